@@ -1,0 +1,38 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class Database;
+class TDemoDM;
+class TGlobal;
+class Prompter;
+
+// The state the forms share for one run: the connection and its datasets, the settings, the
+// logged-in operator, the clock and the program folder. Passed to whoever needs it.
+class Session {
+public:
+    Database *db = nullptr;
+    TDemoDM *dm = nullptr;
+    TGlobal *settings = nullptr;
+    Prompter *prompter = nullptr;
+
+    QString programDir; // with a trailing '/'
+
+    QString CurrentOperatorCode;
+    QString CurrentOperatorName;
+    bool LoginSucceeded = false;
+    int CurrentRowIid = 0;
+    bool PickSuppliers = false; // true: the party pick list lists "供应商", false: "客户"
+    bool RepaymentKind = false; // true: a receipt ("应收款"), false: a payment ("应付款")
+
+    // The clock; tests set a fixed one.
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+    QDateTime now() const { return clock(); }
+    QDate today() const { return clock().date(); }
+
+    // The database file: always this one name, also for the automatic backup.
+    static constexpr const char *DatabaseFileName = "qmrDemo.mdb";
+    QString databasePath() const { return programDir + QLatin1String(DatabaseFileName); }
+};

@@ -1,0 +1,5 @@
+#pragma once
+
+// Rounds x to n decimals: x * 10^n in extended precision, to the nearest integer with ties to
+// even, divided back. RoundToDecimals(2, 0.125) is 0.12; RoundToDecimals(0, 2.5) is 2.
+double RoundToDecimals(int n, double x);

@@ -1,0 +1,126 @@
+#include "data/database.h"
+
+#include "common/gbk.h"
+#include "common/rounding.h"
+#include "data/errors.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+QString sqliteMessage(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+void sqlRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    int n = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    sqlite3_result_double(ctx, RoundToDecimals(n, sqlite3_value_double(argv[0])));
+}
+
+// ASCII folded to lower case, then GBK byte order: pinyin order for the common characters.
+int pinyinCollation(void *, int len1, const void *s1, int len2, const void *s2)
+{
+    const QByteArray a = gbkSortKey(QString::fromUtf8(static_cast<const char *>(s1), len1));
+    const QByteArray b = gbkSortKey(QString::fromUtf8(static_cast<const char *>(s2), len2));
+    const int n = std::min(a.size(), b.size());
+    const int c = memcmp(a.constData(), b.constData(), size_t(n));
+    if (c != 0)
+        return c;
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+} // namespace
+
+Database::~Database() { close(); }
+
+void Database::registerFunctions(sqlite3 *db)
+{
+    sqlite3_create_function(db, "round", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound,
+                            nullptr, nullptr);
+    sqlite3_create_function(db, "round", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound,
+                            nullptr, nullptr);
+    sqlite3_create_collation(db, "pinyin", SQLITE_UTF8, nullptr, pinyinCollation);
+}
+
+void Database::open(const QString &path)
+{
+    close();
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("数据库文件不存在: %1").arg(path));
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = sqliteMessage(db);
+        sqlite3_close(db);
+        throw DbError(msg);
+    }
+    db_ = db;
+    path_ = path;
+    try {
+        execScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; "
+                                  "PRAGMA synchronous=FULL;"));
+        sqlite3_busy_timeout(db_, 5000);
+        registerFunctions(db_);
+        // A file that is not ours (or not a database at all) fails here.
+        execScript(QStringLiteral("SELECT count(*) FROM zgxxb; SELECT count(*) FROM x_djmxlsb;"));
+        // Lines travel between the working and saved tables with their iid, so the working
+        // table's sequence must stay above every saved line's iid.
+        execScript(QStringLiteral(
+            "UPDATE sqlite_sequence SET seq=(SELECT max(iid) FROM x_djmxb) "
+            "WHERE name='x_djmxlsb' AND seq<(SELECT ifnull(max(iid),0) FROM x_djmxb);"
+            "INSERT INTO sqlite_sequence(name,seq) SELECT 'x_djmxlsb', m FROM "
+            "(SELECT max(iid) AS m FROM x_djmxb) WHERE m IS NOT NULL AND NOT EXISTS "
+            "(SELECT 1 FROM sqlite_sequence WHERE name='x_djmxlsb');"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+void Database::execScript(const QString &sql)
+{
+    if (!db_)
+        throw DbError(QStringLiteral("数据库未连接"));
+    char *err = nullptr;
+    int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString msg = err ? QString::fromUtf8(err) : sqliteMessage(db_);
+        sqlite3_free(err);
+        throw DbError(msg);
+    }
+}
+
+qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+Transaction::Transaction(Database &db) : db_(db) { db_.execScript(QStringLiteral("BEGIN IMMEDIATE")); }
+
+Transaction::~Transaction()
+{
+    if (!done_) {
+        try {
+            db_.execScript(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    db_.execScript(QStringLiteral("COMMIT"));
+    done_ = true;
+}

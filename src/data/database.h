@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+
+struct sqlite3;
+
+// The one connection to the program's database file.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens an existing file read-write (never creates one) and checks that it is a database of
+    // this program. Throws DbError when the file is missing, unreadable or not ours.
+    void open(const QString &path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    QString path() const { return path_; }
+    sqlite3 *handle() const { return db_; }
+
+    // Runs statements without parameters (schema creation, pragmas). Not for outside text.
+    void execScript(const QString &sql);
+    qint64 lastInsertId() const;
+
+    // Registers our SQL functions and collations on a raw connection (also used by tools).
+    static void registerFunctions(sqlite3 *db);
+
+private:
+    sqlite3 *db_ = nullptr;
+    QString path_;
+};
+
+// BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &db_;
+    bool done_ = false;
+};

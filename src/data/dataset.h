@@ -1,0 +1,122 @@
+#pragma once
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class Database;
+
+// One value read from a dataset. Null reads as "" / 0.
+class Field {
+public:
+    Field() = default;
+    Field(QVariant value, bool dateTime) : value_(std::move(value)), dateTime_(dateTime) {}
+    bool isNull() const { return !value_.isValid() || value_.isNull(); }
+    QVariant value() const { return value_; }
+    // Floats in general format ("5", "0.3"); date-time columns as "YYYY-MM-DD" at midnight,
+    // else "YYYY-MM-DD H:MM:SS".
+    QString asString() const;
+    double asFloat() const; // throws AppError for text that is not a number
+    qint64 asInt() const;
+    bool asBool() const { return asInt() != 0; }
+    QDateTime asDateTime() const;
+    QDate asDate() const { return asDateTime().date(); }
+
+private:
+    QVariant value_;
+    bool dateTime_ = false;
+};
+
+// A named parameter, bound with the type of its column.
+class Param {
+public:
+    enum class Type { Unset, Null, Text, Float, Int, DateTime };
+    void setString(const QString &v) { set(Type::Text, v); }
+    void setFloat(double v) { set(Type::Float, v); }
+    void setInt(qint64 v) { set(Type::Int, v); }
+    void setBool(bool v) { set(Type::Int, qint64(v ? 1 : 0)); }
+    void setDate(const QDate &v); // midnight of that day
+    void setDateTime(const QDateTime &v);
+    void setNull() { set(Type::Null, QVariant()); }
+    Type type() const { return type_; }
+    QVariant value() const { return value_; }
+
+private:
+    void set(Type t, const QVariant &v)
+    {
+        type_ = t;
+        value_ = v;
+    }
+    Type type_ = Type::Unset;
+    QVariant value_;
+};
+
+// The program's query component: SQL text given line by line, parameters bound by name,
+// exec() for statements without result, open() loading every row into memory with a current
+// row. Values only arrive by binding: SQL text with a quote character is refused.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    Dataset(Database &db, const QString &name, QObject *parent = nullptr);
+    QString name() const { return objectName(); }
+    Database &database() const { return db_; }
+
+    void close();
+    void sql(const QStringList &lines); // closes, replaces the text and forgets the parameters
+    void clearSql() { sql({}); }
+    void addSql(const QString &line);
+    QString sqlText() const { return lines_.join(QLatin1Char('\n')); }
+    Param &param(const QString &name); // with or without the leading ':'
+
+    int exec();  // rows changed
+    void open(); // runs the query, current row = first
+    void refresh(); // runs the same query again, keeping the current row where possible
+
+    bool active() const { return active_; }
+    bool isEmpty() const { return rows_.empty(); }
+    int recordCount() const { return int(rows_.size()); }
+    void first() { setRecNo(0); }
+    void last() { setRecNo(recordCount() - 1); }
+    void next();
+    void prior();
+    bool eof() const { return eof_; }
+    bool bof() const { return current_ <= 0; }
+    int recNo() const { return current_; } // 0-based, -1 when empty
+    void setRecNo(int row);
+
+    QStringList fieldNames() const { return names_; }
+    int fieldIndex(const QString &name) const; // -1 when unknown
+    Field field(const QString &name) const;    // of the current row; throws for an unknown name
+    Field fieldByName(const QString &name) const { return field(name); }
+    Field value(int row, int column) const;
+    bool isDateTimeColumn(int column) const { return column >= 0 && column < int(dateTime_.size()) && dateTime_[size_t(column)]; }
+
+    // Moves to the first row whose field equals value (as text); false leaves the row as it was.
+    bool locate(const QString &fieldName, const QVariant &value, bool caseInsensitive = true,
+                bool partialKey = false);
+    // Changes a value in memory only (the grid writes edits to the table itself).
+    void setCachedValue(int row, int column, const QVariant &value);
+    // Sorts the rows in memory by the given columns (ascending when true).
+    void sortRows(const QList<QPair<int, bool>> &keys);
+
+Q_SIGNALS:
+    void reset();                  // opened, closed or rows reordered
+    void currentChanged(int row);  // the current row moved
+    void valueChanged(int row, int column);
+
+private:
+    struct Statement;
+    void bindAll(void *stmt);
+
+    Database &db_;
+    QStringList lines_;
+    QHash<QString, Param> params_;
+    bool active_ = false;
+    bool eof_ = true;
+    int current_ = -1;
+    QStringList names_;
+    std::vector<bool> dateTime_;
+    std::vector<std::vector<QVariant>> rows_;
+};

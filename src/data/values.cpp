@@ -1,0 +1,67 @@
+#include "data/values.h"
+
+#include "data/errors.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+QString generalFormat(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0"); // also for -0
+    QString s = QString::number(value, 'g', 15);
+    if (s.contains(QLatin1Char('e'))) {
+        // Keep plain decimals where they fit, as a general format does up to 15 digits.
+        const double a = std::fabs(value);
+        if (a >= 1e-5 && a < 1e15) {
+            s = QString::number(value, 'f', 15);
+            if (s.contains(QLatin1Char('.'))) {
+                while (s.endsWith(QLatin1Char('0')))
+                    s.chop(1);
+                if (s.endsWith(QLatin1Char('.')))
+                    s.chop(1);
+            }
+        }
+    }
+    return s;
+}
+
+double floatFromText(const QString &text)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    double v = t.toDouble(&ok); // QString::toDouble always uses the C locale
+    if (!ok || t.isEmpty() || !std::isfinite(v))
+        throw AppError(QStringLiteral("“%1”不是有效的数字").arg(text));
+    return v;
+}
+
+QDate dateFromText(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    const auto m = re.match(text);
+    QDate d;
+    if (m.hasMatch())
+        d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid())
+        throw AppError(QStringLiteral("“%1”不是有效的日期").arg(text));
+    return d;
+}
+
+QString dateText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString storedDateTime(const QDateTime &dt)
+{
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime dateTimeFromStored(const QString &text)
+{
+    QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) {
+        QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            dt = d.startOfDay();
+    }
+    return dt;
+}

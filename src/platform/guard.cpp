@@ -1,0 +1,25 @@
+#include "platform/guard.h"
+
+#include "data/errors.h"
+#include "platform/prompter.h"
+
+#include <QAbstractButton>
+
+void guarded(Prompter &prompter, const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const AppError &e) {
+        prompter.error(e.text());
+    } catch (const std::exception &e) {
+        prompter.error(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        prompter.error(QStringLiteral("未知错误"));
+    }
+}
+
+void onClick(QAbstractButton *button, Prompter &prompter, std::function<void()> handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [&prompter, handler = std::move(handler)] { guarded(prompter, handler); });
+}

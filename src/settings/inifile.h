@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// An ini file read and written like the original platform's: sections and keys compare
+// without regard to case, unknown sections and keys are kept in place, a key with an empty
+// value reads as empty (not as the default). Text is UTF-8; a file in another encoding is read
+// as the local 8-bit code page so nothing is lost.
+class IniFile {
+public:
+    explicit IniFile(const QString &path);
+    QString readString(const QString &section, const QString &key, const QString &def) const;
+    void writeString(const QString &section, const QString &key, const QString &value);
+    void save() const; // throws AppError when the file cannot be written
+
+private:
+    int findSection(const QString &section) const;
+    int findKey(int sectionLine, const QString &key) const;
+    QString path_;
+    QStringList lines_;
+};

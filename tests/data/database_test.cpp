@@ -1,0 +1,111 @@
+#include "data/errors.h"
+#include "data/values.h"
+#include "fixture.h"
+
+#include <QFile>
+
+TEST_F(ProgramTest, LinesCopyBetweenWorkingAndSavedTablesKeepingIid)
+{
+    Dataset &q = p.dm->qin;
+    q.sql({"insert into x_djmxlsb(djh,spmc,scrq) values(:djh,:spmc,:scrq)"});
+    q.param("djh").setString("XS250105000002");
+    q.param("spmc").setString("阿莫西林");
+    q.param("scrq").setString("");
+    q.exec();
+    const QString iid = p.scalar("select iid from x_djmxlsb");
+
+    q.sql({"insert into x_djmxb select * from x_djmxlsb "});
+    q.exec();
+    q.sql({"delete from x_djmxlsb"});
+    q.exec();
+    q.sql({" insert into x_djmxlsb select * from x_djmxb where djh= :djh "});
+    q.param("djh").setString("XS250105000002");
+    EXPECT_EQ(q.exec(), 1);
+    EXPECT_EQ(p.scalar("select iid || spmc || '|' || scrq from x_djmxlsb"), iid + "阿莫西林|");
+}
+
+TEST_F(ProgramTest, WorkingSequenceIsRaisedWhenTheFileOpens)
+{
+    p.sql("insert into x_djmxb(iid,djh) values(500,'RK1')");
+    p.db.close();
+    p.db.open(p.session.databasePath());
+    p.sql("insert into x_djmxlsb(djh) values('x')");
+    EXPECT_EQ(p.scalar("select iid from x_djmxlsb"), "501");
+}
+
+TEST_F(ProgramTest, DatasetReadsTypedValuesAndNulls)
+{
+    p.sql("insert into x_cwmxb(khmc,sl,je,drq) values('甲',5.0,0.30000000000000004,'2025-01-05 00:00:00')");
+    Dataset &q = p.dm->qcx;
+    q.sql({"select * from x_cwmxb", "order by iid"});
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field("SL").asString(), "5");
+    EXPECT_EQ(q.field("je").asString(), "0.3");
+    EXPECT_TRUE(q.field("dj").isNull());
+    EXPECT_EQ(q.field("dj").asString(), "");
+    EXPECT_EQ(q.field("dj").asFloat(), 0);
+    EXPECT_EQ(q.field("drq").asString(), "2025-01-05");
+    EXPECT_EQ(q.field("drq").asDate(), QDate(2025, 1, 5));
+    q.sql({"select sum(sl) as expr1001 from x_cwmxb where khmc= :k"});
+    q.param(":k").setString("乙");
+    q.open();
+    EXPECT_TRUE(q.field("expr1001").isNull());
+}
+
+TEST_F(ProgramTest, DatasetRefusesQuotesAndUnsetParameters)
+{
+    Dataset &q = p.dm->qcx;
+    EXPECT_THROW(q.sql({"select * from zgxxb where py='005'"}), DbError);
+    q.sql({"select * from zgxxb where py= :py"});
+    EXPECT_THROW(q.open(), DbError);
+}
+
+TEST_F(ProgramTest, SqlRoundIsHalfToEven)
+{
+    EXPECT_EQ(p.scalar("select round(0.125, 2)"), "0.12");
+    EXPECT_EQ(p.scalar("select round(0.375, 2)"), "0.38");
+    EXPECT_EQ(p.scalar("select round(2.5)"), "2.0");
+}
+
+TEST_F(ProgramTest, PinyinCollationSortsByGbk)
+{
+    p.sql("insert into x_cytjb(cytj) values('阴凉'),('冷藏'),('常温'),('B'),('a')");
+    Dataset &q = p.dm->qcx;
+    q.sql({"select cytj from x_cytjb order by cytj collate pinyin"});
+    q.open();
+    QStringList got;
+    for (q.first(); !q.eof(); q.next())
+        got << q.field("cytj").asString();
+    EXPECT_EQ(got, (QStringList{"a", "B", "常温", "冷藏", "阴凉"}));
+}
+
+TEST(DatabaseOpen, MissingOrForeignFilesAreRefusedWithoutCreatingAnything)
+{
+    QTemporaryDir tmp;
+    Database db;
+    const QString missing = tmp.path() + "/qmrDemo.mdb";
+    EXPECT_THROW(db.open(missing), DbError);
+    EXPECT_FALSE(QFile::exists(missing));
+
+    QFile junk(tmp.path() + "/junk.mdb");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_THROW(db.open(junk.fileName()), DbError);
+    EXPECT_FALSE(db.isOpen());
+}
+
+TEST(Values, TextConversions)
+{
+    EXPECT_EQ(generalFormat(5.0), "5");
+    EXPECT_EQ(generalFormat(0.1 + 0.2), "0.3");
+    EXPECT_EQ(generalFormat(-12.5), "-12.5");
+    EXPECT_EQ(generalFormat(123456789012.25), "123456789012.25");
+    EXPECT_DOUBLE_EQ(floatFromText(" 12.5 "), 12.5);
+    EXPECT_THROW(floatFromText("abc"), AppError);
+    EXPECT_THROW(floatFromText(""), AppError);
+    EXPECT_EQ(dateFromText("2024-2-3"), QDate(2024, 2, 3));
+    for (const char *bad : {"2024-2-30", "abc", "", "2024/01/01"})
+        EXPECT_THROW(dateFromText(bad), AppError) << bad;
+}

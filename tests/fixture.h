@@ -1,0 +1,42 @@
+#pragma once
+#include "app/session.h"
+#include "data/database.h"
+#include "data/tdemodm.h"
+#include "platform/prompter.h"
+#include "settings/tglobal.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A temporary program folder with a database made from db/schema.sql (operator "005",
+// password TestProgram::password), a fresh ini, the report folder, a fixed clock
+// (2025-01-05 10:30:00) and the scripted prompter.
+class TestProgram {
+public:
+    static constexpr const char *password = "test005";
+    TestProgram();
+    ~TestProgram();
+
+    QString dir() const { return session.programDir; }
+    // Runs one statement with no parameters (fixture data only).
+    void sql(const QString &statement);
+    // The first column of the first row of a query, as text.
+    QString scalar(const QString &query);
+    int count(const QString &table) { return scalar("select count(*) from " + table).toInt(); }
+
+    QTemporaryDir tmp;
+    ScriptedPrompter prompter;
+    std::unique_ptr<TGlobal> settings;
+    Database db;
+    std::unique_ptr<TDemoDM> dm;
+    Session session;
+};
+
+// Makes a database file from the shipped schema at path.
+void makeTestDatabase(const QString &path);
+
+class ProgramTest : public ::testing::Test {
+protected:
+    TestProgram p;
+};
