@@ -81,6 +81,7 @@ void Dataset::close()
     rows_.clear();
     names_.clear();
     dateTime_.clear();
+    declared_.clear();
     current_ = -1;
     eof_ = true;
     Q_EMIT reset();
@@ -197,11 +198,13 @@ void Dataset::open()
     bindAll(st.s);
     const int cols = sqlite3_column_count(st.s);
     names_.clear();
+    declared_.clear();
     dateTime_.assign(size_t(cols), false);
     for (int c = 0; c < cols; ++c) {
         names_ << QString::fromUtf8(sqlite3_column_name(st.s, c));
-        const char *decl = sqlite3_column_decltype(st.s, c);
-        dateTime_[size_t(c)] = decl && QByteArray(decl).toUpper().startsWith("DATETIME");
+        const QString decl = QString::fromUtf8(sqlite3_column_decltype(st.s, c)).toUpper();
+        declared_ << decl;
+        dateTime_[size_t(c)] = decl.startsWith(QLatin1String("DATETIME"));
     }
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {

@@ -91,7 +91,12 @@ public:
     Field field(const QString &name) const;    // of the current row; throws for an unknown name
     Field fieldByName(const QString &name) const { return field(name); }
     Field value(int row, int column) const;
-    bool isDateTimeColumn(int column) const { return column >= 0 && column < int(dateTime_.size()) && dateTime_[size_t(column)]; }
+    bool isDateTimeColumn(int column) const
+    {
+        return column >= 0 && column < int(dateTime_.size()) && dateTime_[size_t(column)];
+    }
+    // The declared type of a table column ("TEXT", "REAL", "DATETIME"...); empty for expressions.
+    QString declaredType(int column) const { return declared_.value(column); }
 
     // Moves to the first row whose field equals value (as text); false leaves the row as it was.
     bool locate(const QString &fieldName, const QVariant &value, bool caseInsensitive = true,
@@ -118,5 +123,6 @@ private:
     int current_ = -1;
     QStringList names_;
     std::vector<bool> dateTime_;
+    QStringList declared_;
     std::vector<std::vector<QVariant>> rows_;
 };

@@ -1,0 +1,364 @@
+#include "platform/datagrid.h"
+
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/values.h"
+#include "platform/guard.h"
+#include "platform/prompter.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DatasetModel::setDataset(Dataset *ds)
+{
+    beginResetModel();
+    if (ds_)
+        disconnect(ds_, nullptr, this, nullptr);
+    ds_ = ds;
+    if (ds_) {
+        connect(ds_, &Dataset::reset, this, [this] {
+            beginResetModel();
+            resolve();
+            endResetModel();
+        });
+        connect(ds_, &Dataset::valueChanged, this, [this](int row, int) {
+            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+    }
+    resolve();
+    endResetModel();
+}
+
+void DatasetModel::setColumns(const QVector<GridColumn> &columns)
+{
+    beginResetModel();
+    columns_ = columns;
+    resolve();
+    endResetModel();
+}
+
+void DatasetModel::setSerialColumn(bool on)
+{
+    beginResetModel();
+    serial_ = on;
+    endResetModel();
+}
+
+void DatasetModel::resolve()
+{
+    fieldIndex_.clear();
+    for (const GridColumn &c : columns_)
+        fieldIndex_ << (ds_ ? ds_->fieldIndex(c.field) : -1);
+}
+
+const GridColumn *DatasetModel::gridColumn(int modelColumn) const
+{
+    const int c = modelColumn - (serial_ ? 1 : 0);
+    if (columns_.isEmpty() || c < 0 || c >= columns_.size())
+        return nullptr;
+    return &columns_[c];
+}
+
+int DatasetModel::fieldColumn(int modelColumn) const
+{
+    const int c = modelColumn - (serial_ ? 1 : 0);
+    if (c < 0)
+        return -1;
+    if (columns_.isEmpty())
+        return ds_ && c < ds_->fieldNames().size() ? c : -1;
+    return c < fieldIndex_.size() ? fieldIndex_[c] : -1;
+}
+
+int DatasetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !ds_ ? 0 : ds_->recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    const int n = columns_.isEmpty() ? (ds_ ? int(ds_->fieldNames().size()) : 0) : int(columns_.size());
+    return n + (serial_ ? 1 : 0);
+}
+
+QString DatasetModel::cellText(int row, int modelColumn) const
+{
+    if (serial_ && modelColumn == 0)
+        return QString::number(row + 1);
+    const int f = fieldColumn(modelColumn);
+    if (!ds_ || f < 0)
+        return {};
+    const Field v = ds_->value(row, f);
+    const GridColumn *gc = gridColumn(modelColumn);
+    if (gc && !gc->displayFormat.isEmpty() && !v.isNull()) {
+        const QString &fmt = gc->displayFormat;
+        const int dot = fmt.indexOf(QLatin1Char('.'));
+        const int decimals = dot < 0 ? 0 : int(fmt.size()) - dot - 1;
+        bool ok = false;
+        const double d = v.value().toDouble(&ok);
+        if (ok)
+            return QString::number(d, 'f', decimals);
+    }
+    return v.asString();
+}
+
+QVariant DatasetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !ds_)
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return cellText(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) {
+        const int f = fieldColumn(index.column());
+        const QVariant v = f >= 0 ? ds_->value(index.row(), f).value() : QVariant();
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant() : QAbstractTableModel::headerData(section, o, role);
+    if (serial_ && section == 0)
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral("序号")) : QVariant();
+    const GridColumn *gc = gridColumn(section);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (gc)
+            return gc->title.isEmpty() ? gc->field : gc->title;
+        return ds_ ? ds_->fieldNames().value(section - (serial_ ? 1 : 0)) : QVariant();
+    case Qt::ForegroundRole:
+        return gc && gc->redTitle ? QVariant(QColor(Qt::red)) : QVariant();
+    case Qt::FontRole:
+        if (gc && gc->redTitle) {
+            QFont f = QApplication::font();
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const GridColumn *gc = gridColumn(index.column());
+    if (gc && !gc->readOnly && fieldColumn(index.column()) >= 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !ds_)
+        return false;
+    const int f = fieldColumn(index.column());
+    if (f < 0 || cellText(index.row(), index.column()) == value.toString())
+        return false;
+    ds_->setCachedValue(index.row(), f, value.toString());
+    Q_EMIT edited(index.row());
+    return true;
+}
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
+{
+    setModel(&model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setAlternatingRowColors(true);
+    verticalHeader()->setDefaultSectionSize(22);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::sortByHeader);
+    connect(&model_, &DatasetModel::edited, this, [this](int row) {
+        if (dirtyRow_ >= 0 && dirtyRow_ != row)
+            postEdits();
+        dirtyRow_ = row;
+        dirtyColumns_ << currentIndex().column();
+    });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        dirtyRow_ = -1;
+        dirtyColumns_.clear();
+        for (int c = 0; c < model_.columnCount(); ++c) {
+            const GridColumn *gc = model_.gridColumn(c);
+            setColumnHidden(c, gc && gc->hidden);
+            if (gc && gc->width > 0)
+                setColumnWidth(c, gc->width);
+        }
+        if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
+            datasetMoved(ds->recNo());
+    });
+}
+
+void DataGrid::setDataset(Dataset *ds)
+{
+    if (Dataset *old = dataset())
+        disconnect(old, nullptr, this, nullptr);
+    model_.setDataset(ds);
+    if (ds)
+        connect(ds, &Dataset::currentChanged, this, &DataGrid::datasetMoved);
+}
+
+void DataGrid::setColumns(const QVector<GridColumn> &columns) { model_.setColumns(columns); }
+
+QVector<int> DataGrid::visibleModelColumns() const
+{
+    QVector<int> out;
+    for (int c = 0; c < model_.columnCount(); ++c)
+        if (!isColumnHidden(c))
+            out << c;
+    return out;
+}
+
+QString DataGrid::titleOf(int modelColumn) const
+{
+    return model_.headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void DataGrid::setWriteBack(const QString &table, Prompter *prompter)
+{
+    writeTable_ = table;
+    prompter_ = prompter;
+}
+
+void DataGrid::postEdits()
+{
+    Dataset *ds = dataset();
+    if (dirtyRow_ < 0 || !ds || writeTable_.isEmpty()) {
+        dirtyRow_ = -1;
+        dirtyColumns_.clear();
+        return;
+    }
+    const int row = dirtyRow_;
+    const QSet<int> cols = dirtyColumns_;
+    dirtyRow_ = -1;
+    dirtyColumns_.clear();
+    auto write = [&] {
+        const int iidCol = ds->fieldIndex(QStringLiteral("iid"));
+        if (iidCol < 0)
+            return;
+        for (int mc : cols) {
+            const int f = model_.fieldColumn(mc);
+            if (f < 0)
+                continue;
+            const QString name = ds->fieldNames()[f];
+            Dataset q(ds->database(), QStringLiteral("gridwrite"));
+            q.sql({QStringLiteral("update %1 set %2= :v where iid= :iid").arg(writeTable_, name)});
+            const QVariant v = ds->value(row, f).value();
+            // The column keeps its stored type: a number column takes a number.
+            const QString type = ds->declaredType(f);
+            if (type.startsWith(QLatin1String("REAL")) || type.startsWith(QLatin1String("INT"))) {
+                const double d = floatFromText(v.toString());
+                q.param(QStringLiteral("v")).setFloat(d);
+                ds->setCachedValue(row, f, d);
+            } else {
+                q.param(QStringLiteral("v")).setString(v.toString());
+            }
+            q.param(QStringLiteral("iid")).setInt(ds->value(row, iidCol).asInt());
+            q.exec();
+        }
+    };
+    if (prompter_) {
+        bool failed = true;
+        guarded(*prompter_, [&] {
+            write();
+            failed = false;
+        });
+        if (failed)
+            ds->refresh(); // show what the table really holds
+    } else {
+        write();
+    }
+}
+
+void DataGrid::datasetMoved(int row)
+{
+    if (syncing_ || row < 0 || row >= model_.rowCount())
+        return;
+    syncing_ = true;
+    const int col = currentIndex().isValid() ? currentIndex().column() : (visibleModelColumns().value(0, 0));
+    setCurrentIndex(model_.index(row, col));
+    syncing_ = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    if (previous.isValid() && previous.row() != current.row() && dirtyRow_ >= 0)
+        postEdits();
+    if (!syncing_ && dataset()) {
+        syncing_ = true;
+        dataset()->setRecNo(current.row());
+        syncing_ = false;
+    }
+    if (!previous.isValid() || previous.row() != current.row())
+        Q_EMIT rowChanged(current.row());
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
+        if (enterAccepts_) {
+            Q_EMIT accepted();
+            return;
+        }
+        // Enter moves to the next visible cell, then to the next row.
+        const QVector<int> cols = visibleModelColumns();
+        QModelIndex cur = currentIndex();
+        if (cur.isValid() && !cols.isEmpty()) {
+            int i = int(cols.indexOf(cur.column()));
+            int row = cur.row();
+            if (i + 1 < cols.size())
+                ++i;
+            else if (row + 1 < model_.rowCount()) {
+                ++row;
+                i = 0;
+            }
+            setCurrentIndex(model_.index(row, cols[i]));
+        }
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (enterAccepts_) {
+        if (indexAt(e->pos()).isValid())
+            Q_EMIT accepted();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+void DataGrid::sortByHeader(int section)
+{
+    Dataset *ds = dataset();
+    const int f = model_.fieldColumn(section);
+    if (!ds || f < 0)
+        return;
+    postEdits();
+    const bool extend = QApplication::keyboardModifiers() & Qt::ControlModifier;
+    bool asc = true;
+    for (const auto &k : sortKeys_)
+        if (k.first == f)
+            asc = !k.second;
+    if (!extend)
+        sortKeys_.clear();
+    sortKeys_.removeIf([f](const QPair<int, bool> &k) { return k.first == f; });
+    sortKeys_ << qMakePair(f, asc);
+    ds->sortRows(sortKeys_);
+}

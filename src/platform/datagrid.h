@@ -1,0 +1,106 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QSet>
+#include <QTableView>
+#include <QVector>
+
+class Dataset;
+class Prompter;
+
+// One column of a grid: the field it shows and how.
+struct GridColumn {
+    QString field;
+    QString title;
+    int width = 80;
+    bool readOnly = true;
+    bool hidden = false;
+    QString displayFormat; // "0", "0.00", "0.000": fixed decimals; empty: general format
+    bool redTitle = false; // red and bold title
+};
+
+// A dataset's rows as a table model: one row per dataset row, the grid's columns in order, an
+// optional serial-number column in front.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(QObject *parent = nullptr);
+    void setDataset(Dataset *ds);
+    Dataset *dataset() const { return ds_; }
+    void setColumns(const QVector<GridColumn> &columns);
+    const QVector<GridColumn> &columns() const { return columns_; }
+    void setSerialColumn(bool on);
+    bool serialColumn() const { return serial_; }
+
+    // The dataset column of a model column; -1 for the serial column or an unknown field.
+    int fieldColumn(int modelColumn) const;
+    const GridColumn *gridColumn(int modelColumn) const;
+    QString cellText(int row, int modelColumn) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+Q_SIGNALS:
+    void edited(int row);
+
+private:
+    void resolve();
+    Dataset *ds_ = nullptr;
+    QVector<GridColumn> columns_;
+    QVector<int> fieldIndex_;
+    bool serial_ = false;
+};
+
+// The program's data grid over one Dataset: the view's current row and the dataset's current
+// row follow each other, titles sort locally, Enter moves to the next cell (or accepts, for
+// pick lists), and in-place edits are written to their table by iid when the row is left.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    void setDataset(Dataset *ds);
+    Dataset *dataset() const { return model_.dataset(); }
+    // No columns: every field of the dataset, titled by its name.
+    void setColumns(const QVector<GridColumn> &columns);
+    const QVector<GridColumn> &columns() const { return model_.columns(); }
+    void setSerialColumn(bool on) { model_.setSerialColumn(on); }
+    DatasetModel &gridModel() { return model_; }
+
+    // The columns a user sees, in order (for export), and a cell's text as shown.
+    QVector<int> visibleModelColumns() const;
+    QString titleOf(int modelColumn) const;
+    QString cellText(int row, int modelColumn) const { return model_.cellText(row, modelColumn); }
+
+    // Enter and double-click emit accepted() instead of moving or editing.
+    void setEnterAccepts(bool on) { enterAccepts_ = on; }
+    // Edits are written with "update <table> set <field>= :v where iid= :iid" when the row is
+    // left; errors go to the prompter's error box and the row keeps its old values.
+    void setWriteBack(const QString &table, Prompter *prompter);
+    // Writes a pending edit now (also called when the row changes).
+    void postEdits();
+
+Q_SIGNALS:
+    void accepted();
+    void rowChanged(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void datasetMoved(int row);
+    void sortByHeader(int section);
+    DatasetModel model_;
+    bool enterAccepts_ = false;
+    bool syncing_ = false;
+    QString writeTable_;
+    Prompter *prompter_ = nullptr;
+    int dirtyRow_ = -1;
+    QSet<int> dirtyColumns_;
+    QList<QPair<int, bool>> sortKeys_;
+};
