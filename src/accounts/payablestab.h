@@ -1,0 +1,24 @@
+#pragma once
+#include <QWidget>
+#include <memory>
+
+class Session;
+namespace Ui {
+class PayablesTab;
+}
+
+// Payables per supplier and their money records.
+class PayablesTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit PayablesTab(Session &session, QWidget *parent = nullptr);
+    ~PayablesTab() override;
+
+    // The named controls; the main window's start-up presets reach them here.
+    std::unique_ptr<Ui::PayablesTab> ui;
+
+
+
+private:
+    Session &session_;
+};
