@@ -7,11 +7,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-QString Prompter::appTitle()
-{
-    const QString t = QApplication::applicationDisplayName();
-    return t.isEmpty() ? QStringLiteral("Orvane药品医疗器械隐形眼镜进销存软件 ") : t;
-}
+QString Prompter::appTitle() { return QStringLiteral("Orvane药品医疗器械隐形眼镜进销存软件 "); }
 
 static QString captionOr(const QString &caption)
 {

@@ -1,0 +1,16 @@
+#pragma once
+// Every tab sheet class of the main window.
+#include "accounts/batchstatementtab.h"
+#include "accounts/financetab.h"
+#include "accounts/payablestab.h"
+#include "accounts/receivablestab.h"
+#include "documents/documentsummarytab.h"
+#include "documents/purchaseentrytab.h"
+#include "documents/purchaselinequerytab.h"
+#include "documents/salesentrytab.h"
+#include "documents/saleslinequerytab.h"
+#include "masterdata/cataloguetab.h"
+#include "masterdata/masterdatatab.h"
+#include "stock/profittab.h"
+#include "stock/salesanalysistab.h"
+#include "stock/stockreporttab.h"

@@ -1,0 +1,113 @@
+#include "app/tformdl.h"
+#include "ui_tformdl.h"
+
+#include "admin/passwordhash.h"
+#include "app/session.h"
+#include "data/database.h"
+#include "data/errors.h"
+#include "data/tdemodm.h"
+#include "platform/guard.h"
+#include "platform/prompter.h"
+#include "settings/tglobal.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+TFormdl::TFormdl(Session &session, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormdl>()), session_(session)
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("Formdl"));
+    // No system menu and no close box: the dialog is left through its two buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    ui->ComboBox1->setCompleter(nullptr);
+    ui->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ui->ComboBox1->lineEdit()->installEventFilter(this);
+    onClick(ui->BitBtn1, *session_.prompter, [this] { BitBtn1Click(); });
+    onClick(ui->BitBtn2, *session_.prompter, [this] { BitBtn2Click(); });
+    connect(ui->Edit1, &QLineEdit::returnPressed, this,
+            [this] { guarded(*session_.prompter, [this] { BitBtn1Click(); }); });
+}
+
+TFormdl::~TFormdl() = default;
+
+bool TFormdl::FormShow()
+{
+    Database &db = *session_.db;
+    session_.dm->closeAll();
+    try {
+        db.open(session_.databasePath());
+    } catch (const AppError &e) {
+        session_.prompter->message(QStringLiteral("data error"));
+        return false;
+    }
+    Dataset &q = session_.dm->qcx;
+    q.sql({QStringLiteral("select * from zgxxb order by iid ")});
+    q.open();
+    ui->ComboBox1->clear();
+    for (q.first(); !q.eof(); q.next())
+        ui->ComboBox1->addItem(q.field(QStringLiteral("py")).asString());
+    q.close();
+    ui->ComboBox1->setEditText(session_.settings->strjczy);
+    return true;
+}
+
+void TFormdl::BitBtn1Click()
+{
+    const QString code = ui->ComboBox1->currentText();
+    if (code.isEmpty()) {
+        session_.prompter->message(QStringLiteral("用户编号不能为空"));
+        ui->ComboBox1->setFocus();
+        return;
+    }
+    session_.CurrentOperatorName.clear();
+    // The row is found by number; the password is checked against its stored hash.
+    Dataset &q = session_.dm->qcx;
+    q.sql({QStringLiteral("select * from zgxxb where py= :py order by iid ")});
+    q.param(QStringLiteral("py")).setString(code);
+    q.open();
+    const int mm = q.fieldIndex(QStringLiteral("mm"));
+    int match = -1;
+    for (int r = 0; r < q.recordCount() && match < 0; ++r)
+        if (verifyPassword(q.value(r, mm).asString(), ui->Edit1->text()))
+            match = r;
+    if (match < 0) {
+        q.close();
+        session_.prompter->message(QStringLiteral("用户编号或密码不对！"));
+        return;
+    }
+    q.setRecNo(match);
+    session_.CurrentOperatorCode = code;
+    session_.CurrentOperatorName = q.field(QStringLiteral("zgxm")).asString();
+    session_.settings->s_jqx = q.field(QStringLiteral("jqx")).asString();
+    session_.settings->strjczy = code;
+    q.close();
+    session_.settings->saveSettings();
+    session_.LoginSucceeded = true;
+    accept();
+}
+
+void TFormdl::BitBtn2Click()
+{
+    session_.LoginSucceeded = false;
+    QDialog::reject();
+}
+
+void TFormdl::reject()
+{
+    // Escape or the window manager's close: no login.
+    session_.LoginSucceeded = false;
+    QDialog::reject();
+}
+
+bool TFormdl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui->Edit1->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

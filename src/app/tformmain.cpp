@@ -1,0 +1,414 @@
+#include "app/tformmain.h"
+#include "ui_tformmain.h"
+
+#include "app/session.h"
+#include "app/tabsheets.h"
+#include "app/tformdl.h"
+#include "data/database.h"
+#include "data/tdemodm.h"
+#include "data/values.h"
+#include "platform/datagrid.h"
+#include "platform/guard.h"
+#include "platform/prompter.h"
+#include "settings/tglobal.h"
+
+#include "ui_batchstatementtab.h"
+#include "ui_cataloguetab.h"
+#include "ui_documentsummarytab.h"
+#include "ui_financetab.h"
+#include "ui_masterdatatab.h"
+#include "ui_profittab.h"
+#include "ui_purchaseentrytab.h"
+#include "ui_purchaselinequerytab.h"
+#include "ui_salesanalysistab.h"
+#include "ui_salesentrytab.h"
+#include "ui_saleslinequerytab.h"
+#include "ui_stockreporttab.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <cstdio>
+
+TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TFormmain>()), session_(session), login_(login)
+{
+    ui->setupUi(this);
+    setWindowTitle(Prompter::appTitle());
+    QTabWidget *pg1 = ui->pg1;
+    auto add = [pg1](QWidget *page, const char *caption) {
+        pg1->addTab(page, QString::fromUtf8(caption));
+    };
+    add(TabSheet1 = new SalesEntryTab(session), "销售出库单登记");
+    add(TabSheet2 = new SalesLineQueryTab(session), "销售单明细查询");
+    add(TabSheet24 = new PurchaseEntryTab(session), "入库单登记管理");
+    add(TabSheet25 = new PurchaseLineQueryTab(session), "入库单明细查询");
+    add(TabSheet3 = new DocumentSummaryTab(session), "单据汇总");
+    add(TabSheet7 = new StockReportTab(session), "库存报表");
+    add(TabSheet6 = new SalesAnalysisTab(session), "销售分析");
+    add(TabSheet8 = new ProfitTab(session), "利润查询");
+    add(TabSheet12 = new ReceivablesTab(session), "应收款查询");
+    add(TabSheet15 = new PayablesTab(session), "应付款查询");
+    add(TabSheet18 = new BatchStatementTab(session), "单据对账管理");
+    add(TabSheet19 = new FinanceTab(session), "财务收支管理");
+    add(TabSheet4 = new MasterDataTab(session), "基础数据管理");
+    add(TabSheet5 = new CatalogueTab(session), "在线帮助");
+    // Built with their contents but never shown.
+    pg1->setTabVisible(pg1->indexOf(TabSheet12), false);
+    pg1->setTabVisible(pg1->indexOf(TabSheet15), false);
+    TabSheet3->ui->pgg2->setTabVisible(1, false);
+    TabSheet3->ui->pgg2->setTabVisible(2, false);
+    setActivePage(TabSheet1);
+    connect(pg1, &QTabWidget::currentChanged, this, &TFormmain::pageChanged);
+
+    bindGrids();
+
+    Timer4.setObjectName(QStringLiteral("Timer4"));
+    Timer4.setInterval(500);
+    Timer4.setSingleShot(true);
+    connect(&Timer4, &QTimer::timeout, this, &TFormmain::Timer4Timer);
+}
+
+TFormmain::~TFormmain() = default;
+
+void TFormmain::bindGrids()
+{
+    TDemoDM &dm = *session_.dm;
+    TabSheet1->ui->DBGrid1->setDataset(&dm.qsplsb);
+    TabSheet24->ui->DBGrid21->setDataset(&dm.qsplsb);
+    TabSheet2->ui->DBGrid2->setDataset(&dm.qdjcx);
+    TabSheet25->ui->DBGridEh1->setDataset(&dm.qdjcx);
+    TabSheet3->ui->DBGrid4->setDataset(&dm.qdjcx);
+    TabSheet3->ui->dbgrid3->setDataset(&dm.qdjhz);
+    TabSheet7->ui->DBGrid10->setDataset(&dm.qtj);
+    TabSheet6->ui->DBGrid8->setDataset(&dm.qfx);
+    TabSheet6->ui->DBGrid9->setDataset(&dm.qfx);
+    TabSheet6->ui->DBGrid16->setDataset(&dm.qfx);
+    TabSheet8->ui->DBGrid12->setDataset(&dm.qllcx);
+    TabSheet18->ui->DBGridqmr->setDataset(&dm.qdzcx);
+    TabSheet4->ui->DBGrid5->setDataset(&dm.qkh2);
+    TabSheet4->ui->dbgrid6->setDataset(&dm.qsp);
+    TabSheet4->ui->DBGrid7->setDataset(&dm.qzg);
+
+    // The lists whose wheel moves the current row by one.
+    for (const char *name : {"DBGrid1", "DBGrid2", "dbgrid3", "DBGrid4", "DBGrid10", "DBGrid16",
+                             "DBGrid12", "DBGrid14", "dbgrid6", "DBGrid5"}) {
+        if (auto *g = findChild<DataGrid *>(QString::fromLatin1(name))) {
+            wheelGrids_ << g;
+            g->viewport()->installEventFilter(this);
+        }
+    }
+}
+
+void TFormmain::setActivePage(QWidget *page)
+{
+    QSignalBlocker block(ui->pg1);
+    ui->pg1->setCurrentWidget(page);
+    activePage_ = page;
+}
+
+void TFormmain::pageChanged(int)
+{
+    QWidget *now = ui->pg1->currentWidget();
+    QWidget *leaving = activePage_;
+    if (now == leaving)
+        return;
+    bool mayLeave = true;
+    guarded(*session_.prompter, [&] { mayLeave = pg1Changing(leaving); });
+    if (!mayLeave) {
+        setActivePage(leaving); // back before any start action runs
+        return;
+    }
+    activePage_ = now;
+    guarded(*session_.prompter, [this] { pg1Change(); });
+}
+
+bool TFormmain::pg1Changing(QWidget *leaving)
+{
+    if (leaving != TabSheet1 && leaving != TabSheet24)
+        return true;
+    Dataset &q = session_.dm->qzh;
+    q.sql({QStringLiteral("select count(*) as expr1001 from x_djmxlsb  ")});
+    q.open();
+    const qint64 n = q.field(QStringLiteral("expr1001")).asInt();
+    bool ok = true;
+    if (n != 0)
+        ok = session_.prompter->question(QStringLiteral(
+            "当前数据没有保存(建议先点击否,再点击“保存整张单据”按钮，先保存好数据)，您确定要离开吗？"));
+    q.close();
+    return ok;
+}
+
+void TFormmain::reopen(const QString &sql, Dataset &ds)
+{
+    ds.sql({sql});
+    ds.open();
+}
+
+void TFormmain::fillCombo(QComboBox *box, const QString &sql, const QString &field)
+{
+    Dataset &q = session_.dm->qcx;
+    q.sql({sql});
+    q.open();
+    box->clear();
+    for (q.first(); !q.eof(); q.next())
+        box->addItem(q.field(field).asString());
+    q.close();
+}
+
+void TFormmain::pg1Change()
+{
+    QWidget *page = ui->pg1->currentWidget();
+    TDemoDM &dm = *session_.dm;
+    TGlobal &g = *session_.settings;
+    const QDate today = session_.today();
+    if (page == TabSheet1) {
+        TabSheet1->BitBtn9Click();
+    } else if (page == TabSheet25) {
+        TabSheet25->BitBtn116Click();
+    } else if (page == TabSheet24) {
+        TabSheet24->BitBtn112Click();
+    } else if (page == TabSheet19) {
+        TabSheet19->BitBtn92Click();
+    } else if (page == TabSheet3) {
+        dm.qdjcx.close();
+        TabSheet3->BitBtn20Click();
+    } else if (page == TabSheet12 || page == TabSheet15) {
+        dm.qzqk.close();
+        dm.qhkmx.close();
+    } else if (page == TabSheet5) {
+        reopen(QStringLiteral("select * from x_cytjb order by cytj "), dm.qcytj);
+        reopen(QStringLiteral("select * from x_sccjb order by iid "), dm.qcj);
+        reopen(QStringLiteral("select * from x_pzwjb order by iid "), dm.qwj);
+        {
+            QSignalBlocker block(TabSheet5->ui->cbxs);
+            TabSheet5->ui->cbxs->setCurrentIndex(TabSheet5->ui->cbxs->findText(g.s_xsw));
+        }
+        TabSheet5->ui->cbdjh->setChecked(g.s_djhbh == QStringLiteral("是"));
+    } else if (page == TabSheet8) {
+        TabSheet8->ui->Edit55->setText(dateText(today.addDays(-30)));
+        TabSheet8->ui->Edit56->setText(dateText(today));
+    } else if (page == TabSheet7) {
+        fillCombo(TabSheet7->ui->ComboBox7, QStringLiteral("select  * from zgxxb "),
+                  QStringLiteral("zgxm"));
+        TabSheet7->BitBtn38Click();
+    } else if (page == TabSheet2) {
+        TabSheet2->BitBtn14Click();
+        dm.qdjcx.locate(QStringLiteral("iid"), session_.CurrentRowIid, true, true);
+    } else if (page == TabSheet4) {
+        Dataset &up = dm.qup;
+        up.sql({QStringLiteral("update x_spmcb set sfxz= :t0 ")});
+        up.param(QStringLiteral("t0")).setBool(false);
+        up.exec();
+        auto &u = *TabSheet4->ui;
+        u.cbxz->setChecked(false);
+        reopen(QStringLiteral("select * from x_pzwjb order by iid "), dm.qwj);
+        dm.qkh2.sql({QStringLiteral("select * from x_khmcb where bz= :bz  order by iid ")});
+        dm.qkh2.param(QStringLiteral("bz")).setString(
+            u.rbkh1->isChecked() ? QStringLiteral("客户") : QStringLiteral("供应商"));
+        dm.qkh2.open();
+        reopen(QStringLiteral("select * from x_spmcb order by iid "), dm.qsp);
+        reopen(QStringLiteral("select * from zgxxb  order by iid "), dm.qzg);
+        u.Edit29->setText(g.str_gsmc);
+        u.Edit30->setText(g.str_gsdh);
+        u.Edit31->setText(g.str_gsdz);
+        u.cbdy->setChecked(g.strdyf == QStringLiteral("Y"));
+        u.cbkc->setChecked(g.str_kc == QStringLiteral("Y"));
+        if (g.stra2 == QStringLiteral("k"))
+            u.rba4->setChecked(true);
+        else if (g.stra2 == QStringLiteral("Y"))
+            u.rba2->setChecked(true);
+        else
+            u.rba3->setChecked(true);
+        u.cbjy->setChecked(g.strqyjy == QStringLiteral("Y"));
+        u.CheckBox1->setChecked(g.strjyjg == QStringLiteral("Y"));
+        u.ccbb2->setChecked(g.strxkzh == QStringLiteral("1"));
+        u.Edit66->setText(g.strws);
+        fillCombo(u.ComboBox3, QStringLiteral("select distinct bz from zgxxb order by bz "),
+                  QStringLiteral("bz"));
+    }
+}
+
+bool TFormmain::FormShow()
+{
+    session_.prompter->execDialog(login_);
+    if (!session_.LoginSucceeded)
+        return false;
+    // The connection was opened by the login; it is opened again as the original did, so a
+    // file that went away in between is still caught here.
+    try {
+        session_.dm->closeAll();
+        session_.db->open(session_.databasePath());
+    } catch (const std::exception &) {
+        session_.prompter->message(QStringLiteral("data error"));
+        return false;
+    }
+    bool ok = true;
+    guarded(*session_.prompter, [&] {
+        TGlobal &g = *session_.settings;
+        TDemoDM &dm = *session_.dm;
+        const QDate today = session_.today();
+        const QString from = dateText(today.addDays(-30)), to = dateText(today);
+        auto &s1 = *TabSheet1->ui;
+        auto &s2 = *TabSheet2->ui;
+        auto &s3 = *TabSheet3->ui;
+        auto &s25 = *TabSheet25->ui;
+        s2.Edit14->setText(from);
+        s2.Edit15->setText(to);
+        s2.Edit11->clear();
+        s2.Edit12->clear();
+        s2.Edit13->clear();
+        s3.Edit19->setText(from);
+        s3.Edit20->setText(to);
+        TabSheet6->ui->Edit34->setText(from);
+        TabSheet6->ui->Edit35->setText(to);
+        s1.Edit37->setText(to);
+        TabSheet7->ui->Edit39->setText(from);
+        TabSheet7->ui->Edit40->setText(to);
+        s25.Edit101->setText(from);
+        s25.Edit102->setText(to);
+        s25.Edit99->clear();
+        s25.Edit98->clear();
+        s25.Edit100->clear();
+        s3.Edit17->clear();
+        s3.Edit16->clear();
+        s1.ComboBox6->setEditText(QString());
+
+        s1.ComboBox2->setEditText(session_.CurrentOperatorName);
+        setActivePage(TabSheet1);
+
+        if (g.s_jqx == QStringLiteral("是")) {
+            // Limited to sales and receivables: the radios are selected already, so each
+            // click handler is run once here by hand.
+            s1.rrb7->setChecked(true);
+            TabSheet1->rrb7Click();
+            s1.rrb8->hide();
+            s3.rrb2->setChecked(true);
+            TabSheet3->rrb2Click();
+            s3.rrb1->hide();
+            for (QWidget *t : {static_cast<QWidget *>(TabSheet7), static_cast<QWidget *>(TabSheet6),
+                               static_cast<QWidget *>(TabSheet8), static_cast<QWidget *>(TabSheet15)})
+                ui->pg1->setTabVisible(ui->pg1->indexOf(t), false);
+            TabSheet18->ui->rbdz1->setChecked(true);
+            TabSheet18->rbdz1Click();
+            TabSheet18->ui->rbdz2->hide();
+            for (QWidget *t : {static_cast<QWidget *>(TabSheet4), static_cast<QWidget *>(TabSheet24),
+                               static_cast<QWidget *>(TabSheet25)})
+                ui->pg1->setTabVisible(ui->pg1->indexOf(t), false);
+        }
+
+        TabSheet1->BitBtn9Click();
+
+        fillCombo(s1.ComboBox6, QStringLiteral("select * from x_pzwjb order by iid "), QStringLiteral("pzwj"));
+        TabSheet24->ui->ComboBox14->clear();
+        TabSheet24->ui->ComboBox14->addItems(
+            [&] { QStringList l; for (int i = 0; i < s1.ComboBox6->count(); ++i) l << s1.ComboBox6->itemText(i); return l; }());
+        fillCombo(TabSheet24->ui->ComboBox10, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
+        TabSheet24->ui->ComboBox10->setEditText(session_.CurrentOperatorName);
+        fillCombo(s1.ComboBox5, QStringLiteral("select  * from x_cytjb order by cytj "), QStringLiteral("cytj"));
+        TabSheet24->ui->ComboBox12->clear();
+        for (int i = 0; i < s1.ComboBox5->count(); ++i)
+            TabSheet24->ui->ComboBox12->addItem(s1.ComboBox5->itemText(i));
+
+        reopen(QStringLiteral("select * from x_djmxlsb order by iid "), dm.qsplsb);
+        g.s_djhbh = QStringLiteral("否");
+        TabSheet4->ui->cbkc->setChecked(g.str_kc == QStringLiteral("Y"));
+        g.strws = QStringLiteral("2");
+        if (g.strautobf.isEmpty())
+            g.strautobf = session_.programDir + QStringLiteral("data");
+        TabSheet5->ui->Edit213->setText(g.strautobf);
+        g.saveSettings();
+
+        TabSheet18->ui->erq1->setText(from);
+        TabSheet18->ui->erq2->setText(to);
+        s1.Edit1->setText(to);
+        const QDate first(today.year(), today.month(), 1);
+        const QString monthStart = dateText(first), monthEnd = dateText(first.addMonths(1).addDays(-1));
+        TabSheet19->ui->Edit76->setText(monthStart);
+        TabSheet19->ui->Edit77->setText(monthEnd);
+        TabSheet19->ui->Edit79->setText(monthStart);
+        TabSheet19->ui->Edit80->setText(monthEnd);
+
+        TabSheet18->ui->ekhmc->clear();
+        TabSheet18->ui->edjh->clear();
+        DataGrid *qmr = TabSheet18->ui->DBGridqmr;
+        QVector<GridColumn> cols = qmr->columns();
+        if (cols.size() > 2) {
+            cols[2].title = QStringLiteral("客户名称");
+            qmr->setColumns(cols);
+        }
+        fillCombo(TabSheet18->ui->cbywy, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
+        Timer4.start();
+        ok = true;
+    });
+    return ok;
+}
+
+void TFormmain::Timer4Timer()
+{
+    Timer4.stop();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFormmain::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TFormmain::FormClose()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    // Every error here is ignored: the program ends normally whatever happens.
+    try {
+        session_.dm->closeAll();
+        session_.db->close();
+        const QString folder = TabSheet5->ui->Edit213->text().trimmed();
+        if (folder.isEmpty())
+            return;
+        QDir().mkdir(folder); // one level only
+        if (!QDir(folder).exists())
+            return;
+        const QString stamp = session_.now().toString(QStringLiteral("yyyyMMddHH"));
+        const QString target = QDir(folder).filePath(stamp + QStringLiteral("qmrdemo.mdb"));
+        const QString source = session_.databasePath();
+        // Copied beside the target first, so a failed copy never leaves a broken backup.
+        const QString part = target + QStringLiteral(".part");
+        QFile::remove(part);
+        if (!QFile::copy(source, part) || (QFile::exists(target) && !QFile::remove(target)) ||
+            !QFile::rename(part, target)) {
+            QFile::remove(part);
+            std::fprintf(stderr, "automatic backup to %s failed\n", qPrintable(target));
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "automatic backup failed: %s\n", e.what());
+    }
+}
+
+bool TFormmain::ApplicationEvents1Message(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel)
+        return false;
+    for (DataGrid *g : wheelGrids_) {
+        if (watched != g->viewport() || !g->hasFocus())
+            continue;
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        // One row per wheel message, whatever the distance; the list does not scroll itself.
+        const int key = wheel->angleDelta().y() > 0 ? Qt::Key_Up : Qt::Key_Down;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(g, &press);
+        return true;
+    }
+    return false;
+}
+
+bool TFormmain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (ApplicationEvents1Message(watched, event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}

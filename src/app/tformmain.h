@@ -1,0 +1,83 @@
+#pragma once
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+class Session;
+class TFormdl;
+class DataGrid;
+class SalesEntryTab;
+class SalesLineQueryTab;
+class PurchaseEntryTab;
+class PurchaseLineQueryTab;
+class DocumentSummaryTab;
+class StockReportTab;
+class SalesAnalysisTab;
+class ProfitTab;
+class ReceivablesTab;
+class PayablesTab;
+class BatchStatementTab;
+class FinanceTab;
+class MasterDataTab;
+class CatalogueTab;
+namespace Ui {
+class TFormmain;
+}
+
+// The main window: the page control pg1 with one tab sheet per feature area, the start
+// actions of the tabs, the question before leaving an entry tab, the wheel rule of the lists,
+// the first show after the login and the backup copy at close.
+class TFormmain : public QMainWindow {
+    Q_OBJECT
+public:
+    TFormmain(Session &session, TFormdl &login, QWidget *parent = nullptr);
+    ~TFormmain() override;
+
+    std::unique_ptr<Ui::TFormmain> ui;
+
+    SalesEntryTab *TabSheet1;
+    SalesLineQueryTab *TabSheet2;
+    PurchaseEntryTab *TabSheet24;
+    PurchaseLineQueryTab *TabSheet25;
+    DocumentSummaryTab *TabSheet3;
+    StockReportTab *TabSheet7;
+    SalesAnalysisTab *TabSheet6;
+    ProfitTab *TabSheet8;
+    ReceivablesTab *TabSheet12;
+    PayablesTab *TabSheet15;
+    BatchStatementTab *TabSheet18;
+    FinanceTab *TabSheet19;
+    MasterDataTab *TabSheet4;
+    CatalogueTab *TabSheet5;
+
+    QTimer Timer4;
+
+    // The login and the start-up presets. False when the program must end (no login, or the
+    // database cannot be opened).
+    bool FormShow();
+    void pg1Change();
+    // True when the page may be left.
+    bool pg1Changing(QWidget *leaving);
+    // Makes a page active as code does: no change handler runs.
+    void setActivePage(QWidget *page);
+    void Timer4Timer();
+    // The close step: disconnects and copies the database file into the backup folder.
+    void FormClose();
+    bool ApplicationEvents1Message(QObject *watched, QEvent *event);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pageChanged(int index);
+    void bindGrids();
+    void fillCombo(class QComboBox *box, const QString &sql, const QString &field);
+    void reopen(const QString &datasetSql, class Dataset &ds);
+
+    Session &session_;
+    TFormdl &login_;
+    QWidget *activePage_ = nullptr;
+    QList<DataGrid *> wheelGrids_;
+    bool closed_ = false;
+};

@@ -1,0 +1,226 @@
+#include "admin/passwordhash.h"
+#include "app/tformdl.h"
+#include "app/tformmain.h"
+#include "app/tabsheets.h"
+#include "fixture.h"
+#include "platform/datagrid.h"
+#include "ui_batchstatementtab.h"
+#include "ui_cataloguetab.h"
+#include "ui_documentsummarytab.h"
+#include "ui_masterdatatab.h"
+#include "ui_saleslinequerytab.h"
+#include "ui_salesentrytab.h"
+#include "ui_financetab.h"
+#include "ui_tformdl.h"
+#include "ui_tformmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    TestProgram p;
+    TFormdl login{p.session};
+    TFormmain main{p.session, login};
+
+    // Scripts the login dialog: each attempt is (number, password); the last one decides.
+    void scriptLogin(QList<QPair<QString, QString>> attempts)
+    {
+        p.prompter.dialogs.push_back([attempts](QDialog &d) {
+            auto &dl = static_cast<TFormdl &>(d);
+            for (const auto &[code, pw] : attempts) {
+                dl.ui->ComboBox1->setEditText(code);
+                dl.ui->Edit1->setText(pw);
+                QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+            }
+            return dl.result();
+        });
+    }
+
+    bool loginAs(const QString &code, const QString &pw)
+    {
+        scriptLogin({{code, pw}});
+        return main.FormShow();
+    }
+
+    void addOperator(const QString &code, const QString &name, const QString &pw, const QString &jqx)
+    {
+        Dataset &q = p.dm->qin;
+        q.sql({"insert into zgxxb(py,zgxm,bz,mm,jqx) values(:py,:zgxm,:bz,:mm,:jqx)"});
+        q.param("py").setString(code);
+        q.param("zgxm").setString(name);
+        q.param("bz").setString("业务员");
+        q.param("mm").setString(hashPassword(pw));
+        q.param("jqx").setString(jqx);
+        q.exec();
+    }
+
+    bool tabVisible(QWidget *page) { return main.ui->pg1->isTabVisible(main.ui->pg1->indexOf(page)); }
+};
+
+} // namespace
+
+TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
+{
+    scriptLogin({{"", "x"}, {"005", "wrong"}, {"005 ", TestProgram::password}, {"005", TestProgram::password}});
+    ASSERT_TRUE(main.FormShow());
+    EXPECT_EQ(p.prompter.messages(),
+              (QStringList{"用户编号不能为空", "用户编号或密码不对！", "用户编号或密码不对！"}));
+    for (const auto &r : p.prompter.records)
+        if (r.kind == "message")
+            EXPECT_EQ(r.caption, Prompter::appTitle());
+    EXPECT_TRUE(p.session.LoginSucceeded);
+    EXPECT_EQ(p.session.CurrentOperatorCode, "005");
+    EXPECT_EQ(p.session.CurrentOperatorName, "系统管理员");
+
+    // Presets from the fixed clock 2025-01-05.
+    EXPECT_EQ(main.TabSheet2->ui->Edit14->text(), "2024-12-06");
+    EXPECT_EQ(main.TabSheet2->ui->Edit15->text(), "2025-01-05");
+    EXPECT_EQ(main.TabSheet1->ui->Edit1->text(), "2025-01-05");
+    EXPECT_EQ(main.TabSheet19->ui->Edit76->text(), "2025-01-01");
+    EXPECT_EQ(main.TabSheet19->ui->Edit80->text(), "2025-01-31");
+    EXPECT_EQ(main.TabSheet1->ui->ComboBox2->currentText(), "系统管理员");
+    EXPECT_EQ(main.TabSheet5->ui->Edit213->text(), p.dir() + "data");
+    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
+    EXPECT_TRUE(main.Timer4.isActive());
+    for (QWidget *t : {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet24, (QWidget *)main.TabSheet7})
+        EXPECT_TRUE(tabVisible(t));
+    EXPECT_FALSE(tabVisible((QWidget *)main.TabSheet12));
+
+    // The login and the first show saved the settings at once.
+    TGlobal reread(p.settings->IniFileName);
+    EXPECT_EQ(reread.strjczy, "005");
+    EXPECT_EQ(reread.strautobf, p.dir() + "data");
+    EXPECT_EQ(reread.s_djhbh, "否");
+}
+
+TEST_F(StartupTest, NextStartOffersTheLastOperatorAndARestrictedOperatorSeesSalesOnly)
+{
+    addOperator("007", "张三", "pw7", "是");
+    ASSERT_TRUE(loginAs("007", "pw7"));
+    EXPECT_EQ(p.settings->strjczy, "007");
+    EXPECT_EQ(p.settings->s_jqx, "是");
+    for (QWidget *t : {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet6, (QWidget *)main.TabSheet7,
+                       (QWidget *)main.TabSheet8, (QWidget *)main.TabSheet15, (QWidget *)main.TabSheet24,
+                       (QWidget *)main.TabSheet25})
+        EXPECT_FALSE(tabVisible(t)) << t->objectName().toStdString();
+    EXPECT_TRUE(tabVisible(main.TabSheet1));
+    EXPECT_TRUE(main.TabSheet1->ui->rrb8->isHidden());
+    EXPECT_TRUE(main.TabSheet3->ui->rrb1->isHidden());
+    EXPECT_TRUE(main.TabSheet18->ui->rbdz2->isHidden());
+
+    TFormdl again(p.session);
+    ASSERT_TRUE(again.FormShow());
+    EXPECT_EQ(again.ui->ComboBox1->currentText(), "007");
+    EXPECT_EQ(again.ui->ComboBox1->count(), 2);
+}
+
+TEST_F(StartupTest, QuitEndsTheProgramWithoutBackupButWritesTheSettings)
+{
+    p.prompter.dialogs.push_back([](QDialog &d) {
+        QTest::mouseClick(static_cast<TFormdl &>(d).ui->BitBtn2, Qt::LeftButton);
+        return d.result();
+    });
+    EXPECT_FALSE(main.FormShow());
+    EXPECT_FALSE(p.session.LoginSucceeded);
+    EXPECT_FALSE(QDir(p.dir() + "data").exists());
+    p.settings.reset(); // the program block frees the settings at the end
+    EXPECT_TRUE(QFile::exists(p.dir() + "orvane.ini"));
+}
+
+TEST_F(StartupTest, MissingOrBrokenDatabaseShowsDataErrorAndCreatesNothing)
+{
+    p.db.close();
+    ASSERT_TRUE(QFile::remove(p.session.databasePath()));
+    EXPECT_FALSE(login.FormShow());
+    EXPECT_EQ(p.prompter.messages(), QStringList{"data error"});
+    EXPECT_FALSE(QFile::exists(p.session.databasePath()));
+
+    QFile broken(p.session.databasePath());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a database at all");
+    broken.close();
+    EXPECT_FALSE(login.FormShow());
+    EXPECT_EQ(p.prompter.messages().size(), 2);
+    EXPECT_EQ(QFile(p.session.databasePath()).size(), 21); // untouched
+}
+
+TEST_F(StartupTest, LeavingAnEntryTabWithLinesAsksFirst)
+{
+    ASSERT_TRUE(loginAs("005", TestProgram::password));
+    QTabWidget *pg1 = main.ui->pg1;
+
+    pg1->setCurrentWidget(main.TabSheet2); // empty working table: no question
+    EXPECT_TRUE(p.prompter.questions().isEmpty());
+    EXPECT_EQ(pg1->currentWidget(), main.TabSheet2);
+
+    pg1->setCurrentWidget(main.TabSheet1);
+    p.sql("insert into x_djmxlsb(djh,spmc) values('XS250105000001','阿莫西林')");
+    p.prompter.answers = {false};
+    pg1->setCurrentWidget(main.TabSheet3);
+    EXPECT_EQ(pg1->currentWidget(), main.TabSheet1);
+    ASSERT_EQ(p.prompter.questions().size(), 1);
+    EXPECT_EQ(p.prompter.records.back().caption, "询问");
+    EXPECT_EQ(p.count("x_djmxlsb"), 1);
+
+    p.prompter.answers = {true};
+    pg1->setCurrentWidget(main.TabSheet3);
+    EXPECT_EQ(pg1->currentWidget(), main.TabSheet3);
+    EXPECT_EQ(p.count("x_djmxlsb"), 1);
+}
+
+TEST_F(StartupTest, ClosingCopiesTheDatabaseOncePerHour)
+{
+    ASSERT_TRUE(loginAs("005", TestProgram::password));
+    main.FormClose();
+    const QString copy = p.dir() + "data/2025010510qmrdemo.mdb";
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(QFile(copy).size(), QFile(p.session.databasePath()).size());
+
+    // A second run closed within the same hour overwrites that hour's copy.
+    TFormdl login2(p.session);
+    TFormmain main2(p.session, login2);
+    p.prompter.dialogs.push_back([](QDialog &d) {
+        auto &dl = static_cast<TFormdl &>(d);
+        dl.ui->Edit1->setText(TestProgram::password);
+        QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+        return dl.result();
+    });
+    ASSERT_TRUE(main2.FormShow());
+    p.sql("insert into x_zyb(zymc) values('货款')");
+    main2.close();
+    EXPECT_EQ(QDir(p.dir() + "data").entryList(QDir::Files), QStringList{"2025010510qmrdemo.mdb"});
+    Database copyDb;
+    copyDb.open(copy);
+    Dataset q(copyDb, "check");
+    q.sql({"select count(*) as expr1001 from x_zyb"});
+    q.open();
+    EXPECT_EQ(q.field("expr1001").asInt(), 1);
+}
+
+TEST_F(StartupTest, WheelMovesOneRowInTheNamedListsOnly)
+{
+    ASSERT_TRUE(loginAs("005", TestProgram::password));
+    for (int i = 0; i < 5; ++i)
+        p.sql("insert into x_djmxlsb(djh) values('XS1')");
+    p.dm->qsplsb.refresh();
+    main.show();
+    DataGrid *grid = main.TabSheet1->ui->DBGrid1;
+    grid->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->hasFocus());
+    auto wheel = [](DataGrid *g, int delta) {
+        QWheelEvent e(QPointF(5, 5), g->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(g->viewport(), &e);
+    };
+    p.dm->qsplsb.first();
+    wheel(grid, -360); // three notches at once still move one row
+    EXPECT_EQ(p.dm->qsplsb.recNo(), 1);
+    wheel(grid, 120);
+    EXPECT_EQ(p.dm->qsplsb.recNo(), 0);
+}
