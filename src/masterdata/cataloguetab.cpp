@@ -2,18 +2,243 @@
 #include "ui_cataloguetab.h"
 
 #include "app/session.h"
+#include "common/pinyininitials.h"
+#include "data/dataset.h"
+#include "data/tdemodm.h"
 #include "platform/guard.h"
+#include "platform/prompter.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+
+namespace {
+
+const QString ManufacturersSql = QStringLiteral("select * from x_sccjb order by iid ");
+const QString CertificatesSql = QStringLiteral("select * from x_pzwjb order by iid ");
+const QString ConditionsSql = QStringLiteral("select * from x_cytjb order by cytj collate pinyin ");
+
+void reopen(Dataset &q, const QString &sql)
+{
+    q.sql({sql});
+    q.open();
+}
+
+// The iid of the current row; 0 (no row) when the list is closed or empty.
+qint64 currentIid(const Dataset &q)
+{
+    return q.active() && !q.isEmpty() ? q.field(QStringLiteral("iid")).asInt() : 0;
+}
+
+} // namespace
 
 CatalogueTab::CatalogueTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::CatalogueTab>()), session_(session)
 {
     ui->setupUi(this);
-    connect(ui->cbdjh, &QCheckBox::toggled, this,
-            [this] { guarded(*session_.prompter, [this] { cbdjhClick(); }); });
+    TDemoDM &dm = *session_.dm;
+    ui->DBGrid11->setColumns({{"sccj", "生产厂家名称", 200}, {"pyzjh", "拼音助记符", 100}});
+    ui->DBGrid11->setDataset(&dm.qcj);
+    ui->DBGrid20->setColumns({{"pzwj", "注册证号", 220}});
+    ui->DBGrid20->setDataset(&dm.qwj);
+    ui->DBGrid22->setColumns({{"cytj", "存运条件", 200}});
+    ui->DBGrid22->setDataset(&dm.qcytj);
+
+    Prompter &p = *session_.prompter;
+    connect(ui->cbdjh, &QCheckBox::toggled, this, [this, &p] { guarded(p, [this] { cbdjhClick(); }); });
+    onClick(ui->BitBtn43, p, [this] { BitBtn43Click(); });
+    onClick(ui->BitBtn44, p, [this] { BitBtn44Click(); });
+    onClick(ui->BitBtn64, p, [this] { BitBtn64Click(); });
+    onClick(ui->BitBtn65, p, [this] { BitBtn65Click(); });
+    onClick(ui->BitBtn123, p, [this] { BitBtn123Click(); });
+    onClick(ui->BitBtn124, p, [this] { BitBtn124Click(); });
+    // Leaving either box fills the manufacturer's search code.
+    ui->Edit45->installEventFilter(this);
+    ui->Edit67->installEventFilter(this);
 }
 
 CatalogueTab::~CatalogueTab() = default;
 
+bool CatalogueTab::eventFilter(QObject *watched, QEvent *event)
+{
+    // Focus moving inside the program is an exit; another window taking it is not.
+    if (event->type() == QEvent::FocusOut && (watched == ui->Edit45 || watched == ui->Edit67)) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            guarded(*session_.prompter, [this] { Edit45Exit(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CatalogueTab::setDropDowns(const QList<QComboBox *> &certificateBoxes,
+                                const QList<QComboBox *> &conditionBoxes)
+{
+    certificateBoxes_.clear();
+    for (QComboBox *b : certificateBoxes)
+        certificateBoxes_ << b;
+    conditionBoxes_.clear();
+    for (QComboBox *b : conditionBoxes)
+        conditionBoxes_ << b;
+}
+
+void CatalogueTab::refill(const QList<QPointer<QComboBox>> &boxes, const QString &sql,
+                          const QString &field)
+{
+    Dataset &q = session_.dm->qcx;
+    reopen(q, sql);
+    QStringList items;
+    for (q.first(); !q.eof(); q.next())
+        items << q.field(field).asString();
+    q.close();
+    for (QComboBox *box : boxes) {
+        if (!box)
+            continue;
+        // A refill changes the choices only: what the operator typed in the box stays.
+        const QSignalBlocker block(box);
+        const QString typed = box->currentText();
+        box->clear();
+        box->addItems(items);
+        if (box->isEditable())
+            box->setEditText(typed);
+        else
+            box->setCurrentIndex(box->findText(typed));
+    }
+}
+
+void CatalogueTab::refillCertificateDropDowns()
+{
+    refill(certificateBoxes_, CertificatesSql, QStringLiteral("pzwj"));
+}
+
+void CatalogueTab::refillConditionDropDowns()
+{
+    refill(conditionBoxes_, ConditionsSql, QStringLiteral("cytj"));
+}
+
+void CatalogueTab::listManufacturers() { reopen(session_.dm->qcj, ManufacturersSql); }
+void CatalogueTab::listCertificates() { reopen(session_.dm->qwj, CertificatesSql); }
+void CatalogueTab::listConditions() { reopen(session_.dm->qcytj, ConditionsSql); }
+
+void CatalogueTab::reloadCatalogues()
+{
+    listConditions();
+    listManufacturers();
+    listCertificates();
+}
+
+int CatalogueTab::countOf(const QString &table, const QString &column, const QString &value)
+{
+    Dataset &q = session_.dm->qcx;
+    q.sql({QStringLiteral("select count(*) as expr1001 from %1 where %2= :%2 ").arg(table, column)});
+    q.param(column).setString(value);
+    q.open();
+    const int n = int(q.field(QStringLiteral("expr1001")).asInt());
+    q.close();
+    return n;
+}
+
 void CatalogueTab::cbdjhClick()
 {
+}
+
+void CatalogueTab::Edit45Exit()
+{
+    if (!ui->Edit45->text().isEmpty())
+        ui->Edit50->setText(PinyinInitials(ui->Edit45->text()));
+}
+
+void CatalogueTab::BitBtn43Click()
+{
+    const QString name = ui->Edit45->text();
+    if (name.isEmpty()) {
+        session_.prompter->message(QStringLiteral("厂家名称不能为空！"));
+        return;
+    }
+    // An existing name keeps its row, search code included.
+    if (countOf(QStringLiteral("x_sccjb"), QStringLiteral("sccj"), name) == 0) {
+        Dataset &q = session_.dm->qin;
+        q.sql({"insert into x_sccjb(sccj,pyzjh) values(:sccj,:pyzjh)"});
+        q.param("sccj").setString(name);
+        q.param("pyzjh").setString(ui->Edit50->text());
+        q.exec();
+    }
+    ui->Edit45->clear();
+    ui->Edit50->clear();
+    ui->Edit45->setFocus();
+    listManufacturers();
+}
+
+void CatalogueTab::BitBtn44Click()
+{
+    Dataset &qcj = session_.dm->qcj;
+    if (!qcj.active() || qcj.isEmpty())
+        return;
+    Dataset &q = session_.dm->qup;
+    q.sql({"delete from x_sccjb where iid= :iid "});
+    q.param("iid").setInt(currentIid(qcj));
+    q.exec();
+    listManufacturers();
+}
+
+void CatalogueTab::BitBtn64Click()
+{
+    const QString number = ui->Edit67->text();
+    if (number.isEmpty()) {
+        session_.prompter->message(QStringLiteral("注册证号不能为空！"));
+        return;
+    }
+    if (countOf(QStringLiteral("x_pzwjb"), QStringLiteral("pzwj"), number) == 0) {
+        Dataset &q = session_.dm->qin;
+        q.sql({"insert into x_pzwjb(pzwj) values(:pzwj)"});
+        q.param("pzwj").setString(number);
+        q.exec();
+    }
+    ui->Edit67->clear();
+    ui->Edit67->setFocus();
+    listCertificates();
+    refillCertificateDropDowns();
+}
+
+void CatalogueTab::BitBtn65Click()
+{
+    Dataset &qwj = session_.dm->qwj;
+    if (!qwj.active() || qwj.isEmpty())
+        return;
+    Dataset &q = session_.dm->qup;
+    q.sql({"delete from x_pzwjb where iid= :iid "});
+    q.param("iid").setInt(currentIid(qwj));
+    q.exec();
+    listCertificates();
+    refillCertificateDropDowns();
+}
+
+void CatalogueTab::BitBtn123Click()
+{
+    const QString condition = ui->Edit103->text();
+    if (condition.isEmpty()) {
+        session_.prompter->message(QStringLiteral("存运条件不能为空！"));
+        ui->Edit103->setFocus();
+        return;
+    }
+    // Conditions are not checked for doubles: the same one may be listed twice.
+    Dataset &q = session_.dm->qin;
+    q.sql({"insert into x_cytjb(cytj) values(:cytj) "});
+    q.param("cytj").setString(condition);
+    q.exec();
+    ui->Edit103->clear();
+    refillConditionDropDowns();
+    listConditions();
+}
+
+void CatalogueTab::BitBtn124Click()
+{
+    if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))
+        return;
+    // With an empty list there is no row: iid 0 deletes nothing.
+    Dataset &q = session_.dm->qup;
+    q.sql({"delete from x_cytjb where iid= :iid "});
+    q.param("iid").setInt(currentIid(session_.dm->qcytj));
+    q.exec();
+    ui->Edit103->clear();
+    refillConditionDropDowns();
+    listConditions();
 }

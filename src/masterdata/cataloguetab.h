@@ -1,13 +1,17 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
+class QComboBox;
 class Session;
 namespace Ui {
 class CatalogueTab;
 }
 
-// Catalogues, options, backup and clearing of data.
+// The settings and lists tab: the catalogues of manufacturers, registration certificate numbers
+// and storage conditions, the price-decimals option, the document-number option and the
+// automatic backup folder.
 class CatalogueTab : public QWidget {
     Q_OBJECT
 public:
@@ -17,8 +21,37 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::CatalogueTab> ui;
 
+    // The entry tabs' drop-down lists refilled after each change of a catalogue: the
+    // certificate numbers (ComboBox6, ComboBox14) and the conditions (ComboBox5, ComboBox12).
+    void setDropDowns(const QList<QComboBox *> &certificateBoxes,
+                      const QList<QComboBox *> &conditionBoxes);
+    // Refill those lists from their tables; the text typed in each box stays.
+    void refillCertificateDropDowns();
+    void refillConditionDropDowns();
+    // Lists the three catalogues again (entering the tab).
+    void reloadCatalogues();
+
     void cbdjhClick();
+    void Edit45Exit(); // also on leaving Edit67
+    void BitBtn43Click(); // save manufacturer
+    void BitBtn44Click(); // delete manufacturer
+    void BitBtn64Click(); // save certificate number
+    void BitBtn65Click(); // delete certificate number
+    void BitBtn123Click(); // save condition
+    void BitBtn124Click(); // delete condition
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void listManufacturers();
+    void listCertificates();
+    void listConditions();
+    // The count of rows of a catalogue whose column equals value.
+    int countOf(const QString &table, const QString &column, const QString &value);
+    void refill(const QList<QPointer<QComboBox>> &boxes, const QString &sql, const QString &field);
+
     Session &session_;
+    QList<QPointer<QComboBox>> certificateBoxes_;
+    QList<QPointer<QComboBox>> conditionBoxes_;
 };

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QWheelEvent>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -212,6 +213,35 @@ void DataGrid::setDataset(Dataset *ds)
 
 void DataGrid::setColumns(const QVector<GridColumn> &columns) { model_.setColumns(columns); }
 
+int DataGrid::columnOfField(const QString &field) const
+{
+    const QVector<GridColumn> &cols = model_.columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i + (model_.serialColumn() ? 1 : 0);
+    return -1;
+}
+
+void DataGrid::changeColumn(const QString &field, const std::function<void(GridColumn &)> &change)
+{
+    const int mc = columnOfField(field);
+    if (mc < 0)
+        return;
+    QVector<GridColumn> cols = model_.columns();
+    change(cols[mc - (model_.serialColumn() ? 1 : 0)]);
+    setColumns(cols);
+}
+
+void DataGrid::setFieldHidden(const QString &field, bool hidden)
+{
+    changeColumn(field, [hidden](GridColumn &c) { c.hidden = hidden; });
+}
+
+void DataGrid::setFieldWidth(const QString &field, int width)
+{
+    changeColumn(field, [width](GridColumn &c) { c.width = width; });
+}
+
 QVector<int> DataGrid::visibleModelColumns() const
 {
     QVector<int> out;
@@ -308,11 +338,18 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         Q_EMIT rowChanged(current.row());
 }
 
+bool DataGrid::hasRows() const
+{
+    const Dataset *ds = dataset();
+    return ds && ds->active() && !ds->isEmpty();
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
         if (enterAccepts_) {
-            Q_EMIT accepted();
+            if (hasRows())
+                Q_EMIT accepted();
             return;
         }
         // Enter moves to the next visible cell, then to the next row.
@@ -337,11 +374,25 @@ void DataGrid::keyPressEvent(QKeyEvent *e)
 void DataGrid::mouseDoubleClickEvent(QMouseEvent *e)
 {
     if (enterAccepts_) {
-        if (indexAt(e->pos()).isValid())
+        if (hasRows())
             Q_EMIT accepted();
         return;
     }
     QTableView::mouseDoubleClickEvent(e);
+}
+
+void DataGrid::wheelEvent(QWheelEvent *e)
+{
+    if (!wheelMovesRow_ || !hasFocus()) {
+        QTableView::wheelEvent(e);
+        return;
+    }
+    e->accept();
+    const int dy = e->angleDelta().y();
+    if (dy == 0)
+        return;
+    QKeyEvent press(QEvent::KeyPress, dy > 0 ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+    keyPressEvent(&press);
 }
 
 void DataGrid::sortByHeader(int section)

@@ -3,12 +3,22 @@
 #include <QSet>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
 class Dataset;
 class Prompter;
 
 // One column of a grid: the field it shows and how.
 struct GridColumn {
+    // Brace lists name the leading members in order ({"spmc", "商品名称", 150}).
+    GridColumn() = default;
+    GridColumn(QString field, QString title = {}, int width = 80, bool readOnly = true,
+               bool hidden = false, QString displayFormat = {}, bool redTitle = false)
+        : field(std::move(field)), title(std::move(title)), width(width), readOnly(readOnly),
+          hidden(hidden), displayFormat(std::move(displayFormat)), redTitle(redTitle)
+    {
+    }
+
     QString field;
     QString title;
     int width = 80;
@@ -69,14 +79,23 @@ public:
     const QVector<GridColumn> &columns() const { return model_.columns(); }
     void setSerialColumn(bool on) { model_.setSerialColumn(on); }
     DatasetModel &gridModel() { return model_; }
+    // Adjust the column of a field in a designed grid; kept when the dataset is reopened.
+    void setFieldHidden(const QString &field, bool hidden);
+    void setFieldWidth(const QString &field, int width);
+    // The model column of a field; -1 when the grid has no column for it.
+    int columnOfField(const QString &field) const;
 
     // The columns a user sees, in order (for export), and a cell's text as shown.
     QVector<int> visibleModelColumns() const;
     QString titleOf(int modelColumn) const;
     QString cellText(int row, int modelColumn) const { return model_.cellText(row, modelColumn); }
 
-    // Enter and double-click emit accepted() instead of moving or editing.
+    // Enter and double-click emit accepted() instead of moving or editing, and only while the
+    // dataset is open and holds a row; on an empty or closed list they do nothing.
     void setEnterAccepts(bool on) { enterAccepts_ = on; }
+    // While the grid has the focus, each wheel message moves the current row by exactly one (up
+    // when the wheel turns away from the user) and the list does not scroll by itself.
+    void setWheelMovesRow(bool on) { wheelMovesRow_ = on; }
     // Edits are written with "update <table> set <field>= :v where iid= :iid" when the row is
     // left; errors go to the prompter's error box and the row keeps its old values.
     void setWriteBack(const QString &table, Prompter *prompter);
@@ -90,13 +109,17 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     void datasetMoved(int row);
     void sortByHeader(int section);
+    bool hasRows() const;
+    void changeColumn(const QString &field, const std::function<void(GridColumn &)> &change);
     DatasetModel model_;
     bool enterAccepts_ = false;
+    bool wheelMovesRow_ = false;
     bool syncing_ = false;
     QString writeTable_;
     Prompter *prompter_ = nullptr;

@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/datagrid.h"
+
+#include <QDialog>
+#include <functional>
+
+class Dataset;
+class QAbstractButton;
+class Session;
+
+// Modal results of the pick lists, as their callers test them.
+enum ModalResult { mrYes = 6, mrNo = 7 };
+
+// What the pick lists share: a grid over a data-module dataset that the caller has already
+// filled, an accept button closing with mrYes and a leave button closing with mrNo. Enter or a
+// double click in the grid accepts while the list holds a row; the grid takes the focus on
+// show so the arrow keys move through the caller's result at once.
+class PickDialog : public QDialog {
+    Q_OBJECT
+public:
+    Dataset &dataset() const { return ds_; }
+    DataGrid *grid() const { return grid_; }
+    void done(int result) override;
+
+protected:
+    PickDialog(Session &session, Dataset &ds, QWidget *owner);
+    // Call after setupUi. Fixed-size dialogs keep their designed size.
+    void bindPick(DataGrid *grid, const QVector<GridColumn> &columns, QAbstractButton *accept,
+                  QAbstractButton *leave);
+    void setFixedDialogSize();
+    void removeTitleBarButtons();
+    // Runs a handler under the application's error box.
+    void guard(const std::function<void()> &handler);
+    // Closes the dataset and opens it with a new statement and string parameters.
+    void reopen(const QStringList &lines, const QList<QPair<QString, QString>> &params);
+    // The dataset is open and holds a row (a delete or an accept has something to act on).
+    bool hasRows() const;
+    void showEvent(QShowEvent *e) override;
+
+    Session &session_;
+    Dataset &ds_;
+
+private:
+    DataGrid *grid_ = nullptr;
+};

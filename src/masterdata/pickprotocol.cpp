@@ -1,0 +1,88 @@
+#include "masterdata/pickprotocol.h"
+
+#include "app/session.h"
+#include "data/dataset.h"
+#include "data/tdemodm.h"
+#include "masterdata/pickdialog.h"
+#include "masterdata/tformdccj.h"
+#include "masterdata/tformdckcxx.h"
+#include "masterdata/tformdckhxx.h"
+#include "masterdata/tformdcspxx.h"
+#include "masterdata/tformdczyxx.h"
+#include "platform/prompter.h"
+
+QString likeEscaped(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+QString likeContains(const QString &text)
+{
+    return QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%');
+}
+
+QString likePrefix(const QString &text) { return likeEscaped(text) + QLatin1Char('%'); }
+
+PickOutcome runPick(Session &session, Dataset &lookup, bool takeSingleMatch,
+                    const std::function<std::unique_ptr<QDialog>()> &makeDialog,
+                    const CopyRow &copy)
+{
+    if (!lookup.active() || lookup.isEmpty())
+        return PickOutcome::NoMatch;
+    if (takeSingleMatch && lookup.recordCount() == 1) {
+        lookup.first();
+        copy(lookup);
+        return PickOutcome::TakenDirectly;
+    }
+    std::unique_ptr<QDialog> dialog = makeDialog();
+    const int result = session.prompter->execDialog(*dialog);
+    dialog.reset();
+    // A Yes over a list the operator emptied (a delete, a search) has no row to copy.
+    if (result != mrYes || !lookup.active() || lookup.isEmpty())
+        return PickOutcome::Left;
+    copy(lookup);
+    return PickOutcome::Chosen;
+}
+
+PickOutcome pickParty(Session &session, QWidget *owner, bool suppliers, const CopyRow &copy)
+{
+    session.PickSuppliers = suppliers;
+    return runPick(session, session.dm->qdckh, true,
+                   [&] { return std::make_unique<TFormdckhxx>(session, owner); }, copy);
+}
+
+PickOutcome pickGoods(Session &session, QWidget *owner, const CopyRow &copy,
+                      const std::function<void(TFormdcspxx &)> &setup)
+{
+    return runPick(session, session.dm->qdcsp, false, [&] {
+        auto d = std::make_unique<TFormdcspxx>(session, owner);
+        if (setup)
+            setup(*d);
+        return d;
+    }, copy);
+}
+
+PickOutcome pickStockRow(Session &session, QWidget *owner, const CopyRow &copy)
+{
+    return runPick(session, session.dm->qdcsp, false,
+                   [&] { return std::make_unique<TFormdckcxx>(session, owner); }, copy);
+}
+
+PickOutcome pickManufacturer(Session &session, QWidget *owner, const CopyRow &copy)
+{
+    return runPick(session, session.dm->qdccj, true,
+                   [&] { return std::make_unique<TFormdccj>(session, owner); }, copy);
+}
+
+PickOutcome pickPhrase(Session &session, QWidget *owner, const CopyRow &copy)
+{
+    return runPick(session, session.dm->qzy, true,
+                   [&] { return std::make_unique<TFormdczyxx>(session, owner); }, copy);
+}

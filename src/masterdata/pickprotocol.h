@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+class Dataset;
+class QDialog;
+class QWidget;
+class Session;
+class TFormdcspxx;
+
+// LIKE patterns made from what the operator typed. The wildcards "%" and "_" in the text match
+// themselves, so the statement must name the escape character after each such LIKE:
+//     "khmc like :khmc escape char(92)"
+QString likeEscaped(const QString &text);
+QString likeContains(const QString &text); // "%" + text + "%"
+QString likePrefix(const QString &text);   // text + "%"
+
+// How a pick ended. A caller copies the dataset's current row for TakenDirectly and Chosen.
+enum class PickOutcome {
+    NoMatch,       // the lookup found nothing; no dialog was shown
+    TakenDirectly, // exactly one row, taken without a dialog
+    Chosen,        // the operator accepted a row in the dialog (modal result 6)
+    Left           // the operator left the dialog in any other way
+};
+inline bool picked(PickOutcome o) { return o == PickOutcome::TakenDirectly || o == PickOutcome::Chosen; }
+
+using CopyRow = std::function<void(const Dataset &)>;
+
+// The pick protocol. The caller has run its lookup on `lookup` (the dialog's data-module
+// dataset). Nothing found: stop. One row with takeSingleMatch: copy it at once. Otherwise the
+// dialog made by makeDialog runs through the prompter and the current row is copied when it
+// ends with 6 and still holds a row. The dialog is freed before returning; the dataset stays
+// open on the chosen row.
+PickOutcome runPick(Session &session, Dataset &lookup, bool takeSingleMatch,
+                    const std::function<std::unique_ptr<QDialog>()> &makeDialog,
+                    const CopyRow &copy);
+
+// The protocol for each pick list, on its dataset of the data module.
+// Parties on qdckh: sets PickSuppliers, the kind the dialog's own search lists.
+PickOutcome pickParty(Session &session, QWidget *owner, bool suppliers, const CopyRow &copy);
+// Goods batches on qdcsp: the dialog also for a single row; setup adjusts its columns.
+PickOutcome pickGoods(Session &session, QWidget *owner, const CopyRow &copy,
+                      const std::function<void(TFormdcspxx &)> &setup = {});
+// Stock rows on qdcsp: the dialog also for a single row.
+PickOutcome pickStockRow(Session &session, QWidget *owner, const CopyRow &copy);
+// Manufacturers on qdccj and summary phrases on qzy.
+PickOutcome pickManufacturer(Session &session, QWidget *owner, const CopyRow &copy);
+PickOutcome pickPhrase(Session &session, QWidget *owner, const CopyRow &copy);

@@ -1,0 +1,26 @@
+#include "masterdata/tformdccj.h"
+#include "ui_tformdccj.h"
+
+#include "app/session.h"
+#include "data/tdemodm.h"
+#include "masterdata/pickprotocol.h"
+
+TFormdccj::TFormdccj(Session &session, QWidget *owner)
+    : PickDialog(session, session.dm->qdccj, owner), ui(std::make_unique<Ui::TFormdccj>())
+{
+    ui->setupUi(this);
+    bindPick(ui->DBGrid1, {{"sccj", "生产厂家", 240}, {"pyzjh", "拼音助记符", 120}}, ui->BitBtn1,
+             ui->BitBtn2);
+    setFixedDialogSize();
+    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
+}
+
+TFormdccj::~TFormdccj() = default;
+
+void TFormdccj::BitBtn3Click()
+{
+    const QString pattern = likePrefix(ui->Edit1->text());
+    reopen({"select * from x_sccjb where sccj like :sccj escape char(92) or pyzjh like :pyzjh "
+            "escape char(92) order by iid "},
+           {{"sccj", pattern}, {"pyzjh", pattern}});
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "masterdata/pickdialog.h"
+
+#include <memory>
+
+namespace Ui {
+class TFormdccj;
+}
+
+// The manufacturer pick list over qdccj.
+class TFormdccj : public PickDialog {
+    Q_OBJECT
+public:
+    TFormdccj(Session &session, QWidget *owner);
+    ~TFormdccj() override;
+
+    std::unique_ptr<Ui::TFormdccj> ui;
+
+    void BitBtn3Click(); // 查询
+};

@@ -1,0 +1,38 @@
+#include "masterdata/tformdckcxx.h"
+#include "ui_tformdckcxx.h"
+
+#include "app/session.h"
+#include "data/tdemodm.h"
+#include "masterdata/pickprotocol.h"
+
+TFormdckcxx::TFormdckcxx(Session &session, QWidget *owner)
+    : PickDialog(session, session.dm->qdcsp, owner), ui(std::make_unique<Ui::TFormdckcxx>())
+{
+    ui->setupUi(this);
+    GridColumn stock{"sl", "库存数量", 70};
+    stock.redTitle = true;
+    bindPick(ui->DBGrid1,
+             {{"spmc", "商品名称", 150},
+              {"xhgg", "型号规格", 110},
+              {"dw", "单位", 40},
+              stock,
+              {"pyzjh", "拼音助记符", 80},
+              {"ph", "批号", 80},
+              {"yxrq", "有效日期", 80},
+              {"pzwj", "批准文号", 110}},
+             ui->BitBtn1, ui->BitBtn2);
+    removeTitleBarButtons();
+    setFixedDialogSize();
+    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
+}
+
+TFormdckcxx::~TFormdckcxx() = default;
+
+void TFormdckcxx::BitBtn3Click()
+{
+    const QString pattern = likePrefix(ui->Edit1->text());
+    reopen({"select * from x_jxcb where  ",
+            "  (spmc like :spmc escape char(92) or xhgg like :xhgg escape char(92)) ",
+            " order by spmc collate pinyin ,xhgg collate pinyin,ph"},
+           {{"spmc", pattern}, {"xhgg", pattern}});
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "masterdata/pickdialog.h"
+
+#include <memory>
+
+namespace Ui {
+class TFormdckcxx;
+}
+
+// The stock row pick list of the stocktaking, over qdcsp holding x_jxcb rows.
+class TFormdckcxx : public PickDialog {
+    Q_OBJECT
+public:
+    TFormdckcxx(Session &session, QWidget *owner);
+    ~TFormdckcxx() override;
+
+    std::unique_ptr<Ui::TFormdckcxx> ui;
+
+    void BitBtn3Click(); // 查询
+};

@@ -1,0 +1,35 @@
+#include "masterdata/tformdckhxx.h"
+#include "ui_tformdckhxx.h"
+
+#include "app/session.h"
+#include "data/tdemodm.h"
+#include "masterdata/pickprotocol.h"
+
+TFormdckhxx::TFormdckhxx(Session &session, QWidget *owner)
+    : PickDialog(session, session.dm->qdckh, owner), ui(std::make_unique<Ui::TFormdckhxx>())
+{
+    ui->setupUi(this);
+    bindPick(ui->DBGrid1,
+             {{"khmc", "购买单位/供应商", 200},
+              {"khdh", "电话", 110},
+              {"khdz", "单位", 160},
+              {"pyzjh", "拼音助记符", 90}},
+             ui->BitBtn1, ui->BitBtn2);
+    ui->DBGrid1->setSerialColumn(true);
+    ui->DBGrid1->setWheelMovesRow(true);
+    setFixedDialogSize();
+    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
+    connect(ui->Edit1, &QLineEdit::textChanged, this, [this] { guard([this] { BitBtn3Click(); }); });
+}
+
+TFormdckhxx::~TFormdckhxx() = default;
+
+void TFormdckhxx::BitBtn3Click()
+{
+    const QString pattern = likeContains(ui->Edit1->text());
+    reopen({"select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh like :pyzjh "
+            "escape char(92)) and bz= :bz  order by khmc collate pinyin "},
+           {{"khmc", pattern},
+            {"pyzjh", pattern},
+            {"bz", session_.PickSuppliers ? QStringLiteral("供应商") : QStringLiteral("客户")}});
+}

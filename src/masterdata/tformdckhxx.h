@@ -1,0 +1,21 @@
+#pragma once
+#include "masterdata/pickdialog.h"
+
+#include <memory>
+
+namespace Ui {
+class TFormdckhxx;
+}
+
+// The customer or supplier pick list over qdckh. Typing searches at once, in the party kind of
+// Session::PickSuppliers.
+class TFormdckhxx : public PickDialog {
+    Q_OBJECT
+public:
+    TFormdckhxx(Session &session, QWidget *owner);
+    ~TFormdckhxx() override;
+
+    std::unique_ptr<Ui::TFormdckhxx> ui;
+
+    void BitBtn3Click(); // 查询, also on every change of Edit1
+};
