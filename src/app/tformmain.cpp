@@ -233,6 +233,9 @@ void TFormmain::pg1Change()
 
 bool TFormmain::FormShow()
 {
+    // The login dialog's show step opens the database; "data error" ends the program there.
+    if (!login_.FormShow())
+        return false;
     session_.prompter->execDialog(login_);
     if (!session_.LoginSucceeded)
         return false;

@@ -136,8 +136,9 @@ TEST_F(StartupTest, MissingOrBrokenDatabaseShowsDataErrorAndCreatesNothing)
 {
     p.db.close();
     ASSERT_TRUE(QFile::remove(p.session.databasePath()));
-    EXPECT_FALSE(login.FormShow());
+    EXPECT_FALSE(main.FormShow()); // the login dialog never opens
     EXPECT_EQ(p.prompter.messages(), QStringList{"data error"});
+    EXPECT_TRUE(p.prompter.dialogs.empty() && p.prompter.records.size() == 1);
     EXPECT_FALSE(QFile::exists(p.session.databasePath()));
 
     QFile broken(p.session.databasePath());
