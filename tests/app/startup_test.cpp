@@ -225,3 +225,20 @@ TEST_F(StartupTest, WheelMovesOneRowInTheNamedListsOnly)
     wheel(grid, 120);
     EXPECT_EQ(p.dm->qsplsb.recNo(), 0);
 }
+
+TEST_F(StartupTest, EnteringMasterDataClearsSelectionsAndShowsTheOptions)
+{
+    ASSERT_TRUE(loginAs("005", TestProgram::password));
+    p.sql("insert into x_spmcb(spmc,sfxz) values('甲',1),('乙',1)");
+    p.settings->stra2 = "N";
+    p.settings->strdyf = "y";
+    p.settings->str_gsmc = "康达医药";
+    main.ui->pg1->setCurrentWidget(main.TabSheet4);
+    EXPECT_EQ(p.scalar("select sum(sfxz) from x_spmcb"), "0");
+    auto &u = *main.TabSheet4->ui;
+    EXPECT_TRUE(u.rba3->isChecked());
+    EXPECT_FALSE(u.cbdy->isChecked());
+    EXPECT_EQ(u.Edit29->text(), "康达医药");
+    EXPECT_EQ(p.dm->qsp.recordCount(), 2);
+    EXPECT_TRUE(p.prompter.errors().isEmpty());
+}
