@@ -81,8 +81,8 @@ template <typename T> T *findNamed(QWidget *root, const char *name)
     return nullptr;
 }
 
-// Focus that moves between windows (the calendar opening, another program) is no entering or
-// leaving of the box.
+// Focus that moves between windows (the calendar opening, another program) is no leaving of the
+// box, and its return no entering.
 bool windowChange(QEvent *event)
 {
     const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
@@ -101,11 +101,11 @@ DatePickerField::DatePickerField(QLineEdit *box, Session &session,
         auto *b = new QToolButton(box);
         b->setObjectName(options.buttonName.isEmpty() ? box->objectName() + QStringLiteral("Picker")
                                                       : options.buttonName);
-        b->setFocusPolicy(Qt::StrongFocus);
+        // Reached by the mouse only: Tab goes on to the next box, hiding the button.
+        b->setFocusPolicy(Qt::ClickFocus);
         b->setCursor(Qt::ArrowCursor);
         button_ = b;
         inside_ = true;
-        QWidget::setTabOrder(box, b);
     }
     if (button_->text().isEmpty())
         button_->setText(QStringLiteral(">>>"));
@@ -114,7 +114,7 @@ DatePickerField::DatePickerField(QLineEdit *box, Session &session,
     connect(button_, &QAbstractButton::clicked, this,
             [this] { guarded(*session_.prompter, [this] { pick(); }); });
     placeButton();
-    setButtonShown(always_);
+    setButtonShown(always_ || box->hasFocus());
 }
 
 void DatePickerField::pick()
@@ -123,10 +123,13 @@ void DatePickerField::pick()
     auto hideAgain = qScopeGuard([this] {
         if (always_)
             return;
-        if (button_ && button_->hasFocus()) {
+        // A button that took the focus hands it back to its box without entering it anew,
+        // also when its window becomes active again only later.
+        if (button_ && box_->window()->focusWidget() == button_) {
             restoring_ = true;
             box_->setFocus(Qt::OtherFocusReason);
             restoring_ = false;
+            held_ = !box_->hasFocus();
         }
         setButtonShown(false);
     });
@@ -162,11 +165,15 @@ bool DatePickerField::eventFilter(QObject *watched, QEvent *event)
     if (watched == box_) {
         switch (event->type()) {
         case QEvent::FocusIn:
-            if (!restoring_ && !windowChange(event))
+            // Coming back to a window whose focus the box held is no entering of the box.
+            if (!restoring_ && !(windowChange(event) && held_))
                 setButtonShown(true);
+            held_ = false;
             break;
         case QEvent::FocusOut:
-            if (!windowChange(event) && QApplication::focusWidget() != button_)
+            if (windowChange(event))
+                held_ = true;
+            else if (QApplication::focusWidget() != button_)
                 setButtonShown(false);
             break;
         case QEvent::Resize:

@@ -42,6 +42,7 @@ private:
     bool inside_ = false;     // the button was made inside the box
     bool always_ = false;
     bool restoring_ = false;  // focus handed back to the box after the calendar
+    bool held_ = false;       // the box holds its window's focus while another window is active
 };
 
 // Makes box a date field; a box that already is one is returned as it is.

@@ -122,4 +122,17 @@ QString PinyinInitialsOfGbk(const QByteArray &gbk)
     return result;
 }
 
-QString PinyinInitials(const QString &text) { return PinyinInitialsOfGbk(toGbk(text)); }
+QString PinyinInitials(const QString &text)
+{
+    // A lone surrogate would reach the converter as "?"; it is no character, so it is dropped.
+    QString clean;
+    clean.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            clean += c;
+        else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            clean += text.mid(i++, 2);
+    }
+    return PinyinInitialsOfGbk(toGbk(clean));
+}
