@@ -1,0 +1,436 @@
+#include "common/gridexport.h"
+
+#include "biff2bytes.h"
+#include "fixture.h"
+#include "data/values.h"
+#include "platform/datagrid.h"
+#include "platform/exportprogress.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QXmlStreamReader>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace biff2bytes;
+
+namespace {
+
+GridColumn column(const QString &field, const QString &title, bool hidden = false)
+{
+    GridColumn c;
+    c.field = field;
+    c.title = title;
+    c.hidden = hidden;
+    return c;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// One cell of the workbook's sheet XML: its type attribute and its text.
+struct SheetCell {
+    QString type;
+    QString text;
+    bool operator==(const SheetCell &o) const { return type == o.type && text == o.text; }
+};
+
+void PrintTo(const SheetCell &c, std::ostream *os)
+{
+    *os << c.type.toStdString() << ":" << c.text.toStdString();
+}
+
+// Undoes the _xHHHH_ escapes the format uses for control characters.
+QString unescapeOoxml(QString s)
+{
+    static const QRegularExpression esc(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+    QRegularExpressionMatch m;
+    int from = 0;
+    while ((m = esc.match(s, from)).hasMatch()) {
+        const QChar ch(char16_t(m.captured(1).toUInt(nullptr, 16)));
+        s.replace(m.capturedStart(), m.capturedLength(), ch);
+        from = int(m.capturedStart()) + 1;
+    }
+    return s;
+}
+
+// The cells of the first sheet of an .xlsx, by reference ("A1"), read with unzip.
+QMap<QString, SheetCell> sheetCells(const QString &xlsx, int *lastRow = nullptr)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx,
+                                          QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished(60000);
+    QXmlStreamReader xml(unzip.readAllStandardOutput());
+    QMap<QString, SheetCell> cells;
+    QString ref;
+    SheetCell cur;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == QLatin1String("row") && lastRow)
+                *lastRow = xml.attributes().value(QLatin1String("r")).toInt();
+            if (xml.name() == QLatin1String("c")) {
+                ref = xml.attributes().value(QLatin1String("r")).toString();
+                cur = {xml.attributes().value(QLatin1String("t")).toString(), QString()};
+                if (cur.type.isEmpty())
+                    cur.type = QStringLiteral("n");
+            } else if (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t")) {
+                cur.text += unescapeOoxml(xml.readElementText());
+            }
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
+            cells.insert(ref, cur);
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return cells;
+}
+
+SheetCell text(const QString &t) { return {QStringLiteral("inlineStr"), t}; }
+SheetCell num(const QString &v) { return {QStringLiteral("n"), v}; }
+
+// GBK bytes written out in hex.
+QByteArray gbk(const char *hex) { return QByteArray::fromHex(hex); }
+
+const QString Tricky = QStringLiteral("a\"b'c\td\ne");
+
+class GridExportTest : public ProgramTest {
+protected:
+    GridExportTest() : list(p.db, QStringLiteral("list")) {}
+
+    void addPayment(qint64 iid, const QString &khmc, double hkje, const QString &djrq,
+                    const QString &zy)
+    {
+        Dataset q(p.db, QStringLiteral("ins"));
+        q.sql({QStringLiteral("insert into x_hkb (iid, khmc, hkje, djrq, zy) "
+                              "values (:iid, :khmc, :hkje, :djrq, :zy)")});
+        q.param(QStringLiteral("iid")).setInt(iid);
+        q.param(QStringLiteral("khmc")).setString(khmc);
+        q.param(QStringLiteral("hkje")).setFloat(hkje);
+        if (djrq.isEmpty())
+            q.param(QStringLiteral("djrq")).setNull();
+        else
+            q.param(QStringLiteral("djrq")).setDateTime(dateTimeFromStored(djrq));
+        q.param(QStringLiteral("zy")).setString(zy);
+        q.exec();
+    }
+
+    // Three payments: text, Chinese, quotes/tab/newline, a date with and without time, a Null
+    // date, a Null expression, a negative amount and a number beyond 16 bits.
+    void fillSample()
+    {
+        addPayment(1, QStringLiteral("甲"), 12.5, QStringLiteral("2025-01-05 00:00:00"), Tricky);
+        addPayment(2, QString(), 0, QStringLiteral("2025-01-05 09:30:00"), QString());
+        addPayment(70000, QStringLiteral("中文"), -3, QString(), QStringLiteral("=1+2"));
+        openList();
+    }
+
+    void openList()
+    {
+        list.sql({QStringLiteral("select iid, khmc, hkje, djrq, zy, nullif(hkje, 0) as je2 "
+                                 "from x_hkb order by iid")});
+        list.open();
+        grid.setDataset(&list);
+    }
+
+    void showAllColumns()
+    {
+        grid.setColumns({column(QStringLiteral("iid"), QStringLiteral("编号")),
+                         column(QStringLiteral("khmc"), QStringLiteral("单位")),
+                         column(QStringLiteral("hkje"), QStringLiteral("金额")),
+                         column(QStringLiteral("djrq"), QStringLiteral("日期")),
+                         column(QStringLiteral("zy"), QStringLiteral("摘要")),
+                         column(QStringLiteral("je2"), QStringLiteral("非零"))});
+    }
+
+    QString path(const QString &name) const { return p.dir() + name; }
+
+    QStringList kinds() const
+    {
+        QStringList out;
+        for (const auto &r : p.prompter.records)
+            out << r.kind;
+        return out;
+    }
+
+    // Every file of the program folder but the fixture's own.
+    QStringList exportedFiles() const
+    {
+        QStringList files = QDir(p.dir()).entryList(QDir::Files | QDir::Hidden);
+        files.removeIf([](const QString &f) {
+            return f == QLatin1String("qmrDemo.mdb") || f.startsWith(QLatin1String("orvane.ini"));
+        });
+        return files;
+    }
+
+    Dataset list;
+    DataGrid grid;
+};
+
+TEST_F(GridExportTest, XlsFileHoldsTitlesAndEveryCellKindByteForByte)
+{
+    fillSample();
+    showAllColumns();
+    p.prompter.paths.push_back(path(QStringLiteral("list"))); // typed without ".xls"
+    ExportDBGridEhToXls(grid, p.prompter);
+
+    ASSERT_EQ(kinds(), (QStringList{"save", "message", "openFolder"}));
+    EXPECT_EQ(p.prompter.records[0].text, QStringLiteral("Excel files (*.xls)"));
+    EXPECT_EQ(p.prompter.records[1].text, QStringLiteral("数据导出完毕！"));
+    EXPECT_EQ(p.prompter.records[1].caption, Prompter::appTitle());
+    EXPECT_EQ(p.prompter.records[2].text, QDir(p.dir()).absolutePath());
+
+    const QByteArray expected =
+        header() + format("yyyy-mm-dd hh:mm:ss") +
+        // titles, one per grid column index
+        label(0, 0, gbk("b1e0bac5")) + label(0, 1, gbk("b5a5cebb")) + label(0, 2, gbk("bdf0b6ee")) +
+        label(0, 3, gbk("c8d5c6da")) + label(0, 4, gbk("d5aad2aa")) + label(0, 5, gbk("b7c7c1e3")) +
+        // 1, 甲, 12.5, a date at midnight, quotes/tab/newline, 12.5
+        integer(1, 0, 1) + label(1, 1, gbk("bcd7")) + number(1, 2, 12.5) +
+        label(1, 3, "2025-01-05") + label(1, 4, Tricky.toLatin1()) + number(1, 5, 12.5) +
+        // 2, empty text, 0, a date with its time, empty text, Null (no cell)
+        integer(2, 0, 2) + label(2, 1, "") + number(2, 2, 0) + label(2, 3, "2025-01-05 9:30:00") +
+        label(2, 4, "") +
+        // 70000 (beyond an INTEGER), 中文, -3, Null date (no cell), a formula-like text, -3
+        number(3, 0, 70000) + label(3, 1, gbk("d6d0cec4")) + number(3, 2, -3) +
+        label(3, 4, "=1+2") + number(3, 5, -3) + eof();
+    EXPECT_EQ(readFile(path(QStringLiteral("list.xls"))).toHex(' '), expected.toHex(' '));
+    EXPECT_EQ(exportedFiles(), QStringList{QStringLiteral("list.xls")});
+}
+
+TEST_F(GridExportTest, HiddenColumnLeavesAGapInXlsButNotInTheWorkbook)
+{
+    fillSample();
+    grid.setColumns({column(QStringLiteral("khmc"), QStringLiteral("单位")),
+                     column(QStringLiteral("hkje"), QStringLiteral("金额"), true),
+                     column(QStringLiteral("zy"), QStringLiteral("摘要"))});
+    p.prompter.paths = {path(QStringLiteral("gap.xls")), path(QStringLiteral("gap.xls"))};
+    ExportDBGridToXls(grid, p.prompter);
+    ExportDBGridToExcel(grid, p.prompter);
+
+    const QByteArray expected =
+        header() + format("yyyy-mm-dd hh:mm:ss") + label(0, 0, gbk("b5a5cebb")) +
+        label(0, 2, gbk("d5aad2aa")) + label(1, 0, gbk("bcd7")) +
+        label(1, 2, Tricky.toLatin1()) + label(2, 0, "") + label(2, 2, "") +
+        label(3, 0, gbk("d6d0cec4")) + label(3, 2, "=1+2") + eof();
+    EXPECT_EQ(readFile(path(QStringLiteral("gap.xls"))).toHex(' '), expected.toHex(' '));
+
+    const QMap<QString, SheetCell> cells = sheetCells(path(QStringLiteral("gap.xlsx")));
+    const QMap<QString, SheetCell> want = {
+        {"A1", text("单位")}, {"B1", text("摘要")}, {"A2", text("甲")}, {"B2", text(Tricky)},
+        {"A4", text("中文")}, {"B4", text("=1+2")}};
+    EXPECT_EQ(cells, want); // empty texts leave empty cells
+}
+
+TEST_F(GridExportTest, WorkbookPlacesCellsFromRowOneColumnOne)
+{
+    fillSample();
+    showAllColumns();
+    p.prompter.paths.push_back(path(QStringLiteral("book")));
+    ExportDBGridToExcel(grid, p.prompter);
+
+    ASSERT_EQ(kinds(), (QStringList{"save", "openFolder"}));
+    EXPECT_EQ(p.prompter.records[0].text, QStringLiteral("Excel文件(*.xls)"));
+    EXPECT_EQ(p.prompter.records[1].text, path(QStringLiteral("book.xlsx")));
+    int lastRow = 0;
+    const QMap<QString, SheetCell> cells = sheetCells(path(QStringLiteral("book.xlsx")), &lastRow);
+    EXPECT_EQ(lastRow, 4);
+    const QMap<QString, SheetCell> want = {
+        {"A1", text("编号")},   {"B1", text("单位")},   {"C1", text("金额")},
+        {"D1", text("日期")},   {"E1", text("摘要")},   {"F1", text("非零")},
+        {"A2", num("1")},       {"B2", text("甲")},     {"C2", num("12.5")},
+        {"D2", num("45662")},   {"E2", text(Tricky)},   {"F2", num("12.5")},
+        {"A3", num("2")},       {"C3", num("0")},       {"D3", num("45662.39583333334")},
+        {"A4", num("70000")},   {"B4", text("中文")},   {"C4", num("-3")},
+        {"E4", text("=1+2")},   {"F4", num("-3")}};
+    EXPECT_EQ(cells, want);
+}
+
+TEST_F(GridExportTest, WorkbookNameEndsInXlsxAndAnExistingFileIsOverwrittenOnlyOnYes)
+{
+    const struct {
+        const char *chosen;
+        const char *saved;
+    } names[] = {
+        {"a", "a.xlsx"}, {"b.xls", "b.xlsx"}, {"c.xlsx", "c.xlsx"}, {"d.XLS", "d.XLS.xlsx"}};
+    for (const auto &n : names)
+        EXPECT_EQ(workbookFileName(n.chosen), QString::fromLatin1(n.saved));
+
+    fillSample();
+    showAllColumns();
+    writeFile(path(QStringLiteral("old.xlsx")), "old");
+    p.prompter.paths = {path(QStringLiteral("old.xls")), path(QStringLiteral("old"))};
+    p.prompter.answers = {false, true};
+    ExportDBGridToExcel(grid, p.prompter); // No: untouched
+    EXPECT_EQ(readFile(path(QStringLiteral("old.xlsx"))), QByteArray("old"));
+    ExportDBGridToExcel(grid, p.prompter); // Yes: replaced
+    EXPECT_EQ(p.prompter.questions(), QStringList(2, QStringLiteral("该文件已经存在，要覆盖吗？")));
+    EXPECT_EQ(sheetCells(path(QStringLiteral("old.xlsx"))).value("B2"), text("甲"));
+    EXPECT_EQ(kinds(), (QStringList{"save", "question", "save", "question", "openFolder"}));
+}
+
+TEST_F(GridExportTest, EmptyOrClosedListAndCancelledChooserDoNothing)
+{
+    showAllColumns();
+    ExportDBGridEhToXls(grid, p.prompter); // no dataset
+    grid.setDataset(&list);
+    ExportDBGridEhToXls(grid, p.prompter); // closed
+    openList();
+    ASSERT_EQ(list.recordCount(), 0);
+    ExportDBGridEhToXls(grid, p.prompter);
+    ExportDBGridToExcel(grid, p.prompter);
+    EXPECT_TRUE(p.prompter.records.empty());
+
+    fillSample();
+    ExportDBGridEhToXls(grid, p.prompter); // the chooser is cancelled
+    ExportDBGridToExcel(grid, p.prompter);
+    EXPECT_EQ(kinds(), (QStringList{"save", "save"}));
+    EXPECT_TRUE(exportedFiles().isEmpty());
+}
+
+// Writes fail once a file grows past a limit, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = old_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_;
+    void (*oldHandler_)(int);
+};
+
+TEST_F(GridExportTest, FailedWriteIsReportedAndLeavesNoHalfFile)
+{
+    p.sql(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n "
+                         "where x < 3000) insert into x_hkb (khmc, hkje, zy) "
+                         "select '客户' || x, x * 1.5, '摘要' from n"));
+    openList();
+    showAllColumns();
+    using Export = void (*)(DataGrid &, Prompter &);
+    const struct {
+        Export run;
+        const char *name;
+    } ways[] = {{ExportDBGridEhToXls, "old.xls"}, {ExportDBGridToExcel, "old.xlsx"}};
+    for (const auto &way : ways) {
+        p.prompter.clear();
+        const QString target = path(QString::fromLatin1(way.name));
+        writeFile(target, "old");
+        p.prompter.paths = {path(QStringLiteral("nofolder/x.xls")), target};
+        p.prompter.answers = {true}; // overwrite old.xlsx
+        way.run(grid, p.prompter);   // a folder that does not exist
+        {
+            FileSizeLimit full(20000);
+            way.run(grid, p.prompter); // the disk fills up half way
+        }
+        const QStringList errors = p.prompter.errors();
+        ASSERT_EQ(errors.size(), 2) << way.name;
+        for (const QString &e : errors)
+            EXPECT_TRUE(e.startsWith(QStringLiteral("数据导出失败"))) << e.toStdString();
+        EXPECT_TRUE(errors[1].contains(target)) << errors[1].toStdString();
+        EXPECT_TRUE(p.prompter.messages().isEmpty());
+        EXPECT_FALSE(kinds().contains(QStringLiteral("openFolder")));
+        EXPECT_EQ(readFile(target), QByteArray("old"));
+        EXPECT_EQ(exportedFiles(), QStringList{QString::fromLatin1(way.name)});
+        QFile::remove(target);
+    }
+}
+
+TEST_F(GridExportTest, ShowsProgressAndCannotBeStartedAgainWhileRunning)
+{
+    fillSample();
+    showAllColumns();
+    ExportProgress::setShowDelay(0);
+    bool running = false;
+    bool progressShown = false;
+    QTimer::singleShot(0, [&] {
+        running = gridExportRunning();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            progressShown |= qobject_cast<QProgressDialog *>(w) && w->isVisible();
+        ExportDBGridEhToXls(grid, p.prompter); // both ignored while one runs
+        ExportDBGridToExcel(grid, p.prompter);
+    });
+    p.prompter.paths = {path(QStringLiteral("one.xls")), path(QStringLiteral("two.xls"))};
+    ExportDBGridEhToXls(grid, p.prompter);
+    ExportProgress::setShowDelay(400);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(gridExportRunning());
+    EXPECT_EQ(kinds(), (QStringList{"save", "message", "openFolder"}));
+    EXPECT_EQ(exportedFiles(), QStringList{QStringLiteral("one.xls")});
+}
+
+TEST_F(GridExportTest, HundredThousandRowsExportInSecondsUpToTheSheetLimit)
+{
+    p.sql(QStringLiteral(
+        "with recursive n(x) as (select 1 union all select x + 1 from n where x < 100000) "
+        "insert into x_hkb (zddh, khmc, hkje, djrq, czy, zy, bz) select 'HK250105001' || x, "
+        "'客户名称' || (x % 700), x * 1.25, '2025-01-05 00:00:00', '005', '货款收入', '应收款' "
+        "from n"));
+    list.sql({QStringLiteral("select * from x_hkb order by iid")});
+    list.open();
+    grid.setDataset(&list);
+    grid.setColumns({});
+    ASSERT_EQ(list.recordCount(), 100000);
+
+    // No to the size question: nothing happens.
+    ExportDBGridEhToXls(grid, p.prompter);
+    EXPECT_EQ(kinds(), QStringList{"question"});
+    EXPECT_EQ(p.prompter.questions().value(0),
+              QStringLiteral("需要导出的数据过大，Excel最大只能容纳65536行,是否还要继续？"));
+
+    p.prompter.clear();
+    p.prompter.answers = {true, true};
+    p.prompter.paths = {path(QStringLiteral("big.xls")), path(QStringLiteral("big.xlsx"))};
+    QElapsedTimer t;
+    t.start();
+    ExportDBGridEhToXls(grid, p.prompter);
+    const qint64 xlsMs = t.restart();
+    ExportDBGridToExcel(grid, p.prompter);
+    const qint64 xlsxMs = t.elapsed();
+    std::printf("100000 rows: .xls %lld ms, .xlsx %lld ms\n", xlsMs, xlsxMs);
+    EXPECT_LT(xlsMs, 10000);
+    EXPECT_LT(xlsxMs, 10000);
+    EXPECT_TRUE(p.prompter.errors().isEmpty());
+
+    // The .xls file ends with the last cell of sheet row 65535 (data row 65535), then EOF.
+    const QByteArray xls = readFile(path(QStringLiteral("big.xls")));
+    const int columns = int(list.fieldNames().size());
+    const QByteArray lastCell = label(65535, columns - 1, "\xd3\xa6\xca\xd5\xbf\xee"); // 应收款
+    EXPECT_EQ(xls.right(lastCell.size() + 4), lastCell + eof());
+
+    int lastRow = 0;
+    const QMap<QString, SheetCell> cells = sheetCells(path(QStringLiteral("big.xlsx")), &lastRow);
+    EXPECT_EQ(lastRow, 65536);
+    EXPECT_EQ(cells.value(QStringLiteral("B65536")),
+              text(QStringLiteral("HK250105001%1").arg(65535)));
+}
+
+} // namespace
