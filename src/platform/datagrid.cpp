@@ -166,7 +166,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (f < 0 || cellText(index.row(), index.column()) == value.toString())
         return false;
     ds_->setCachedValue(index.row(), f, value.toString());
-    Q_EMIT edited(index.row());
+    Q_EMIT edited(index.row(), index.column());
     return true;
 }
 
@@ -182,11 +182,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::sortByHeader);
-    connect(&model_, &DatasetModel::edited, this, [this](int row) {
+    // The edited cell, not the current one: an editor commits after the focus has moved on.
+    connect(&model_, &DatasetModel::edited, this, [this](int row, int column) {
         if (dirtyRow_ >= 0 && dirtyRow_ != row)
             postEdits();
         dirtyRow_ = row;
-        dirtyColumns_ << currentIndex().column();
+        dirtyColumns_ << column;
     });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         dirtyRow_ = -1;

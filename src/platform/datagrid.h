@@ -54,7 +54,7 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
 
 Q_SIGNALS:
-    void edited(int row);
+    void edited(int row, int modelColumn);
 
 private:
     void resolve();
