@@ -1,20 +1,14 @@
 #include "common/capitals.h"
 #include "data/errors.h"
+#include "textcases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Row {
-    const char *amount;
-    const char *capitals;
-};
-
-void expectRows(std::initializer_list<Row> rows)
+void expectRows(std::initializer_list<TextCase> rows)
 {
-    for (const Row &r : rows)
-        EXPECT_EQ(AmountInChineseCapitals(QString::fromUtf8(r.amount)), QString::fromUtf8(r.capitals))
-            << "amount " << r.amount;
+    expectConversions(AmountInChineseCapitals, rows);
 }
 
 } // namespace

@@ -13,23 +13,31 @@
 
 namespace {
 
+// A window of line edits with these names, shown and active so focus moves as for a user.
+std::vector<QLineEdit *> showForm(QWidget &form, std::initializer_list<const char *> names)
+{
+    auto *layout = new QHBoxLayout(&form);
+    std::vector<QLineEdit *> boxes;
+    for (const char *name : names) {
+        boxes.push_back(new QLineEdit(&form));
+        boxes.back()->setObjectName(name);
+        layout->addWidget(boxes.back());
+    }
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    return boxes;
+}
+
 // A few boxes of the main window, laid out as a tab would, with the fields attached.
 class DateFields : public ProgramTest {
 protected:
     DateFields()
     {
-        auto *layout = new QHBoxLayout(&root);
-        for (const char *name : {"Edit14", "Edit15", "Edit1", "Edit3", "Edit2"}) {
-            auto *box = new QLineEdit(&root);
-            box->setObjectName(name);
-            layout->addWidget(box);
-        }
         existing = new QPushButton(QStringLiteral(">>>"), &root);
         existing->setObjectName("BitBtn6");
-        layout->addWidget(existing);
-        root.show();
-        QApplication::setActiveWindow(&root);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&root));
+        showForm(root, {"Edit14", "Edit15", "Edit1", "Edit3", "Edit2"});
+        root.layout()->addWidget(existing);
         box("Edit2")->setFocus();
         attached = attachDatePickers(&root, p.session);
     }
@@ -71,7 +79,8 @@ TEST_F(DateFields, AttachesTheBoxesOfTheFormThatExist)
     EXPECT_EQ(box("Edit2")->findChildren<QToolButton *>().size(), 0);
 
     // Attaching again changes nothing.
-    EXPECT_EQ(attachDatePicker(box("Edit14"), p.session), box("Edit14")->findChild<DatePickerField *>());
+    auto *field = box("Edit14")->findChild<DatePickerField *>();
+    EXPECT_EQ(attachDatePicker(box("Edit14"), p.session), field);
     attachDatePickers(&root, p.session);
     EXPECT_EQ(box("Edit14")->findChildren<QToolButton *>().size(), 1);
 }
@@ -145,15 +154,8 @@ TEST_F(DateFields, CancelOrAnErrorLeavesTheBoxAsItWas)
 TEST_F(ProgramTest, MoneyEntryDialogsShowTheirButtonAllTheTime)
 {
     QWidget dialog;
-    auto *layout = new QHBoxLayout(&dialog);
-    auto *edit10 = new QLineEdit(&dialog);
-    edit10->setObjectName("Edit10");
-    auto *other = new QLineEdit(&dialog);
-    layout->addWidget(edit10);
-    layout->addWidget(other);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto boxes = showForm(dialog, {"Edit10", "Edit11"});
+    QLineEdit *edit10 = boxes[0], *other = boxes[1];
 
     EXPECT_EQ(attachDatePickers(&dialog, p.session, "TFormxzhk"), 1);
     auto *b = dialog.findChild<QAbstractButton *>("BitBtn1");
@@ -170,14 +172,8 @@ TEST_F(ProgramTest, MoneyEntryDialogsShowTheirButtonAllTheTime)
 TEST_F(ProgramTest, OneBoxAttachedOnItsOwn)
 {
     QWidget form;
-    auto *layout = new QHBoxLayout(&form);
-    auto *from = new QLineEdit(&form);
-    auto *to = new QLineEdit(&form);
-    layout->addWidget(from);
-    layout->addWidget(to);
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto boxes = showForm(form, {"dateFrom", "dateTo"});
+    QLineEdit *from = boxes[0], *to = boxes[1];
 
     from->setFocus(Qt::TabFocusReason);
     DatePickerField *field = attachDatePicker(from, p.session, {.nextFocus = to});

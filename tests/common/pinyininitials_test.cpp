@@ -1,20 +1,14 @@
 #include "common/gbk.h"
 #include "common/pinyininitials.h"
+#include "textcases.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Row {
-    const char *text;
-    const char *initials;
-};
-
-void expectRows(std::initializer_list<Row> rows)
+void expectRows(std::initializer_list<TextCase> rows)
 {
-    for (const Row &r : rows)
-        EXPECT_EQ(PinyinInitials(QString::fromUtf8(r.text)), QString::fromUtf8(r.initials))
-            << r.text;
+    expectConversions(PinyinInitials, rows);
 }
 
 } // namespace
@@ -105,7 +99,8 @@ TEST(PinyinInitials, RawGbkBytes)
         {"\xFF\xFF" "D", "D"},
     };
     for (const Bytes &r : rows)
-        EXPECT_EQ(PinyinInitialsOfGbk(r.gbk), QString::fromLatin1(r.initials)) << r.gbk.toHex().constData();
+        EXPECT_EQ(PinyinInitialsOfGbk(r.gbk), QString::fromLatin1(r.initials))
+            << r.gbk.toHex().constData();
 }
 
 TEST(PinyinInitials, CharacterFunctions)

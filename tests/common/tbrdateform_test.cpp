@@ -60,8 +60,9 @@ TEST(TBrDateForm, YearAndMonthButtons)
     for (const Case &c : cases) {
         TBrDateForm f(c.from);
         click(f, c.button);
-        EXPECT_EQ(f.GetPickedDate(), c.to) << c.button << " from " << c.from.toString().toStdString();
-        EXPECT_EQ(shown(f), QStringLiteral("%1-%2-%3").arg(c.to.year()).arg(c.to.month()).arg(c.to.day()));
+        SCOPED_TRACE(c.from.toString().toStdString() + " " + c.button);
+        EXPECT_EQ(f.GetPickedDate(), c.to);
+        EXPECT_EQ(shown(f), QString("%1-%2-%3").arg(c.to.year()).arg(c.to.month()).arg(c.to.day()));
     }
 }
 
