@@ -33,8 +33,6 @@ ExportProgress::ExportProgress(QWidget *parent, const QString &label, int total)
     : parent_(parent), label_(label), total_(total)
 {
     clock_.start();
-    if (delayMs <= 0)
-        setValue(0);
 }
 
 ExportProgress::~ExportProgress() = default;
@@ -42,8 +40,9 @@ ExportProgress::~ExportProgress() = default;
 void ExportProgress::setValue(int done)
 {
     const qint64 now = clock_.elapsed();
-    if (now - lastPump_ < PumpIntervalMs && !(dialog_ == nullptr && delayMs <= 0))
+    if (pumped_ && now - lastPump_ < PumpIntervalMs)
         return;
+    pumped_ = true;
     lastPump_ = now;
     if (!dialog_ && now >= delayMs) {
         dialog_ = std::make_unique<SteadyProgressDialog>(label_, QString(), 0, total_,

@@ -17,7 +17,8 @@ public:
     ExportProgress(const ExportProgress &) = delete;
     ExportProgress &operator=(const ExportProgress &) = delete;
 
-    // Cheap to call for every row: the events are processed a few times a second only.
+    // Cheap to call for every row: the events are processed at the first call and then a few
+    // times a second only.
     void setValue(int done);
 
     // How long a loop runs before the dialog appears; tests set 0 to see it at once.
@@ -30,5 +31,6 @@ private:
     int total_;
     QElapsedTimer clock_;
     qint64 lastPump_ = 0;
+    bool pumped_ = false;
     std::unique_ptr<QProgressDialog> dialog_;
 };

@@ -387,6 +387,22 @@ TEST_F(GridExportTest, ShowsProgressAndCannotBeStartedAgainWhileRunning)
     EXPECT_EQ(exportedFiles(), QStringList{QStringLiteral("one.xls")});
 }
 
+TEST_F(GridExportTest, ListQueriedAgainDuringTheExportFailsIt)
+{
+    fillSample();
+    showAllColumns();
+    using Export = void (*)(DataGrid &, Prompter &);
+    for (Export run : {Export(ExportDBGridEhToXls), Export(ExportDBGridToExcel)}) {
+        p.prompter.clear();
+        p.prompter.paths = {path(QStringLiteral("moving.xls"))};
+        QTimer::singleShot(0, [&] { list.refresh(); });
+        run(grid, p.prompter);
+        ASSERT_EQ(p.prompter.errors().size(), 1);
+        EXPECT_TRUE(p.prompter.errors()[0].endsWith(QStringLiteral("列表在导出过程中已改变")));
+        EXPECT_TRUE(exportedFiles().isEmpty());
+    }
+}
+
 TEST_F(GridExportTest, HundredThousandRowsExportInSecondsUpToTheSheetLimit)
 {
     p.sql(QStringLiteral(
