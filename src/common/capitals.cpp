@@ -4,6 +4,7 @@
 #include "data/errors.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int MaxIntegerDigits = 16;
 QString placeUnit(int q)
 {
     if (q <= 9)
-        return IntegerPlaceUnit(QString::number(q).at(0));
+        return IntegerPlaceUnit(QChar(u'0' + q));
     static const QString inGroup[] = {QStringLiteral("万"), QStringLiteral("拾"),
                                       QStringLiteral("佰"), QStringLiteral("仟")};
     return inGroup[q % 4];
@@ -40,7 +41,7 @@ QString plainAmount(const QString &original, const QString &body, bool &negative
     return QString::number(std::fabs(cents), 'f', 2);
 }
 
-QString capitalsOf(QString s, const QString &original)
+QString capitalsOf(const QString &s, const QString &original)
 {
     QString r;
     QString z; // the pending zero
@@ -79,7 +80,7 @@ QString capitalsOf(QString s, const QString &original)
                 z = QStringLiteral("零");
                 continue;
             }
-            const QString unit = DecimalPlaceUnit(QString::number(d).at(0));
+            const QString unit = DecimalPlaceUnit(QChar(u'0' + d)); // d is 1 or 2 here
             const QString t = CapitalDigit(digit) + unit;
             r += (z.isEmpty() || unit == QStringLiteral("角")) ? t : QStringLiteral("零") + t;
             z.clear();
@@ -99,7 +100,8 @@ QString AmountInChineseCapitals(const QString &amount)
     const QString s = plainAmount(amount, negative ? text.mid(1) : text, negative);
     const QString capitals = capitalsOf(s, amount);
     // "-0" and amounts that round to nothing carry no sign.
-    const bool zero = !s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool zero =
+        std::all_of(s.begin(), s.end(), [](QChar c) { return c == u'0' || c == u'.'; });
     return negative && !zero ? QStringLiteral("负") + capitals : capitals;
 }
 
