@@ -130,7 +130,7 @@ TEST_F(DateFields, FormButtonBesideTheBoxWorksTheSame)
     answer(QDialog::Accepted);
     QTest::mouseClick(existing, Qt::LeftButton); // takes the focus: the button stays up
     EXPECT_EQ(box("Edit1")->text(), "2025-01-05");
-    EXPECT_EQ(focused(), box("Edit1")); // handed back, without showing the button again
+    EXPECT_EQ(focused(), box("Edit3")); // the box after the sales date
     EXPECT_FALSE(existing->isVisible());
 }
 
