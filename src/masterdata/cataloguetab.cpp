@@ -136,6 +136,14 @@ int CatalogueTab::countOf(const QString &table, const QString &column, const QSt
     return n;
 }
 
+void CatalogueTab::deleteRow(const QString &table, qint64 iid)
+{
+    Dataset &q = session_.dm->qup;
+    q.sql({QStringLiteral("delete from %1 where iid= :iid ").arg(table)});
+    q.param(QStringLiteral("iid")).setInt(iid);
+    q.exec();
+}
+
 void CatalogueTab::cbdjhClick()
 {
 }
@@ -169,13 +177,10 @@ void CatalogueTab::BitBtn43Click()
 
 void CatalogueTab::BitBtn44Click()
 {
-    Dataset &qcj = session_.dm->qcj;
-    if (!qcj.active() || qcj.isEmpty())
+    const qint64 iid = currentIid(session_.dm->qcj);
+    if (iid == 0)
         return;
-    Dataset &q = session_.dm->qup;
-    q.sql({"delete from x_sccjb where iid= :iid "});
-    q.param("iid").setInt(currentIid(qcj));
-    q.exec();
+    deleteRow(QStringLiteral("x_sccjb"), iid);
     listManufacturers();
 }
 
@@ -200,13 +205,10 @@ void CatalogueTab::BitBtn64Click()
 
 void CatalogueTab::BitBtn65Click()
 {
-    Dataset &qwj = session_.dm->qwj;
-    if (!qwj.active() || qwj.isEmpty())
+    const qint64 iid = currentIid(session_.dm->qwj);
+    if (iid == 0)
         return;
-    Dataset &q = session_.dm->qup;
-    q.sql({"delete from x_pzwjb where iid= :iid "});
-    q.param("iid").setInt(currentIid(qwj));
-    q.exec();
+    deleteRow(QStringLiteral("x_pzwjb"), iid);
     listCertificates();
     refillCertificateDropDowns();
 }
@@ -234,10 +236,7 @@ void CatalogueTab::BitBtn124Click()
     if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))
         return;
     // With an empty list there is no row: iid 0 deletes nothing.
-    Dataset &q = session_.dm->qup;
-    q.sql({"delete from x_cytjb where iid= :iid "});
-    q.param("iid").setInt(currentIid(session_.dm->qcytj));
-    q.exec();
+    deleteRow(QStringLiteral("x_cytjb"), currentIid(session_.dm->qcytj));
     ui->Edit103->clear();
     refillConditionDropDowns();
     listConditions();

@@ -49,6 +49,7 @@ private:
     void listConditions();
     // The count of rows of a catalogue whose column equals value.
     int countOf(const QString &table, const QString &column, const QString &value);
+    void deleteRow(const QString &table, qint64 iid);
     void refill(const QList<QPointer<QComboBox>> &boxes, const QString &sql, const QString &field);
 
     Session &session_;

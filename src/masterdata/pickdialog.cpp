@@ -5,6 +5,7 @@
 #include "platform/guard.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 
 PickDialog::PickDialog(Session &session, Dataset &ds, QWidget *owner)
     : QDialog(owner), session_(session), ds_(ds)
@@ -12,10 +13,18 @@ PickDialog::PickDialog(Session &session, Dataset &ds, QWidget *owner)
 }
 
 void PickDialog::bindPick(DataGrid *grid, const QVector<GridColumn> &columns,
-                          QAbstractButton *accept, QAbstractButton *leave)
+                          QAbstractButton *accept, QAbstractButton *leave, int options)
 {
     grid_ = grid;
     grid_->setColumns(columns);
+    if (options & RowNumbers) {
+        grid_->setSerialColumn(true);
+        grid_->setWheelMovesRow(true);
+    }
+    if (options & NoTitleButtons)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (options & FixedSize)
+        setFixedSize(size());
     grid_->setDataset(&ds_);
     grid_->setEnterAccepts(true);
     connect(grid_, &DataGrid::accepted, this, [this] {
@@ -26,11 +35,12 @@ void PickDialog::bindPick(DataGrid *grid, const QVector<GridColumn> &columns,
     connect(leave, &QAbstractButton::clicked, this, [this] { done(mrNo); });
 }
 
-void PickDialog::setFixedDialogSize() { setFixedSize(size()); }
-
-void PickDialog::removeTitleBarButtons()
+void PickDialog::bindSearch(QAbstractButton *button, QLineEdit *typing,
+                            const std::function<void()> &search)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    connect(button, &QAbstractButton::clicked, this, [this, search] { guard(search); });
+    if (typing)
+        connect(typing, &QLineEdit::textChanged, this, [this, search] { guard(search); });
 }
 
 void PickDialog::guard(const std::function<void()> &handler) { guarded(*session_.prompter, handler); }

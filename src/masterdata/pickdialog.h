@@ -6,6 +6,7 @@
 
 class Dataset;
 class QAbstractButton;
+class QLineEdit;
 class Session;
 
 // Modal results of the pick lists, as their callers test them.
@@ -23,12 +24,17 @@ public:
     void done(int result) override;
 
 protected:
+    enum Option {
+        RowNumbers = 1,     // a "序号" column, and the wheel moves one row at a time
+        FixedSize = 2,      // the designed size
+        NoTitleButtons = 4, // closed by its buttons only
+    };
     PickDialog(Session &session, Dataset &ds, QWidget *owner);
-    // Call after setupUi. Fixed-size dialogs keep their designed size.
+    // Call after setupUi.
     void bindPick(DataGrid *grid, const QVector<GridColumn> &columns, QAbstractButton *accept,
-                  QAbstractButton *leave);
-    void setFixedDialogSize();
-    void removeTitleBarButtons();
+                  QAbstractButton *leave, int options);
+    // The search button runs search; with a search box given, so does every change of its text.
+    void bindSearch(QAbstractButton *button, QLineEdit *typing, const std::function<void()> &search);
     // Runs a handler under the application's error box.
     void guard(const std::function<void()> &handler);
     // Closes the dataset and opens it with a new statement and string parameters.

@@ -10,9 +10,8 @@ TFormdccj::TFormdccj(Session &session, QWidget *owner)
 {
     ui->setupUi(this);
     bindPick(ui->DBGrid1, {{"sccj", "生产厂家", 240}, {"pyzjh", "拼音助记符", 120}}, ui->BitBtn1,
-             ui->BitBtn2);
-    setFixedDialogSize();
-    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
+             ui->BitBtn2, FixedSize);
+    bindSearch(ui->BitBtn3, nullptr, [this] { BitBtn3Click(); });
 }
 
 TFormdccj::~TFormdccj() = default;

@@ -20,10 +20,8 @@ TFormdckcxx::TFormdckcxx(Session &session, QWidget *owner)
               {"ph", "批号", 80},
               {"yxrq", "有效日期", 80},
               {"pzwj", "批准文号", 110}},
-             ui->BitBtn1, ui->BitBtn2);
-    removeTitleBarButtons();
-    setFixedDialogSize();
-    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
+             ui->BitBtn1, ui->BitBtn2, FixedSize | NoTitleButtons);
+    bindSearch(ui->BitBtn3, nullptr, [this] { BitBtn3Click(); });
 }
 
 TFormdckcxx::~TFormdckcxx() = default;

@@ -14,12 +14,8 @@ TFormdckhxx::TFormdckhxx(Session &session, QWidget *owner)
               {"khdh", "电话", 110},
               {"khdz", "单位", 160},
               {"pyzjh", "拼音助记符", 90}},
-             ui->BitBtn1, ui->BitBtn2);
-    ui->DBGrid1->setSerialColumn(true);
-    ui->DBGrid1->setWheelMovesRow(true);
-    setFixedDialogSize();
-    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
-    connect(ui->Edit1, &QLineEdit::textChanged, this, [this] { guard([this] { BitBtn3Click(); }); });
+             ui->BitBtn1, ui->BitBtn2, RowNumbers | FixedSize);
+    bindSearch(ui->BitBtn3, ui->Edit1, [this] { BitBtn3Click(); });
 }
 
 TFormdckhxx::~TFormdckhxx() = default;

@@ -27,12 +27,8 @@ TFormdcspxx::TFormdcspxx(Session &session, QWidget *owner)
               {"scrq", "生产日期", 80},
               {"jx", "生产许可证号", 100},
               {"pyzjh", "拼音助记符", 80}},
-             ui->BitBtn1, ui->BitBtn2);
-    ui->DBGrid1->setSerialColumn(true);
-    ui->DBGrid1->setWheelMovesRow(true);
-    setFixedDialogSize();
-    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
-    connect(ui->Edit1, &QLineEdit::textChanged, this, [this] { guard([this] { BitBtn3Click(); }); });
+             ui->BitBtn1, ui->BitBtn2, RowNumbers | FixedSize);
+    bindSearch(ui->BitBtn3, ui->Edit1, [this] { BitBtn3Click(); });
     connect(ui->BitBtn4, &QPushButton::clicked, this, [this] { guard([this] { BitBtn4Click(); }); });
 }
 

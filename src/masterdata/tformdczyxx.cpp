@@ -11,12 +11,10 @@ TFormdczyxx::TFormdczyxx(Session &session, QWidget *owner)
     ui->setupUi(this);
     GridColumn phrase{"zymc", "摘要名称", 300};
     phrase.readOnly = false;
-    bindPick(ui->DBGrid1, {phrase}, ui->BitBtn1, ui->BitBtn2);
+    bindPick(ui->DBGrid1, {phrase}, ui->BitBtn1, ui->BitBtn2, NoTitleButtons);
     ui->DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     ui->DBGrid1->setWriteBack(QStringLiteral("x_zyb"), session.prompter);
-    removeTitleBarButtons();
-    connect(ui->spSkinButton1, &QPushButton::clicked, this,
-            [this] { guard([this] { spSkinButton1Click(); }); });
+    bindSearch(ui->spSkinButton1, nullptr, [this] { spSkinButton1Click(); });
     connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
 }
 

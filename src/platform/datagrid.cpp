@@ -197,6 +197,8 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
             setColumnHidden(c, gc && gc->hidden);
             if (gc && gc->width > 0)
                 setColumnWidth(c, gc->width);
+            else if (c == 0 && model_.serialColumn())
+                setColumnWidth(c, 40);
         }
         if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
             datasetMoved(ds->recNo());

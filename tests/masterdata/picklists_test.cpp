@@ -20,25 +20,36 @@ struct Batch {
     QString pyzjh;
 };
 
+// Binds the seven batch-key columns of b and runs the statement.
+void insertBatchRow(TestProgram &p, const Batch &b, const QString &sql,
+                    const std::function<void(Dataset &)> &more)
+{
+    Dataset q(p.db, "fixture");
+    q.sql({sql});
+    const QStringList keys{"spmc", "xhgg", "ph", "yxrq", "pzwj", "sccj", "scrq"};
+    const QStringList values{b.spmc, b.xhgg, b.ph, b.yxrq, b.pzwj, b.sccj, b.scrq};
+    for (int i = 0; i < keys.size(); ++i)
+        q.param(keys[i]).setString(values[i]);
+    more(q);
+    q.exec();
+}
+
+void addStock(TestProgram &p, const Batch &b)
+{
+    insertBatchRow(p, b,
+                   "insert into x_jxcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,sl) "
+                   "values(:spmc,:xhgg,:ph,:yxrq,:pzwj,:sccj,:scrq,:sl)",
+                   [&](Dataset &q) { q.param("sl").setFloat(b.sl); });
+}
+
 void addBatch(TestProgram &p, const Batch &b, bool withStock = true)
 {
-    static const QStringList keys{"spmc", "xhgg", "ph", "yxrq", "pzwj", "sccj", "scrq"};
-    const QStringList values{b.spmc, b.xhgg, b.ph, b.yxrq, b.pzwj, b.sccj, b.scrq};
-    Dataset q(p.db, "fixture");
-    q.sql({"insert into x_spmcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,pyzjh,dj,jhdj) "
-           "values(:spmc,:xhgg,:ph,:yxrq,:pzwj,:sccj,:scrq,:pyzjh,12.5,10)"});
-    for (int i = 0; i < keys.size(); ++i)
-        q.param(keys[i]).setString(values[i]);
-    q.param("pyzjh").setString(b.pyzjh);
-    q.exec();
-    if (!withStock)
-        return;
-    q.sql({"insert into x_jxcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,sl) "
-           "values(:spmc,:xhgg,:ph,:yxrq,:pzwj,:sccj,:scrq,:sl)"});
-    for (int i = 0; i < keys.size(); ++i)
-        q.param(keys[i]).setString(values[i]);
-    q.param("sl").setFloat(b.sl);
-    q.exec();
+    insertBatchRow(p, b,
+                   "insert into x_spmcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,pyzjh,dj,jhdj) "
+                   "values(:spmc,:xhgg,:ph,:yxrq,:pzwj,:sccj,:scrq,:pyzjh,12.5,10)",
+                   [&](Dataset &q) { q.param("pyzjh").setString(b.pyzjh); });
+    if (withStock)
+        addStock(p, b);
 }
 
 void addParty(TestProgram &p, const QString &name, const QString &kind, const QString &code = {})
@@ -58,6 +69,13 @@ void addRow(TestProgram &p, const QString &table, const QString &column, const Q
     q.sql({QString("insert into %1(%2) values(:v)").arg(table, column)});
     q.param("v").setString(value);
     q.exec();
+}
+
+// A lookup listing a whole table, as a caller's search that matches everything.
+void lookupAll(Dataset &q, const QString &table)
+{
+    q.sql({QString("select * from %1 order by iid ").arg(table)});
+    q.open();
 }
 
 // The entry tabs' goods lookup: a contains match on name, search code or specification.
@@ -136,13 +154,8 @@ TEST_F(PickListTest, GoodsSearchJoinsStockOnAllSevenBatchKeyColumns)
     addBatch(p, orphan, false);
     Batch otherStock = orphan;
     otherStock.sccj = "别的厂";
-    Dataset q(p.db, "fixture");
-    q.sql({"insert into x_jxcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,sl) values(:a,:b,:c,:d,:e,:f,:g,99)"});
-    const QStringList v{otherStock.spmc, otherStock.xhgg, otherStock.ph, otherStock.yxrq,
-                        otherStock.pzwj, otherStock.sccj, otherStock.scrq};
-    for (int i = 0; i < 7; ++i)
-        q.param(QString(QChar('a' + i))).setString(v[i]);
-    q.exec();
+    otherStock.sl = 99;
+    addStock(p, otherStock);
 
     goodsLookup(p, "0.25");
     QStringList seen;
@@ -406,8 +419,7 @@ TEST_F(PickListTest, DeletesOnAnEmptyListDoNothing)
     addRow(p, "x_zyb", "zymc", "运费");
     addRow(p, "x_zyb", "zymc", "其他");
     Dataset &qzy = p.dm->qzy;
-    qzy.sql({"select * from x_zyb order by iid"});
-    qzy.open();
+    lookupAll(qzy, "x_zyb");
     p.prompter.dialogs.push_back([&](QDialog &d) {
         child<QLineEdit>(d, "Edit1")->setText("货");
         click(d, "spSkinButton1");
@@ -430,8 +442,7 @@ TEST_F(PickListTest, PhraseEditedInTheGridIsWrittenBack)
     addRow(p, "x_zyb", "zymc", "货款");
     addRow(p, "x_zyb", "zymc", "运费");
     Dataset &qzy = p.dm->qzy;
-    qzy.sql({"select * from x_zyb order by iid"});
-    qzy.open();
+    lookupAll(qzy, "x_zyb");
     QString copied;
     p.prompter.dialogs.push_back([&](QDialog &d) {
         auto *grid = child<DataGrid>(d, "DBGrid1");
@@ -475,8 +486,7 @@ TEST_F(PickListTest, ManufacturerAndStockRowSearchesArePrefixMatches)
     addRow(p, "x_sccjb", "sccj", "东北华药");
     addRow(p, "x_sccjb", "sccj", "华东医药");
     Dataset &qdccj = p.dm->qdccj;
-    qdccj.sql({"select * from x_sccjb order by iid "});
-    qdccj.open();
+    lookupAll(qdccj, "x_sccjb");
     p.prompter.dialogs.push_back([&](QDialog &d) {
         EXPECT_EQ(d.windowTitle(), "厂家信息");
         child<QLineEdit>(d, "Edit1")->setText("华");
