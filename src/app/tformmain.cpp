@@ -4,6 +4,7 @@
 #include "app/session.h"
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
+#include "common/datepickerfield.h"
 #include "data/database.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
@@ -64,6 +65,10 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     connect(pg1, &QTabWidget::currentChanged, this, &TFormmain::pageChanged);
 
     bindGrids();
+    // The catalogue tab refills the entry tabs' lists after each change of a catalogue.
+    TabSheet5->setDropDowns({TabSheet1->ui->ComboBox6, TabSheet24->ui->ComboBox14},
+                            {TabSheet1->ui->ComboBox5, TabSheet24->ui->ComboBox12});
+    attachDatePickers(this, session);
 
     Timer4.setObjectName(QStringLiteral("Timer4"));
     Timer4.setInterval(500);
@@ -179,9 +184,7 @@ void TFormmain::pg1Change()
         dm.qzqk.close();
         dm.qhkmx.close();
     } else if (page == TabSheet5) {
-        reopen(QStringLiteral("select * from x_cytjb order by cytj "), dm.qcytj);
-        reopen(QStringLiteral("select * from x_sccjb order by iid "), dm.qcj);
-        reopen(QStringLiteral("select * from x_pzwjb order by iid "), dm.qwj);
+        TabSheet5->reloadCatalogues();
         {
             QSignalBlocker block(TabSheet5->ui->cbxs);
             TabSheet5->ui->cbxs->setCurrentIndex(TabSheet5->ui->cbxs->findText(g.s_xsw));
@@ -304,16 +307,10 @@ bool TFormmain::FormShow()
 
         TabSheet1->BitBtn9Click();
 
-        fillCombo(s1.ComboBox6, QStringLiteral("select * from x_pzwjb order by iid "), QStringLiteral("pzwj"));
-        TabSheet24->ui->ComboBox14->clear();
-        TabSheet24->ui->ComboBox14->addItems(
-            [&] { QStringList l; for (int i = 0; i < s1.ComboBox6->count(); ++i) l << s1.ComboBox6->itemText(i); return l; }());
+        TabSheet5->refillCertificateDropDowns();
         fillCombo(TabSheet24->ui->ComboBox10, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
         TabSheet24->ui->ComboBox10->setEditText(session_.CurrentOperatorName);
-        fillCombo(s1.ComboBox5, QStringLiteral("select  * from x_cytjb order by cytj "), QStringLiteral("cytj"));
-        TabSheet24->ui->ComboBox12->clear();
-        for (int i = 0; i < s1.ComboBox5->count(); ++i)
-            TabSheet24->ui->ComboBox12->addItem(s1.ComboBox5->itemText(i));
+        TabSheet5->refillConditionDropDowns();
 
         reopen(QStringLiteral("select * from x_djmxlsb order by iid "), dm.qsplsb);
         g.s_djhbh = QStringLiteral("否");

@@ -34,9 +34,12 @@ thread_local Converter converter;
 template <typename Fn> void forEachChar(const QString &text, Fn fn)
 {
     for (int i = 0; i < text.size(); ++i) {
-        int len = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-        fn(text.mid(i, len));
-        i += len - 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            fn(text.mid(i, 2));
+            ++i;
+        } else if (!text[i].isSurrogate()) {
+            fn(text.mid(i, 1));
+        } // half a character carries no text: dropped rather than turned into "?"
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ui_cataloguetab.h"
 #include "ui_documentsummarytab.h"
 #include "ui_masterdatatab.h"
+#include "ui_purchaseentrytab.h"
 #include "ui_saleslinequerytab.h"
 #include "ui_salesentrytab.h"
 #include "ui_financetab.h"
@@ -66,6 +67,8 @@ protected:
 
 TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
 {
+    p.sql("insert into x_pzwjb(pzwj) values('国械注准2020'),('国药准字H1')");
+    p.sql("insert into x_cytjb(cytj) values('阴凉')");
     scriptLogin({{"", "x"}, {"005", "wrong"}, {"005 ", TestProgram::password}, {"005", TestProgram::password}});
     ASSERT_TRUE(main.FormShow());
     EXPECT_EQ(p.prompter.messages(),
@@ -84,6 +87,11 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(main.TabSheet19->ui->Edit76->text(), "2025-01-01");
     EXPECT_EQ(main.TabSheet19->ui->Edit80->text(), "2025-01-31");
     EXPECT_EQ(main.TabSheet1->ui->ComboBox2->currentText(), "系统管理员");
+    EXPECT_EQ(main.TabSheet1->ui->ComboBox6->count(), 2);
+    EXPECT_EQ(main.TabSheet1->ui->ComboBox6->currentText(), "");
+    EXPECT_EQ(main.TabSheet24->ui->ComboBox14->itemText(1), "国药准字H1");
+    EXPECT_EQ(main.TabSheet24->ui->ComboBox12->itemText(0), "阴凉");
+    EXPECT_EQ(main.TabSheet24->ui->ComboBox10->currentText(), "系统管理员");
     EXPECT_EQ(main.TabSheet5->ui->Edit213->text(), p.dir() + "data");
     EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(main.Timer4.isActive());

@@ -78,7 +78,7 @@ void lookupAll(Dataset &q, const QString &table)
     q.open();
 }
 
-// The entry tabs' goods lookup: a contains match on name, search code or specification.
+// The entry tabs' goods lookup: a contains match on name, search code or model.
 void goodsLookup(TestProgram &p, const QString &text)
 {
     Dataset &q = p.dm->qdcsp;
