@@ -8,14 +8,8 @@ BatchStatementTab::BatchStatementTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::BatchStatementTab>()), session_(session)
 {
     ui->setupUi(this);
-    connect(ui->rbdz1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            guarded(*session_.prompter, [this] { rbdz1Click(); });
-    });
-    connect(ui->rbdz2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            guarded(*session_.prompter, [this] { rbdz2Click(); });
-    });
+    onSelected(ui->rbdz1, *session_.prompter, [this] { rbdz1Click(); });
+    onSelected(ui->rbdz2, *session_.prompter, [this] { rbdz2Click(); });
 }
 
 BatchStatementTab::~BatchStatementTab() = default;

@@ -9,14 +9,8 @@ DocumentSummaryTab::DocumentSummaryTab(Session &session, QWidget *parent)
 {
     ui->setupUi(this);
     onClick(ui->BitBtn20, *session_.prompter, [this] { BitBtn20Click(); });
-    connect(ui->rrb1, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            guarded(*session_.prompter, [this] { rrb1Click(); });
-    });
-    connect(ui->rrb2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            guarded(*session_.prompter, [this] { rrb2Click(); });
-    });
+    onSelected(ui->rrb1, *session_.prompter, [this] { rrb1Click(); });
+    onSelected(ui->rrb2, *session_.prompter, [this] { rrb2Click(); });
 }
 
 DocumentSummaryTab::~DocumentSummaryTab() = default;

@@ -9,14 +9,8 @@ SalesEntryTab::SalesEntryTab(Session &session, QWidget *parent)
 {
     ui->setupUi(this);
     onClick(ui->BitBtn9, *session_.prompter, [this] { BitBtn9Click(); });
-    connect(ui->rrb7, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            guarded(*session_.prompter, [this] { rrb7Click(); });
-    });
-    connect(ui->rrb8, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            guarded(*session_.prompter, [this] { rrb8Click(); });
-    });
+    onSelected(ui->rrb7, *session_.prompter, [this] { rrb7Click(); });
+    onSelected(ui->rrb8, *session_.prompter, [this] { rrb8Click(); });
 }
 
 SalesEntryTab::~SalesEntryTab() = default;

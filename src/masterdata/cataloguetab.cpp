@@ -44,7 +44,7 @@ CatalogueTab::CatalogueTab(Session &session, QWidget *parent)
     ui->DBGrid22->setDataset(&dm.qcytj);
 
     Prompter &p = *session_.prompter;
-    connect(ui->cbdjh, &QCheckBox::toggled, this, [this, &p] { guarded(p, [this] { cbdjhClick(); }); });
+    onToggled(ui->cbdjh, p, [this] { cbdjhClick(); });
     onClick(ui->BitBtn43, p, [this] { BitBtn43Click(); });
     onClick(ui->BitBtn44, p, [this] { BitBtn44Click(); });
     onClick(ui->BitBtn64, p, [this] { BitBtn64Click(); });

@@ -8,30 +8,15 @@ MasterDataTab::MasterDataTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MasterDataTab>()), session_(session)
 {
     ui->setupUi(this);
-    connect(ui->cbxz, &QCheckBox::toggled, this,
-            [this] { guarded(*session_.prompter, [this] { cbxzClick(); }); });
-    connect(ui->cbdy, &QCheckBox::toggled, this,
-            [this] { guarded(*session_.prompter, [this] { cbdyClick(); }); });
-    connect(ui->cbkc, &QCheckBox::toggled, this,
-            [this] { guarded(*session_.prompter, [this] { cbkcClick(); }); });
-    connect(ui->rba2, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            guarded(*session_.prompter, [this] { rba2Click(); });
-    });
-    connect(ui->rba3, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            guarded(*session_.prompter, [this] { rba3Click(); });
-    });
-    connect(ui->rba4, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            guarded(*session_.prompter, [this] { rba4Click(); });
-    });
-    connect(ui->cbjy, &QCheckBox::toggled, this,
-            [this] { guarded(*session_.prompter, [this] { cbjyClick(); }); });
-    connect(ui->CheckBox1, &QCheckBox::toggled, this,
-            [this] { guarded(*session_.prompter, [this] { CheckBox1Click(); }); });
-    connect(ui->ccbb2, &QCheckBox::toggled, this,
-            [this] { guarded(*session_.prompter, [this] { ccbb2Click(); }); });
+    onToggled(ui->cbxz, *session_.prompter, [this] { cbxzClick(); });
+    onToggled(ui->cbdy, *session_.prompter, [this] { cbdyClick(); });
+    onToggled(ui->cbkc, *session_.prompter, [this] { cbkcClick(); });
+    onSelected(ui->rba2, *session_.prompter, [this] { rba2Click(); });
+    onSelected(ui->rba3, *session_.prompter, [this] { rba3Click(); });
+    onSelected(ui->rba4, *session_.prompter, [this] { rba4Click(); });
+    onToggled(ui->cbjy, *session_.prompter, [this] { cbjyClick(); });
+    onToggled(ui->CheckBox1, *session_.prompter, [this] { CheckBox1Click(); });
+    onToggled(ui->ccbb2, *session_.prompter, [this] { ccbb2Click(); });
 }
 
 MasterDataTab::~MasterDataTab() = default;

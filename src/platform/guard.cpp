@@ -23,3 +23,18 @@ void onClick(QAbstractButton *button, Prompter &prompter, std::function<void()> 
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [&prompter, handler = std::move(handler)] { guarded(prompter, handler); });
 }
+
+void onToggled(QAbstractButton *box, Prompter &prompter, std::function<void()> handler)
+{
+    QObject::connect(box, &QAbstractButton::toggled, box,
+                     [&prompter, handler = std::move(handler)] { guarded(prompter, handler); });
+}
+
+void onSelected(QAbstractButton *radio, Prompter &prompter, std::function<void()> handler)
+{
+    QObject::connect(radio, &QAbstractButton::toggled, radio,
+                     [&prompter, handler = std::move(handler)](bool on) {
+                         if (on)
+                             guarded(prompter, handler);
+                     });
+}
