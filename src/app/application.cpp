@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QScreen>
 #include <QStyleFactory>
 #include <cstdio>
 
@@ -49,6 +50,7 @@ int runApplication(int argc, char **argv)
         TFormmain main(session, login);
         prompter.setParentWidget(&main);
         if (main.FormShow()) {
+            main.move(main.screen()->availableGeometry().center() - main.rect().center());
             main.show();
             rc = app.exec();
         } else {

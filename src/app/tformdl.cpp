@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "settings/tglobal.h"
 
+#include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -18,6 +19,9 @@ TFormdl::TFormdl(Session &session, QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Formdl"));
+    QFont f = font();
+    f.setPixelSize(14);
+    setFont(f);
     // No system menu and no close box: the dialog is left through its two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui->ComboBox1->setCompleter(nullptr);

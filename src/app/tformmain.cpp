@@ -199,7 +199,8 @@ void TFormmain::pg1Change()
         TabSheet7->BitBtn38Click();
     } else if (page == TabSheet2) {
         TabSheet2->BitBtn14Click();
-        dm.qdjcx.locate(QStringLiteral("iid"), session_.CurrentRowIid, true, true);
+        // An exact match: a partial key on a number would find iid 12 for 1.
+        dm.qdjcx.locate(QStringLiteral("iid"), session_.CurrentRowIid);
     } else if (page == TabSheet4) {
         Dataset &up = dm.qup;
         up.sql({QStringLiteral("update x_spmcb set sfxz= :t0 ")});
