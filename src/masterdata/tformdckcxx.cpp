@@ -11,6 +11,7 @@ TFormdckcxx::TFormdckcxx(Session &session, QWidget *owner)
     ui->setupUi(this);
     GridColumn stock{"sl", "库存数量", 70};
     stock.redTitle = true;
+    stock.boldTitle = true;
     bindPick(ui->DBGrid1,
              {{"spmc", "商品名称", 150},
               {"xhgg", "型号规格", 110},

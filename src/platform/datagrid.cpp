@@ -138,7 +138,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
     case Qt::ForegroundRole:
         return gc && gc->redTitle ? QVariant(QColor(Qt::red)) : QVariant();
     case Qt::FontRole:
-        if (gc && gc->redTitle) {
+        if (gc && gc->boldTitle) {
             QFont f = QApplication::font();
             f.setBold(true);
             return f;

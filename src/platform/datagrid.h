@@ -13,9 +13,11 @@ struct GridColumn {
     // Brace lists name the leading members in order ({"spmc", "商品名称", 150}).
     GridColumn() = default;
     GridColumn(QString field, QString title = {}, int width = 80, bool readOnly = true,
-               bool hidden = false, QString displayFormat = {}, bool redTitle = false)
+               bool hidden = false, QString displayFormat = {}, bool redTitle = false,
+               bool boldTitle = false)
         : field(std::move(field)), title(std::move(title)), width(width), readOnly(readOnly),
-          hidden(hidden), displayFormat(std::move(displayFormat)), redTitle(redTitle)
+          hidden(hidden), displayFormat(std::move(displayFormat)), redTitle(redTitle),
+          boldTitle(boldTitle)
     {
     }
 
@@ -25,7 +27,8 @@ struct GridColumn {
     bool readOnly = true;
     bool hidden = false;
     QString displayFormat; // "0", "0.00", "0.000": fixed decimals; empty: general format
-    bool redTitle = false; // red and bold title
+    bool redTitle = false;
+    bool boldTitle = false;
 };
 
 // A dataset's rows as a table model: one row per dataset row, the grid's columns in order, an

@@ -517,3 +517,56 @@ TEST_F(PickListTest, ManufacturerAndStockRowSearchesArePrefixMatches)
               PickOutcome::Chosen);
     EXPECT_EQ(copied, "5");
 }
+
+TEST_F(PickListTest, DialogsShowTheirCaptionsColumnsAndButtons)
+{
+    struct Design {
+        std::function<std::unique_ptr<PickDialog>()> make;
+        QString caption, accept, leave;
+        QStringList titles;
+        bool fixedSize, closeButton;
+    };
+    Session &s = p.session;
+    const Design designs[] = {
+        {[&] { return std::make_unique<TFormdckhxx>(s, nullptr); }, "查询信息窗体", "确定", "取消",
+         {"序号", "购买单位/供应商", "电话", "单位", "拼音助记符"}, true, true},
+        {[&] { return std::make_unique<TFormdcspxx>(s, nullptr); }, "商品信息", "确定", "取消",
+         {"序号", "商品名称", "型号规格", "单位", "进货单价", "销售单价", "库存数量", "生产批号",
+          "注册证号", "有效日期", "生产厂家", "生产日期", "生产许可证号", "拼音助记符"},
+         true, true},
+        {[&] { return std::make_unique<TFormdckcxx>(s, nullptr); }, "商品信息", "确定", "取消",
+         {"商品名称", "型号规格", "单位", "库存数量", "拼音助记符", "批号", "有效日期", "批准文号"},
+         true, false},
+        {[&] { return std::make_unique<TFormdccj>(s, nullptr); }, "厂家信息", "确定", "取消",
+         {"生产厂家", "拼音助记符"}, true, true},
+        {[&] { return std::make_unique<TFormdczyxx>(s, nullptr); }, "摘要信息查询", "选择", "返回",
+         {"摘要名称"}, false, false},
+    };
+    for (const Design &want : designs) {
+        std::unique_ptr<PickDialog> d = want.make();
+        SCOPED_TRACE(want.caption.toStdString());
+        EXPECT_EQ(d->windowTitle(), want.caption);
+        EXPECT_EQ(child<QPushButton>(*d, "BitBtn1")->text(), want.accept);
+        EXPECT_EQ(child<QPushButton>(*d, "BitBtn2")->text(), want.leave);
+        DataGrid *grid = d->grid();
+        QStringList titles;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            titles << grid->titleOf(c);
+        EXPECT_EQ(titles, want.titles);
+        EXPECT_EQ(d->minimumSize() == d->maximumSize(), want.fixedSize);
+        EXPECT_EQ(bool(d->windowFlags() & Qt::WindowCloseButtonHint), want.closeButton);
+    }
+
+    // The stock title: red in the goods list, red and bold in the stock-row list.
+    auto stockTitle = [](PickDialog &d) {
+        const int c = d.grid()->columnOfField("sl");
+        const QAbstractItemModel *m = d.grid()->model();
+        return QPair<QColor, bool>(
+            m->headerData(c, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
+            m->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    };
+    TFormdcspxx goods(s, nullptr);
+    TFormdckcxx stock(s, nullptr);
+    EXPECT_EQ(stockTitle(goods), qMakePair(QColor(Qt::red), false));
+    EXPECT_EQ(stockTitle(stock), qMakePair(QColor(Qt::red), true));
+}
