@@ -19,14 +19,12 @@ UNIHAN = "/usr/share/unicode/Unihan_Readings.txt.bz2"
 FIELDS = ("kMandarin", "kHanyuPinlu", "kTGHZ2013", "kXHC1983", "kHanyuPinyin")
 
 # Fixed readings: the reading stored search codes have always used for these characters (银行,
-# 院长), 参 as in the drug names 人参, 丹参, 党参, and the joined readings of the measure-unit
-# characters that stand for two syllables.
+# 院长), and the joined readings of the measure-unit characters that stand for two syllables.
 FIXED = {
     "行": "hang",
     "长": "zhang",
     "重": "zhong",
     "乐": "le",
-    "参": "shen",
     "兙": "shike",
     "兛": "qianke",
     "兡": "baike",

@@ -124,15 +124,6 @@ QString PinyinInitialsOfGbk(const QByteArray &gbk)
 
 QString PinyinInitials(const QString &text)
 {
-    // A lone surrogate would reach the converter as "?"; it is no character, so it is dropped.
-    QString clean;
-    clean.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!c.isSurrogate())
-            clean += c;
-        else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            clean += text.mid(i++, 2);
-    }
-    return PinyinInitialsOfGbk(toGbk(clean));
+    // toGbk leaves out characters without a GBK code and lone surrogates, so none becomes "?".
+    return PinyinInitialsOfGbk(toGbk(text));
 }

@@ -25,7 +25,7 @@ TEST(PinyinInitials, NamesAndSampleTexts)
         {"北京同仁堂", "bjtrt"},
         {"云南白药集团股份有限公司", "ynbyjtgfyxgs"},
         {"维生素C片(100片)", "wssCp(100p)"},
-        {"复方丹参滴丸[OTC]", "ffdsdw[OTC]"},
+        {"复方丹参滴丸[OTC]", "ffdcdw[OTC]"},
         {"丂亐", "ky"}, // the GBK extension rows 81-A0
     });
 }
@@ -41,7 +41,7 @@ TEST(PinyinInitials, FixedReadingsOfCharactersWithSeveral)
         {"重", "z"},
         {"乐", "l"},
         {"快乐行长", "klhz"},
-        {"人参党参", "rsds"},
+        {"人参党参", "rcdc"}, // the standard reading, like every character not named above
     });
 }
 
