@@ -68,14 +68,16 @@ private:
 struct Cell {
     enum Kind { Empty, Text, Integer, Number, DateTime };
     Kind kind = Empty;
+    // A Null field: kind, text and value are those of an empty value of the column's type
+    // (empty text, 0), which the .xls file writes and the workbook leaves out.
+    bool null = false;
     QString text;
     qint64 integer = 0;
     double number = 0;
     QDateTime dateTime;
 };
 
-// Reads cells by their fields' stored types; a column without a field (the serial number) as
-// shown.
+// Reads cells by their fields' stored types; a column without a field as shown.
 class CellReader {
 public:
     explicit CellReader(DataGrid &grid) : grid_(grid) {}
@@ -91,8 +93,11 @@ public:
             return c;
         }
         const Field v = ds->value(row, f);
-        if (v.isNull())
-            return c; // a Null shows as an empty cell, not as 0
+        if (v.isNull()) {
+            c.null = true;
+            c.kind = nullKind(*ds, f);
+            return c;
+        }
         const QVariant raw = v.value();
         switch (raw.typeId()) {
         case QMetaType::Double:
@@ -115,6 +120,36 @@ public:
     }
 
 private:
+    // The kind of the column's values, for a Null: by the column's declared type, else (an
+    // expression) by its first value that is not Null; dates and texts as text.
+    Cell::Kind nullKind(const Dataset &ds, int f)
+    {
+        auto it = nullKinds_.constFind(f);
+        if (it != nullKinds_.constEnd())
+            return *it;
+        const QString type = ds.declaredType(f);
+        Cell::Kind kind = Cell::Text;
+        if (type.startsWith(QLatin1String("REAL")) || type.startsWith(QLatin1String("FLOA")) ||
+            type.startsWith(QLatin1String("DOUB"))) {
+            kind = Cell::Number;
+        } else if (type.startsWith(QLatin1String("INT"))) {
+            kind = Cell::Integer;
+        } else if (type.isEmpty()) {
+            for (int r = 0; r < ds.recordCount(); ++r) {
+                const QVariant v = ds.value(r, f).value();
+                if (!v.isValid() || v.isNull())
+                    continue;
+                if (v.typeId() == QMetaType::Double)
+                    kind = Cell::Number;
+                else if (v.typeId() == QMetaType::LongLong)
+                    kind = Cell::Integer;
+                break;
+            }
+        }
+        nullKinds_.insert(f, kind);
+        return kind;
+    }
+
     // Reading a date costs a time-zone lookup; a list holds few distinct dates.
     Cell dateCell(const Field &v)
     {
@@ -136,22 +171,28 @@ private:
 
     DataGrid &grid_;
     QHash<QString, Cell> dates_;
+    QHash<int, Cell::Kind> nullKinds_;
 };
 
-// Calls title(k, modelColumn, text) for the visible columns in order, then cell(row, k,
-// modelColumn, cell) for the first maxRows rows. False when the list changed meanwhile.
+// Calls title(k, index, text) for the visible columns in order, then cell(row, k, index, cell)
+// for the first maxRows rows: k counts the visible columns, index is the column's place among
+// the grid's columns, hidden ones included. The serial number in front of the columns is the
+// grid's own row marker, not a column of the list, and is left out. False when the list changed
+// meanwhile.
 template <typename TitleFn, typename CellFn>
 bool visitGrid(DataGrid &grid, int maxRows, ExportProgress *progress, TitleFn title, CellFn cell)
 {
     ListWatch watch(grid);
     CellReader reader(grid);
-    const QVector<int> columns = grid.visibleModelColumns();
+    const int serial = grid.gridModel().serialColumn() ? 1 : 0;
+    QVector<int> columns = grid.visibleModelColumns();
+    columns.removeIf([serial](int c) { return c < serial; });
     for (int k = 0; k < columns.size(); ++k)
-        title(k, columns[k], grid.titleOf(columns[k]));
+        title(k, columns[k] - serial, grid.titleOf(columns[k]));
     const int rows = std::min(grid.dataset() ? grid.dataset()->recordCount() : 0, maxRows);
     for (int r = 0; r < rows; ++r) {
         for (int k = 0; k < columns.size(); ++k)
-            cell(r, k, columns[k], reader.cell(r, columns[k]));
+            cell(r, k, columns[k] - serial, reader.cell(r, columns[k]));
         if (progress) {
             progress->setValue(r + 1);
             if (!watch.intact())
@@ -251,6 +292,8 @@ QString workbookFileName(const QString &chosen)
 
 void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter)
 {
+    // Once written, the list stands on its first row, as after walking it to the end and back.
+    QPointer<Dataset> list = grid.dataset();
     const QString fileName = runExport(
         grid, prompter, XlsFilter,
         [](const QString &chosen) {
@@ -258,12 +301,15 @@ void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter)
             return QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1String(".xls") : chosen;
         },
         [&](const QString &name, ExportProgress &progress, QString *error) {
-            return saveWhole(
+            const bool ok = saveWhole(
                 name,
                 [&](QIODevice &out, QString *why) {
                     return writeGridBiff2(grid, out, MaxDataRows, &progress, why);
                 },
                 error);
+            if (list)
+                list->first();
+            return ok;
         });
     if (fileName.isEmpty())
         return;
@@ -342,6 +388,8 @@ bool writeGridXlsx(DataGrid &grid, XlsxWorkbook &book, int maxRows, ExportProgre
         grid, std::min(maxRows, MaxDataRows), progress,
         [&](int k, int, const QString &text) { book.writeText(0, k, text); },
         [&](int row, int k, int, const Cell &c) {
+            if (c.null) // a Null leaves its cell empty
+                return;
             switch (c.kind) {
             case Cell::Empty:
                 break;

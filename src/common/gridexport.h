@@ -14,14 +14,16 @@ class XlsxWorkbook;
 // A failed write is reported and leaves no file (and no half file) under the chosen name.
 
 // An Excel 2.x (BIFF2) .xls file of our own writer: titles in row 0, the sheet column of each
-// cell is the grid column's index (hidden columns leave their column empty). Afterwards
-// "数据导出完毕！" and the file's folder is shown.
+// cell is the grid column's index (hidden columns leave their column empty); a Null is written
+// as its column's empty value (0 or empty text). Afterwards the list stands on its first row,
+// "数据导出完毕！" is shown and then the file's folder.
 void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter);
 // The same for the lists that the original showed in its plain grids.
 void ExportDBGridToXls(DataGrid &grid, Prompter &prompter);
 
 // An .xlsx workbook laid out as a workbook filled cell by cell: titles in row 1, visible
-// columns only from column 1, no gaps. Afterwards the workbook is opened for the operator.
+// columns only from column 1, no gaps; a Null leaves its cell empty. Afterwards the workbook is
+// opened for the operator.
 void ExportDBGridToExcel(DataGrid &grid, Prompter &prompter);
 
 // True while an export writes.

@@ -205,11 +205,11 @@ TEST_F(GridExportTest, XlsFileHoldsTitlesAndEveryCellKindByteForByte)
         // 1, 甲, 12.5, a date at midnight, quotes/tab/newline, 12.5
         integer(1, 0, 1) + label(1, 1, gbk("bcd7")) + number(1, 2, 12.5) +
         label(1, 3, "2025-01-05") + label(1, 4, Tricky.toLatin1()) + number(1, 5, 12.5) +
-        // 2, empty text, 0, a date with its time, empty text, Null (no cell)
+        // 2, empty text, 0, a date with its time, empty text, a Null number as 0
         integer(2, 0, 2) + label(2, 1, "") + number(2, 2, 0) + label(2, 3, "2025-01-05 9:30:00") +
-        label(2, 4, "") +
-        // 70000 (beyond an INTEGER), 中文, -3, Null date (no cell), a formula-like text, -3
-        number(3, 0, 70000) + label(3, 1, gbk("d6d0cec4")) + number(3, 2, -3) +
+        label(2, 4, "") + number(2, 5, 0) +
+        // 70000 (beyond an INTEGER), 中文, -3, a Null date as empty text, a formula-like text, -3
+        number(3, 0, 70000) + label(3, 1, gbk("d6d0cec4")) + number(3, 2, -3) + label(3, 3, "") +
         label(3, 4, "=1+2") + number(3, 5, -3) + eof();
     EXPECT_EQ(readFile(path(QStringLiteral("list.xls"))).toHex(' '), expected.toHex(' '));
     EXPECT_EQ(exportedFiles(), QStringList{QStringLiteral("list.xls")});
@@ -261,6 +261,49 @@ TEST_F(GridExportTest, WorkbookPlacesCellsFromRowOneColumnOne)
         {"A4", num("70000")},   {"B4", text("中文")},   {"C4", num("-3")},
         {"E4", text("=1+2")},   {"F4", num("-3")}};
     EXPECT_EQ(cells, want);
+}
+
+TEST_F(GridExportTest, SerialNumbersAreLeftOutAndNullsTakeTheirColumnsEmptyValue)
+{
+    p.sql(QStringLiteral(
+        "insert into x_cwmxb (strdrq, sl, dj, je) values ('2025-01-05', 2, 1.5, 3)"));
+    p.sql(QStringLiteral("insert into x_cwmxb (strdrq, je) values ('小计', 3)"));
+    list.sql({QStringLiteral("select strdrq, sl, dj, je, nullif(iid, 2) as n, null as nix "
+                             "from x_cwmxb order by iid")});
+    list.open();
+    grid.setDataset(&list);
+    grid.setSerialColumn(true);
+    grid.setColumns({column(QStringLiteral("strdrq"), QStringLiteral("日期")),
+                     column(QStringLiteral("sl"), QStringLiteral("数量")),
+                     column(QStringLiteral("dj"), QStringLiteral("单价"), true),
+                     column(QStringLiteral("je"), QStringLiteral("金额")),
+                     column(QStringLiteral("n"), QStringLiteral("n")),
+                     column(QStringLiteral("nix"), QStringLiteral("无"))});
+    p.prompter.paths = {path(QStringLiteral("s.xls")), path(QStringLiteral("s.xlsx"))};
+
+    // The .xls way leaves the list on its first row; the workbook way where it was.
+    list.setRecNo(1);
+    ExportDBGridEhToXls(grid, p.prompter);
+    EXPECT_EQ(list.recNo(), 0);
+    list.setRecNo(1);
+    ExportDBGridToExcel(grid, p.prompter);
+    EXPECT_EQ(list.recNo(), 1);
+
+    // Null: 0 in a number column (declared, or an expression by its other values), empty text
+    // in a column of texts or of nothing but Nulls.
+    const QByteArray expected =
+        header() + format("yyyy-mm-dd hh:mm:ss") + label(0, 0, gbk("c8d5c6da")) +
+        label(0, 1, gbk("cafdc1bf")) + label(0, 3, gbk("bdf0b6ee")) + label(0, 4, "n") +
+        label(0, 5, gbk("cede")) + label(1, 0, "2025-01-05") + number(1, 1, 2) +
+        number(1, 3, 3) + integer(1, 4, 1) + label(1, 5, "") + label(2, 0, gbk("d0a1bcc6")) +
+        number(2, 1, 0) + number(2, 3, 3) + integer(2, 4, 0) + label(2, 5, "") + eof();
+    EXPECT_EQ(readFile(path(QStringLiteral("s.xls"))).toHex(' '), expected.toHex(' '));
+
+    const QMap<QString, SheetCell> want = {
+        {"A1", text("日期")}, {"B1", text("数量")}, {"C1", text("金额")}, {"D1", text("n")},
+        {"E1", text("无")},   {"A2", text("2025-01-05")}, {"B2", num("2")}, {"C2", num("3")},
+        {"D2", num("1")},     {"A3", text("小计")},       {"C3", num("3")}};
+    EXPECT_EQ(sheetCells(path(QStringLiteral("s.xlsx"))), want);
 }
 
 TEST_F(GridExportTest, WorkbookNameEndsInXlsxAndAnExistingFileIsOverwrittenOnlyOnYes)
