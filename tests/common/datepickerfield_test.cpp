@@ -10,11 +10,12 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
 // A window of line edits with these names, shown and active so focus moves as for a user.
-std::vector<QLineEdit *> showForm(QWidget &form, std::initializer_list<const char *> names)
+std::vector<QLineEdit *> showForm(QWidget &form, const std::vector<const char *> &names)
 {
     auto *layout = new QHBoxLayout(&form);
     std::vector<QLineEdit *> boxes;
@@ -204,4 +205,84 @@ TEST_F(DateFields, RealModalRunLeavesTheButtonHiddenAfterwards)
     EXPECT_EQ(box("Edit15")->text(), "2025-01-05");
     EXPECT_FALSE(button("BitBtn19")->isVisible());
     EXPECT_EQ(root.focusWidget(), box("Edit15"));
+}
+
+// Every date field of every form: its button, its box and the box that gets the focus after a
+// date is chosen (none: the box keeps it). The money-entry dialogs show their button always.
+TEST_F(ProgramTest, EveryDateFieldOfEveryForm)
+{
+    struct Field {
+        const char *button, *box, *next;
+    };
+    struct Form {
+        const char *name;
+        bool alwaysVisible;
+        std::vector<Field> fields;
+    };
+    const std::vector<Field> reconciliation = {{"BitBtn7", "Edit2", "Edit3"},
+                                               {"BitBtn8", "Edit3", nullptr},
+                                               {"BitBtn14", "Edit6", "Edit7"},
+                                               {"BitBtn15", "Edit7", nullptr}};
+    const Form forms[] = {
+        {"TFormmain", false, {{"BitBtn6", "Edit1", "Edit3"},     {"BitBtn37", "Edit37", "Edit33"},
+                              {"BitBtn71", "Edit73", "ComboBox6"}, {"BitBtn78", "Edit81", "Edit83"},
+                              {"BitBtn109", "Edit97", "Edit96"}, {"BitBtn108", "Edit96", "Edit94"},
+                              {"BitBtn18", "Edit14", "Edit15"},  {"BitBtn19", "Edit15", nullptr},
+                              {"BitBtn120", "Edit101", "Edit102"}, {"BitBtn121", "Edit102", nullptr},
+                              {"BitBtn24", "Edit19", "Edit20"},  {"BitBtn25", "Edit20", nullptr},
+                              {"BitBtn34", "Edit34", "Edit35"},  {"BitBtn35", "Edit35", nullptr},
+                              {"BitBtn49", "Edit55", "Edit56"},  {"BitBtn50", "Edit56", nullptr},
+                              {"BitBtn40", "Edit39", "Edit40"},  {"BitBtn41", "Edit40", nullptr},
+                              {"BitBtn54", "Edit60", "Edit61"},  {"BitBtn57", "Edit61", nullptr},
+                              {"BitBtn62", "Edit64", "Edit65"},  {"BitBtn63", "Edit65", nullptr},
+                              {"BitBtn87", "erq1", "erq2"},      {"BitBtn88", "erq2", "cbywy"},
+                              {"BitBtn75", "Edit76", "Edit77"},  {"BitBtn91", "Edit77", nullptr},
+                              {"BitBtn99", "Edit79", "Edit80"},  {"BitBtn100", "Edit80", nullptr}}},
+        {"TFormcwskgl", false, reconciliation},
+        {"TFormcwskgl_fk", false, reconciliation},
+        {"TFormckpd", false, {{"BitBtn5", "Edit2", "Edit3"}, {"BitBtn6", "Edit3", nullptr}}},
+        {"TFormqcsj", false, {{"BitBtn3", "Edit1", "Edit2"}, {"BitBtn4", "Edit2", nullptr}}},
+        {"TFormxzhk", true, {{"BitBtn1", "Edit10", nullptr}}},
+        {"TFormxzsr", true, {{"BitBtn3", "Edit3", nullptr}}},
+        {"TFormxzzc", true, {{"BitBtn3", "Edit3", nullptr}}},
+    };
+    size_t buttons = 0;
+    for (const Form &form : forms) {
+        SCOPED_TRACE(form.name);
+        std::vector<const char *> names{"other"};
+        for (const Field &f : form.fields)
+            for (const char *name : {f.box, f.next})
+                if (name && std::find_if(names.begin(), names.end(), [&](const char *n) {
+                                return qstrcmp(n, name) == 0;
+                            }) == names.end())
+                    names.push_back(name);
+        QWidget window;
+        showForm(window, names);
+        ASSERT_EQ(attachDatePickers(&window, p.session, form.name), int(form.fields.size()));
+        buttons += form.fields.size();
+        auto *other = window.findChild<QLineEdit *>("other");
+
+        for (const Field &f : form.fields) {
+            SCOPED_TRACE(f.button);
+            auto *box = window.findChild<QLineEdit *>(f.box);
+            auto *b = window.findChild<QAbstractButton *>(f.button);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->text(), ">>>");
+            other->setFocus(Qt::MouseFocusReason);
+            EXPECT_EQ(b->isVisible(), form.alwaysVisible);
+            box->setFocus(Qt::MouseFocusReason);
+            EXPECT_TRUE(b->isVisible());
+
+            box->clear();
+            p.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
+            QTest::mouseClick(b, Qt::LeftButton);
+            EXPECT_EQ(box->text(), "2025-01-05");
+            EXPECT_EQ(b->isVisible(), form.alwaysVisible);
+            if (!form.alwaysVisible) {
+                QWidget *next = f.next ? window.findChild<QWidget *>(f.next) : box;
+                EXPECT_EQ(QApplication::focusWidget(), next);
+            }
+        }
+    }
+    EXPECT_EQ(buttons, 43u);
 }
