@@ -35,6 +35,9 @@ TEST(TBrDateForm, OpensOnTodayWithItsCaptions)
         {"NextMonthBtn", "下月&X"}, {"OKBtn", "确定&Y"}, {"cancelBtn", "关闭&C "}};
     for (auto [name, caption] : captions)
         EXPECT_EQ(f.findChild<QAbstractButton *>(name)->text(), caption) << name;
+    // The year and month buttons are speed buttons: clicked, never tabbed to.
+    for (const char *name : {"prioryear", "nextyear", "PrevMonthBtn", "NextMonthBtn"})
+        EXPECT_EQ(f.findChild<QAbstractButton *>(name)->focusPolicy(), Qt::NoFocus) << name;
     EXPECT_TRUE(f.findChild<QPushButton *>("OKBtn")->isDefault());
     EXPECT_EQ(f.findChild<QCalendarWidget *>("Calendar")->firstDayOfWeek(), Qt::Sunday);
     EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
