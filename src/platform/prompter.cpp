@@ -40,7 +40,9 @@ QString WidgetPrompter::openFileName(const QString &caption, const QString &dir,
 QString WidgetPrompter::saveFileName(const QString &caption, const QString &dir,
                                      const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parentWidget(), caption, dir, filter);
+    // Callers ask their own overwrite question where they have one.
+    return QFileDialog::getSaveFileName(parentWidget(), caption, dir, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 QString WidgetPrompter::folder(const QString &caption, const QString &dir)
