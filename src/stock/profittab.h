@@ -7,7 +7,8 @@ namespace Ui {
 class ProfitTab;
 }
 
-// The profit query.
+// The profit query: quantity, sales amount and profit per goods item of the outbound lines,
+// for operator "005" only.
 class ProfitTab : public QWidget {
     Q_OBJECT
 public:
@@ -17,8 +18,12 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::ProfitTab> ui;
 
-
+    void BitBtn47Click(); // 查询
+    void BitBtn48Click(); // 导出Excel
 
 private:
+    // False, after the refusal, for any operator but "005".
+    bool mayUse();
+
     Session &session_;
 };

@@ -2,12 +2,14 @@
 #include <QWidget>
 #include <memory>
 
+class DataGrid;
 class Session;
 namespace Ui {
 class SalesAnalysisTab;
 }
 
-// Sales analysis.
+// Sales analysis: quantity and amount of the outbound lines of a date range per customer, per
+// goods name or per salesman, each grouping in its own grid over the one dataset qfx.
 class SalesAnalysisTab : public QWidget {
     Q_OBJECT
 public:
@@ -17,8 +19,16 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::SalesAnalysisTab> ui;
 
-
+    void BitBtn32Click(); // 查询
+    void BitBtn33Click(); // 导出到Excel
+    void rb1Click();
+    void rb2Click();
+    void rb5Click();
 
 private:
+    // Shows the grid of the chosen grouping only and closes qfx.
+    void showGrid(DataGrid *grid);
+    DataGrid *currentGrid() const;
+
     Session &session_;
 };

@@ -7,7 +7,9 @@ namespace Ui {
 class StockReportTab;
 }
 
-// The stock report with stocktaking.
+// The stock report: the stock rows with their value at purchase price, filtered by name,
+// specification and the sign of the quantity, with their totals; the opening-stock correction
+// of one row and the stocktaking records.
 class StockReportTab : public QWidget {
     Q_OBJECT
 public:
@@ -17,7 +19,11 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::StockReportTab> ui;
 
-    void BitBtn38Click();
+    void BitBtn38Click(); // 查询
+    void BitBtn39Click(); // 导出到Excel
+    void BitBtn73Click(); // 修改期初库存
+    void BitBtn51Click(); // 仓库盘点
+    void BitBtn42Click(); // 选择 (manufacturer, not shown)
 
 private:
     Session &session_;

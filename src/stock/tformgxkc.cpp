@@ -1,0 +1,47 @@
+#include "stock/tformgxkc.h"
+#include "ui_tformgxkc.h"
+
+#include "app/session.h"
+#include "data/dataset.h"
+#include "data/values.h"
+#include "platform/guard.h"
+#include "platform/prompter.h"
+#include "stock/batchstock.h"
+#include "stock/stocktaking.h"
+
+TFormgxkc::TFormgxkc(Session &session, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::TFormgxkc>()), session_(session)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    onClick(ui->BitBtn2, *session_.prompter, [this] { BitBtn2Click(); });
+    onClick(ui->BitBtn3, *session_.prompter, [this] { BitBtn3Click(); });
+}
+
+TFormgxkc::~TFormgxkc() = default;
+
+void TFormgxkc::showRow(const Dataset &row)
+{
+    auto text = [&row](const char *name) { return row.field(QLatin1String(name)).asString(); };
+    ui->Edit1->setText(text("spmc"));
+    ui->Edit4->setText(text("xhgg"));
+    ui->Edit2->setText(text("ph"));
+    ui->Edit3->setText(text("yxrq"));
+    ui->Edit5->setText(text("scrq"));
+    ui->Edit7->setText(text("pzwj"));
+    ui->Edit8->setText(text("sccj"));
+    ui->Edit6->setText(generalFormat(row.field(QStringLiteral("sl")).asFloat()));
+}
+
+void TFormgxkc::BitBtn2Click()
+{
+    const double quantity = floatFromText(ui->Edit6->text());
+    const BatchStock batch{ui->Edit1->text(), ui->Edit4->text(), ui->Edit2->text(),
+                           ui->Edit3->text(), ui->Edit7->text(), ui->Edit8->text(),
+                           ui->Edit5->text()};
+    Stocktaking::setStock(session_, batch, quantity);
+    session_.prompter->message(QStringLiteral("保存成功！"));
+    accept();
+}
+
+void TFormgxkc::BitBtn3Click() { reject(); }
