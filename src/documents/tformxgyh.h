@@ -1,0 +1,31 @@
+#pragma once
+#include <QDialog>
+#include <memory>
+
+class Session;
+namespace Ui {
+class TFormxgyh;
+}
+
+// "数据修改": edits one working line's goods data, price, quantity and amount. "确定" closes it
+// with 6 and "取消" with 7; the caller writes the line back (EditWorkingLine).
+class TFormxgyh : public QDialog {
+    Q_OBJECT
+public:
+    TFormxgyh(Session &session, QWidget *owner);
+    ~TFormxgyh() override;
+
+    std::unique_ptr<Ui::TFormxgyh> ui;
+
+    // A line of a saved document may change only its price, quantity and amount.
+    void setGoodsEditable(bool editable);
+
+    void comjeClick();  // amount = price x quantity, on every change of Edit4 or Edit5
+    void BitBtn1Click(); // 选择: the goods pick by the specification box
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Session &session_;
+};

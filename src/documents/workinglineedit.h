@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+class Session;
+
+// The entry tab's header boxes that the line edit checks and writes back into the edited line.
+// Sales boxes first, purchase boxes after the slash.
+struct LineEditHeader {
+    bool sales = true;
+    QString date;      // Edit1 / Edit81, "YYYY-MM-DD"
+    QString number;    // Edit2 / Edit82
+    QString party;     // Edit3 / Edit83
+    QString phone;     // Edit4 / Edit84
+    QString address;   // Edit5 / Edit85
+    QString biller;    // ComboBox2 / ComboBox10
+    QString goodsName; // the sales line editor Edit7; the purchase tab checks no goods box
+};
+
+// "修改" (BitBtn12Click / BitBtn103Click): opens the current line of session.dm->qsplsb in the
+// dialog "数据修改" and, on "确定", writes it back with the header boxes. Only price, quantity
+// and amount can change when the number already has saved lines.
+// Returns false when it stopped before the dialog (no line, or an empty header box after its
+// message). Returns true once the dialog has closed: qsplsb is then reloaded with the opened
+// line current (on the sales tab the line of CurrentRowIid), and the caller shows the totals.
+// A price, quantity, amount or date that does not convert throws AppError; the line is then
+// unchanged and the grid not reloaded.
+bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &header);
+
+// What a double click on a working line loads from the saved header of its number.
+struct SavedHeaderExtras {
+    bool found = false;
+    QString bz, ylk, ywy, sgdh;
+};
+SavedHeaderExtras LookupSavedHeader(Session &session, const QString &djh);
+
+// hkje of the first money record booked against the number (by entry number), in general
+// format; empty when there is none.
+QString FirstReceiptAmount(Session &session, const QString &djh);
