@@ -39,6 +39,25 @@ void bindBatchKey(Dataset &q, const Dataset &line)
     }
 }
 
+// A new batch's goods and stock rows take the key, unit and licence number of its line.
+void bindNewBatch(Dataset &q, const Dataset &line)
+{
+    bindBatchKey(q, line);
+    for (const char *c : {"dw", "jx"})
+        q.param(QLatin1String(c)).setString(line.field(QLatin1String(c)).asString());
+}
+
+// Sets a price column (dj or jhdj) of the line's batch to the line's price.
+void setBatchPrice(Dataset &q, const char *column, const Dataset &line)
+{
+    q.sql({QStringLiteral(" update x_spmcb set %1= :%1 where spmc= :spmc and xhgg= :xhgg and "
+                          "ph= :ph and yxrq= :yxrq and pzwj= :pzwj and sccj= :sccj and scrq= :scrq  ")
+               .arg(QLatin1String(column))});
+    q.param(QLatin1String(column)).setFloat(line.field(QStringLiteral("dj")).asFloat());
+    bindBatchKey(q, line);
+    q.exec();
+}
+
 void reloadWorkingLines(Dataset &qsplsb)
 {
     qsplsb.sql({QStringLiteral("select * from x_djmxlsb order by iid ")});
@@ -132,29 +151,19 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
         qin.sql({QStringLiteral("insert into x_spmcb(spmc,xhgg,dw,dj,pyzjh,jx,jhdj,ph,yxrq,pzwj,"
                                 "sccj,scrq) values(:spmc,:xhgg,:dw,:dj,:pyzjh,:jx,:jhdj,:ph,:yxrq,"
                                 ":pzwj,:sccj,:scrq)")});
-        bindBatchKey(qin, lines);
-        qin.param(QStringLiteral("dw")).setString(lines.field(QStringLiteral("dw")).asString());
-        qin.param(QStringLiteral("jx")).setString(lines.field(QStringLiteral("jx")).asString());
+        bindNewBatch(qin, lines);
         qin.param(QStringLiteral("dj")).setFloat(
             kind.sales ? lines.field(QStringLiteral("dj")).asFloat() : 0.0);
         qin.param(QStringLiteral("pyzjh")).setString(PinyinInitials(spmc));
         qin.param(QStringLiteral("jhdj")).setFloat(0);
         qin.exec();
 
-        if (!kind.sales) {
-            qin.sql({QStringLiteral(" update x_spmcb set jhdj= :jhdj where spmc= :spmc and "
-                                    "xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
-                                    "sccj= :sccj and scrq= :scrq  ")});
-            qin.param(QStringLiteral("jhdj")).setFloat(lines.field(QStringLiteral("dj")).asFloat());
-            bindBatchKey(qin, lines);
-            qin.exec();
-        }
+        if (!kind.sales)
+            setBatchPrice(qin, "jhdj", lines);
 
         qin.sql({QStringLiteral("insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq) "
                                 "values(:spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq )")});
-        bindBatchKey(qin, lines);
-        qin.param(QStringLiteral("dw")).setString(lines.field(QStringLiteral("dw")).asString());
-        qin.param(QStringLiteral("jx")).setString(lines.field(QStringLiteral("jx")).asString());
+        bindNewBatch(qin, lines);
         qin.param(QStringLiteral("sl")).setFloat(0);
         qin.param(QStringLiteral("je")).setFloat(0);
         qin.exec();
@@ -176,12 +185,7 @@ void fillMissingSalePrices(Session &session, Dataset &lines)
         qcx.close();
         if (!unpriced)
             continue;
-        qin.sql({QStringLiteral(" update x_spmcb set dj= :dj where spmc= :spmc and xhgg= :xhgg and "
-                                "ph= :ph and yxrq= :yxrq and pzwj= :pzwj and sccj= :sccj and "
-                                "scrq= :scrq  ")});
-        qin.param(QStringLiteral("dj")).setFloat(lines.field(QStringLiteral("dj")).asFloat());
-        bindBatchKey(qin, lines);
-        qin.exec();
+        setBatchPrice(qin, "dj", lines);
     }
     lines.first();
 }

@@ -40,6 +40,12 @@ inline void bindKey(Dataset &q, const DocLine &l)
     q.param("scrq").setString(l.scrq);
 }
 
+inline void bindUnitAndLicence(Dataset &q, const DocLine &l)
+{
+    q.param("dw").setString(l.dw);
+    q.param("jx").setString(l.jx);
+}
+
 // Inserts a line into x_djmxlsb or x_djmxb; returns its iid.
 inline qint64 addLine(TestProgram &p, const DocLine &l, const QString &table = "x_djmxlsb")
 {
@@ -52,13 +58,12 @@ inline qint64 addLine(TestProgram &p, const DocLine &l, const QString &table = "
     q.param("khmc").setString(l.khmc);
     q.param("khzjh").setString(l.khzjh);
     q.param("drq").setDate(QDate(2025, 1, 4));
-    q.param("dw").setString(l.dw);
+    bindUnitAndLicence(q, l);
     q.param("dj").setFloat(l.dj);
     q.param("sl").setFloat(l.sl);
     q.param("je").setFloat(l.je);
     q.param("ylk").setString(l.ylk);
     q.param("ywy").setString(l.ywy);
-    q.param("jx").setString(l.jx);
     q.param("djlx").setString(l.djlx);
     q.param("jhdj").setFloat(l.jhdj);
     q.param("sgdh").setString(l.sgdh);
@@ -67,7 +72,7 @@ inline qint64 addLine(TestProgram &p, const DocLine &l, const QString &table = "
     return p.db.lastInsertId();
 }
 
-// A goods row for the line's batch, and a stock row unless stock is negative.
+// A goods row for the line's batch and, with withStock, its stock row.
 inline void addBatch(TestProgram &p, const DocLine &l, double dj, double jhdj, double sl = 0,
                      double je = 0, bool withStock = true)
 {
@@ -75,8 +80,7 @@ inline void addBatch(TestProgram &p, const DocLine &l, double dj, double jhdj, d
     q.sql({"insert into x_spmcb(spmc,xhgg,dw,dj,jhdj,jx,ph,yxrq,pzwj,sccj,scrq,pyzjh) "
            "values(:spmc,:xhgg,:dw,:dj,:jhdj,:jx,:ph,:yxrq,:pzwj,:sccj,:scrq,:pyzjh)"});
     bindKey(q, l);
-    q.param("dw").setString(l.dw);
-    q.param("jx").setString(l.jx);
+    bindUnitAndLicence(q, l);
     q.param("dj").setFloat(dj);
     q.param("jhdj").setFloat(jhdj);
     q.param("pyzjh").setString("amxl");
@@ -86,8 +90,7 @@ inline void addBatch(TestProgram &p, const DocLine &l, double dj, double jhdj, d
     q.sql({"insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq) "
            "values(:spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq)"});
     bindKey(q, l);
-    q.param("dw").setString(l.dw);
-    q.param("jx").setString(l.jx);
+    bindUnitAndLicence(q, l);
     q.param("sl").setFloat(sl);
     q.param("je").setFloat(je);
     q.exec();
