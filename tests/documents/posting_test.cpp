@@ -3,6 +3,8 @@
 #include "data/errors.h"
 #include "settings/tglobal.h"
 
+using namespace doclines;
+
 namespace {
 
 DocumentHeader salesHeader()
