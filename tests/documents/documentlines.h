@@ -9,8 +9,6 @@
 #include <QTest>
 
 // Document lines and batches written straight into the tables, as the entry tabs leave them.
-namespace doclines {
-
 struct DocLine {
     QString djh = "XS250105000001";
     QString khmc = "华东医院";
@@ -138,5 +136,3 @@ inline void click(QWidget &w, const char *button)
 {
     QTest::mouseClick(child<QPushButton>(w, button), Qt::LeftButton);
 }
-
-} // namespace doclines

@@ -3,8 +3,6 @@
 #include "data/errors.h"
 #include "settings/tglobal.h"
 
-using namespace doclines;
-
 namespace {
 
 DocumentHeader salesHeader()

@@ -7,8 +7,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-using namespace doclines;
-
 namespace {
 
 LineEditHeader salesBoxes()
