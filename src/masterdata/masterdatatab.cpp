@@ -1,58 +1,712 @@
 #include "masterdata/masterdatatab.h"
 #include "ui_masterdatatab.h"
 
+#include "admin/operators.h"
+#include "admin/tformmmxg.h"
+#include "admin/tformxgjqx.h"
+#include "admin/tformxgxm.h"
 #include "app/session.h"
+#include "common/gridexport.h"
+#include "common/numerickeyfilter.h"
+#include "common/pinyininitials.h"
+#include "data/dataset.h"
+#include "data/tdemodm.h"
+#include "data/values.h"
+#include "masterdata/goods.h"
+#include "masterdata/modalresult.h"
+#include "masterdata/parties.h"
+#include "masterdata/pickprotocol.h"
+#include "masterdata/selectionflagdelegate.h"
+#include "masterdata/tformdjxg.h"
+#include "masterdata/tformkhcxts.h"
+#include "masterdata/tformkhxg.h"
+#include "masterdata/tformspxxcx.h"
 #include "platform/guard.h"
+#include "platform/prompter.h"
+#include "settings/tglobal.h"
+
+#include "ui_tformdjxg.h"
+#include "ui_tformkhcxts.h"
+#include "ui_tformkhxg.h"
+#include "ui_tformmmxg.h"
+#include "ui_tformspxxcx.h"
+#include "ui_tformxgjqx.h"
+#include "ui_tformxgxm.h"
+
+#include <QFocusEvent>
+#include <QRegularExpressionValidator>
+
+namespace
+{
+
+bool hasRows(const Dataset &q)
+{
+    return q.active() && !q.isEmpty();
+}
+
+QString text(const Dataset &q, const char *field)
+{
+    return q.field(QLatin1String(field)).asString();
+}
+
+using BoxFields = QList<QPair<QLineEdit *, const char *>>;
+
+// Shows the fields of the current row in their boxes.
+void showRow(const Dataset &q, const BoxFields &boxes)
+{
+    for (const auto &[box, field] : boxes)
+        box->setText(text(q, field));
+}
+
+// An empty price box reads as 0 and shows it.
+double priceOf(QLineEdit *box)
+{
+    if (box->text().isEmpty())
+        box->setText(QStringLiteral("0"));
+    return floatFromText(box->text());
+}
+
+const QString Yes = QStringLiteral("Y"), No = QStringLiteral("N");
+
+} // namespace
 
 MasterDataTab::MasterDataTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MasterDataTab>()), session_(session)
 {
     ui->setupUi(this);
-    onToggled(ui->cbxz, *session_.prompter, [this] { cbxzClick(); });
-    onToggled(ui->cbdy, *session_.prompter, [this] { cbdyClick(); });
-    onToggled(ui->cbkc, *session_.prompter, [this] { cbkcClick(); });
-    onSelected(ui->rba2, *session_.prompter, [this] { rba2Click(); });
-    onSelected(ui->rba3, *session_.prompter, [this] { rba3Click(); });
-    onSelected(ui->rba4, *session_.prompter, [this] { rba4Click(); });
-    onToggled(ui->cbjy, *session_.prompter, [this] { cbjyClick(); });
-    onToggled(ui->CheckBox1, *session_.prompter, [this] { CheckBox1Click(); });
-    onToggled(ui->ccbb2, *session_.prompter, [this] { ccbb2Click(); });
+    Formmmxg = std::make_unique<TFormmmxg>(session_, this);
+    bindGrids();
+    connectHandlers();
+    NumericKeyFilter::install(ui->Edit52);
+    NumericKeyFilter::install(ui->Edit27);
+    // The decimals box takes digits only.
+    ui->Edit66->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui->Edit66));
+    ui->cbqx->setEditText(QStringLiteral("否"));
+    ui->ComboBox3->setEditText(QString());
+    // No action is defined for importing yet.
+    ui->BitBtn45->setEnabled(false);
+    ui->BitBtn46->setEnabled(false);
+    ui->Edit18->installEventFilter(this);
+    ui->Edit24->installEventFilter(this);
 }
 
 MasterDataTab::~MasterDataTab() = default;
 
+void MasterDataTab::bindGrids()
+{
+    TDemoDM &dm = *session_.dm;
+    Prompter *p = session_.prompter;
+
+    DataGrid *parties = ui->DBGrid5;
+    parties->setSerialColumn(true);
+    parties->setColumns({{"khmc", "客户名称", 180, false},
+                         {"pyzjh", "拼音助记符", 90},
+                         {"khdh", "联系电话", 110},
+                         {"khdz", "地址", 200},
+                         {"bz", "标志", 60}});
+    parties->setDataset(&dm.qkh2);
+    parties->setWriteBack(QStringLiteral("x_khmcb"), p);
+
+    // The key columns are not edited in place: a goods row renamed without its stock row would
+    // leave the batch without stock. "修改" renames both.
+    DataGrid *goods = ui->dbgrid6;
+    goods->setSerialColumn(true);
+    goods->setColumns({{"sfxz", "选择", 40, false},
+                       {"spmc", "商品名称", 150},
+                       {"pyzjh", "拼音助记符", 80},
+                       {"xhgg", "商品规格", 110},
+                       {"dw", "单位", 50},
+                       {"dj", "单价", 70},
+                       {"jhdj", "进货单价", 70, false},
+                       {"ph", "批号", 90},
+                       {"yxrq", "有效日期", 90},
+                       {"pzwj", "注册证号", 130},
+                       {"sccj", "生产厂家", 150},
+                       {"scrq", "生产日期", 90},
+                       {"jx", "生产许可证号", 120, false}});
+    goods->setDataset(&dm.qsp);
+    goods->setWriteBack(QStringLiteral("x_spmcb"), p);
+    goods->setItemDelegateForColumn(goods->columnOfField(QStringLiteral("sfxz")),
+                                    new SelectionFlagDelegate(goods));
+    // A double click loads the row into the editor; cells are edited by typing.
+    goods->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+
+    // The password column is never shown.
+    DataGrid *staff = ui->DBGrid7;
+    staff->setColumns({{"zgxm", "姓名", 90},
+                       {"py", "编号", 70},
+                       {"bz", "类型", 80},
+                       {"jqx", "是否仅使用销售和应收款功能", 180}});
+    staff->setDataset(&dm.qzg);
+    staff->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void MasterDataTab::connectHandlers()
+{
+    Prompter &p = *session_.prompter;
+    const auto click = [this, &p](QAbstractButton *b, void (MasterDataTab::*handler)()) {
+        onClick(b, p, [this, handler] { (this->*handler)(); });
+    };
+    onSelected(ui->rbkh1, p, [this] { rbkh1Click(); });
+    onSelected(ui->rbkh2, p, [this] { rbkh2Click(); });
+    click(ui->BitBtn21, &MasterDataTab::BitBtn21Click);
+    click(ui->BitBtn66, &MasterDataTab::BitBtn66Click);
+    click(ui->BitBtn67, &MasterDataTab::BitBtn67Click);
+    click(ui->BitBtn68, &MasterDataTab::BitBtn68Click);
+    click(ui->BitBtn26, &MasterDataTab::BitBtn26Click);
+    click(ui->BitBtn22, &MasterDataTab::BitBtn22Click);
+
+    connect(ui->dbgrid6, &QAbstractItemView::doubleClicked, this,
+            [this, &p] { guarded(p, [this] { dbgrid6DblClick(); }); });
+    click(ui->BitBtn29, &MasterDataTab::BitBtn29Click);
+    click(ui->BitBtn125, &MasterDataTab::BitBtn125Click);
+    click(ui->BitBtn126, &MasterDataTab::BitBtn126Click);
+    onToggled(ui->cbxz, p, [this] { cbxzClick(); });
+    click(ui->BitBtn72, &MasterDataTab::BitBtn72Click);
+    click(ui->BitBtn69, &MasterDataTab::BitBtn69Click);
+    click(ui->BitBtn70, &MasterDataTab::BitBtn70Click);
+    click(ui->BitBtn27, &MasterDataTab::BitBtn27Click);
+    click(ui->BitBtn28, &MasterDataTab::BitBtn28Click);
+    click(ui->BitBtn74, &MasterDataTab::BitBtn74Click);
+
+    click(ui->SpeedButton17, &MasterDataTab::SpeedButton17Click);
+    click(ui->SpeedButton18, &MasterDataTab::SpeedButton18Click);
+    click(ui->SpeedButton25, &MasterDataTab::SpeedButton25Click);
+    click(ui->SpeedButton3, &MasterDataTab::SpeedButton3Click);
+    click(ui->SpeedButton5, &MasterDataTab::SpeedButton5Click);
+
+    onToggled(ui->cbdy, p, [this] { cbdyClick(); });
+    onToggled(ui->cbkc, p, [this] { cbkcClick(); });
+    onSelected(ui->rba2, p, [this] { rba2Click(); });
+    onSelected(ui->rba3, p, [this] { rba3Click(); });
+    onSelected(ui->rba4, p, [this] { rba4Click(); });
+    onToggled(ui->cbjy, p, [this] { cbjyClick(); });
+    onToggled(ui->CheckBox1, p, [this] { CheckBox1Click(); });
+    onToggled(ui->ccbb2, p, [this] { ccbb2Click(); });
+    click(ui->BitBtn30, &MasterDataTab::BitBtn30Click);
+}
+
+bool MasterDataTab::eventFilter(QObject *watched, QEvent *event)
+{
+    // Focus moving inside the program is an exit; another window taking it is not.
+    if (event->type() == QEvent::FocusOut && (watched == ui->Edit18 || watched == ui->Edit24)) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            guarded(*session_.prompter, [this, watched] {
+                if (watched == ui->Edit18)
+                    Edit18Exit();
+                else
+                    Edit24Exit();
+            });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MasterDataTab::setBillerList(QComboBox *box)
+{
+    billerList_ = box;
+}
+
+// ---- Customers and suppliers ----
+
+void MasterDataTab::setPartyCaptions(bool suppliers)
+{
+    const QString who = suppliers ? QStringLiteral("供应商") : QStringLiteral("客户");
+    ui->Label28->setText(who + QStringLiteral("名称"));
+    ui->Label32->setText(who + QStringLiteral("电话"));
+    ui->Label33->setText(who + QStringLiteral("地址"));
+    QVector<GridColumn> cols = ui->DBGrid5->columns();
+    cols[0].title = who + QStringLiteral("名称");
+    cols[2].title = QStringLiteral("电话");
+    cols[3].title = QStringLiteral("地址");
+    ui->DBGrid5->setColumns(cols);
+}
+
+void MasterDataTab::listPartiesOfKind()
+{
+    listParties(*session_.dm, partyKind(!ui->rbkh1->isChecked()));
+}
+
+void MasterDataTab::rbkh1Click()
+{
+    setPartyCaptions(false);
+    listPartiesOfKind();
+}
+
+void MasterDataTab::rbkh2Click()
+{
+    setPartyCaptions(true);
+    listPartiesOfKind();
+}
+
+void MasterDataTab::Edit18Exit()
+{
+    if (!ui->Edit18->text().isEmpty())
+        ui->Edit21->setText(PinyinInitials(ui->Edit18->text()));
+}
+
+void MasterDataTab::BitBtn21Click()
+{
+    if (ui->Edit18->text().isEmpty()) {
+        session_.prompter->message(QStringLiteral("客户名称不能为空！"));
+        return;
+    }
+    saveParty(*session_.dm, {ui->Edit18->text(), ui->Edit22->text(), ui->Edit23->text(),
+                             ui->Edit21->text(), partyKind(!ui->rbkh1->isChecked())});
+    for (QLineEdit *box : {ui->Edit18, ui->Edit21, ui->Edit22, ui->Edit23})
+        box->clear();
+    listPartiesOfKind();
+}
+
+void MasterDataTab::BitBtn66Click()
+{
+    TFormkhcxts d(this);
+    d.ui->Edit1->clear();
+    d.ui->Edit2->clear();
+    if (session_.prompter->execDialog(d) != mrYes)
+        return;
+    if (!searchParties(*session_.dm, d.ui->Edit1->text(), d.ui->Edit2->text()))
+        session_.prompter->message(QStringLiteral("没有查询到您需要的记录！"));
+}
+
+void MasterDataTab::BitBtn67Click()
+{
+    Dataset &q = session_.dm->qkh2;
+    ui->DBGrid5->postEdits();
+    if (!hasRows(q))
+        return;
+    TFormkhxg d(this);
+    const bool customer = text(q, "bz") == QStringLiteral("客户");
+    (customer ? d.ui->rbkh1 : d.ui->rbkh2)->setChecked(true);
+    d.ui->Label28->setText(customer ? QStringLiteral("客户单位名称")
+                                    : QStringLiteral("供应商名称"));
+    d.ui->Label32->setText(customer ? QStringLiteral("客户电话") : QStringLiteral("供应商电话"));
+    d.ui->Label33->setText(customer ? QStringLiteral("客户地址") : QStringLiteral("供应商地址"));
+    d.ui->Edit18->setText(text(q, "khmc"));
+    d.ui->Edit21->setText(PinyinInitials(text(q, "khmc")));
+    d.ui->Edit22->setText(text(q, "khdh"));
+    d.ui->Edit23->setText(text(q, "khdz"));
+    const qint64 iid = q.field(QStringLiteral("iid")).asInt();
+    if (session_.prompter->execDialog(d) == mrYes)
+        updateParty(*session_.dm, iid,
+                    {d.ui->Edit18->text(), d.ui->Edit22->text(), d.ui->Edit23->text(),
+                     d.ui->Edit21->text(), partyKind(!d.ui->rbkh1->isChecked())});
+    q.refresh(); // the search or the kind it showed
+}
+
+void MasterDataTab::BitBtn68Click()
+{
+    listPartiesOfKind();
+}
+
+void MasterDataTab::BitBtn26Click()
+{
+    ExportDBGridEhToXls(*ui->DBGrid5, *session_.prompter);
+}
+
+void MasterDataTab::BitBtn22Click()
+{
+    Dataset &q = session_.dm->qkh2;
+    ui->DBGrid5->postEdits();
+    if (!hasRows(q))
+        return;
+    if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))
+        return;
+    deleteParty(*session_.dm, q.field(QStringLiteral("iid")).asInt());
+    q.refresh();
+}
+
+// ---- Goods batches ----
+
+void MasterDataTab::dbgrid6DblClick()
+{
+    const Dataset &q = session_.dm->qsp;
+    if (!hasRows(q))
+        return;
+    showRow(q, {{ui->Edit24, "spmc"},
+                {ui->Edit25, "pyzjh"},
+                {ui->Edit28, "xhgg"},
+                {ui->Edit26, "dw"},
+                {ui->Edit52, "jhdj"},
+                {ui->Edit27, "dj"},
+                {ui->Edit38, "jx"},
+                {ui->Edit68, "ph"},
+                {ui->Edit69, "yxrq"},
+                {ui->Edit70, "pzwj"},
+                {ui->Edit71, "sccj"},
+                {ui->Edit72, "scrq"}});
+}
+
+void MasterDataTab::Edit24Exit()
+{
+    if (!ui->Edit24->text().isEmpty())
+        ui->Edit25->setText(PinyinInitials(ui->Edit24->text()));
+}
+
+void MasterDataTab::clearGoodsEditor(bool all)
+{
+    // A save keeps the purchase price, the manufacturer and the production date for the next
+    // batch of the same delivery.
+    for (QLineEdit *box : {ui->Edit24, ui->Edit25, ui->Edit28, ui->Edit26, ui->Edit27, ui->Edit38,
+                           ui->Edit68, ui->Edit69, ui->Edit70})
+        box->clear();
+    if (all)
+        for (QLineEdit *box : {ui->Edit52, ui->Edit71, ui->Edit72})
+            box->clear();
+}
+
+void MasterDataTab::BitBtn29Click()
+{
+    Prompter &p = *session_.prompter;
+    if (ui->Edit24->text().isEmpty()) {
+        p.message(QStringLiteral("商品名称不能为空！"));
+        return;
+    }
+    if (ui->Edit28->text().isEmpty()) {
+        p.message(QStringLiteral("型号规格不能为空！"));
+        return;
+    }
+    GoodsBatch b;
+    // Both prices are read before anything is written: a price that is no number stops here.
+    b.dj = priceOf(ui->Edit27);
+    b.jhdj = priceOf(ui->Edit52);
+    b.key = {ui->Edit24->text(), ui->Edit28->text(), ui->Edit68->text(), ui->Edit69->text(),
+             ui->Edit70->text(), ui->Edit71->text(), ui->Edit72->text()};
+    b.dw = ui->Edit26->text();
+    b.jx = ui->Edit38->text();
+    saveGoodsBatch(*session_.dm, b);
+    clearGoodsEditor(false);
+    ui->Edit24->setFocus();
+    listAllGoods(*session_.dm);
+}
+
+void MasterDataTab::BitBtn125Click()
+{
+    TFormspxxcx d(this);
+    d.ui->Edit1->clear();
+    d.ui->Edit2->clear();
+    if (session_.prompter->execDialog(d) != mrYes)
+        return;
+    setAllGoodsSelected(*session_.dm, false);
+    ui->cbxz->setChecked(false);
+    if (!searchGoods(*session_.dm, d.ui->Edit1->text(), d.ui->Edit2->text()))
+        session_.prompter->message(QStringLiteral("没有您需要查询的数据！"));
+}
+
+void MasterDataTab::BitBtn126Click()
+{
+    setAllGoodsSelected(*session_.dm, false);
+    listAllGoods(*session_.dm);
+}
+
 void MasterDataTab::cbxzClick()
 {
+    setAllGoodsSelected(*session_.dm, ui->cbxz->isChecked());
+    listAllGoods(*session_.dm);
+}
+
+void MasterDataTab::BitBtn72Click()
+{
+    setAllGoodsSelected(*session_.dm, false);
+    // Showing the list again is a courtesy: whatever fails in it is ignored.
+    try {
+        session_.dm->qsp.refresh();
+        if (ui->cbxz->isChecked()) {
+            const QSignalBlocker block(ui->cbxz);
+            ui->cbxz->setChecked(false);
+            cbxzClick();
+        }
+    } catch (const std::exception &) {
+    }
+    clearGoodsEditor(true);
+}
+
+void MasterDataTab::BitBtn69Click()
+{
+    Dataset &q = session_.dm->qsp;
+    ui->dbgrid6->postEdits();
+    if (!hasRows(q))
+        return;
+    TFormdjxg d(this);
+    Ui::TFormdjxg &f = *d.ui;
+    showRow(q, {{f.Edit1, "spmc"},
+                {f.Edit2, "xhgg"},
+                {f.Edit3, "dj"},
+                {f.Edit4, "jhdj"},
+                {f.Edit5, "jx"},
+                {f.Edit6, "ph"},
+                {f.Edit7, "yxrq"},
+                {f.Edit8, "pzwj"},
+                {f.Edit9, "sccj"},
+                {f.Edit10, "scrq"}});
+    const qint64 iid = q.field(QStringLiteral("iid")).asInt();
+    const GoodsBatchKey oldKey = goodsBatchKeyOf(q);
+    if (session_.prompter->execDialog(d) != mrYes)
+        return;
+    GoodsBatch b;
+    b.dj = priceOf(f.Edit3);
+    b.jhdj = priceOf(f.Edit4);
+    b.key = {f.Edit1->text(), f.Edit2->text(), f.Edit6->text(), f.Edit7->text(),
+             f.Edit8->text(), f.Edit9->text(), f.Edit10->text()};
+    b.jx = f.Edit5->text();
+    if (modifyGoodsBatch(*session_.dm, iid, oldKey, b) == ModifyOutcome::KeyTaken) {
+        session_.prompter->message(QStringLiteral("该商品批次已经存在，不能修改！"));
+        return;
+    }
+    q.refresh();
+    q.locate(QStringLiteral("iid"), iid);
+}
+
+void MasterDataTab::BitBtn70Click()
+{
+    Dataset &q = session_.dm->qdccj;
+    q.sql({QStringLiteral("select * from x_sccjb where sccj like :sccj escape char(92) "
+                          "or pyzjh like :pyzjh escape char(92) order by iid ")});
+    const QString pattern = likePrefix(ui->Edit71->text());
+    q.param(QStringLiteral("sccj")).setString(pattern);
+    q.param(QStringLiteral("pyzjh")).setString(pattern);
+    q.open();
+    const PickOutcome o = pickManufacturer(
+        session_, this, [this](const Dataset &row) { ui->Edit71->setText(text(row, "sccj")); });
+    if (picked(o))
+        ui->Edit72->setFocus();
+    else if (o == PickOutcome::NoMatch)
+        ui->Edit71->setFocus();
+}
+
+void MasterDataTab::BitBtn27Click()
+{
+    ExportDBGridEhToXls(*ui->dbgrid6, *session_.prompter);
+}
+
+void MasterDataTab::BitBtn28Click()
+{
+    Dataset &q = session_.dm->qsp;
+    ui->dbgrid6->postEdits();
+    if (!hasRows(q))
+        return;
+    if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))
+        return;
+    deleteGoodsBatch(*session_.dm, goodsBatchKeyOf(q));
+    q.refresh();
+}
+
+void MasterDataTab::BitBtn74Click()
+{
+    ui->dbgrid6->postEdits(); // a tick on the current row counts too
+    const int n = countSelectedGoods(*session_.dm);
+    if (n == 0)
+        return;
+    if (!session_.prompter->question(QStringLiteral("您确定要删除选择的%1条商品记录吗？").arg(n)))
+        return;
+    deleteSelectedGoods(*session_.dm);
+    Dataset &q = session_.dm->qsp;
+    if (q.active())
+        q.refresh();
+}
+
+// ---- Staff and operators ----
+
+void MasterDataTab::refillBillerList()
+{
+    if (!billerList_)
+        return;
+    const QStringList names = staffNames(*session_.dm);
+    // New choices only: the biller of the document being entered stays.
+    const QSignalBlocker block(billerList_);
+    const QString typed = billerList_->currentText();
+    billerList_->clear();
+    billerList_->addItems(names);
+    billerList_->setEditText(typed);
+}
+
+void MasterDataTab::refillStaffTypes()
+{
+    const QStringList types = staffTypes(*session_.dm);
+    ui->ComboBox3->clear();
+    ui->ComboBox3->addItems(types);
+}
+
+void MasterDataTab::SpeedButton17Click()
+{
+    Prompter &p = *session_.prompter;
+    const struct {
+        QWidget *box;
+        QString text;
+        const char *message;
+    } required[] = {
+        {ui->Edit46, ui->Edit46->text(), "员工姓名不能为空！"},
+        {ui->Edit47, ui->Edit47->text(), "员工编号不能为空！"},
+        {ui->ComboBox3, ui->ComboBox3->currentText(), "员工类型不能为空！"},
+        {ui->cbqx, ui->cbqx->currentText(), "是否仅使用销售和应收款不能为空！"},
+        {ui->Edit48, ui->Edit48->text(), "登录密码不能为空！"},
+        {ui->Edit49, ui->Edit49->text(), "确认密码不能为空！"},
+    };
+    for (const auto &r : required) {
+        if (r.text.isEmpty()) {
+            p.message(QString::fromUtf8(r.message));
+            r.box->setFocus();
+            return;
+        }
+    }
+    if (ui->Edit48->text() != ui->Edit49->text()) {
+        p.message(QStringLiteral("登密码和确认密码不相同，不能保存数据！"));
+        return;
+    }
+    TDemoDM &dm = *session_.dm;
+    if (staffCodeTaken(dm, ui->Edit47->text())) {
+        p.message(QStringLiteral("员工编号相同，不能保存！"));
+        return;
+    }
+    addStaff(dm, {ui->Edit46->text(), ui->Edit47->text(), ui->ComboBox3->currentText(),
+                  ui->Edit49->text(), ui->cbqx->currentText()});
+    refillBillerList();
+    refillStaffTypes();
+    listStaff(dm);
+    ui->Edit46->clear();
+    ui->Edit47->clear();
+    ui->ComboBox3->setEditText(QString());
+    ui->Edit48->clear();
+    ui->Edit49->clear();
+    ui->cbqx->setEditText(QStringLiteral("否"));
+    ui->Edit46->setFocus();
+}
+
+void MasterDataTab::SpeedButton18Click()
+{
+    TDemoDM &dm = *session_.dm;
+    Dataset &q = dm.qzg;
+    if (!hasRows(q))
+        return;
+    const QString name = text(q, "zgxm");
+    if (!session_.prompter->question(QStringLiteral("您确定要删除员工姓名为：") + name +
+                                     QStringLiteral("记录吗？")))
+        return;
+    if (text(q, "py") == SuperOperatorCode) {
+        session_.prompter->message(QStringLiteral("系统超级用户不能删除"));
+        return;
+    }
+    deleteStaffByName(dm, name);
+    listStaff(dm);
+    refillBillerList();
+}
+
+void MasterDataTab::SpeedButton25Click()
+{
+    const Dataset &q = session_.dm->qzg;
+    if (!hasRows(q))
+        return;
+    if (!session_.prompter->question(QStringLiteral("您确定要修改姓名为：") + text(q, "zgxm") +
+                                     QStringLiteral("的密码吗？")))
+        return;
+    session_.prompter->execDialog(*Formmmxg);
+}
+
+void MasterDataTab::SpeedButton3Click()
+{
+    Dataset &q = session_.dm->qzg;
+    if (!hasRows(q))
+        return;
+    TFormxgxm d(this);
+    d.ui->Edit1->setText(text(q, "py"));
+    d.ui->Edit2->setText(text(q, "zgxm"));
+    if (session_.prompter->execDialog(d) != mrYes)
+        return;
+    renameStaff(*session_.dm, d.ui->Edit1->text(), d.ui->Edit2->text());
+    q.refresh();
+}
+
+void MasterDataTab::SpeedButton5Click()
+{
+    Prompter &p = *session_.prompter;
+    if (session_.CurrentOperatorCode != SuperOperatorCode) {
+        p.message(QStringLiteral("您不是005操作员，没有此权限！"));
+        return;
+    }
+    Dataset &q = session_.dm->qzg;
+    if (!hasRows(q))
+        return;
+    if (text(q, "py") == SuperOperatorCode) {
+        p.message(QStringLiteral("系统超级用户不能设置此功能"));
+        return;
+    }
+    TFormxgjqx d(this);
+    d.ui->cbqx->setEditText(text(q, "jqx"));
+    d.ui->Edit1->setText(text(q, "py"));
+    if (p.execDialog(d) != mrYes)
+        return;
+    setSalesOnly(*session_.dm, d.ui->Edit1->text(), d.ui->cbqx->currentText());
+    q.refresh();
+}
+
+// ---- Options and company data ----
+
+void MasterDataTab::saveSettings()
+{
+    session_.settings->saveSettings();
 }
 
 void MasterDataTab::cbdyClick()
 {
+    session_.settings->strdyf = ui->cbdy->isChecked() ? Yes : No;
+    saveSettings();
 }
 
 void MasterDataTab::cbkcClick()
 {
+    session_.settings->str_kc = ui->cbkc->isChecked() ? Yes : No;
+    saveSettings();
 }
 
 void MasterDataTab::rba2Click()
 {
+    session_.settings->stra2 = Yes;
+    session_.settings->strdyhs = QStringLiteral("5");
+    saveSettings();
 }
 
 void MasterDataTab::rba3Click()
 {
+    session_.settings->stra2 = No;
+    session_.settings->strdyhs = QStringLiteral("7");
+    saveSettings();
 }
 
 void MasterDataTab::rba4Click()
 {
+    session_.settings->stra2 = QStringLiteral("k");
+    session_.settings->strdyhs = QStringLiteral("3");
+    saveSettings();
 }
 
 void MasterDataTab::cbjyClick()
 {
+    session_.settings->strqyjy = ui->cbjy->isChecked() ? Yes : No;
+    saveSettings();
 }
 
 void MasterDataTab::CheckBox1Click()
 {
+    session_.settings->strjyjg = ui->CheckBox1->isChecked() ? Yes : No;
+    saveSettings();
 }
 
 void MasterDataTab::ccbb2Click()
 {
+    session_.settings->strxkzh = ui->ccbb2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    saveSettings();
+}
+
+void MasterDataTab::BitBtn30Click()
+{
+    TGlobal &g = *session_.settings;
+    g.str_gsmc = ui->Edit29->text();
+    g.str_gsdh = ui->Edit30->text();
+    g.str_gsdz = ui->Edit31->text();
+    if (ui->Edit66->text().isEmpty())
+        ui->Edit66->setText(QStringLiteral("2"));
+    g.strws = ui->Edit66->text();
+    saveSettings();
+    session_.prompter->message(QStringLiteral("保存成功！"));
 }

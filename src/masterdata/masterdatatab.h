@@ -1,14 +1,20 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
+class QComboBox;
 class Session;
-namespace Ui {
+class TFormmmxg;
+namespace Ui
+{
 class MasterDataTab;
 }
 
-// Customers and suppliers, goods, operators and options.
-class MasterDataTab : public QWidget {
+// The master-data tab: customers and suppliers, goods batches with their stock rows, the staff
+// and operators with their passwords and rights, the option check boxes and the company data.
+class MasterDataTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit MasterDataTab(Session &session, QWidget *parent = nullptr);
@@ -16,8 +22,45 @@ public:
 
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::MasterDataTab> ui;
+    // The password dialog: one instance for the whole run.
+    std::unique_ptr<TFormmmxg> Formmmxg;
 
-    void cbxzClick();
+    // The sales tab's biller list, refilled with the staff names after an add or a delete.
+    void setBillerList(QComboBox *box);
+
+    // Customers and suppliers.
+    void rbkh1Click();
+    void rbkh2Click();
+    void Edit18Exit();
+    void BitBtn21Click(); // 保存
+    void BitBtn66Click(); // 查询
+    void BitBtn67Click(); // 修改
+    void BitBtn68Click(); // 所有数据
+    void BitBtn26Click(); // 导出Excel
+    void BitBtn22Click(); // 删除
+
+    // Goods batches.
+    void dbgrid6DblClick();
+    void Edit24Exit();
+    void BitBtn29Click();  // 保存
+    void BitBtn125Click(); // 查询
+    void BitBtn126Click(); // 所有数据
+    void cbxzClick();      // 全选
+    void BitBtn72Click();  // 重填
+    void BitBtn69Click();  // 修改
+    void BitBtn70Click();  // >>> manufacturer
+    void BitBtn27Click();  // 导出Excel
+    void BitBtn28Click();  // 删除
+    void BitBtn74Click();  // 批量删除
+
+    // Staff and operators.
+    void SpeedButton17Click(); // 保存
+    void SpeedButton18Click(); // 删除
+    void SpeedButton25Click(); // 密码修改
+    void SpeedButton3Click();  // 修改姓名
+    void SpeedButton5Click();  // 修改 (sales-only flag)
+
+    // Options and company data.
     void cbdyClick();
     void cbkcClick();
     void rba2Click();
@@ -26,7 +69,22 @@ public:
     void cbjyClick();
     void CheckBox1Click();
     void ccbb2Click();
+    void BitBtn30Click(); // 保存
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void bindGrids();
+    void connectHandlers();
+    void setPartyCaptions(bool suppliers);
+    void listPartiesOfKind();
+    void clearGoodsEditor(bool all);
+    void refillBillerList();
+    void refillStaffTypes();
+    // Writes the settings file after an option changed.
+    void saveSettings();
+
     Session &session_;
+    QPointer<QComboBox> billerList_;
 };

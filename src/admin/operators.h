@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class TDemoDM;
+
+// The built-in super operator: never deleted, its sales-only flag never changed, and the only
+// operator who may change that flag of others.
+inline const QString SuperOperatorCode = QStringLiteral("005");
+
+// A member of staff as the add boxes hold it; the password in the clear, only until it is
+// hashed on the way into the table.
+struct StaffMember {
+    QString name;      // zgxm
+    QString code;      // py, the login name
+    QString type;      // bz
+    QString password;  // stored as a hash in mm
+    QString salesOnly; // jqx: "是" limits the operator to sales and receivables
+};
+
+// Every member on qzg, in entry order.
+void listStaff(TDemoDM &dm);
+// Every name, in the order the database returns them (the biller lists).
+QStringList staffNames(TDemoDM &dm);
+// The staff types in use, sorted.
+QStringList staffTypes(TDemoDM &dm);
+
+bool staffCodeTaken(TDemoDM &dm, const QString &code);
+void addStaff(TDemoDM &dm, const StaffMember &member);
+// Deletes every member of that name except the super operator; returns the rows deleted.
+int deleteStaffByName(TDemoDM &dm, const QString &name);
+// Replaces the password of operator code when oldPassword is its current one; false (nothing
+// written) otherwise.
+bool changePassword(TDemoDM &dm, const QString &code, const QString &oldPassword,
+                    const QString &newPassword);
+void renameStaff(TDemoDM &dm, const QString &code, const QString &name);
+void setSalesOnly(TDemoDM &dm, const QString &code, const QString &salesOnly);

@@ -1,0 +1,53 @@
+#include "admin/tformmmxg.h"
+#include "ui_tformmmxg.h"
+
+#include "admin/operators.h"
+#include "app/session.h"
+#include "data/dataset.h"
+#include "data/tdemodm.h"
+#include "masterdata/modalresult.h"
+#include "platform/guard.h"
+#include "platform/prompter.h"
+
+TFormmmxg::TFormmmxg(Session &session, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormmmxg>()), session_(session)
+{
+    ui->setupUi(this);
+    removeTitleButtons(this);
+    onClick(ui->BitBtn1, *session_.prompter, [this] { BitBtn1Click(); });
+    connect(ui->BitBtn2, &QAbstractButton::clicked, this, &QDialog::reject);
+}
+
+TFormmmxg::~TFormmmxg() = default;
+
+void TFormmmxg::BitBtn1Click()
+{
+    Prompter &p = *session_.prompter;
+    const QString oldPassword = ui->Edit1->text(), newPassword = ui->Edit2->text();
+    if (oldPassword.isEmpty() || newPassword.isEmpty() || ui->Edit3->text().isEmpty()) {
+        p.message(QStringLiteral("密码录入不全！"));
+        return;
+    }
+    if (newPassword != ui->Edit3->text()) {
+        p.message(QStringLiteral("密码和确认密码不相同！"));
+        return;
+    }
+    Dataset &staff = session_.dm->qzg;
+    if (!staff.active() || staff.isEmpty())
+        return;
+    const QString code = staff.field(QStringLiteral("py")).asString();
+    if (!changePassword(*session_.dm, code, oldPassword, newPassword)) {
+        p.message(QStringLiteral("原密码输入不对！"));
+        return;
+    }
+    p.message(QStringLiteral("登录密码修改成功！"));
+    accept();
+}
+
+void TFormmmxg::done(int result)
+{
+    ui->Edit1->clear();
+    ui->Edit2->clear();
+    ui->Edit3->clear();
+    QDialog::done(result);
+}

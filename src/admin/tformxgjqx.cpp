@@ -1,0 +1,13 @@
+#include "admin/tformxgjqx.h"
+#include "ui_tformxgjqx.h"
+
+#include "masterdata/modalresult.h"
+
+TFormxgjqx::TFormxgjqx(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormxgjqx>())
+{
+    ui->setupUi(this);
+    closesWith(ui->BitBtn1, this, mrYes);
+    closesWith(ui->BitBtn2, this, mrNo);
+}
+
+TFormxgjqx::~TFormxgjqx() = default;

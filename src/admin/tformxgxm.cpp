@@ -1,0 +1,13 @@
+#include "admin/tformxgxm.h"
+#include "ui_tformxgxm.h"
+
+#include "masterdata/modalresult.h"
+
+TFormxgxm::TFormxgxm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormxgxm>())
+{
+    ui->setupUi(this);
+    closesWith(ui->BitBtn1, this, mrYes);
+    closesWith(ui->BitBtn2, this, mrNo);
+}
+
+TFormxgxm::~TFormxgxm() = default;

@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+
+class Dataset;
+class TDemoDM;
+
+// The seven columns that identify one goods batch and its stock row.
+struct GoodsBatchKey {
+    QString spmc; // name
+    QString xhgg; // model and specification
+    QString ph;   // batch number
+    QString yxrq; // expiry date
+    QString pzwj; // registration certificate number
+    QString sccj; // manufacturer
+    QString scrq; // production date
+};
+
+// One goods row as the editor or the modify dialog holds it.
+struct GoodsBatch {
+    GoodsBatchKey key;
+    QString dw;      // unit
+    QString jx;      // production licence number
+    double dj = 0;   // sale price
+    double jhdj = 0; // purchase price
+};
+
+// The key of the current row of a dataset that carries the seven columns.
+GoodsBatchKey goodsBatchKeyOf(const Dataset &row);
+
+// Every goods row on qsp, in entry order.
+void listAllGoods(TDemoDM &dm);
+// Sets or clears the selection flag of every goods row.
+void setAllGoodsSelected(TDemoDM &dm, bool selected);
+// Goods on qsp whose name contains name and, when spec is not empty, whose specification
+// contains spec. False when none is found.
+bool searchGoods(TDemoDM &dm, const QString &name, const QString &spec);
+
+// Adds the batch with a stock row of quantity 0, or replaces the goods row(s) of an existing
+// batch (new iid, selection cleared) and leaves its stock row as it is. One transaction.
+void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch);
+
+enum class ModifyOutcome {
+    Done,
+    KeyTaken // another batch already has the new key; nothing was written
+};
+// Gives goods row iid the values of batch (its unit excepted) and moves its stock row, quantity
+// and value included, to the new key. One transaction. A new key that another batch already
+// holds is refused: two rows of one key would both move at every posting.
+ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &oldKey,
+                               const GoodsBatch &batch);
+
+// Deletes a batch's goods rows and stock row. One transaction.
+void deleteGoodsBatch(TDemoDM &dm, const GoodsBatchKey &key);
+// The number of goods rows whose selection flag is set.
+int countSelectedGoods(TDemoDM &dm);
+// Deletes every selected goods row with its stock row. One transaction.
+void deleteSelectedGoods(TDemoDM &dm);

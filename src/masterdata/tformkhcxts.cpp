@@ -1,0 +1,13 @@
+#include "masterdata/tformkhcxts.h"
+#include "ui_tformkhcxts.h"
+
+#include "masterdata/modalresult.h"
+
+TFormkhcxts::TFormkhcxts(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormkhcxts>())
+{
+    ui->setupUi(this);
+    closesWith(ui->BitBtn1, this, mrYes);
+    closesWith(ui->BitBtn2, this, mrNo);
+}
+
+TFormkhcxts::~TFormkhcxts() = default;

@@ -1,0 +1,13 @@
+#include "masterdata/tformspxxcx.h"
+#include "ui_tformspxxcx.h"
+
+#include "masterdata/modalresult.h"
+
+TFormspxxcx::TFormspxxcx(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormspxxcx>())
+{
+    ui->setupUi(this);
+    closesWith(ui->BitBtn1, this, mrYes);
+    closesWith(ui->BitBtn2, this, mrNo);
+}
+
+TFormspxxcx::~TFormspxxcx() = default;
