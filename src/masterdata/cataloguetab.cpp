@@ -1,14 +1,20 @@
 #include "masterdata/cataloguetab.h"
 #include "ui_cataloguetab.h"
 
+#include "admin/tformqcsj.h"
+#include "admin/tformqdlj2.h"
+#include "admin/tformxtbf.h"
+#include "admin/tformzxbz.h"
 #include "app/session.h"
 #include "common/pinyininitials.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
+#include "settings/tglobal.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 
 namespace {
@@ -44,7 +50,14 @@ CatalogueTab::CatalogueTab(Session &session, QWidget *parent)
     ui->DBGrid22->setDataset(&dm.qcytj);
 
     Prompter &p = *session_.prompter;
+    connect(ui->cbxs, &QComboBox::currentIndexChanged, this,
+            [this] { guarded(*session_.prompter, [this] { cbxsChange(); }); });
     onToggled(ui->cbdjh, p, [this] { cbdjhClick(); });
+    onClick(ui->SpeedButton36, p, [this] { SpeedButton36Click(); });
+    onClick(ui->SpeedButton1, p, [this] { SpeedButton1Click(); });
+    onClick(ui->SpeedButton27, p, [this] { SpeedButton27Click(); });
+    onClick(ui->SpeedButton2, p, [this] { SpeedButton2Click(); });
+    onClick(ui->BitBtn151, p, [this] { BitBtn151Click(); });
     onClick(ui->BitBtn43, p, [this] { BitBtn43Click(); });
     onClick(ui->BitBtn44, p, [this] { BitBtn44Click(); });
     onClick(ui->BitBtn64, p, [this] { BitBtn64Click(); });
@@ -144,9 +157,44 @@ void CatalogueTab::deleteRow(const QString &table, qint64 iid)
     q.exec();
 }
 
+void CatalogueTab::cbxsChange()
+{
+    TGlobal &g = *session_.settings;
+    g.s_xsw = ui->cbxs->currentText().isEmpty() ? QStringLiteral("2") : ui->cbxs->currentText();
+    g.saveSettings();
+}
+
 void CatalogueTab::cbdjhClick()
 {
+    TGlobal &g = *session_.settings;
+    g.s_djhbh = ui->cbdjh->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
+    g.saveSettings();
 }
+
+void CatalogueTab::SpeedButton36Click()
+{
+    TFormxtbf dialog(session_, window());
+    session_.prompter->execDialog(dialog);
+}
+
+void CatalogueTab::SpeedButton1Click()
+{
+    TFormqcsj dialog(session_, window());
+    session_.prompter->execDialog(dialog);
+}
+
+void CatalogueTab::SpeedButton27Click()
+{
+    TFormzxbz dialog(window());
+    session_.prompter->execDialog(dialog);
+}
+
+void CatalogueTab::SpeedButton2Click()
+{
+    session_.prompter->openFolder(QDir(session_.programDir).filePath(QStringLiteral("帮助说明")));
+}
+
+void CatalogueTab::BitBtn151Click() { TFormqdlj2::execute(session_, ui->Edit213); }
 
 void CatalogueTab::Edit45Exit()
 {

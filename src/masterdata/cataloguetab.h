@@ -11,7 +11,7 @@ class CatalogueTab;
 
 // The settings and lists tab: the catalogues of manufacturers, registration certificate numbers
 // and storage conditions, the price-decimals option, the document-number option and the
-// automatic backup folder.
+// automatic backup folder, with the backup, restore and clearing of data.
 class CatalogueTab : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +31,13 @@ public:
     // Lists the three catalogues again (entering the tab).
     void reloadCatalogues();
 
+    void cbxsChange();
     void cbdjhClick();
+    void SpeedButton36Click(); // backup and restore
+    void SpeedButton1Click();  // clearing document data
+    void SpeedButton27Click(); // technical support notice
+    void SpeedButton2Click();  // help folder
+    void BitBtn151Click();     // folder of the automatic backup
     void Edit45Exit(); // also on leaving Edit67
     void BitBtn43Click(); // save manufacturer
     void BitBtn44Click(); // delete manufacturer

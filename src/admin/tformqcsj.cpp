@@ -1,0 +1,51 @@
+#include "admin/tformqcsj.h"
+#include "ui_tformqcsj.h"
+
+#include "admin/clearing.h"
+#include "app/session.h"
+#include "common/datepickerfield.h"
+#include "data/values.h"
+#include "platform/guard.h"
+#include "platform/prompter.h"
+
+#include <QLayout>
+
+TFormqcsj::TFormqcsj(Session &session, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormqcsj>()), session_(session)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    attachDatePickers(this, session_, QStringLiteral("TFormqcsj"));
+    Prompter &p = *session_.prompter;
+    onClick(ui->BitBtn1, p, [this] { BitBtn1Click(); });
+    onClick(ui->BitBtn2, p, [this] { BitBtn2Click(); });
+    FormShow();
+}
+
+TFormqcsj::~TFormqcsj() = default;
+
+void TFormqcsj::FormShow()
+{
+    const QDate today = session_.today();
+    ui->Edit1->setText(dateText(today.addDays(-30)));
+    ui->Edit2->setText(dateText(today));
+}
+
+void TFormqcsj::BitBtn1Click()
+{
+    if (ui->Edit1->text().isEmpty() || ui->Edit2->text().isEmpty()) {
+        session_.prompter->message(QStringLiteral("日期不能为空！"));
+        return;
+    }
+    // A text that is no date is refused before anything is asked or deleted.
+    const QDateTime from = clearingBound(ui->Edit1->text());
+    const QDateTime to = clearingBound(ui->Edit2->text());
+    if (!session_.prompter->question(QStringLiteral("您确定要清除本日期段的数据吗？")))
+        return;
+    clearDocumentData(*session_.db, *session_.dm, from, to);
+    session_.prompter->message(QStringLiteral("数据清除成功！"));
+    accept();
+}
+
+void TFormqcsj::BitBtn2Click() { reject(); }

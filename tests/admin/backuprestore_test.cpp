@@ -1,0 +1,370 @@
+#include "fixture.h"
+
+#include "admin/backup.h"
+#include "admin/tformxtbf.h"
+#include "masterdata/cataloguetab.h"
+#include "ui_cataloguetab.h"
+#include "ui_tformxtbf.h"
+
+#include <QDir>
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+
+// The rows of a table in another database file; -1 when it cannot be read.
+int rowsIn(const QString &file, const char *table)
+{
+    sqlite3 *db = nullptr;
+    int n = -1;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *st = nullptr;
+        const QByteArray sql = QByteArray("select count(*) from ") + table;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// The backup dialog opened from its tab button; each test scripts what the operator does in it.
+class BackupRestoreTest : public ProgramTest {
+protected:
+    BackupRestoreTest()
+    {
+        p.session.CurrentOperatorCode = "005";
+        tab = new CatalogueTab(p.session, &window);
+    }
+
+    // Opens the dialog from "数据备份" and runs steps in it; returns the dialog's result.
+    int runDialog(const std::function<void(TFormxtbf &, Ui::TFormxtbf &)> &steps)
+    {
+        int result = -1;
+        p.prompter.dialogs.push_back([&](QDialog &d) {
+            auto &dialog = dynamic_cast<TFormxtbf &>(d);
+            steps(dialog, *dialog.ui);
+            result = d.result();
+            return result;
+        });
+        QTest::mouseClick(tab->ui->SpeedButton36, Qt::LeftButton);
+        return result;
+    }
+
+    void addParty(const QString &name) { p.sql("insert into x_khmcb(khmc,bz) values('" + name + "','客户')"); }
+    QString backupFile(const QString &folder) const { return QDir(folder).filePath("qmrdemo.mdb"); }
+    // Files left in a folder besides the expected ones (temporary copies, kept originals).
+    static QStringList filesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    // The live file and whatever sits beside it under its name.
+    QStringList databaseFiles() const
+    {
+        return QDir(p.dir()).entryList({"qmrDemo.mdb*"}, QDir::Files, QDir::Name);
+    }
+    void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    QWidget window;
+    CatalogueTab *tab;
+};
+
+} // namespace
+
+TEST_F(BackupRestoreTest, BackupCreatesTheDefaultFolderAndReplacesTheCopyNextTime)
+{
+    addParty("甲医院");
+    const QString folder = p.dir() + "backup";
+    EXPECT_EQ(runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+                  EXPECT_EQ(ui.Edit1->text(), folder);
+                  EXPECT_FALSE(ui.Edit1->isEnabled());
+                  click(ui.spb1);
+              }),
+              QDialog::Accepted);
+    ASSERT_EQ(p.prompter.records.back().text, "数据备份完毕");
+    EXPECT_EQ(p.prompter.records.back().caption, "提示");
+    EXPECT_EQ(rowsIn(backupFile(folder), "x_khmcb"), 1);
+    EXPECT_EQ(filesIn(folder), QStringList{"qmrdemo.mdb"});
+    // The connection is open again and works.
+    EXPECT_EQ(p.count("x_khmcb"), 1);
+
+    addParty("乙医院");
+    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    EXPECT_EQ(p.prompter.messages(), QStringList({"数据备份完毕", "数据备份完毕"}));
+    EXPECT_EQ(rowsIn(backupFile(folder), "x_khmcb"), 2);
+    EXPECT_EQ(filesIn(folder), QStringList{"qmrdemo.mdb"});
+}
+
+TEST_F(BackupRestoreTest, ChosenFolderComesFromTheChooserAndMustTakeAFile)
+{
+    const QString chosen = p.dir() + "usb";
+    QDir().mkdir(chosen);
+    p.prompter.paths = {chosen + "/", "", "/proc"};
+    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+        ui.RadioButton2->setChecked(true);
+        EXPECT_TRUE(ui.Edit1->isEnabled());
+        EXPECT_TRUE(ui.BitBtn4->isEnabled());
+        click(ui.BitBtn4);
+        EXPECT_EQ(ui.Edit1->text(), chosen); // no trailing separator
+        click(ui.BitBtn4);                   // left without a choice
+        EXPECT_EQ(ui.Edit1->text(), chosen);
+        click(ui.BitBtn4); // a folder that takes no file
+        EXPECT_EQ(ui.Edit1->text(), chosen);
+        EXPECT_EQ(p.prompter.messages(), QStringList{"所选目录不可写，请检查是否写保护!"});
+        click(ui.spb1);
+    });
+    EXPECT_EQ(p.prompter.records[0].kind, "dialog");
+    EXPECT_EQ(p.prompter.records[1].caption, "确定路径");
+    EXPECT_EQ(p.prompter.records[1].text, p.dir() + "backup"); // starts from the box
+    EXPECT_EQ(p.prompter.lastMessage(), "数据备份完毕");
+    EXPECT_EQ(rowsIn(backupFile(chosen), "zgxxb"), 1);
+
+    // Back to the default folder: the box shows it again and is locked.
+    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+        ui.RadioButton2->setChecked(true);
+        ui.Edit1->setText("elsewhere");
+        ui.RadioButton1->setChecked(true);
+        EXPECT_EQ(ui.Edit1->text(), p.dir() + "backup");
+        EXPECT_FALSE(ui.Edit1->isEnabled());
+        EXPECT_FALSE(ui.BitBtn4->isEnabled());
+    });
+}
+
+TEST_F(BackupRestoreTest, FolderBoxTakesLettersAndDigitsOnly)
+{
+    runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+        dialog.show();
+        ui.RadioButton2->setChecked(true);
+        ui.Edit1->clear();
+        QTest::keyClicks(ui.Edit1, "a\\b:1/ c.");
+        EXPECT_EQ(ui.Edit1->text(), "ab1c");
+        QTest::keyClick(ui.Edit1, Qt::Key_Backspace);
+        EXPECT_EQ(ui.Edit1->text(), "ab1");
+        // A typed name is a folder inside the program folder.
+        click(ui.spb1);
+    });
+    EXPECT_EQ(p.prompter.lastMessage(), "数据备份完毕");
+    EXPECT_EQ(rowsIn(backupFile(p.dir() + "ab1"), "zgxxb"), 1);
+}
+
+TEST_F(BackupRestoreTest, BackupRefusesWithoutTouchingAnything)
+{
+    const QString app = Prompter::appTitle();
+    QDir().mkpath(p.dir() + "full/qmrdemo.mdb/inside"); // the copy cannot take this name
+    struct Case {
+        const char *name;
+        std::function<void(Ui::TFormxtbf &)> set;
+        QString message, caption;
+    };
+    const Case cases[] = {
+        {"restore source chosen", [](Ui::TFormxtbf &ui) { ui.rb3->setChecked(true); },
+         "请您先选择备份路径！", app},
+        {"parent missing", [&](Ui::TFormxtbf &ui) { ui.Edit1->setText(p.dir() + "no/such"); },
+         "路径不存在，不能备份！", "提示"},
+        {"empty box", [](Ui::TFormxtbf &ui) { ui.Edit1->clear(); }, "路径不存在，不能备份！", "提示"},
+        {"program folder", [&](Ui::TFormxtbf &ui) { ui.Edit1->setText(p.dir() + "report/.."); },
+         "备份路径不对，不能备份！", "提示"},
+        {"copy fails", [&](Ui::TFormxtbf &ui) { ui.Edit1->setText(p.dir() + "full"); },
+         "数据备份出错，请确定退出了所有应用程序！", "提示"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p.prompter.clear();
+        EXPECT_EQ(runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+                      c.set(ui);
+                      click(ui.spb1);
+                  }),
+                  QDialog::Rejected); // the dialog stays open
+        ASSERT_EQ(p.prompter.messages(), QStringList{c.message});
+        EXPECT_EQ(p.prompter.records.back().caption, c.caption);
+        EXPECT_EQ(p.count("zgxxb"), 1); // connection open
+    }
+    EXPECT_FALSE(QFile::exists(p.dir() + "no"));
+    EXPECT_FALSE(QFile::exists(p.dir() + "qmrdemo.mdb"));
+    EXPECT_EQ(filesIn(p.dir() + "full"), QStringList{"qmrdemo.mdb"}); // no half copy left
+    EXPECT_EQ(filesIn(p.dir() + "full/qmrdemo.mdb"), QStringList{"inside"});
+}
+
+TEST_F(BackupRestoreTest, SuperOperatorRestoresABackupOverTheLiveFile)
+{
+    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    const QString backup = backupFile(p.dir() + "backup");
+    addParty("甲医院");
+    p.prompter.clear();
+    p.prompter.paths = {backup};
+    p.prompter.answers = {true};
+    EXPECT_EQ(runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+                  dialog.show();
+                  EXPECT_TRUE(ui.spb2->isVisibleTo(&dialog));
+                  ui.rb3->setChecked(true);
+                  EXPECT_TRUE(ui.Edit2->isEnabled());
+                  EXPECT_FALSE(ui.Edit1->isEnabled());
+                  click(ui.BitBtn5);
+                  EXPECT_EQ(ui.Edit2->text(), backup);
+                  click(ui.spb2);
+              }),
+              QDialog::Accepted);
+    EXPECT_EQ(p.prompter.records[1].kind, "open");
+    EXPECT_EQ(p.prompter.records[1].text, "数据库文件 (*.mdb);;mdb文件 (*.mdb)");
+    EXPECT_EQ(p.prompter.questions(),
+              QStringList{"您确定要恢复数据吗?数据如果被恢复,则原有的数据将被覆盖,且不可重新恢复!"});
+    EXPECT_EQ(p.prompter.records.back().text, "数据已经恢复!");
+    EXPECT_EQ(p.prompter.records.back().caption, "提示");
+    EXPECT_EQ(p.count("x_khmcb"), 0); // the connection reads the restored file
+    EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"}); // nothing kept aside or left over
+}
+
+TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
+{
+    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    const QString backup = backupFile(p.dir() + "backup");
+    addParty("甲医院");
+    const QString app = Prompter::appTitle();
+    const QString text = p.dir() + "notes.mdb";
+    writeBytes(text, "just some text, not a database");
+    const QString truncated = p.dir() + "half.mdb";
+    QFile whole(backup);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    writeBytes(truncated, whole.read(whole.size() / 2));
+    const QString foreign = p.dir() + "other.mdb";
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(foreign.toUtf8().constData(), &db);
+        sqlite3_exec(db, "create table zgxxb(py text)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    struct Case {
+        const char *name;
+        QString operatorCode, file;
+        bool chooseSource, answer;
+        QString message, caption;
+        int questions;
+    };
+    const QString notOurs = "所选文件不是本系统的数据文件，不能恢复！";
+    const Case cases[] = {
+        {"other operator", "007", backup, true, true, "只有005操作员登录才有数据恢复功能！", "提示", 0},
+        {"source not chosen", "005", backup, false, true, "请您先选择需恢复的源数据路径！", app, 0},
+        {"empty source", "005", "", true, true, "请您先选择需恢复的源数据路径！", app, 0},
+        {"answered No", "005", backup, true, false, "", "", 1},
+        {"missing file", "005", p.dir() + "gone.mdb", true, true,
+         "以前备份的路径或文件找不到,不能恢复！", "提示", 1},
+        {"the live file", "005", p.dir() + "report/../qmrDemo.mdb", true, true,
+         "以前备份的路径或文件不对，不能备份！", "提示", 1},
+        {"text file", "005", text, true, true, notOurs, "提示", 1},
+        {"broken copy", "005", truncated, true, true, notOurs, "提示", 1},
+        {"other database", "005", foreign, true, true, notOurs, "提示", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p.prompter.clear();
+        p.prompter.answers = {c.answer};
+        p.session.CurrentOperatorCode = c.operatorCode;
+        EXPECT_EQ(runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+                      if (c.operatorCode != "005") {
+                          // Nothing to restore with: the buttons and boxes are hidden.
+                          for (QWidget *w : {(QWidget *)ui.spb2, (QWidget *)ui.rb3,
+                                             (QWidget *)ui.Edit2, (QWidget *)ui.BitBtn5})
+                              EXPECT_TRUE(w->isHidden());
+                          dialog.BitBtn2Click(); // however it is reached
+                          return;
+                      }
+                      ui.rb3->setChecked(c.chooseSource);
+                      ui.Edit2->setText(c.file);
+                      click(ui.spb2);
+                  }),
+                  QDialog::Rejected);
+        EXPECT_EQ(p.prompter.questions().size(), c.questions);
+        EXPECT_EQ(p.prompter.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (!c.message.isEmpty())
+            EXPECT_EQ(p.prompter.records.back().caption, c.caption);
+        EXPECT_EQ(p.count("x_khmcb"), 1); // the live file, still open
+    }
+    EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"});
+}
+
+TEST_F(BackupRestoreTest, RestoreWhileAnotherWriterHoldsTheFileFailsAndKeepsIt)
+{
+    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    addParty("甲医院");
+    // A rollback journal beside the live file: someone else is writing it.
+    writeBytes(p.session.databasePath() + "-journal", QByteArray(512, '\0'));
+    p.prompter.clear();
+    p.prompter.answers = {true};
+    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+        ui.rb3->setChecked(true);
+        ui.Edit2->setText(backupFile(p.dir() + "backup"));
+        click(ui.spb2);
+    });
+    EXPECT_EQ(p.prompter.lastMessage(),
+              "出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,再登录进行恢复!");
+    EXPECT_EQ(p.count("x_khmcb"), 1);
+    EXPECT_EQ(databaseFiles(), QStringList({"qmrDemo.mdb", "qmrDemo.mdb-journal"}));
+}
+
+TEST_F(BackupRestoreTest, RestoreFileButtonShowsWhileTheSourceBoxHasTheFocus)
+{
+    runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ui.rb3->setChecked(true); // focuses the source box
+        EXPECT_TRUE(ui.BitBtn5->isVisible());
+        ui.BitBtn5->setFocus(Qt::TabFocusReason); // onto the button: it stays
+        EXPECT_TRUE(ui.BitBtn5->isVisible());
+        ui.Edit2->setFocus(Qt::TabFocusReason);
+        ui.spb1->setFocus(Qt::TabFocusReason); // elsewhere: it goes
+        EXPECT_FALSE(ui.BitBtn5->isVisible());
+        ui.Edit2->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(ui.BitBtn5->isVisible());
+    });
+}
+
+TEST(CopyFileSafely, ReplacesTheTargetWholeOrNotAtAll)
+{
+    QTemporaryDir tmp;
+    const QString source = tmp.filePath("source"), target = tmp.filePath("target");
+    writeBytes(source, QByteArray(3 << 20, 'x')); // more than one chunk
+    writeBytes(target, "old");
+    EXPECT_TRUE(copyFileSafely(source, target));
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(t.readAll(), QByteArray(3 << 20, 'x'));
+    EXPECT_EQ(t.permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+
+    QString why;
+    EXPECT_FALSE(copyFileSafely(tmp.filePath("missing"), target, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(copyFileSafely(source, tmp.filePath("no/such/target")));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"source", "target"}));
+}
+
+TEST(IsProgramDatabase, AcceptsOnlyAWholeDatabaseWithTheProgramsTables)
+{
+    QTemporaryDir tmp;
+    const QString good = tmp.filePath("good.mdb");
+    makeTestDatabase(good);
+    EXPECT_TRUE(isProgramDatabase(good));
+    QFile whole(good);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    writeBytes(tmp.filePath("half.mdb"), bytes.left(bytes.size() / 2));
+    writeBytes(tmp.filePath("empty.mdb"), "");
+    writeBytes(tmp.filePath("text.mdb"), "SQLite format 3 but not really");
+    for (const char *bad : {"half.mdb", "empty.mdb", "text.mdb", "missing.mdb"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(isProgramDatabase(tmp.filePath(bad)));
+    }
+    EXPECT_FALSE(isProgramDatabase(tmp.path()));
+}
