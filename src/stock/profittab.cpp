@@ -71,7 +71,9 @@ void ProfitTab::BitBtn47Click()
         list.addSql(f);
     }
     list.addSql(QStringLiteral(" group by spmc,xhgg,dw "));
-    list.addSql(QStringLiteral(" order by spmc collate pinyin "));
+    // Rows of one name stay in a fixed order.
+    list.addSql(
+        QStringLiteral(" order by spmc collate pinyin,xhgg collate pinyin,dw collate pinyin "));
     for (Dataset *q : {&list, &sum}) {
         q->param(QStringLiteral("spmc")).setString(goods);
         q->param(QStringLiteral("spzjh")).setString(goods);

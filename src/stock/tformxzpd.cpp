@@ -53,7 +53,8 @@ void TFormxzpd::BitBtn1Click()
     Dataset &q = session_.dm->qdcsp;
     q.close();
     q.sql({QStringLiteral("select * from x_jxcb where  "),
-           QStringLiteral("  (spmc like :spmc escape char(92) or xhgg like :xhgg escape char(92)) "),
+           QStringLiteral("  (spmc like :spmc escape char(92) or xhgg like :xhgg escape "
+                          "char(92)) "),
            QStringLiteral(" order by spmc collate pinyin ,xhgg collate pinyin,ph")});
     const QString pattern = likeContains(ui->Edit1->text());
     q.param(QStringLiteral("spmc")).setString(pattern);
