@@ -1,0 +1,181 @@
+#include "platform/preparedreport.h"
+
+#include "data/errors.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+QStringList PreparedPage::texts() const
+{
+    QStringList out;
+    for (const ReportObject &o : objects)
+        if (o.kind == ReportObject::Kind::Text)
+            out << o.text;
+    return out;
+}
+
+QPageLayout PreparedReport::pageLayout() const
+{
+    const double w = pageSize.width(), h = pageSize.height();
+    // Sheets are named upright; a page wider than high is that sheet turned.
+    const QPageSize sheet(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter,
+                          QString(), QPageSize::ExactMatch);
+    return QPageLayout(sheet, w > h ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+namespace {
+
+QPen penFor(double lineWidthMm, double scale)
+{
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(1.0, lineWidthMm * scale));
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+} // namespace
+
+void PreparedReport::paintPage(QPainter &painter, int page, double dpi) const
+{
+    if (page < 0 || page >= pages.size())
+        return;
+    const double k = dpi / 25.4; // device pixels per millimetre
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const ReportObject &o : pages.at(page).objects) {
+        const QRectF r(o.x * k, o.y * k, o.w * k, o.h * k);
+        switch (o.kind) {
+        case ReportObject::Kind::Line:
+            painter.setPen(penFor(o.lineWidth, k));
+            painter.drawLine(QLineF(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height())));
+            break;
+        case ReportObject::Kind::Frame:
+            painter.setPen(penFor(o.lineWidth, k));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(r);
+            break;
+        case ReportObject::Kind::Text: {
+            if (!o.borders.isEmpty()) {
+                painter.setPen(penFor(o.lineWidth, k));
+                if (o.borders.contains(QLatin1Char('l')))
+                    painter.drawLine(r.topLeft(), r.bottomLeft());
+                if (o.borders.contains(QLatin1Char('t')))
+                    painter.drawLine(r.topLeft(), r.topRight());
+                if (o.borders.contains(QLatin1Char('r')))
+                    painter.drawLine(r.topRight(), r.bottomRight());
+                if (o.borders.contains(QLatin1Char('b')))
+                    painter.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+            if (o.text.isEmpty())
+                break;
+            QFont f(o.font.family);
+            // Point sizes are taken at the device's own resolution, which is dpi here.
+            f.setPixelSize(std::max(1, int(std::lround(o.font.size / 72.0 * dpi))));
+            f.setBold(o.font.bold);
+            f.setItalic(o.font.italic);
+            f.setUnderline(o.font.underline);
+            painter.setFont(f);
+            painter.setPen(Qt::black);
+            int flags = o.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+            flags |= o.align == ReportObject::HAlign::Left     ? Qt::AlignLeft
+                     : o.align == ReportObject::HAlign::Center ? Qt::AlignHCenter
+                                                               : Qt::AlignRight;
+            flags |= o.valign == ReportObject::VAlign::Top      ? Qt::AlignTop
+                     : o.valign == ReportObject::VAlign::Center ? Qt::AlignVCenter
+                                                                : Qt::AlignBottom;
+            // A little room inside a cell's frame; text never spills over its neighbours.
+            const QRectF inner = r.adjusted(0.5 * k, 0, -0.5 * k, 0);
+            painter.save();
+            painter.setClipRect(r);
+            painter.drawText(inner, flags, o.text);
+            painter.restore();
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+void PreparedReport::print(QPrinter &printer) const
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(pageLayout());
+    int from = 1, to = int(pages.size());
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(to, printer.toPage() > 0 ? printer.toPage() : to);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw AppError(QStringLiteral("无法开始打印"));
+    const double dpi = printer.resolution();
+    for (int p = from; p <= to; ++p) {
+        if (p > from)
+            printer.newPage();
+        paintPage(painter, p - 1, dpi);
+    }
+    painter.end();
+}
+
+void PreparedReport::writePdf(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw AppError(QStringLiteral("文件 %1 无法写入：%2").arg(path, file.errorString()));
+    {
+        QPdfWriter pdf(&file);
+        pdf.setResolution(300);
+        pdf.setPageLayout(pageLayout());
+        QPainter painter;
+        if (!painter.begin(&pdf))
+            throw AppError(QStringLiteral("文件 %1 无法写入").arg(path));
+        for (int p = 0; p < pages.size(); ++p) {
+            if (p > 0)
+                pdf.newPage();
+            paintPage(painter, p, pdf.resolution());
+        }
+        painter.end();
+    }
+    if (!file.commit())
+        throw AppError(QStringLiteral("文件 %1 无法写入：%2").arg(path, file.errorString()));
+}
+
+QImage PreparedReport::pageImage(int page, double dpi) const
+{
+    const double k = dpi / 25.4;
+    QImage image(QSize(int(std::ceil(pageSize.width() * k)), int(std::ceil(pageSize.height() * k))),
+                 QImage::Format_RGB32);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, page, dpi);
+    return image;
+}
+
+QStringList PreparedReport::writeImages(const QString &path, const char *format, double dpi) const
+{
+    QStringList files;
+    const QFileInfo info(path);
+    for (int p = 0; p < pages.size(); ++p) {
+        QString name = path;
+        if (pages.size() > 1) {
+            const QString suffix = info.suffix();
+            const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+            name = base + QStringLiteral("_%1").arg(p + 1) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+        }
+        QSaveFile file(name);
+        if (!file.open(QIODevice::WriteOnly) || !pageImage(p, dpi).save(&file, format) || !file.commit())
+            throw AppError(QStringLiteral("文件 %1 无法写入：%2").arg(name, file.errorString()));
+        files << name;
+    }
+    return files;
+}

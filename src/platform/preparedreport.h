@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/reporttemplate.h"
+
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QSizeF>
+#include <QStringList>
+
+class QPainter;
+class QPrinter;
+
+// A page ready to print: the template's objects placed on the page (millimetres from the
+// sheet's top-left corner) with their placeholders filled in.
+struct PreparedPage {
+    QList<ReportObject> objects;
+    // The texts of the page, in placing order.
+    QStringList texts() const;
+};
+
+// The pages a report prepared, and their output: painting, printing, PDF, pictures.
+class PreparedReport {
+public:
+    QSizeF pageSize{210, 297}; // as drawn, millimetres
+    QList<PreparedPage> pages;
+
+    // The printer's sheet and orientation for pages of this size, without margins: the
+    // template's margins are part of the page.
+    QPageLayout pageLayout() const;
+
+    // Paints one page on a device of the given resolution whose origin is the sheet's corner.
+    void paintPage(QPainter &painter, int page, double dpi) const;
+    // Prints every page within the printer's page range.
+    void print(QPrinter &printer) const;
+    // Throws AppError when the file cannot be written.
+    void writePdf(const QString &path) const;
+    QImage pageImage(int page, double dpi = 150) const;
+    // One picture per page ("BMP", "JPG"): the path itself for a single page, otherwise the path
+    // with "_1", "_2" ... before its ending. Returns the files written; throws AppError on failure.
+    QStringList writeImages(const QString &path, const char *format, double dpi = 150) const;
+};

@@ -1,0 +1,442 @@
+#include "fixture.h"
+
+#include "data/errors.h"
+#include "platform/report.h"
+#include "platform/reportdata.h"
+#include "platform/reportdesigner.h"
+#include "platform/reportengine.h"
+#include "platform/reportpreview.h"
+#include "ui_reportdesigner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPrintPreviewWidget>
+#include <QTest>
+
+namespace {
+
+using Kind = ReportBand::Kind;
+
+ReportObject textAt(double x, double y, double w, double h, const QString &text)
+{
+    ReportObject o;
+    o.x = x;
+    o.y = y;
+    o.w = w;
+    o.h = h;
+    o.text = text;
+    return o;
+}
+
+// A page of 100 x 70 mm, margins 10: header 10, detail rows 10, footer 10, so three rows fit.
+ReportTemplate smallTemplate(bool newPage)
+{
+    ReportTemplate t;
+    t.pageWidth = 100;
+    t.pageHeight = 70;
+    t.marginLeft = t.marginTop = t.marginRight = t.marginBottom = 10;
+    t.newPagePerMaster = newPage;
+    t.ensureBand(Kind::PageHeader, 10).objects << textAt(0, 0, 80, 10, "头:[khmc]");
+    t.ensureBand(Kind::DetailHeader, 0);
+    t.ensureBand(Kind::Detail, 10).objects << textAt(0, 0, 80, 10, "[#row].[spmc] [khmc] [je:0.00]");
+    t.ensureBand(Kind::PageFooter, 10).objects << textAt(0, 0, 80, 10, "脚:[khmc] [#page]/[#pages]");
+    return t;
+}
+
+ReportRecord rec(std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    ReportRecord r;
+    for (const auto &v : values)
+        r.insert(QLatin1String(v.first), v.second);
+    return r;
+}
+
+ReportData twoParties(int firstLines, int secondLines)
+{
+    ReportData d;
+    d.masterFields = {"khmc"};
+    d.detailFields = {"spmc", "je"};
+    for (auto [name, n] : {std::pair{"甲", firstLines}, std::pair{"乙", secondLines}}) {
+        ReportMaster m;
+        m.fields = rec({{"khmc", QString::fromUtf8(name)}});
+        for (int i = 1; i <= n; ++i)
+            m.details << rec({{"spmc", QStringLiteral("货%1").arg(i)}, {"je", 1.5 * i}});
+        d.masters << m;
+    }
+    return d;
+}
+
+QList<QStringList> texts(const PreparedReport &r)
+{
+    QList<QStringList> out;
+    for (const PreparedPage &p : r.pages)
+        out << p.texts();
+    return out;
+}
+
+} // namespace
+
+TEST(ReportTemplate, TextFormatRoundTripsEverySetting)
+{
+    ReportTemplate t;
+    t.description = "第一行\n第二行";
+    t.title = "带\"引号\"的标题";
+    t.pageWidth = 241;
+    t.pageHeight = 93.5;
+    t.landscape = true;
+    t.marginLeft = 8.25;
+    t.marginTop = 5;
+    t.marginRight = 0;
+    t.marginBottom = 4;
+    t.masterDataset = "qkhdbd_s";
+    t.detailDataset = "qddddb_s";
+    t.newPagePerMaster = true;
+    ReportObject o = textAt(1.5, 2, 30.1, 6, "金额：[je:#,##0.00] \\ 反斜杠\n第二行 [[字面]");
+    o.font = {"黑体", 10.5, true, true, true};
+    o.align = ReportObject::HAlign::Right;
+    o.valign = ReportObject::VAlign::Bottom;
+    o.wrap = true;
+    o.borders = "lb";
+    o.lineWidth = 0.35;
+    ReportObject line;
+    line.kind = ReportObject::Kind::Line;
+    line.w = 100;
+    line.h = -3;
+    line.lineWidth = 0.5;
+    ReportObject frame;
+    frame.kind = ReportObject::Kind::Frame;
+    frame.w = 20;
+    frame.h = 10;
+    t.ensureBand(Kind::PageFooter, 12).objects << frame;
+    t.ensureBand(Kind::Title, 7.25).objects << o << line;
+    t.ensureBand(Kind::Detail, 0);
+
+    const ReportTemplate back = ReportTemplate::parse(t.toText(), "t");
+    EXPECT_EQ(back, t);
+    // Bands are kept in their printing order whatever order they were added in.
+    ASSERT_EQ(back.bands.size(), 3);
+    EXPECT_EQ(back.bands[0].kind, Kind::Title);
+    EXPECT_EQ(back.bands[2].kind, Kind::PageFooter);
+    EXPECT_EQ(back.pageSize(), QSizeF(93.5, 241));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.rmf");
+    t.save(path);
+    EXPECT_EQ(ReportTemplate::load(path), t);
+}
+
+TEST(ReportTemplate, EveryShippedTemplateParsesAndRoundTrips)
+{
+    const QDir dir(QStringLiteral(ORVANE_SOURCE_DIR "/report"));
+    const QStringList files = dir.entryList({"*.rmf"}, QDir::Files);
+    EXPECT_EQ(files.size(), 18);
+    for (const QString &f : files) {
+        SCOPED_TRACE(f.toStdString());
+        const ReportTemplate t = ReportTemplate::load(dir.filePath(f));
+        EXPECT_EQ(ReportTemplate::parse(t.toText()), t);
+        EXPECT_FALSE(ReportData::detailNameOf(t.masterDataset).isEmpty());
+        EXPECT_EQ(ReportData::detailNameOf(t.masterDataset), t.detailDataset);
+        EXPECT_TRUE(t.band(Kind::Detail));
+        // Every object lies inside the page's margins.
+        for (const ReportBand &b : t.bands)
+            for (const ReportObject &o : b.objects) {
+                EXPECT_LE(o.x + o.w, t.contentWidth() + 0.01) << o.text.toStdString();
+                EXPECT_LE(o.y + o.h, b.height + 0.01) << o.text.toStdString();
+            }
+    }
+}
+
+TEST(ReportTemplate, FaultsNameTheirLine)
+{
+    const QString head = "orvane-report 1\nband detail height=6\n";
+    const std::pair<QString, QString> cases[] = {
+        {"something else\n", "第 1 行"},
+        {"orvane-report 1\ntext x=1 text=\"a\"\n", "对象前缺少页带"},
+        {head + "text x=1 colour=red\n", "不认识的设置 colour"},
+        {head + "text x=abc\n", "x 不是数字"},
+        {head + "text text=\"open\n", "引号没有结束"},
+        {head + "band detail height=3\n", "页带 detail 重复"},
+        {head + "band middle\n", "不认识的页带 middle"},
+        {head + "text align=middle\n", "第 3 行"},
+        {head + "text border=x\n", "边框"},
+        {head + "picture x=1\n", "不认识的语句 picture"},
+        {"orvane-report 1\npage margins=1,2,3\n", "页边距"},
+        {"", "不是报表模板文件"},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        try {
+            ReportTemplate::parse(text, "f.rmf");
+            ADD_FAILURE() << "accepted";
+        } catch (const AppError &e) {
+            EXPECT_TRUE(e.text().contains(expected)) << e.text().toStdString();
+        }
+    }
+}
+
+TEST(ReportEngine, FormatsValues)
+{
+    const std::tuple<QVariant, QString, QString> cases[] = {
+        {1234.5, "0.00", "1234.50"},
+        {1234.5, "#,##0.00", "1,234.50"},
+        {-1234567.891, "#,##0.00", "-1,234,567.89"},
+        {QString("12.5"), "0.000", "12.500"},
+        {0.125, "0.00", "0.12"}, // the program's rounding: ties to even
+        {-0.001, "0.00", "0.00"},
+        {1.5, "0.##", "1.5"},
+        {3.0, "¥0.00元", "¥3.00元"},
+        {qlonglong(7), "000", "007"},
+        {5.0, "", "5"},
+        {0.1 + 0.2, "", "0.3"},
+        {QVariant(), "0.00", ""},
+        {QString(), "0.00", ""},
+        {QString("abc"), "0.00", "abc"},
+        {QString("2025-01-05 00:00:00"), "yyyy-MM-dd", "2025-01-05"},
+        {QString("2025-01-05"), "yyyy年M月d日", "2025年1月5日"},
+        {QString("上期余额"), "yyyy-MM-dd", "上期余额"},
+        {-12.5, "大写", "负壹拾贰元伍角整"},
+        {1005.05, "大写", "壹仟零伍元零伍分"},
+    };
+    for (const auto &[value, format, expected] : cases)
+        EXPECT_EQ(ReportEngine::formatValue(value, format), expected)
+            << value.toString().toStdString() << " " << format.toStdString();
+}
+
+TEST(ReportEngine, FillsPlaceholdersAndKeepsUnknownOnes)
+{
+    const auto lookup = [](const QString &name) -> std::optional<QVariant> {
+        if (name == "khmc")
+            return QVariant(QString("甲公司"));
+        if (name == "je")
+            return QVariant(-3.456);
+        if (name == "bz")
+            return QVariant();
+        return std::nullopt;
+    };
+    EXPECT_EQ(ReportEngine::expand("单位：[khmc]，金额 [je:0.00]，[ KHMC ]", lookup),
+              "单位：甲公司，金额 -3.46，甲公司");
+    EXPECT_EQ(ReportEngine::expand("备注[bz]|[未知]|[[khmc]|[khmc", lookup),
+              "备注|[未知]|[khmc]|[khmc");
+}
+
+TEST(ReportEngine, SplitsPagesRepeatsHeadersAndNumbersThem)
+{
+    // Five lines of 甲 need two pages (three rows fit); 乙 continues on the second page.
+    const PreparedReport r = ReportEngine::prepare(smallTemplate(false), twoParties(5, 1), {});
+    ASSERT_EQ(r.pages.size(), 2);
+    EXPECT_EQ(texts(r)[0], QStringList({"头:甲", "1.货1 甲 1.50", "2.货2 甲 3.00", "3.货3 甲 4.50",
+                                        "脚:甲 1/2"}));
+    EXPECT_EQ(texts(r)[1], QStringList({"头:甲", "4.货4 甲 6.00", "5.货5 甲 7.50", "1.货1 乙 1.50",
+                                        "脚:乙 2/2"}));
+    // Placed at the margins and one row under the other.
+    const auto &objects = r.pages[0].objects;
+    EXPECT_EQ(QPointF(objects[0].x, objects[0].y), QPointF(10, 10));
+    EXPECT_EQ(objects[1].y, 20);
+    EXPECT_EQ(objects[3].y, 40);
+    EXPECT_EQ(objects[4].y, 50); // the footer at the bottom: 70 - 10 - 10
+    EXPECT_EQ(r.pageSize, QSizeF(100, 70));
+}
+
+TEST(ReportEngine, NewPagePerMasterKeepsEachFooterWithItsOwnMaster)
+{
+    const PreparedReport r = ReportEngine::prepare(smallTemplate(true), twoParties(1, 2), {});
+    ASSERT_EQ(r.pages.size(), 2);
+    EXPECT_EQ(texts(r)[0], QStringList({"头:甲", "1.货1 甲 1.50", "脚:甲 1/2"}));
+    EXPECT_EQ(texts(r)[1], QStringList({"头:乙", "1.货1 乙 1.50", "2.货2 乙 3.00", "脚:乙 2/2"}));
+}
+
+TEST(ReportEngine, DetailHeaderRepeatsOnAContinuedPageAndEmptyDataStillGivesAPage)
+{
+    ReportTemplate t = smallTemplate(false);
+    t.pageHeight = 80; // room for the column titles and three rows
+    t.band(Kind::DetailHeader)->height = 10;
+    t.band(Kind::DetailHeader)->objects << textAt(0, 0, 80, 10, "品名");
+    t.ensureBand(Kind::Summary, 10).objects << textAt(0, 0, 80, 10, "完");
+    const PreparedReport r = ReportEngine::prepare(t, twoParties(4, 0), QDate(2025, 1, 5));
+    ASSERT_EQ(r.pages.size(), 2);
+    EXPECT_EQ(texts(r)[1].mid(0, 3), QStringList({"头:甲", "品名", "4.货4 甲 6.00"}));
+    EXPECT_TRUE(texts(r)[1].contains("品名")); // again under 乙, which has no lines
+    EXPECT_TRUE(texts(r)[1].contains("完"));
+
+    ReportData empty;
+    empty.masterFields = {"khmc"};
+    const PreparedReport none = ReportEngine::prepare(t, empty, {});
+    ASSERT_EQ(none.pages.size(), 1);
+    EXPECT_EQ(none.pages[0].texts(), QStringList({"头:", "完", "脚: 1/1"}));
+}
+
+class ReportBuffersTest : public ProgramTest {
+protected:
+    ReportBuffersTest()
+    {
+        p.sql("insert into tb_khb(khmc,zdjh) values('甲','D_2'),('乙','D_1')");
+        p.sql("insert into tb_mxb(khmc,zdjh,spmc,ixh) values('甲','D_1','a',2),('乙','D_2','b',1),"
+              "('乙','D_1','c',1),('甲','D_2','d',3)");
+    }
+    QStringList lines(const ReportData &d, int master)
+    {
+        QStringList out;
+        for (const ReportRecord &r : d.masters[master].details)
+            out << r.value("spmc").toString();
+        return out;
+    }
+};
+
+TEST_F(ReportBuffersTest, EachPairLinksItsOwnFieldInItsOwnOrder)
+{
+    const ReportData doc = ReportData::read(*p.dm, "qkhdb_s", "qdddb_s");
+    ASSERT_EQ(doc.masters.size(), 2);
+    EXPECT_EQ(doc.masters[0].fields.value("zdjh").toString(), "D_2"); // heads in insert order
+    EXPECT_EQ(lines(doc, 0), QStringList({"b", "d"}));                 // linked on zdjh, iid order
+    EXPECT_EQ(lines(doc, 1), QStringList({"a", "c"}));
+    EXPECT_TRUE(doc.hasField("SPMC"));
+
+    const ReportData batch = ReportData::read(*p.dm, "qkhdbd_s", "qddddb_s");
+    EXPECT_EQ(lines(batch, 0), QStringList({"a", "d"})); // linked on khmc
+    EXPECT_EQ(lines(batch, 1), QStringList({"b", "c"}));
+
+    const ReportData period = ReportData::read(*p.dm, "qkhdzdb_s", "qdddzdb_s");
+    EXPECT_EQ(lines(period, 1), QStringList({"c", "a"})); // zdjh D_1 in ixh order
+    EXPECT_FALSE(p.dm->qkh.active());
+
+    EXPECT_THROW(ReportData::read(*p.dm, "qnone", ""), AppError);
+    EXPECT_THROW(ReportData::read(*p.dm, "qkhdb_s", "qddddb_s"), AppError);
+}
+
+TEST_F(ReportBuffersTest, ReportWritesPdfAndPictures)
+{
+    Report report(*p.dm, p.prompter);
+    EXPECT_FALSE(report.loadFromFile(p.dir() + "report/none"));
+    ASSERT_TRUE(report.loadFromFile(p.dir() + "report/sdg")); // ".rmf" added
+    EXPECT_EQ(report.fileName(), p.dir() + "report/sdg.rmf");
+    report.prepareReport();
+    const PreparedReport &r = report.preparedReport();
+    ASSERT_EQ(r.pages.size(), 2);
+    EXPECT_TRUE(r.pages[0].texts().contains("b"));
+    EXPECT_EQ(r.pageLayout().orientation(), QPageLayout::Landscape); // 241 wide, 93 high
+
+    const QString pdf = p.dir() + "out.pdf";
+    r.writePdf(pdf);
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF-"));
+
+    const QStringList pictures = r.writeImages(p.dir() + "page.jpg", "JPG", 50);
+    EXPECT_EQ(pictures, QStringList({p.dir() + "page_1.jpg", p.dir() + "page_2.jpg"}));
+    const QImage first(pictures[0]);
+    EXPECT_EQ(first.size(), QSize(475, 184)); // 241 x 93 mm at 50 dpi
+    EXPECT_THROW(r.writePdf(p.dir() + "no/such/folder/x.pdf"), AppError);
+}
+
+TEST_F(ReportBuffersTest, PreviewRunsThroughThePrompterAndExports)
+{
+    Report report(*p.dm, p.prompter);
+    ASSERT_TRUE(report.loadFromFile(p.dir() + "report/sdgdz.rmf"));
+    report.prepareReport();
+    int shown = -1;
+    p.prompter.dialogs.push_back([&](QDialog &d) {
+        auto &preview = dynamic_cast<ReportPreview &>(d);
+        preview.previewWidget()->updatePreview();
+        shown = preview.previewWidget()->pageCount();
+        p.prompter.paths.push_back(p.dir() + "out.bmp");
+        preview.exportPages();
+        p.prompter.paths.push_back(p.dir() + "out.txt");
+        preview.exportPages();
+        return int(QDialog::Accepted);
+    });
+    report.showPreparedReport();
+    EXPECT_EQ(shown, 2); // one page per party
+    EXPECT_EQ(p.prompter.records.front().caption, "打印预览 - sdgdz.rmf");
+    EXPECT_TRUE(QFile::exists(p.dir() + "out_1.bmp"));
+    EXPECT_TRUE(QFile::exists(p.dir() + "out_2.bmp"));
+    EXPECT_EQ(p.prompter.messages(), QStringList({"只能导出为 PDF 文件、BMP 图片或 JPEG 图片！"}));
+}
+
+TEST_F(ReportBuffersTest, PrintDialogCancelledPrintsNothing)
+{
+    Report report(*p.dm, p.prompter);
+    ASSERT_TRUE(report.loadFromFile(p.dir() + "report/sdg.rmf"));
+    report.prepareReport();
+    EXPECT_FALSE(report.printPreparedReport()); // an unscripted dialog is cancelled
+    EXPECT_EQ(p.prompter.records.back().text, "PrintDialog");
+}
+
+TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)
+{
+    Report report(*p.dm, p.prompter);
+    const QString path = p.dir() + "report/sdgdz.rmf";
+    ASSERT_TRUE(report.loadFromFile(path));
+    p.prompter.dialogs.push_back([&](QDialog &d) {
+        auto &designer = dynamic_cast<ReportDesigner &>(d);
+        Ui::ReportDesigner &ui = *designer.ui;
+        EXPECT_EQ(designer.previewPageCount(), 2);
+        // The first object of the page header is the company name; change what it shows.
+        designer.selectObject(Kind::PageHeader, 0);
+        EXPECT_EQ(ui.edText->text(), "[gsmc]");
+        ui.edText->setText("公司：[gsmc]");
+        ui.cbAlign->setCurrentIndex(0);
+        ui.edSize->setValue(20);
+        ui.edX->setValue(5);
+        // A new text in the detail band, a taller detail band, wider margins.
+        designer.selectBand(Kind::Detail);
+        QTest::mouseClick(ui.btnAddText, Qt::LeftButton);
+        ui.edText->setText("[ph]");
+        ui.edBandHeight->setValue(8);
+        ui.edMarginL->setValue(15);
+        // A moved and resized object snaps to half millimetres.
+        designer.selectObject(Kind::Detail, 0);
+        designer.setObjectGeometry(1.26, 0.74, 20.1, 5);
+        EXPECT_TRUE(designer.modified());
+        QTest::mouseClick(ui.btnSave, Qt::LeftButton);
+        EXPECT_FALSE(designer.modified());
+        // A later change is dropped when the question is answered No.
+        QTest::mouseClick(ui.btnDelete, Qt::LeftButton);
+        p.prompter.answers.push_back(false);
+        QTest::mouseClick(ui.btnClose, Qt::LeftButton);
+        return designer.result();
+    });
+    report.designReport();
+    EXPECT_EQ(p.prompter.questions(), QStringList({"报表模板已修改，要保存吗？"}));
+
+    const ReportTemplate saved = ReportTemplate::load(path);
+    EXPECT_EQ(report.reportTemplate(), saved);
+    const ReportObject &head = saved.band(Kind::PageHeader)->objects[0];
+    EXPECT_EQ(head.text, "公司：[gsmc]");
+    EXPECT_EQ(head.align, ReportObject::HAlign::Left);
+    EXPECT_EQ(head.font.size, 20);
+    EXPECT_EQ(head.x, 5);
+    const ReportBand &detail = *saved.band(Kind::Detail);
+    EXPECT_EQ(detail.height, 8);
+    EXPECT_EQ(detail.objects.last().text, "[ph]");
+    EXPECT_EQ(detail.objects[0].x, 1.5);
+    EXPECT_EQ(detail.objects[0].y, 0.5);
+    EXPECT_EQ(detail.objects[0].w, 20);
+    EXPECT_EQ(saved.marginLeft, 15);
+
+    report.prepareReport();
+    EXPECT_TRUE(report.preparedReport().pages[0].texts().contains("公司："));
+}
+
+TEST_F(ReportBuffersTest, DesignerBandsComeAndGo)
+{
+    ReportTemplate t = smallTemplate(false);
+    ReportDesigner designer(t, QString(), {}, p.prompter);
+    Ui::ReportDesigner &ui = *designer.ui;
+    designer.selectBand(Kind::Summary);
+    EXPECT_FALSE(ui.cbBandOn->isChecked());
+    ui.cbBandOn->setChecked(true);
+    QTest::mouseClick(ui.btnAddFrame, Qt::LeftButton);
+    ASSERT_TRUE(designer.reportTemplate().band(Kind::Summary));
+    EXPECT_EQ(designer.reportTemplate().band(Kind::Summary)->objects.size(), 1);
+    designer.selectBand(Kind::PageFooter);
+    ui.cbBandOn->setChecked(false);
+    EXPECT_FALSE(designer.reportTemplate().band(Kind::PageFooter));
+    // No data behind it: the preview shows the placeholders as written.
+    EXPECT_EQ(designer.previewPageCount(), 1);
+    // Saving a template without a file asks where; cancelling keeps it unsaved.
+    EXPECT_FALSE(designer.save());
+    p.prompter.paths.push_back(p.dir() + "new.rmf");
+    EXPECT_TRUE(designer.save());
+    EXPECT_EQ(ReportTemplate::load(p.dir() + "new.rmf"), designer.reportTemplate());
+}
