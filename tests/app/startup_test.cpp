@@ -88,7 +88,8 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(main.TabSheet1->ui->Edit1->text(), "2025-01-05");
     EXPECT_EQ(main.TabSheet19->ui->Edit76->text(), "2025-01-01");
     EXPECT_EQ(main.TabSheet19->ui->Edit80->text(), "2025-01-31");
-    EXPECT_EQ(main.TabSheet1->ui->ComboBox2->currentText(), "系统管理员");
+    // The new sales document refills the biller box from the last biller used.
+    EXPECT_EQ(main.TabSheet1->ui->ComboBox2->currentText(), p.settings->str_skr);
     EXPECT_EQ(main.TabSheet1->ui->ComboBox6->count(), 2);
     EXPECT_EQ(main.TabSheet1->ui->ComboBox6->currentText(), "");
     EXPECT_EQ(main.TabSheet24->ui->ComboBox14->itemText(1), "国药准字H1");
