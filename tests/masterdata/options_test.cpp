@@ -1,4 +1,8 @@
+#include "app/tformdl.h"
+#include "app/tformmain.h"
 #include "masterdatatabtest.h"
+#include "ui_tformdl.h"
+#include "ui_tformmain.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -73,4 +77,37 @@ TEST_F(OptionsTest, CompanyDataIsSavedAsTypedWithTwoDecimalsByDefault)
     u().Edit66->clear();
     QTest::keyClicks(u().Edit66, "3.a-4");
     EXPECT_EQ(u().Edit66->text(), "34");
+}
+
+TEST(OptionsFromSettings, EnteringTheTabSetsTheControlsAndTheirHandlersWriteBack)
+{
+    TestProgram p;
+    p.settings->stra2 = "k";
+    p.settings->strdyhs = "9"; // only the radio's handler writes it, on a change of state
+    p.settings->strdyf = "Y";
+    p.settings->strxkzh = "7";
+    p.settings->str_kc = "N";
+    TFormdl login(p.session);
+    TFormmain main(p.session, login);
+    p.prompter.dialogs.push_back([](QDialog &d) {
+        auto &dl = static_cast<TFormdl &>(d);
+        dl.ui->ComboBox1->setEditText("005");
+        dl.ui->Edit1->setText(TestProgram::password);
+        QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+        return dl.result();
+    });
+    ASSERT_TRUE(main.FormShow());
+    main.ui->pg1->setCurrentWidget(main.TabSheet4);
+    Ui::MasterDataTab &u = *main.TabSheet4->ui;
+    EXPECT_TRUE(u.rba4->isChecked());
+    EXPECT_TRUE(u.cbdy->isChecked());
+    EXPECT_FALSE(u.ccbb2->isChecked());
+    EXPECT_FALSE(u.cbkc->isChecked());
+    TGlobal reread(p.settings->IniFileName);
+    EXPECT_EQ(reread.stra2, "k");
+    EXPECT_EQ(reread.strdyhs, "3");
+    EXPECT_EQ(reread.strdyf, "Y");
+    EXPECT_EQ(reread.strxkzh, "7"); // unchecked already: no handler ran
+    EXPECT_EQ(reread.str_kc, "N");
+    EXPECT_EQ(p.prompter.errors(), QStringList{});
 }
