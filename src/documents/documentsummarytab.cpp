@@ -2,27 +2,161 @@
 #include "ui_documentsummarytab.h"
 
 #include "app/session.h"
+#include "common/gridexport.h"
+#include "data/tdemodm.h"
+#include "documents/linequeryfinder.h"
+#include "documents/summaryquery.h"
 #include "platform/guard.h"
+
+namespace
+{
+
+const QString PartyField = QStringLiteral("khmc");
+
+QVector<GridColumn> moneyColumns(const QStringList &titles)
+{
+    const char *fields[] = {"qkdh", "zddh", "sddh", "khmc", "zy", "hkje", "lxdh", "djrq", "czy"};
+    const int widths[] = {130, 150, 110, 160, 160, 90, 110, 90, 60};
+    QVector<GridColumn> cols;
+    for (int i = 0; i < titles.size(); ++i)
+        cols.append(GridColumn(QLatin1String(fields[i]), titles[i], widths[i]));
+    return cols;
+}
+
+} // namespace
 
 DocumentSummaryTab::DocumentSummaryTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::DocumentSummaryTab>()), session_(session)
 {
     ui->setupUi(this);
-    onClick(ui->BitBtn20, *session_.prompter, [this] { BitBtn20Click(); });
-    onSelected(ui->rrb1, *session_.prompter, [this] { rrb1Click(); });
-    onSelected(ui->rrb2, *session_.prompter, [this] { rrb2Click(); });
+    TDemoDM &dm = *session_.dm;
+    // Paid-state filter: not offered, so "所有" stays selected.
+    ui->GroupBox22->hide();
+
+    ui->dbgrid3->setSerialColumn(true);
+    ui->dbgrid3->setColumns({
+        {"djh", "单据号", 130},
+        {PartyField, "名称", 160},
+        {"khdh", "联系电话", 100},
+        {"khdz", "地址", 160},
+        {"zsl", "数量", 70, true, false, "0.00"},
+        {"zje", "金额", 90, true, false, "0.00"},
+        {"drq", "填单日期", 90},
+        {"jsr", "开票员", 70},
+        {"ylk", "储运条件", 80},
+        {"ywy", "业务员", 70},
+        {"djlx", "单据类型", 70},
+        {"bz", "备注", 150},
+        {"sgdh", "手工单号", 110},
+    });
+    ui->dbgrid3->setDataset(&dm.qdjhz);
+    new LineQueryFinder(ui->dbgrid3, session_);
+
+    ui->DBGrid4->setColumns({
+        {"djh", "单据号", 130},
+        {"spmc", "商品名称", 150},
+        {"xhgg", "型号规格", 100},
+        {"dw", "单位", 50},
+        {"sl", "数量", 70},
+        {"dj", "单价", 70},
+        {"je", "金额", 90},
+        {"drq", "日期", 90},
+        {"jsr", "开票员", 70},
+        {"djlx", "单据类型", 70},
+        {"sccj", "生产厂家", 150},
+        {"zl", "注册证号", 130},
+        {"scrq", "生产日期", 90},
+        {"yxrq", "有效期至", 90},
+        {"jx", "生产许可证号", 120},
+        {"sgdh", "手工单号", 110},
+    });
+    ui->DBGrid4->setDataset(&dm.qdjcx);
+    ui->DBGrid13->setColumns(moneyColumns({"销售单号", "自动单号", "手动单号", "客户名称", "摘要",
+                                           "收款金额", "客户联系电话", "登记日期", "操作员"}));
+    ui->DBGrid13->setDataset(&dm.qhkmxcx);
+    ui->DBGrid17->setColumns(moneyColumns({"进货单据号", "自动单号", "手动单号", "供应商名称",
+                                           "摘要", "付款金额", "联系电话", "登记日期", "操作员"}));
+    ui->DBGrid17->setDataset(&dm.qhkmxcx);
+
+    Prompter &p = *session_.prompter;
+    onClick(ui->BitBtn20, p, [this] { BitBtn20Click(); });
+    onClick(ui->BitBtn23, p, [this] { BitBtn23Click(); });
+    onSelected(ui->rrb1, p, [this] { rrb1Click(); });
+    onSelected(ui->rrb2, p, [this] { rrb2Click(); });
+    connect(ui->dbgrid3, &QAbstractItemView::clicked, this,
+            [this] { guarded(*session_.prompter, [this] { dbgrid3CellClick(); }); });
+    connect(ui->pgg2, &QTabWidget::currentChanged, this,
+            [this] { guarded(*session_.prompter, [this] { pgg2Change(); }); });
 }
 
 DocumentSummaryTab::~DocumentSummaryTab() = default;
 
 void DocumentSummaryTab::BitBtn20Click()
 {
+    SummaryFilter f;
+    f.party = ui->Edit17->text();
+    f.number = ui->Edit16->text();
+    f.dateFrom = ui->Edit19->text();
+    f.dateTo = ui->Edit20->text();
+    if (ui->rbb2->isChecked())
+        f.paid = SummaryFilter::PaidUp;
+    else if (ui->rbb3->isChecked())
+        f.paid = SummaryFilter::Owing;
+    f.kind = ui->rrb1->isChecked() ? QStringLiteral("入库单") : QStringLiteral("出库单");
+    const LineQueryTotals t = queryDocumentSummary(*session_.dm, f);
+    ui->sb3_1->setText(t.quantity);
+    ui->sb3_3->setText(t.amount);
+}
+
+void DocumentSummaryTab::BitBtn23Click()
+{
+    ExportDBGridEhToXls(*ui->dbgrid3, *session_.prompter);
 }
 
 void DocumentSummaryTab::rrb1Click()
 {
+    setKind(QStringLiteral("供应商"));
 }
 
 void DocumentSummaryTab::rrb2Click()
 {
+    setKind(QStringLiteral("购货单位"));
+}
+
+void DocumentSummaryTab::setKind(const QString &partyTitle)
+{
+    QVector<GridColumn> cols = ui->dbgrid3->columns();
+    for (GridColumn &c : cols)
+        if (c.field == PartyField)
+            c.title = partyTitle;
+    ui->dbgrid3->setColumns(cols);
+    session_.dm->qdjhz.close();
+    session_.dm->qdjcx.close();
+}
+
+void DocumentSummaryTab::dbgrid3CellClick()
+{
+    const Dataset &q = session_.dm->qdjhz;
+    if (!q.active() || q.isEmpty())
+        return;
+    session_.CurrentRowIid = int(q.field(QStringLiteral("iid")).asInt());
+    showLower();
+}
+
+void DocumentSummaryTab::pgg2Change()
+{
+    if (!session_.dm->qdjhz.active())
+        return;
+    showLower();
+}
+
+void DocumentSummaryTab::showLower()
+{
+    QWidget *page = ui->pgg2->currentWidget();
+    if (page == ui->TabSheet9)
+        showSummaryLines(*session_.dm);
+    else if (page == ui->TabSheet10)
+        showSummaryMoney(*session_.dm, QStringLiteral("应收款"));
+    else if (page == ui->TabSheet11)
+        showSummaryMoney(*session_.dm, QStringLiteral("应付款"));
 }

@@ -2,17 +2,67 @@
 #include "ui_purchaselinequerytab.h"
 
 #include "app/session.h"
+#include "common/gridexport.h"
+#include "documents/linequery.h"
+#include "documents/linequerysetup.h"
 #include "platform/guard.h"
 
 PurchaseLineQueryTab::PurchaseLineQueryTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::PurchaseLineQueryTab>()), session_(session)
 {
     ui->setupUi(this);
-    onClick(ui->BitBtn116, *session_.prompter, [this] { BitBtn116Click(); });
+    setUpLineQueryGrid(ui->DBGridEh1, session_, QStringLiteral("供应商单位"),
+                       QStringLiteral("入库单号"), QStringLiteral("入库金额"));
+    setUpLineQueryControls(ui->Edit99, ui->BitBtn128, ui->btnfh2r);
+
+    Prompter &p = *session_.prompter;
+    onClick(ui->BitBtn116, p, [this] { BitBtn116Click(); });
+    onClick(ui->BitBtn117, p, [this] { BitBtn117Click(); });
+    onClick(ui->BitBtn118, p, [this] { BitBtn118Click(); });
+    onClick(ui->BitBtn119, p, [this] { BitBtn119Click(); });
+    onClick(ui->BitBtn128, p, [this] { BitBtn128Click(); });
+    onClick(ui->btnfh2r, p, [this] { btnfh2rClick(); });
 }
 
 PurchaseLineQueryTab::~PurchaseLineQueryTab() = default;
 
 void PurchaseLineQueryTab::BitBtn116Click()
 {
+    LineQueryFilter f;
+    f.kind = QStringLiteral("入库单");
+    f.party = ui->Edit99->text();
+    f.number = ui->Edit98->text();
+    f.goods = ui->Edit100->text();
+    f.dateFrom = ui->Edit101->text();
+    f.dateTo = ui->Edit102->text();
+    f.order = sortRadio({ui->rbpx1, ui->rbpx2, ui->rbpx3, ui->rbpx4});
+    const LineQueryTotals t = queryDocumentLines(*session_.dm, f);
+    ui->sb2r_1->setText(t.quantity);
+    ui->sb2r_3->setText(t.amount);
+}
+
+void PurchaseLineQueryTab::BitBtn117Click()
+{
+    // Reopening a document in the purchase entry tab is not built yet.
+}
+
+void PurchaseLineQueryTab::BitBtn118Click()
+{
+    // Reprinting is not built yet.
+}
+
+void PurchaseLineQueryTab::btnfh2rClick()
+{
+    // Page numbering for a reprint is not built yet.
+}
+
+void PurchaseLineQueryTab::BitBtn119Click()
+{
+    ExportDBGridEhToXls(*ui->DBGridEh1, *session_.prompter);
+}
+
+void PurchaseLineQueryTab::BitBtn128Click()
+{
+    // A supplier that matches nothing leaves the box without a word.
+    pickQueryParty(session_, ui->Edit99, ui->Edit98, true, false);
 }

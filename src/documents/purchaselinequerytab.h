@@ -3,12 +3,14 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class PurchaseLineQueryTab;
 }
 
 // Queries the saved purchase document lines.
-class PurchaseLineQueryTab : public QWidget {
+class PurchaseLineQueryTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit PurchaseLineQueryTab(Session &session, QWidget *parent = nullptr);
@@ -17,7 +19,12 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::PurchaseLineQueryTab> ui;
 
-    void BitBtn116Click();
+    void BitBtn116Click(); // 查询; also entering the tab
+    void BitBtn117Click(); // 修改: the selected line's document into the purchase entry tab
+    void BitBtn118Click(); // 重打印
+    void BitBtn119Click(); // 导出明细到Excel
+    void BitBtn128Click(); // ">>>" beside the supplier box
+    void btnfh2rClick();   // numbers the pages of the selected document for a reprint
 
 private:
     Session &session_;

@@ -2,17 +2,93 @@
 #include "ui_saleslinequerytab.h"
 
 #include "app/session.h"
+#include "common/gridexport.h"
+#include "data/tdemodm.h"
+#include "documents/linequery.h"
+#include "documents/linequerysetup.h"
 #include "platform/guard.h"
+
+#include <QKeyEvent>
 
 SalesLineQueryTab::SalesLineQueryTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::SalesLineQueryTab>()), session_(session)
 {
     ui->setupUi(this);
-    onClick(ui->BitBtn14, *session_.prompter, [this] { BitBtn14Click(); });
+    setUpLineQueryGrid(ui->DBGrid2, session_, QStringLiteral("购买单位"), QStringLiteral("单据号"),
+                       QStringLiteral("销售金额"));
+    setUpLineQueryControls(ui->Edit12, ui->BitBtn127, ui->btnfh2);
+
+    Prompter &p = *session_.prompter;
+    onClick(ui->BitBtn14, p, [this] { BitBtn14Click(); });
+    onClick(ui->BitBtn15, p, [this] { BitBtn15Click(); });
+    onClick(ui->BitBtn16, p, [this] { BitBtn16Click(); });
+    onClick(ui->BitBtn17, p, [this] { BitBtn17Click(); });
+    onClick(ui->BitBtn127, p, [this] { BitBtn127Click(); });
+    onClick(ui->btnfh2, p, [this] { btnfh2Click(); });
+    connect(ui->DBGrid2, &QAbstractItemView::clicked, this,
+            [this] { guarded(*session_.prompter, [this] { DBGrid2CellClick(); }); });
+    ui->ComboBox8->installEventFilter(this);
 }
 
 SalesLineQueryTab::~SalesLineQueryTab() = default;
 
+bool SalesLineQueryTab::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the salesperson box runs the query.
+    if (watched == ui->ComboBox8 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            guarded(*session_.prompter, [this] { BitBtn14Click(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void SalesLineQueryTab::BitBtn14Click()
 {
+    LineQueryFilter f;
+    f.kind = QStringLiteral("出库单");
+    f.party = ui->Edit12->text();
+    f.number = ui->Edit11->text();
+    f.goods = ui->Edit13->text();
+    f.dateFrom = ui->Edit14->text();
+    f.dateTo = ui->Edit15->text();
+    f.salesman = ui->ComboBox8->currentText();
+    f.order = sortRadio({ui->px1, ui->px2, ui->px3, ui->px4});
+    const LineQueryTotals t = queryDocumentLines(*session_.dm, f);
+    ui->sb2_1->setText(t.quantity);
+    ui->sb2_3->setText(t.amount);
+}
+
+void SalesLineQueryTab::BitBtn15Click()
+{
+    // Reopening a document in the sales entry tab is not built yet.
+}
+
+void SalesLineQueryTab::BitBtn16Click()
+{
+    // Reprinting is not built yet.
+}
+
+void SalesLineQueryTab::btnfh2Click()
+{
+    // Page numbering for a reprint is not built yet.
+}
+
+void SalesLineQueryTab::BitBtn17Click()
+{
+    ExportDBGridEhToXls(*ui->DBGrid2, *session_.prompter);
+}
+
+void SalesLineQueryTab::BitBtn127Click()
+{
+    pickQueryParty(session_, ui->Edit12, ui->Edit11, false, true);
+}
+
+void SalesLineQueryTab::DBGrid2CellClick()
+{
+    const Dataset &q = session_.dm->qdjcx;
+    if (q.active() && !q.isEmpty())
+        session_.CurrentRowIid = int(q.field(QStringLiteral("iid")).asInt());
 }

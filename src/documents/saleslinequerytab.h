@@ -3,12 +3,14 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class SalesLineQueryTab;
 }
 
 // Queries the saved sales document lines.
-class SalesLineQueryTab : public QWidget {
+class SalesLineQueryTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit SalesLineQueryTab(Session &session, QWidget *parent = nullptr);
@@ -17,7 +19,16 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::SalesLineQueryTab> ui;
 
-    void BitBtn14Click();
+    void BitBtn14Click();    // 查询; also entering the tab
+    void BitBtn15Click();    // 修改: the selected line's document into the sales entry tab
+    void BitBtn16Click();    // 重打印
+    void BitBtn17Click();    // 导出明细到Excel
+    void BitBtn127Click();   // ">>>" beside the customer box
+    void btnfh2Click();      // numbers the pages of the selected document for a reprint
+    void DBGrid2CellClick(); // remembers the clicked line
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Session &session_;

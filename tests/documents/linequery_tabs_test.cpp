@@ -1,0 +1,383 @@
+#include "app/tformdl.h"
+#include "app/tformmain.h"
+#include "documents/purchaselinequerytab.h"
+#include "documents/saleslinequerytab.h"
+#include "linequery_rows.h"
+#include "platform/datagrid.h"
+#include "ui_purchaselinequerytab.h"
+#include "ui_saleslinequerytab.h"
+#include "ui_tformmain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace
+{
+
+using namespace linequerytest;
+
+// Both line-query tabs in one window, over saved lines of both kinds. The dates are preset as
+// start-up does: 2024-12-06 to 2025-01-05.
+class LineQueryTest : public ProgramTest
+{
+protected:
+    LineQueryTest()
+    {
+        insertLines(p,
+                    {
+                        // iid 1, 2: one document at the first day of the range
+                        {"XS250101000001", "华东医药", "hdyy", "阿莫西林胶囊", "amxljn",
+                         "2024-12-06 00:00:00", "出库单", 2, 20, "张三", "B2", "2026-05", "0.25g"},
+                        {"XS250101000001", "华东医药", "hdyy", "布洛芬片", "blfp",
+                         "2024-12-06 00:00:00", "出库单", 3, 15, "张三", "A1", "2025-12", "0.1g"},
+                        // iid 3: the last day of the range, with a time of day
+                        {"XS250105000001", "北京同仁堂", "bjtrt", "阿莫西林胶囊", "amxljn",
+                         "2025-01-05 15:20:00", "出库单", 1.5, 7.25, "李四", "C3", "2027-01"},
+                        // iid 4: before the range
+                        {"XS241201000001", "华东医药", "hdyy", "维生素C", "wssc",
+                         "2024-12-01 00:00:00", "出库单", 10, 100, "", "D4", "2025-3"},
+                        // iid 5: inbound
+                        {"RK250103000001", "国药供应", "gygy", "阿莫西林胶囊", "amxljn",
+                         "2025-01-03 00:00:00", "入库单", 100, 500, "", "E5"},
+                        // iid 6: after the range
+                        {"XS250106000001", "北京同仁堂", "bjtrt", "布洛芬片", "blfp",
+                         "2025-01-06 00:00:00", "出库单", 4, 20, "李四", "a0", "2024-11"},
+                    });
+        s.Edit14->setText("2024-12-06");
+        s.Edit15->setText("2025-01-05");
+        r.Edit101->setText("2024-12-06");
+        r.Edit102->setText("2025-01-05");
+    }
+
+    QStringList listed(const char *field = "iid") { return column(p.dm->qdjcx, field); }
+    void query() { QTest::mouseClick(s.BitBtn14, Qt::LeftButton); }
+    void clearDates()
+    {
+        s.Edit14->clear();
+        s.Edit15->clear();
+    }
+
+    QWidget window;
+    SalesLineQueryTab *sales = new SalesLineQueryTab(p.session, &window);
+    PurchaseLineQueryTab *purchase = new PurchaseLineQueryTab(p.session, &window);
+    Ui::SalesLineQueryTab &s = *sales->ui;
+    Ui::PurchaseLineQueryTab &r = *purchase->ui;
+};
+
+} // namespace
+
+TEST_F(LineQueryTest, EachTabListsItsKindInTheDateRangeWithTotals)
+{
+    query();
+    EXPECT_EQ(listed(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(s.sb2_0->text(), "总数量");
+    EXPECT_EQ(s.sb2_1->text(), "6.5");
+    EXPECT_EQ(s.sb2_2->text(), "总销售金额");
+    EXPECT_EQ(s.sb2_3->text(), "42.25");
+    EXPECT_EQ(s.DBGrid2->titleOf(0), "序号");
+    EXPECT_EQ(s.DBGrid2->titleOf(2), "购买单位");
+    EXPECT_EQ(s.DBGrid2->titleOf(10), "销售金额");
+
+    // The shared list now shows the inbound lines in the purchase tab's grid.
+    QTest::mouseClick(r.BitBtn116, Qt::LeftButton);
+    EXPECT_EQ(listed(), QStringList{"5"});
+    EXPECT_EQ(r.DBGridEh1->dataset(), &p.dm->qdjcx);
+    EXPECT_EQ(r.DBGridEh1->titleOf(1), "入库单号");
+    EXPECT_EQ(r.DBGridEh1->titleOf(2), "供应商单位");
+    EXPECT_EQ(r.DBGridEh1->titleOf(10), "入库金额");
+    EXPECT_EQ(r.sb2r_1->text(), "100");
+    EXPECT_EQ(r.sb2r_2->text(), "总入库金额");
+    EXPECT_EQ(r.sb2r_3->text(), "500");
+
+    // Every box empty: every line of the kind.
+    clearDates();
+    query();
+    EXPECT_EQ(listed(), (QStringList{"4", "1", "2", "3", "6"}));
+    EXPECT_EQ(s.sb2_1->text(), "20.5");
+    EXPECT_TRUE(p.prompter.records.empty());
+}
+
+TEST_F(LineQueryTest, FiltersMatchFromTheStartAndDatesIncludeTheWholeLastDay)
+{
+    insertLines(p, {{"XS25_1", "A_B公司", "a_bgs", "x", "x", "2025-01-01 00:00:00"},   // iid 7
+                    {"XS2591", "AxB公司", "axbgs", "x", "x", "2025-01-01 00:00:00"}}); // iid 8
+    struct Case {
+        const char *party, *number, *goods, *from, *to, *salesman;
+        QStringList iids;
+    };
+    const Case cases[] = {
+        {"华东", "", "", "", "", "", {"4", "1", "2"}},
+        {"HD", "", "", "", "", "", {"4", "1", "2"}}, // search code, any case
+        {"东医", "", "", "", "", "", {}},            // inside the name only
+        {"", "XS2501", "", "", "", "", {"1", "2", "3", "6"}},
+        {"", "xs250105", "", "", "", "", {"3"}},
+        {"", "", "阿莫", "", "", "", {"1", "3"}},
+        {"", "", "blf", "", "", "", {"2", "6"}},
+        {"", "", "", "", "", "张三", {"1", "2"}},
+        {"", "", "", "", "", "张", {}}, // the salesperson is compared whole
+        {"", "", "", "2025-01-05", "2025-01-05", "", {"3"}},
+        {"", "", "", "2025-01-06", "", "", {"6"}},
+        {"", "", "", "", "2024-12-06", "", {"4", "1", "2"}},
+        {"", "", "", "2025-01-06", "2025-01-05", "", {}},
+        // Wildcards typed by the operator match themselves.
+        {"", "XS25_", "", "", "", "", {"7"}},
+        {"", "XS250_", "", "", "", "", {}},
+        {"A_B", "", "", "", "", "", {"7"}},
+        {"%东", "", "", "", "", "", {}},
+    };
+    for (const Case &c : cases) {
+        s.Edit12->setText(QString::fromUtf8(c.party));
+        s.Edit11->setText(QString::fromUtf8(c.number));
+        s.Edit13->setText(QString::fromUtf8(c.goods));
+        s.Edit14->setText(QString::fromUtf8(c.from));
+        s.Edit15->setText(QString::fromUtf8(c.to));
+        s.ComboBox8->setEditText(QString::fromUtf8(c.salesman));
+        query();
+        const QString what =
+            QStringList{c.party, c.number, c.goods, c.from, c.to, c.salesman}.join("|");
+        EXPECT_EQ(listed(), c.iids) << what.toStdString();
+        if (c.iids.isEmpty()) {
+            EXPECT_EQ(s.sb2_1->text(), "0") << what.toStdString();
+            EXPECT_EQ(s.sb2_3->text(), "0") << what.toStdString();
+        }
+    }
+    EXPECT_TRUE(p.prompter.records.empty());
+
+    // Enter in the salesperson box runs the query as well.
+    s.ComboBox8->setEditText("李四");
+    s.Edit14->clear();
+    s.Edit15->clear();
+    s.Edit12->clear();
+    s.Edit11->clear();
+    s.Edit13->clear();
+    QTest::keyClick(s.ComboBox8, Qt::Key_Return);
+    EXPECT_EQ(listed(), (QStringList{"3", "6"}));
+    EXPECT_EQ(s.ComboBox8->count(), 0); // nothing added to the staff list
+}
+
+TEST_F(LineQueryTest, SortRadiosOrderTheList)
+{
+    clearDates();
+    const QList<QPair<QRadioButton *, QStringList>> cases{
+        {s.px1, {"3", "1", "6", "2", "4"}}, // pinyin order of the name, then the specification
+        {s.px2, {"6", "2", "4", "1", "3"}}, // expiry dates as text: "2025-3" after "2025-12"
+        {s.px3, {"6", "2", "1", "3", "4"}}, // batch numbers, case ignored
+        {s.px4, {"4", "1", "2", "3", "6"}},
+    };
+    for (const auto &[radio, iids] : cases) {
+        radio->setChecked(true);
+        query();
+        EXPECT_EQ(listed(), iids) << radio->objectName().toStdString();
+    }
+    r.rbpx3->setChecked(true);
+    r.Edit101->clear();
+    r.Edit102->clear();
+    insertLines(p, {{"RK250104000001", "国药供应", "gygy", "x", "x", "2025-01-04 00:00:00",
+                     "入库单", 1, 1, "", "A0"}});
+    purchase->BitBtn116Click();
+    EXPECT_EQ(listed(), (QStringList{"7", "5"}));
+}
+
+TEST_F(LineQueryTest, ABadDateShowsTheErrorAndKeepsTheOldTotals)
+{
+    query();
+    s.Edit15->setText("2025-02-30");
+    query();
+    EXPECT_EQ(p.prompter.errors().size(), 1);
+    EXPECT_TRUE(p.prompter.errors().value(0).contains("2025-02-30"));
+    EXPECT_FALSE(p.dm->qdjcx.active());
+    EXPECT_EQ(s.sb2_1->text(), "6.5");
+    EXPECT_EQ(s.sb2_3->text(), "42.25");
+
+    r.Edit101->setText("yesterday");
+    QTest::mouseClick(r.BitBtn116, Qt::LeftButton);
+    EXPECT_EQ(p.prompter.errors().size(), 2);
+    EXPECT_TRUE(r.sb2r_1->text().isEmpty());
+}
+
+TEST_F(LineQueryTest, AClickOnTheSalesListRemembersTheLine)
+{
+    window.resize(1000, 600);
+    window.show();
+    DataGrid *g = s.DBGrid2;
+    auto clickRow = [g](int row) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(row, 2)).center());
+    };
+    clickRow(0); // no list yet: nothing
+    EXPECT_EQ(p.session.CurrentRowIid, 0);
+    query();
+    clickRow(2);
+    EXPECT_EQ(p.session.CurrentRowIid, 3);
+    EXPECT_EQ(p.dm->qdjcx.field("iid").asInt(), 3);
+
+    // The list sorted by a title click: the row under the mouse counts.
+    g->horizontalHeader()->sectionClicked(g->columnOfField("je"));
+    clickRow(0);
+    EXPECT_EQ(p.session.CurrentRowIid, 3); // 7.25 is the smallest amount
+    clickRow(1);
+    EXPECT_EQ(p.session.CurrentRowIid, 2);
+    EXPECT_TRUE(p.prompter.records.empty());
+}
+
+TEST_F(LineQueryTest, PartyPickFindsTheNameAnywhereAndTakesASingleMatch)
+{
+    p.sql("insert into x_khmcb(khmc,pyzjh,bz) values('华东医药','hdyy','客户'),"
+          "('华东制药','hdzy','客户'),('国药供应','gygy','供应商'),('北京同仁堂','bjtrt','客户')");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // One match, found inside the name: taken at once, the focus goes on to the number box.
+    s.Edit12->setText("同仁");
+    QTest::mouseClick(s.BitBtn127, Qt::LeftButton);
+    EXPECT_EQ(s.Edit12->text(), "北京同仁堂");
+    EXPECT_EQ(QApplication::focusWidget(), s.Edit11);
+    EXPECT_FALSE(p.session.PickSuppliers);
+    EXPECT_FALSE(p.dm->qdckh.active());
+
+    // Several: the pick list, and the chosen row.
+    s.Edit12->setText("hd");
+    p.prompter.dialogs.push_back([&](QDialog &d) {
+        EXPECT_EQ(column(p.dm->qdckh, "khmc"), (QStringList{"华东医药", "华东制药"}));
+        p.dm->qdckh.setRecNo(1);
+        return 6;
+    });
+    sales->BitBtn127Click();
+    EXPECT_EQ(s.Edit12->text(), "华东制药");
+
+    // None: the notice on the sales tab, the text stays; a supplier is no customer.
+    s.Edit12->setText("国药");
+    sales->BitBtn127Click();
+    EXPECT_EQ(p.prompter.messages(), QStringList{"没有查询到您需要的数据！"});
+    EXPECT_EQ(s.Edit12->text(), "国药");
+    EXPECT_EQ(QApplication::focusWidget(), s.Edit12);
+
+    // The purchase tab picks suppliers and stays silent when none matches.
+    r.Edit99->setText("药供");
+    purchase->BitBtn128Click();
+    EXPECT_EQ(r.Edit99->text(), "国药供应");
+    EXPECT_TRUE(p.session.PickSuppliers);
+    EXPECT_EQ(QApplication::focusWidget(), r.Edit98);
+    r.Edit99->setText("华东");
+    purchase->BitBtn128Click();
+    EXPECT_EQ(r.Edit99->text(), "华东");
+    EXPECT_EQ(QApplication::focusWidget(), r.Edit99);
+    EXPECT_EQ(p.prompter.messages().size(), 1);
+
+    // The picked name then filters by the start of the name.
+    s.Edit12->setText("华东制药");
+    query();
+    EXPECT_TRUE(listed().isEmpty());
+}
+
+TEST_F(LineQueryTest, PartyButtonShowsWhileItsBoxHasTheFocus)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    s.Edit11->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(s.BitBtn127->isVisible());
+    EXPECT_FALSE(r.BitBtn128->isVisible());
+    EXPECT_FALSE(s.btnfh2->isVisible());
+    EXPECT_FALSE(r.btnfh2r->isVisible());
+    s.Edit12->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(s.BitBtn127->isVisible());
+    s.BitBtn127->setFocus(Qt::MouseFocusReason); // on its way to a click
+    EXPECT_TRUE(s.BitBtn127->isVisible());
+    s.Edit11->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(s.BitBtn127->isVisible());
+    s.Edit12->setFocus(Qt::TabFocusReason);
+    s.Edit13->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(s.BitBtn127->isVisible());
+    r.Edit99->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(r.BitBtn128->isVisible());
+}
+
+TEST_F(LineQueryTest, ExportWritesTheListedLinesOnly)
+{
+    QTest::mouseClick(s.BitBtn17, Qt::LeftButton); // no list: nothing asked
+    EXPECT_TRUE(p.prompter.records.empty());
+    query();
+    const QString file = p.dir() + "lines.xls";
+    p.prompter.paths.push_back(file);
+    QTest::mouseClick(s.BitBtn17, Qt::LeftButton);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(p.prompter.messages(), QStringList{"数据导出完毕！"});
+
+    clearDates();
+    s.Edit11->setText("none");
+    query();
+    p.prompter.clear();
+    QTest::mouseClick(s.BitBtn17, Qt::LeftButton);
+    QTest::mouseClick(r.BitBtn119, Qt::LeftButton);
+    EXPECT_TRUE(p.prompter.records.empty());
+}
+
+TEST_F(LineQueryTest, FindMovesToTheNextRowShowingTheText)
+{
+    clearDates();
+    query(); // 4, 1, 2, 3, 6
+    DataGrid *g = s.DBGrid2;
+    p.prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QLineEdit *>("findText")->setText("同仁");
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(g, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(p.dm->qdjcx.field("iid").asInt(), 3);
+    QTest::keyClick(g, Qt::Key_F3);
+    EXPECT_EQ(p.dm->qdjcx.field("iid").asInt(), 6);
+    QTest::keyClick(g, Qt::Key_F3); // round from the top
+    EXPECT_EQ(p.dm->qdjcx.field("iid").asInt(), 3);
+
+    p.prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QLineEdit *>("findText")->setText("nowhere");
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(g, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(p.prompter.messages(), QStringList{"没有找到“nowhere”"});
+    EXPECT_EQ(p.dm->qdjcx.field("iid").asInt(), 3);
+}
+
+namespace
+{
+
+// The line-query tabs inside the main window, entered as the operator switches tabs.
+class LineQueryFrameTest : public ProgramTest
+{
+protected:
+    TFormdl login{p.session};
+    TFormmain main{p.session, login};
+};
+
+} // namespace
+
+TEST_F(LineQueryFrameTest, EnteringTheSalesTabQueriesAgainAndFindsTheRememberedLine)
+{
+    insertLines(p, {
+                       {"XS250105000001", "甲", "j", "a", "a", "2025-01-05 00:00:00"},
+                       {"XS250105000001", "甲", "j", "b", "b", "2025-01-05 00:00:00"},
+                       {"RK250105000001", "乙", "y", "c", "c", "2025-01-05 00:00:00", "入库单"},
+                   });
+    QTabWidget *pg1 = main.ui->pg1;
+    pg1->setCurrentWidget(main.TabSheet2);
+    EXPECT_EQ(column(p.dm->qdjcx, "iid"), (QStringList{"1", "2"}));
+    EXPECT_EQ(p.dm->qdjcx.recNo(), 0);
+    p.session.CurrentRowIid = 2; // as a click on the second line leaves it
+
+    pg1->setCurrentWidget(main.TabSheet25);
+    EXPECT_EQ(column(p.dm->qdjcx, "iid"), QStringList{"3"});
+    pg1->setCurrentWidget(main.TabSheet2);
+    EXPECT_EQ(column(p.dm->qdjcx, "iid"), (QStringList{"1", "2"}));
+    EXPECT_EQ(p.dm->qdjcx.field("iid").asInt(), 2);
+    EXPECT_EQ(main.TabSheet2->ui->DBGrid2->currentIndex().row(), 1);
+
+    // A remembered line no longer listed: the first row stays current.
+    p.session.CurrentRowIid = 3;
+    pg1->setCurrentWidget(main.TabSheet25);
+    pg1->setCurrentWidget(main.TabSheet2);
+    EXPECT_EQ(p.dm->qdjcx.recNo(), 0);
+    EXPECT_TRUE(p.prompter.records.empty());
+}
