@@ -1,5 +1,6 @@
 #pragma once
-#include <QWidget>
+#include "documents/entrytabbase.h"
+
 #include <memory>
 
 class Session;
@@ -8,7 +9,7 @@ class PurchaseEntryTab;
 }
 
 // The purchase (inbound) document entry tab.
-class PurchaseEntryTab : public QWidget {
+class PurchaseEntryTab : public EntryTabBase {
     Q_OBJECT
 public:
     explicit PurchaseEntryTab(Session &session, QWidget *parent = nullptr);
@@ -17,8 +18,23 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::PurchaseEntryTab> ui;
 
-    void BitBtn112Click();
-
-private:
-    Session &session_;
+    void BitBtn112Click(); // 新增一张单据: a new purchase document
+    void BitBtn79Click();  // >>> supplier
+    void BitBtn82Click();  // >>> goods batch, by the specification box
+    void BitBtn107Click(); // >>> manufacturer
+    void BitBtn78Click();  // >>> date
+    void BitBtn109Click(); // >>> production date
+    void BitBtn108Click(); // >>> expiry date
+    void BitBtn81Click();  // 输入完一行确定
+    void BitBtn80Click();  // 重填一行
+    void BitBtn106Click(); // 删除一行
+    void comjerClick();    // the line's amount, on every change of price or quantity
+    void DBGrid21DblClick();
+    void BitBtn103Click(); // 修改 (hidden): the line-edit dialog
+    void BitBtn83Click();  // 保存整张单据
+    void BitBtn111Click(); // 删除整张单据
+    void BitBtn110Click(); // 打印预览
+    void prtrClick();      // (hidden) print without preview
+    void btnfhrClick();    // (hidden) page ids of the working lines
+    void BitBtn115Click(); // 报表设计
 };

@@ -1,0 +1,481 @@
+#include "documents/entrytabbase.h"
+
+#include "app/session.h"
+#include "common/datepickerfield.h"
+#include "common/rounding.h"
+#include "data/dataset.h"
+#include "data/errors.h"
+#include "data/tdemodm.h"
+#include "data/values.h"
+#include "documents/posting.h"
+#include "documents/printing.h"
+#include "documents/workinglineedit.h"
+#include "masterdata/pickprotocol.h"
+#include "masterdata/tformdcspxx.h"
+#include "platform/datagrid.h"
+#include "platform/guard.h"
+#include "platform/prompter.h"
+#include "settings/tglobal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+bool isEnter(QEvent *event)
+{
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Focus that moves between windows (a pick list opening, another program) is no leaving of a
+// box, and its return no entering.
+bool windowChange(QEvent *event)
+{
+    const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+    return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason;
+}
+
+void focus(QWidget *w)
+{
+    if (w)
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+QString fieldText(const Dataset &q, const char *name) { return q.field(QLatin1String(name)).asString(); }
+
+} // namespace
+
+EntryTabBase::EntryTabBase(Session &session, WorkingLines::Kind kind, QWidget *parent)
+    : QWidget(parent), session_(session), lines_(session), kind_(kind)
+{
+}
+
+void EntryTabBase::bindControls(const Controls &controls, const QString &amountTitle)
+{
+    c_ = controls;
+    c_.grid->setColumns({{"djh", "单据号", 110},
+                         {"sccj", "生产厂家", 120},
+                         {"spmc", "商品名称", 120},
+                         {"xhgg", "商品规格", 100},
+                         {"dw", "单位", 40},
+                         {"sl", "数量", 60},
+                         {"dj", "单价", 60},
+                         {"je", amountTitle, 80},
+                         {"ph", "批号", 80},
+                         {"scrq", "生产日期", 80},
+                         {"yxrq", "有效日期", 80},
+                         {"zl", "注册证号", 110},
+                         {"jx", "生产许可证号", 100},
+                         {"djlx", "单据类型", 60}});
+    c_.grid->setDataset(&session_.dm->qsplsb);
+
+    const auto dateField = [this](QLineEdit *box, QAbstractButton *button, QWidget *next) {
+        DatePickerOptions options;
+        options.nextFocus = next;
+        options.button = button;
+        attachDatePicker(box, session_, options);
+    };
+    dateField(c_.date, c_.dateButton, c_.party);
+    dateField(c_.madeOn, c_.madeOnButton, sales() ? static_cast<QWidget *>(c_.certificate) : c_.expiry);
+    dateField(c_.expiry, c_.expiryButton, c_.licence);
+
+    const QList<QPair<QLineEdit *, QAbstractButton *>> picks = {
+        {c_.party, c_.partyButton}, {c_.spec, c_.specButton}, {c_.maker, c_.makerButton}};
+    for (const auto &[box, button] : picks) {
+        pickButtonOfBox_.insert(box, button);
+        boxOfPickButton_.insert(button, box);
+        box->installEventFilter(this);
+        button->installEventFilter(this);
+        showPickButton(button, false);
+    }
+
+    for (QLineEdit *box : {c_.price, c_.quantity})
+        connect(box, &QLineEdit::textChanged, this, [this] { ComputeLineAmount(); });
+}
+
+std::function<void()> EntryTabBase::focusTo(QWidget *next)
+{
+    return [next] { focus(next); };
+}
+
+void EntryTabBase::setEnterFlow(const QList<QPair<QWidget *, std::function<void()>>> &steps)
+{
+    for (const auto &[box, step] : steps) {
+        enterSteps_.insert(box, step);
+        box->installEventFilter(this);
+        // An editable list hands its keys to its edit line: Enter is caught there too.
+        if (auto *combo = qobject_cast<QComboBox *>(box); combo && combo->lineEdit()) {
+            enterSteps_.insert(combo->lineEdit(), step);
+            combo->lineEdit()->installEventFilter(this);
+        }
+    }
+}
+
+bool EntryTabBase::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (isEnter(event) && enterSteps_.contains(watched)) {
+            const auto step = enterSteps_.value(watched);
+            guarded(*session_.prompter, step);
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (QAbstractButton *b = pickButtonOfBox_.value(watched); b && !windowChange(event))
+            showPickButton(b, true);
+        break;
+    case QEvent::FocusOut:
+        if (windowChange(event))
+            break;
+        // Leaving a box for its own button keeps the button; leaving the pair hides it.
+        if (QAbstractButton *b = pickButtonOfBox_.value(watched)) {
+            if (QApplication::focusWidget() != b)
+                showPickButton(b, false);
+        } else if (QObject *box = boxOfPickButton_.value(watched)) {
+            if (QApplication::focusWidget() != box)
+                showPickButton(static_cast<QAbstractButton *>(watched), false);
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EntryTabBase::showPickButton(QAbstractButton *button, bool shown) { button->setVisible(shown); }
+
+void EntryTabBase::setItems(QComboBox *box, const QStringList &items)
+{
+    box->clear();
+    box->addItems(items);
+    clearText(box);
+}
+
+void EntryTabBase::clearText(QComboBox *box)
+{
+    box->setCurrentIndex(-1);
+    if (box->isEditable())
+        box->setEditText(QString());
+}
+
+void EntryTabBase::refillUnits() { setItems(c_.unit, lines_.units()); }
+
+void EntryTabBase::ReloadWorkingLines() { lines_.reload(); }
+
+void EntryTabBase::ShowWorkingTotals()
+{
+    const WorkingLines::Totals t = lines_.totals();
+    c_.totalQuantity->setText(generalFormat(t.quantity));
+    c_.totalAmount->setText(generalFormat(t.amount));
+}
+
+void EntryTabBase::clearTotals()
+{
+    c_.totalQuantity->clear();
+    c_.totalAmount->clear();
+}
+
+QString EntryTabBase::totalQuantityText() const { return c_.totalQuantity->text(); }
+QString EntryTabBase::totalAmountText() const { return c_.totalAmount->text(); }
+
+void EntryTabBase::PickParty()
+{
+    TDemoDM &dm = *session_.dm;
+    Dataset &q = dm.qdckh;
+    q.close();
+    q.sql({QStringLiteral("select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh "
+                          "like :pyzjh escape char(92)) and bz= :bz order by khmc collate pinyin ")});
+    const QString pattern = likeContains(c_.party->text());
+    q.param(QStringLiteral("khmc")).setString(pattern);
+    q.param(QStringLiteral("pyzjh")).setString(pattern);
+    q.param(QStringLiteral("bz")).setString(WorkingLines::partyKind(kind_));
+    q.open();
+    const PickOutcome outcome = pickParty(session_, window(), !sales(), [this](const Dataset &row) {
+        c_.party->setText(fieldText(row, "khmc"));
+        c_.phone->setText(fieldText(row, "khdh"));
+        c_.address->setText(fieldText(row, "khdz"));
+    });
+    if (outcome == PickOutcome::NoMatch)
+        q.close();
+    if (outcome != PickOutcome::Left)
+        focus(c_.phone);
+    if (!sales())
+        q.close();
+}
+
+void EntryTabBase::PickGoodsBatch()
+{
+    Dataset &q = session_.dm->qdcsp;
+    q.close();
+    q.sql({QStringLiteral(
+               "select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
+               "x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,x_spmcb.dj,x_jxcb.sl,"
+               "x_spmcb.jhdj from x_spmcb,x_jxcb where x_spmcb.spmc=x_jxcb.spmc and  "
+               "x_spmcb.xhgg=x_jxcb.xhgg     "),
+           QStringLiteral(
+               "  and    x_spmcb.scrq=x_jxcb.scrq  and  x_spmcb.ph=x_jxcb.ph and  "
+               "x_spmcb.yxrq=x_jxcb.yxrq and  x_spmcb.pzwj=x_jxcb.pzwj and  x_spmcb.sccj=x_jxcb.sccj "
+               "and  (x_spmcb.spmc like :spmc escape char(92) or x_spmcb.pyzjh like :pyzjh escape "
+               "char(92) or x_spmcb.xhgg like :xhgg escape char(92)) "),
+           QStringLiteral(" order by x_spmcb.spmc collate pinyin ,x_spmcb.xhgg collate pinyin,"
+                          "x_spmcb.ph")});
+    const QString pattern = likeContains(c_.spec->text());
+    for (const char *name : {"spmc", "pyzjh", "xhgg"})
+        q.param(QLatin1String(name)).setString(pattern);
+    q.open();
+    if (q.isEmpty()) {
+        q.close();
+        focus(c_.name);
+        return;
+    }
+    // The sales tab proposes the sale price, the purchase tab the purchase price.
+    const auto showPrice = [this](TFormdcspxx &d) {
+        DataGrid *g = d.grid();
+        const QString shown = sales() ? QStringLiteral("dj") : QStringLiteral("jhdj");
+        g->setFieldHidden(sales() ? QStringLiteral("jhdj") : QStringLiteral("dj"), true);
+        g->setFieldHidden(shown, false);
+        g->setFieldWidth(shown, 88);
+    };
+    const PickOutcome outcome = pickGoods(session_, window(), [this](const Dataset &row) {
+        c_.spec->setText(fieldText(row, "xhgg"));
+        c_.name->setText(fieldText(row, "spmc"));
+        c_.unit->setEditText(fieldText(row, "dw"));
+        c_.price->setText(fieldText(row, sales() ? "dj" : "jhdj"));
+        c_.licence->setText(fieldText(row, "jx"));
+        c_.batch->setText(fieldText(row, "ph"));
+        c_.expiry->setText(fieldText(row, "yxrq"));
+        c_.certificate->setEditText(fieldText(row, "pzwj"));
+        c_.maker->setText(fieldText(row, "sccj"));
+        c_.madeOn->setText(fieldText(row, "scrq"));
+    }, showPrice);
+    if (picked(outcome)) {
+        // Customer prices are kept for sales only: a supplier who shares a customer's name
+        // must not be offered that customer's sale price as a purchase price.
+        if (sales() && session_.settings->strjyjg == QStringLiteral("Y")) {
+            if (const auto price = lines_.customerPrice(lineTexts()))
+                c_.price->setText(generalFormat(*price));
+        }
+        focus(sales() ? c_.name : c_.quantity);
+    }
+    if (!sales())
+        q.close();
+}
+
+void EntryTabBase::PickManufacturer()
+{
+    Dataset &q = session_.dm->qdccj;
+    q.close();
+    q.sql({QStringLiteral("select * from x_sccjb where sccj like :sccj escape char(92) or pyzjh "
+                          "like :pyzjh escape char(92) order by iid ")});
+    const QString pattern = likePrefix(c_.maker->text());
+    q.param(QStringLiteral("sccj")).setString(pattern);
+    q.param(QStringLiteral("pyzjh")).setString(pattern);
+    q.open();
+    // No match is no stop: the typed name stays and the entry goes on.
+    const PickOutcome outcome = pickManufacturer(session_, window(), [this](const Dataset &row) {
+        c_.maker->setText(fieldText(row, "sccj"));
+    });
+    if (outcome != PickOutcome::Left)
+        focus(c_.batch);
+    if (!sales())
+        q.close();
+}
+
+void EntryTabBase::pickDate(QLineEdit *box) { attachDatePicker(box, session_)->pick(); }
+
+void EntryTabBase::ResetLineEditors()
+{
+    refillUnits();
+    for (QLineEdit *box : {c_.spec, c_.name, c_.price, c_.quantity, c_.amount, c_.maker, c_.batch,
+                           c_.madeOn, c_.expiry})
+        box->clear();
+    // The purchase tab keeps the licence number for the next line.
+    if (sales())
+        c_.licence->clear();
+    clearText(c_.certificate);
+    ReloadWorkingLines();
+}
+
+WorkingLines::Line EntryTabBase::lineTexts() const
+{
+    WorkingLines::Line l;
+    l.djh = c_.number->text();
+    l.khmc = c_.party->text();
+    l.khdh = c_.phone->text();
+    l.khdz = c_.address->text();
+    l.jsr = c_.biller->currentText();
+    l.spmc = c_.name->text();
+    l.xhgg = c_.spec->text();
+    l.dw = c_.unit->currentText();
+    l.ylk = c_.storage->currentText();
+    l.ywy = c_.salesperson->currentText();
+    l.sccj = c_.maker->text();
+    l.jx = c_.licence->text();
+    l.ph = c_.batch->text();
+    l.zl = c_.certificate->currentText();
+    l.yxrq = c_.expiry->text();
+    l.scrq = c_.madeOn->text();
+    l.sgdh = c_.manualNumber->text();
+    return l;
+}
+
+void EntryTabBase::AddWorkingLine()
+{
+    Prompter &prompter = *session_.prompter;
+    const QList<QPair<QLineEdit *, QString>> required = {
+        {c_.date, QStringLiteral("日期不能为空！")},
+        {c_.number, sales() ? QStringLiteral("单据号不能为空！") : QStringLiteral("自动入库单号不能为空！")},
+        {c_.party, sales() ? QStringLiteral("客户名称不能为空！") : QStringLiteral("供应商名称不能为空！")},
+        {c_.spec, QStringLiteral("商品规格不能为空！")},
+        {c_.name, QStringLiteral("商品名称不能为空！")}};
+    for (const auto &[box, message] : required) {
+        if (box->text().isEmpty()) {
+            prompter.message(message);
+            return;
+        }
+    }
+    zeroEmptyNumbers();
+
+    WorkingLines::Line line = lineTexts();
+    TGlobal &g = *session_.settings;
+    if (sales()) {
+        // Kept in memory for the next document; the ini file gets them at the next save.
+        g.str_ywy = line.ywy;
+        g.str_skr = line.jsr;
+        if (g.str_kc == QStringLiteral("Y")
+            && floatFromText(c_.quantity->text()) > lines_.stockOf(line)) {
+            prompter.message(QStringLiteral("数量超出库存数量，不能出库！"));
+            return;
+        }
+    }
+    line.drq = dateFromText(c_.date->text());
+    line.dj = floatFromText(c_.price->text());
+    line.sl = floatFromText(c_.quantity->text());
+    line.je = floatFromText(c_.amount->text());
+    lines_.add(line, kind_, sales() && g.strjyjg == QStringLiteral("Y"));
+
+    ShowWorkingTotals();
+    ResetLineEditors();
+    if (!sales())
+        focus(c_.spec);
+}
+
+void EntryTabBase::zeroEmptyNumbers()
+{
+    for (QLineEdit *box : {c_.price, c_.quantity, c_.amount, c_.received})
+        if (box && box->text().isEmpty())
+            box->setText(QStringLiteral("0"));
+}
+
+void EntryTabBase::DeleteWorkingLine()
+{
+    Dataset &q = session_.dm->qsplsb;
+    if (!q.active() || q.isEmpty())
+        return;
+    if (!session_.prompter->question(QStringLiteral("您确定要删除型号规格为") + fieldText(q, "xhgg")
+                                     + QStringLiteral("的一行记录吗？")))
+        return;
+    lines_.remove(q.field(QStringLiteral("iid")).asInt());
+    ResetLineEditors();
+    ShowWorkingTotals();
+    if (!sales())
+        focus(c_.spec);
+}
+
+void EntryTabBase::ComputeLineAmount()
+{
+    const QString price = c_.price->text(), quantity = c_.quantity->text();
+    if (price.isEmpty() || quantity.isEmpty() || price == QStringLiteral("0")
+        || quantity == QStringLiteral("0"))
+        return;
+    // Half-typed numbers ("-", "1.") leave the amount as it was.
+    try {
+        const double amount = floatFromText(price) * floatFromText(quantity);
+        c_.amount->setText(generalFormat(RoundToDecimals(2, amount)));
+    } catch (const AppError &) {
+    }
+}
+
+DocumentHeader EntryTabBase::documentHeader() const
+{
+    DocumentHeader h;
+    h.date = c_.date->text();
+    h.number = c_.number->text();
+    h.party = c_.party->text();
+    h.phone = c_.phone->text();
+    h.address = c_.address->text();
+    h.biller = c_.biller->currentText();
+    h.salesperson = c_.salesperson->currentText();
+    h.storage = c_.storage->currentText();
+    h.remark = c_.remark->text();
+    h.manualNumber = c_.manualNumber->text();
+    h.totalQuantity = totalQuantityText();
+    h.totalAmount = totalAmountText();
+    if (c_.received)
+        h.received = c_.received->text();
+    return h;
+}
+
+EntryDocument EntryTabBase::entryDocument()
+{
+    EntryDocument d;
+    d.tab = sales() ? EntryTab::Sales : EntryTab::Purchase;
+    // The sales tab always works as an outbound tab.
+    d.kind = sales() ? DocumentKind::Outbound : DocumentKind::Inbound;
+    d.date = c_.date->text();
+    d.number = c_.number->text();
+    d.party = c_.party->text();
+    d.phone = c_.phone->text();
+    d.address = c_.address->text();
+    d.biller = c_.biller->currentText();
+    d.salesperson = c_.salesperson->currentText();
+    d.manualNumber = c_.manualNumber->text();
+    d.storage = c_.storage->currentText();
+    d.remark = c_.remark->text();
+    d.totalQuantity = totalQuantityText();
+    d.totalAmount = totalAmountText();
+    if (sales())
+        d.afterChecks = [this] { zeroEmptyNumbers(); };
+    d.setTotalAmount = [this](const QString &text) { c_.totalAmount->setText(text); };
+    return d;
+}
+
+void EntryTabBase::previewDocument()
+{
+    EntryDocument d = entryDocument();
+    PreviewDocument(session_, d);
+}
+
+void EntryTabBase::printDocumentDirect()
+{
+    EntryDocument d = entryDocument();
+    PrintDocumentDirect(session_, d);
+}
+
+void EntryTabBase::assignPrintPages() { AssignPrintPages(session_); }
+
+void EntryTabBase::designDocumentTemplate()
+{
+    DesignDocumentTemplate(session_, sales() ? DocumentKind::Outbound : DocumentKind::Inbound);
+}
+
+LineEditHeader EntryTabBase::lineEditHeader() const
+{
+    LineEditHeader h;
+    h.sales = sales();
+    h.date = c_.date->text();
+    h.number = c_.number->text();
+    h.party = c_.party->text();
+    h.phone = c_.phone->text();
+    h.address = c_.address->text();
+    h.biller = c_.biller->currentText();
+    h.goodsName = c_.name->text();
+    return h;
+}

@@ -1,0 +1,105 @@
+#pragma once
+#include "documents/workinglines.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class DataGrid;
+class DatePickerField;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class Session;
+struct DocumentHeader;
+struct EntryDocument;
+struct LineEditHeader;
+
+// What the sales and the purchase entry tab share: a document header, line editors that fill
+// one working line at a time, the grid of the working lines and their totals. Each tab names
+// its own controls; the differences between the two are decided by the tab's kind.
+class EntryTabBase : public QWidget {
+    Q_OBJECT
+public:
+    // The sums of the working table into the totals panels ("0" for an empty table).
+    void ShowWorkingTotals();
+    // The working lines listed again, the grid on the last one.
+    void ReloadWorkingLines();
+    // The totals panels as shown (empty after a new document until a line is added).
+    QString totalQuantityText() const;
+    QString totalAmountText() const;
+
+protected:
+    EntryTabBase(Session &session, WorkingLines::Kind kind, QWidget *parent);
+
+    // The tab's controls, by their role.
+    struct Controls {
+        QLineEdit *date, *number, *party, *phone, *address, *remark, *manualNumber;
+        QComboBox *biller, *salesperson, *storage;
+        QLineEdit *spec, *name;
+        QComboBox *unit;
+        QLineEdit *price, *quantity, *amount, *maker, *batch, *madeOn, *expiry, *licence;
+        QComboBox *certificate;
+        QLineEdit *received; // the hidden "已收款金额" of the sales tab; none on the purchase tab
+        QAbstractButton *dateButton, *partyButton, *specButton, *makerButton, *madeOnButton,
+            *expiryButton;
+        DataGrid *grid;
+        QLabel *totalQuantity, *totalAmount;
+    };
+    // Call once after setupUi: columns of the grid, date fields, ">>>" buttons, amount updates.
+    void bindControls(const Controls &controls, const QString &amountTitle);
+    // The Enter key in a box runs its step (moving the focus, or a pick); other keys pass.
+    void setEnterFlow(const QList<QPair<QWidget *, std::function<void()>>> &steps);
+    // Enter in box moves the focus to next.
+    static std::function<void()> focusTo(QWidget *next);
+
+    bool sales() const { return kind_ == WorkingLines::Kind::Sales; }
+
+    void PickParty();
+    void PickGoodsBatch();
+    void PickManufacturer();
+    void ResetLineEditors();
+    void AddWorkingLine();
+    void DeleteWorkingLine();
+    void ComputeLineAmount();
+    // The date fields' ">>>" buttons: the calendar for that box.
+    void pickDate(QLineEdit *box);
+
+    // The unit list refilled from the goods; the text left empty.
+    void refillUnits();
+    // A drop-down list given new items, with empty text (as a list that was cleared and filled).
+    static void setItems(QComboBox *box, const QStringList &items);
+    static void clearText(QComboBox *box);
+    void clearTotals();
+
+    // The header as posting, printing and the line edit read it.
+    DocumentHeader documentHeader() const;
+    EntryDocument entryDocument();
+    LineEditHeader lineEditHeader() const;
+
+    // The document buttons shared by both tabs: preview, print without preview (posting runs it
+    // when strdyf is "Y"), page ids of the working lines, template design.
+    void previewDocument();
+    void printDocumentDirect();
+    void assignPrintPages();
+    void designDocumentTemplate();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    Session &session_;
+    WorkingLines lines_;
+    Controls c_{};
+
+private:
+    void showPickButton(QAbstractButton *button, bool shown);
+    // The line's batch and header from the editors, without the numbers and the date.
+    WorkingLines::Line lineTexts() const;
+    // Empty price, quantity, amount (and received amount) boxes read "0".
+    void zeroEmptyNumbers();
+
+    WorkingLines::Kind kind_;
+    QHash<QObject *, std::function<void()>> enterSteps_;
+    QHash<QObject *, QAbstractButton *> pickButtonOfBox_;
+    QHash<QObject *, QObject *> boxOfPickButton_;
+};

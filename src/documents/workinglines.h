@@ -1,0 +1,61 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Session;
+
+// The working lines (x_djmxlsb) of the one document being entered, shared by both entry tabs,
+// and what confirming a line records on the way: the party, the manufacturer and, for a sale,
+// the customer's price. The grid's dataset is the data module's qsplsb.
+class WorkingLines {
+public:
+    explicit WorkingLines(Session &session) : session_(session) {}
+
+    // A line as the tab's editors hold it, already converted. zl is the registration
+    // certificate number, the pzwj of the batch key.
+    struct Line {
+        QString djh, khmc, khdh, khdz;
+        QDate drq;
+        QString jsr, spmc, xhgg, dw;
+        double dj = 0, sl = 0, je = 0;
+        QString ylk, ywy, sccj, jx, ph, zl, yxrq, scrq, sgdh;
+    };
+
+    // Sales lines are outbound ("出库单") for customers and carry the batch's purchase price;
+    // purchase lines are inbound ("入库单") for suppliers, with purchase price 0.
+    enum class Kind { Sales, Purchase };
+    static QString documentType(Kind kind);
+    static QString partyKind(Kind kind);
+
+    // The stock of the line's batch; 0 when the batch has no stock row.
+    double stockOf(const Line &line);
+    // The price the customer (line.khmc) last paid for the line's batch, if any.
+    std::optional<double> customerPrice(const Line &line);
+
+    // Inserts the line and records its party (new, or its telephone and address updated), a new
+    // manufacturer and, with rememberPrice, the customer's price: all of it or nothing.
+    void add(const Line &line, Kind kind, bool rememberPrice);
+    void remove(qint64 iid);
+    void clear();
+    // Lists the lines again in qsplsb, the last one current.
+    void reload();
+
+    struct Totals {
+        double quantity = 0, amount = 0;
+    };
+    Totals totals();
+
+    // The drop-down lists of the tabs: the distinct units of the goods, the staff names.
+    QStringList units();
+    QStringList staffNames();
+
+private:
+    void recordParty(const Line &line, Kind kind);
+    void recordManufacturer(const QString &sccj);
+    void rememberCustomerPrice(const Line &line);
+    double purchasePriceOf(const Line &line);
+
+    Session &session_;
+};
