@@ -1,15 +1,45 @@
 #include "accounts/payablestab.h"
 #include "ui_payablestab.h"
 
+#include "accounts/incomeexpense.h"
+#include "accounts/receivablequeries.h"
 #include "app/session.h"
+#include "common/datepickerfield.h"
+#include "common/gridexport.h"
+#include "data/values.h"
 #include "platform/guard.h"
 
 PayablesTab::PayablesTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::PayablesTab>()), session_(session)
 {
     ui->setupUi(this);
-
+    bindReceivablesGrids(session_, *ui->DBGrid18, *ui->DBGrid19,
+                         {"供应商名称", "总应付款金额", "进货单号", "供应商姓名", "付款金额",
+                          "付款日期"});
+    Prompter &p = *session_.prompter;
+    onClick(ui->BitBtn58, p, [this] { BitBtn58Click(); });
+    onClick(ui->BitBtn59, p, [this] { BitBtn59Click(); });
+    onClick(ui->BitBtn60, p, [this] { BitBtn60Click(); });
+    onClick(ui->BitBtn61, p, [this] { BitBtn61Click(); });
+    attachDatePickers(this, session_);
 }
 
 PayablesTab::~PayablesTab() = default;
 
+void PayablesTab::BitBtn58Click()
+{
+    const double total = openOpenAmounts(session_, ui->Edit62->text(), QStringLiteral("入库单"));
+    ui->sbb9_panel1->setText(generalFormat(total));
+}
+
+void PayablesTab::BitBtn59Click() { ExportDBGridToXls(*ui->DBGrid18, *session_.prompter); }
+
+void PayablesTab::BitBtn60Click()
+{
+    const double total =
+        openPartyMoneyRecords(session_, ui->Edit63->text(), ui->Edit64->text(),
+                              ui->Edit65->text(), paymentKind(), ui->rrbrq->isChecked());
+    ui->sbb8_panel1->setText(generalFormat(total));
+}
+
+void PayablesTab::BitBtn61Click() { ExportDBGridToXls(*ui->DBGrid19, *session_.prompter); }

@@ -17,7 +17,10 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::ReceivablesTab> ui;
 
-
+    void BitBtn55Click(); // 统计: open amounts per customer
+    void BitBtn56Click(); // 导出Excel of the open amounts
+    void BitBtn52Click(); // 查询: receipts
+    void BitBtn53Click(); // 导出Excel of the receipts
 
 private:
     Session &session_;

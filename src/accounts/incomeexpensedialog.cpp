@@ -1,0 +1,106 @@
+#include "accounts/incomeexpensedialog.h"
+#include "ui_incomeexpensedialog.h"
+
+#include "accounts/incomeexpense.h"
+#include "app/session.h"
+#include "common/datepickerfield.h"
+#include "common/numbering.h"
+#include "data/dataset.h"
+#include "data/tdemodm.h"
+#include "data/values.h"
+#include "masterdata/pickprotocol.h"
+#include "platform/guard.h"
+#include "platform/prompter.h"
+
+IncomeExpenseDialog::IncomeExpenseDialog(Session &session, const Kind &kind, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::IncomeExpenseDialog>()), session_(session),
+      kind_(kind)
+{
+    ui->setupUi(this);
+    setObjectName(kind.objectName);
+    setWindowTitle(kind.caption);
+    ui->Label2->setText(kind.amountLabel);
+    ui->GroupBox1->setTitle(kind.partyGroup);
+    ui->Label5->setText(kind.partyLabel);
+    // A fixed dialog border without title-bar buttons: "返回" closes it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Prompter &p = *session_.prompter;
+    onClick(ui->ini, p, [this] { iniClick(); });
+    onClick(ui->BitBtn1, p, [this] { BitBtn1Click(); });
+    onClick(ui->BitBtn2, p, [this] { BitBtn2Click(); });
+    onClick(ui->BitBtn4, p, [this] { BitBtn4Click(); });
+    onClick(ui->BitBtn5, p, [this] { BitBtn5Click(); });
+    attachDatePickers(this, session_, QLatin1Char('T') + kind.objectName);
+}
+
+IncomeExpenseDialog::~IncomeExpenseDialog() = default;
+
+void IncomeExpenseDialog::iniClick()
+{
+    ui->edjh->setText(NextMoneyRecordNumber(session_));
+    for (QLineEdit *box : {ui->Edit1, ui->Edit2, ui->Edit5, ui->Edit6, ui->Edit7})
+        box->clear();
+    ui->Edit3->setText(dateText(session_.today()));
+}
+
+void IncomeExpenseDialog::BitBtn1Click()
+{
+    Prompter &p = *session_.prompter;
+    if (ui->Edit2->text().isEmpty()) {
+        p.message(QStringLiteral("金额不能为空！"));
+        return;
+    }
+    if (ui->Edit5->text().isEmpty()) {
+        p.message(kind_.missingParty);
+        return;
+    }
+    if (ui->Edit3->text().isEmpty()) {
+        p.message(QStringLiteral("登记日期不能为空！"));
+        return;
+    }
+    MoneyEntry entry;
+    entry.zddh = ui->edjh->text();
+    entry.sddh = ui->Edit6->text();
+    entry.zy = ui->Edit1->text();
+    entry.hkje = floatFromText(ui->Edit2->text());
+    entry.djrq = dateFromText(ui->Edit3->text());
+    entry.lxdh = ui->Edit7->text();
+    entry.khmc = ui->Edit5->text();
+    entry.bz = kind_.kind;
+    saveMoneyEntry(session_, entry);
+
+    // The page's list shows the new entry at once; a list that cannot be reopened stays as is.
+    try {
+        kind_.list->close();
+        kind_.list->open();
+    } catch (const std::exception &) {
+    }
+    iniClick();
+    p.message(QStringLiteral("数据保存成功！"));
+}
+
+void IncomeExpenseDialog::BitBtn2Click() { close(); }
+
+void IncomeExpenseDialog::BitBtn4Click()
+{
+    Dataset &q = session_.dm->qzy;
+    q.sql({"select * from x_zyb where zymc like :zymc escape char(92) order by zymc collate pinyin "});
+    q.param("zymc").setString(likePrefix(ui->Edit1->text()));
+    q.open();
+    pickPhrase(session_, this,
+               [this](const Dataset &d) { ui->Edit1->setText(d.field("zymc").asString()); });
+    q.close();
+}
+
+void IncomeExpenseDialog::BitBtn5Click()
+{
+    const PickOutcome outcome = pickPartyMatching(
+        session_, this, likePrefix(ui->Edit5->text()), kind_.suppliers, [this](const Dataset &d) {
+            ui->Edit5->setText(d.field("khmc").asString());
+            ui->Edit7->setText(d.field("khdh").asString());
+        });
+    if (outcome != PickOutcome::Left)
+        ui->Edit5->setFocus();
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class Dataset;
+class Session;
+namespace Ui {
+class IncomeExpenseDialog;
+}
+
+// What the new-entry dialogs of income and expense share: an entry number drawn at each reset,
+// a summary with its phrase pick, the amount, the date, a manual number and the party with its
+// pick. A save keeps the dialog open, reset, for the next entry.
+class IncomeExpenseDialog : public QDialog {
+    Q_OBJECT
+public:
+    // What differs between the income and the expense dialog.
+    struct Kind {
+        QString objectName;   // "Formxzsr"
+        QString caption;      // "新增收入"
+        QString kind;         // kind written: "应收款" or "应付款"
+        bool suppliers;       // party kind of the pick
+        QString amountLabel;  // "收入金额"
+        QString partyGroup;   // "客户信息（必填）"
+        QString partyLabel;   // "客户名称"
+        QString missingParty; // "客户名称不能为空！"
+        Dataset *list;        // the page's list, reopened after a save
+    };
+
+    IncomeExpenseDialog(Session &session, const Kind &kind, QWidget *owner);
+    ~IncomeExpenseDialog() override;
+
+    std::unique_ptr<Ui::IncomeExpenseDialog> ui;
+
+    void iniClick();    // reset: a new number, empty boxes, today's date
+    void BitBtn1Click(); // 保存
+    void BitBtn2Click(); // 返回
+    void BitBtn4Click(); // 选择: summary phrase pick
+    void BitBtn5Click(); // ">>>": party pick
+
+private:
+    Session &session_;
+    Kind kind_;
+};
