@@ -13,6 +13,7 @@ public:
     ReportPreview(const PreparedReport &report, Prompter &prompter, QWidget *parent = nullptr);
 
     QPrintPreviewWidget *previewWidget() const;
+    const PreparedReport &preparedReport() const { return report_; }
     // Asks for a file and writes the pages there; the file's ending picks the kind.
     void exportPages();
     // Writes the pages to path by its ending (.pdf, .bmp, .jpg/.jpeg); false for another one.

@@ -378,6 +378,9 @@ TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)
         ui.cbAlign->setCurrentIndex(0);
         ui.edSize->setValue(20);
         ui.edX->setValue(5);
+        // Editing one setting leaves the others exactly as they were.
+        designer.selectObject(Kind::PageHeader, 2);
+        ui.edText->setText("客户：[khmc]");
         // A new text in the detail band, a taller detail band, wider margins.
         designer.selectBand(Kind::Detail);
         QTest::mouseClick(ui.btnAddText, Qt::LeftButton);
@@ -406,6 +409,11 @@ TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)
     EXPECT_EQ(head.align, ReportObject::HAlign::Left);
     EXPECT_EQ(head.font.size, 20);
     EXPECT_EQ(head.x, 5);
+    const ReportObject &party = saved.band(Kind::PageHeader)->objects[2];
+    EXPECT_EQ(party.text, "客户：[khmc]");
+    const ReportObject &before = ReportTemplate::load(QStringLiteral(ORVANE_SOURCE_DIR "/report/sdgdz.rmf"))
+                                     .band(Kind::PageHeader)->objects[2];
+    EXPECT_EQ(QRectF(party.x, party.y, party.w, party.h), QRectF(before.x, before.y, before.w, before.h));
     const ReportBand &detail = *saved.band(Kind::Detail);
     EXPECT_EQ(detail.height, 8);
     EXPECT_EQ(detail.objects.last().text, "[ph]");
@@ -421,8 +429,12 @@ TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)
 TEST_F(ReportBuffersTest, DesignerBandsComeAndGo)
 {
     ReportTemplate t = smallTemplate(false);
+    t.band(Kind::PageHeader)->objects[0].y = 1.25;
     ReportDesigner designer(t, QString(), {}, p.prompter);
     Ui::ReportDesigner &ui = *designer.ui;
+    designer.selectObject(Kind::PageHeader, 0);
+    ui.cbBold->setChecked(true);
+    EXPECT_EQ(designer.reportTemplate().band(Kind::PageHeader)->objects[0].y, 1.25);
     designer.selectBand(Kind::Summary);
     EXPECT_FALSE(ui.cbBandOn->isChecked());
     ui.cbBandOn->setChecked(true);
