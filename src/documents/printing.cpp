@@ -17,7 +17,8 @@
 #include <optional>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
 const QString TemplateMissing = QStringLiteral("报表模板没有找到！");
 
@@ -25,7 +26,8 @@ const QString WorkingLines = QStringLiteral("select * from x_djmxlsb order by ii
 
 // A transaction of our own unless the caller already holds one (posting prints inside its
 // save when it chooses to).
-class PrintTransaction {
+class PrintTransaction
+{
 public:
     explicit PrintTransaction(Database &db)
     {
@@ -76,7 +78,8 @@ void numberPages(Session &session, Dataset &q, const QString &update, int perPag
             continue;
         up.sql({update});
         up.param(QStringLiteral("zdjh"))
-            .setString(q.field(QStringLiteral("djh")).asString() + QLatin1Char('_') + QString::number(page));
+            .setString(q.field(QStringLiteral("djh")).asString() + QLatin1Char('_') +
+                       QString::number(page));
         up.param(QStringLiteral("iid")).setInt(q.field(QStringLiteral("iid")).asInt());
         up.exec();
         if (++count >= perPage) {
@@ -99,16 +102,22 @@ void emptyBuffers(Session &session)
 void insertLineRow(Session &session, const Dataset &line, int ixh, const char *price)
 {
     Dataset &in = session.dm->qin;
-    in.sql({QStringLiteral("insert into tb_mxb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,xhgg,dw,dj,sl,je,jedx,ylk,ywy,sccj,jx,ph,zl,yxrq,zdjh,ixh,scrq) "),
-            QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:spmc,:spzjh,:xhgg,:dw,:dj,:sl,:je,:jedx,:ylk,:ywy,:sccj,:jx,:ph,:zl,:yxrq,:zdjh,:ixh,:scrq)")});
-    for (const char *name : {"djh", "khmc", "khdh", "khdz", "drq", "jsr", "spmc", "spzjh", "xhgg",
-                             "dw", "ylk", "ywy", "sccj", "jx", "ph", "zl", "yxrq", "zdjh", "scrq"}) {
+    in.sql(
+        {QStringLiteral("insert into "
+                        "tb_mxb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,xhgg,dw,dj,sl,je,jedx,"
+                        "ylk,ywy,sccj,jx,ph,zl,yxrq,zdjh,ixh,scrq) "),
+         QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:spmc,:spzjh,:xhgg,:dw,:"
+                        "dj,:sl,:je,:jedx,:ylk,:ywy,:sccj,:jx,:ph,:zl,:yxrq,:zdjh,:ixh,:scrq)")});
+    for (const char *name :
+         {"djh", "khmc", "khdh", "khdz", "drq", "jsr", "spmc", "spzjh", "xhgg", "dw", "ylk", "ywy",
+          "sccj", "jx", "ph", "zl", "yxrq", "zdjh", "scrq"}) {
         const QString n = QLatin1String(name);
         in.param(n).setString(line.field(n).asString());
     }
     in.param(QStringLiteral("khzjh")).setString(QString());
     const Field je = line.field(QStringLiteral("je"));
-    in.param(QStringLiteral("dj")).setString(fixed(line.field(QStringLiteral("dj")).asFloat(), price));
+    in.param(QStringLiteral("dj"))
+        .setString(fixed(line.field(QStringLiteral("dj")).asFloat(), price));
     in.param(QStringLiteral("sl")).setString(line.field(QStringLiteral("sl")).asString());
     in.param(QStringLiteral("je")).setString(fixed(je.asFloat(), "0.00"));
     in.param(QStringLiteral("jedx")).setString(AmountInChineseCapitals(je.asString()));
@@ -158,8 +167,9 @@ PageHead headFromFirstLine(Session &session, const Dataset &first, DocumentKind 
     h.gsmc = g.str_gsmc + DocumentTitle(kind, total);
     h.gsdh = g.str_gsdh;
     h.gsdz = g.str_gsdz;
-    h.jedx = total >= 0 ? AmountInChineseCapitals(totalText)
-                        : QStringLiteral("负") + AmountInChineseCapitals(generalFormat(std::fabs(total)));
+    h.jedx = total >= 0
+                 ? AmountInChineseCapitals(totalText)
+                 : QStringLiteral("负") + AmountInChineseCapitals(generalFormat(std::fabs(total)));
     h.zje = fixed(total, "0.00");
     return h;
 }
@@ -168,8 +178,11 @@ void insertPageHeads(Session &session, const PageHead &h, const QStringList &pag
 {
     Dataset &in = session.dm->qin;
     for (const QString &id : pageIds) {
-        in.sql({QStringLiteral("insert into tb_khb(khmc,khdh,khdz,gsmc,jsr,drq,djh,gsdh,gsdz,ylk,ywy,jedx,bz,zdjh,zje,zsl,sgdh) "),
-                QStringLiteral(" values(:khmc,:khdh,:khdz,:gsmc,:jsr,:drq,:djh,:gsdh,:gsdz,:ylk,:ywy,:jedx,:bz,:zdjh,:zje,:zsl,:sgdh )")});
+        in.sql({QStringLiteral("insert into "
+                               "tb_khb(khmc,khdh,khdz,gsmc,jsr,drq,djh,gsdh,gsdz,ylk,ywy,jedx,bz,"
+                               "zdjh,zje,zsl,sgdh) "),
+                QStringLiteral(" values(:khmc,:khdh,:khdz,:gsmc,:jsr,:drq,:djh,:gsdh,:gsdz,:ylk,:"
+                               "ywy,:jedx,:bz,:zdjh,:zje,:zsl,:sgdh )")});
         const std::pair<const char *, const QString *> values[] = {
             {"khmc", &h.khmc}, {"khdh", &h.khdh}, {"khdz", &h.khdz}, {"gsmc", &h.gsmc},
             {"jsr", &h.jsr},   {"drq", &h.drq},   {"djh", &h.djh},   {"gsdh", &h.gsdh},
@@ -182,8 +195,14 @@ void insertPageHeads(Session &session, const PageHead &h, const QStringList &pag
     }
 }
 
-void closeReportSets(Session &session)
+// One page head per page id of the open query, then the datasets the report reads are closed
+// so that it reads the new rows.
+void insertHeadsAndClose(Session &session, const PageHead &h, Dataset &pages, Dataset &lines)
 {
+    pages.open();
+    insertPageHeads(session, h, pageIdsInOrder(pages));
+    pages.close();
+    lines.close();
     session.dm->qkh.close();
     session.dm->qdd.close();
 }
@@ -199,8 +218,10 @@ bool headerComplete(Session &session, const EntryDocument &doc)
     const bool sales = doc.tab == EntryTab::Sales;
     const std::pair<const QString *, QString> checks[] = {
         {&doc.date, QStringLiteral("日期不能为空！")},
-        {&doc.number, sales ? QStringLiteral("单据号不能为空！") : QStringLiteral("入库单号不能为空！")},
-        {&doc.party, sales ? QStringLiteral("客户名称不能为空！") : QStringLiteral("供应商名称不能为空！")}};
+        {&doc.number,
+         sales ? QStringLiteral("单据号不能为空！") : QStringLiteral("入库单号不能为空！")},
+        {&doc.party,
+         sales ? QStringLiteral("客户名称不能为空！") : QStringLiteral("供应商名称不能为空！")}};
     for (const auto &c : checks) {
         if (c.first->isEmpty()) {
             session.prompter->message(c.second);
@@ -214,7 +235,8 @@ void stampHeader(Session &session, const EntryDocument &doc)
 {
     const QDate date = dateFromText(doc.date); // refused before anything is written
     Dataset &up = session.dm->qup;
-    up.sql({QStringLiteral("update x_djmxlsb set jsr= :jsr,ywy= :ywy,khmc= :khmc,khdh= :khdh,khdz= :khdz,drq= :drq,sgdh= :sgdh ")});
+    up.sql({QStringLiteral("update x_djmxlsb set jsr= :jsr,ywy= :ywy,khmc= :khmc,khdh= :khdh,khdz= "
+                           ":khdz,drq= :drq,sgdh= :sgdh ")});
     up.param(QStringLiteral("jsr")).setString(doc.biller);
     up.param(QStringLiteral("ywy")).setString(doc.salesperson);
     up.param(QStringLiteral("khmc")).setString(doc.party);
@@ -245,7 +267,8 @@ bool RunReport(Session &session, const QString &templateName, ReportAction actio
             session.prompter->message(TemplateMissing);
             return false;
         }
-        report.newTemplate(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".rmf") : path);
+        report.newTemplate(QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".rmf")
+                                                              : path);
     }
     switch (action) {
     case ReportAction::Design:
@@ -294,7 +317,8 @@ void AssignPrintPages(Session &session)
     Dataset &lines = session.dm->qsplsb;
     lines.sql({WorkingLines});
     lines.open();
-    numberPages(session, lines, QStringLiteral("update x_djmxlsb set zdjh= :zdjh where iid= :iid "), perPage);
+    numberPages(session, lines, QStringLiteral("update x_djmxlsb set zdjh= :zdjh where iid= :iid "),
+                perPage);
     t.commit();
     lines.open();
     lines.first();
@@ -318,7 +342,8 @@ void AssignSavedPrintPages(Session &session)
     q.sql({QStringLiteral("select * from x_djmxb where djh= :djh order by iid ")});
     q.param(QStringLiteral("djh")).setString(djh);
     q.open();
-    numberPages(session, q, QStringLiteral("update x_djmxb set zdjh= :zdjh where iid= :iid "), perPage);
+    numberPages(session, q, QStringLiteral("update x_djmxb set zdjh= :zdjh where iid= :iid "),
+                perPage);
     q.close();
     t.commit();
 }
@@ -352,12 +377,8 @@ void FillWorkingPrintTables(Session &session, EntryDocument &doc)
     h.sgdh = doc.manualNumber;
     Dataset &pages = dm.qz;
     pages.sql({QStringLiteral("select distinct zdjh from x_djmxlsb order by zdjh ")});
-    pages.open();
-    insertPageHeads(session, h, pageIdsInOrder(pages));
-    pages.close();
-    lines.close();
+    insertHeadsAndClose(session, h, pages, lines);
     t.commit();
-    closeReportSets(session);
 }
 
 void FillSavedPrintTables(Session &session, DocumentKind kind)
@@ -372,7 +393,8 @@ void FillSavedPrintTables(Session &session, DocumentKind kind)
     PrintTransaction t(*session.db);
     emptyBuffers(session);
     Dataset &sum = dm.qsum;
-    sum.sql({QStringLiteral("select sum(je) as expr1001,sum(sl) as expr1002 from x_djmxb  where djh= :djh ")});
+    sum.sql({QStringLiteral(
+        "select sum(je) as expr1001,sum(sl) as expr1002 from x_djmxb  where djh= :djh ")});
     sum.param(QStringLiteral("djh")).setString(djh);
     sum.open();
     const double total = sum.field(QStringLiteral("expr1001")).asFloat();
@@ -403,12 +425,8 @@ void FillSavedPrintTables(Session &session, DocumentKind kind)
     Dataset &pages = dm.qz;
     pages.sql({QStringLiteral("select distinct zdjh from x_djmxb where djh= :djh order by zdjh ")});
     pages.param(QStringLiteral("djh")).setString(djh);
-    pages.open();
-    insertPageHeads(session, h, pageIdsInOrder(pages));
-    pages.close();
-    lines.close();
+    insertHeadsAndClose(session, h, pages, lines);
     t.commit();
-    closeReportSets(session);
 }
 
 bool PrepareEntryDocumentPrint(Session &session, EntryDocument &doc)
@@ -426,7 +444,8 @@ bool PrepareEntryDocumentPrint(Session &session, EntryDocument &doc)
 void PreviewDocument(Session &session, EntryDocument &doc)
 {
     if (PrepareEntryDocumentPrint(session, doc))
-        RunReport(session, SelectDocumentTemplate(*session.settings, doc.kind), ReportAction::Preview);
+        RunReport(session, SelectDocumentTemplate(*session.settings, doc.kind),
+                  ReportAction::Preview);
 }
 
 void PrintDocumentDirect(Session &session, EntryDocument &doc)
@@ -444,7 +463,8 @@ void ReprintDocument(Session &session, EntryTab tab)
     if (!query.active() || query.isEmpty())
         return;
     DocumentKind kind = DocumentKind::Inbound;
-    if (tab == EntryTab::Sales && query.field(QStringLiteral("djlx")).asString() != QStringLiteral("入库单"))
+    if (tab == EntryTab::Sales &&
+        query.field(QStringLiteral("djlx")).asString() != QStringLiteral("入库单"))
         kind = DocumentKind::Outbound;
     AssignSavedPrintPages(session);
     FillSavedPrintTables(session, kind);

@@ -23,13 +23,14 @@ QPageLayout PreparedReport::pageLayout() const
 {
     const double w = pageSize.width(), h = pageSize.height();
     // Sheets are named upright; a page wider than high is that sheet turned.
-    const QPageSize sheet(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter,
-                          QString(), QPageSize::ExactMatch);
+    const QPageSize sheet(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(),
+                          QPageSize::ExactMatch);
     return QPageLayout(sheet, w > h ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-namespace {
+namespace
+{
 
 QPen penFor(double lineWidthMm, double scale)
 {
@@ -169,11 +170,14 @@ QStringList PreparedReport::writeImages(const QString &path, const char *format,
         QString name = path;
         if (pages.size() > 1) {
             const QString suffix = info.suffix();
-            const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
-            name = base + QStringLiteral("_%1").arg(p + 1) + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+            const QString base =
+                suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+            name = base + QStringLiteral("_%1").arg(p + 1) +
+                   (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
         }
         QSaveFile file(name);
-        if (!file.open(QIODevice::WriteOnly) || !pageImage(p, dpi).save(&file, format) || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !pageImage(p, dpi).save(&file, format) ||
+            !file.commit())
             throw AppError(QStringLiteral("文件 %1 无法写入：%2").arg(name, file.errorString()));
         files << name;
     }

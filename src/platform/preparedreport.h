@@ -19,7 +19,8 @@ struct PreparedPage {
 };
 
 // The pages a report prepared, and their output: painting, printing, PDF, pictures.
-class PreparedReport {
+class PreparedReport
+{
 public:
     QSizeF pageSize{210, 297}; // as drawn, millimetres
     QList<PreparedPage> pages;

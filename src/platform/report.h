@@ -10,7 +10,8 @@ class TDemoDM;
 
 // The report component of a form: holds one template, prepares it from the print buffers
 // through the data module's report datasets, and shows, prints, exports or designs it.
-class Report {
+class Report
+{
 public:
     Report(TDemoDM &dm, Prompter &prompter);
 

@@ -3,15 +3,15 @@
 #include "data/errors.h"
 #include "data/tdemodm.h"
 
-
-namespace {
+namespace
+{
 
 struct Pair {
     const char *master;
     const char *detail;
     Dataset TDemoDM::*masterSet;
     Dataset TDemoDM::*detailSet;
-    const char *link;       // the master field the detail rows are selected by
+    const char *link;        // the master field the detail rows are selected by
     const char *detailOrder; // the order of a master's detail rows
 };
 
@@ -71,7 +71,8 @@ ReportData ReportData::read(TDemoDM &dm, const QString &masterName, const QStrin
     const Pair *p = findPair(masterName);
     if (!p)
         throw AppError(QStringLiteral("报表数据集 %1 不存在").arg(masterName));
-    if (!detailName.isEmpty() && detailName.compare(QLatin1String(p->detail), Qt::CaseInsensitive) != 0)
+    if (!detailName.isEmpty() &&
+        detailName.compare(QLatin1String(p->detail), Qt::CaseInsensitive) != 0)
         throw AppError(QStringLiteral("报表数据集 %1 不是 %2 的明细").arg(detailName, masterName));
 
     ReportData data;
@@ -84,7 +85,8 @@ ReportData ReportData::read(TDemoDM &dm, const QString &masterName, const QStrin
     QList<ReportRecord> lines;
     if (!detailName.isEmpty()) {
         Dataset &detail = dm.*(p->detailSet);
-        detail.sql({QStringLiteral("select * from tb_mxb order by %1 ").arg(QLatin1String(p->detailOrder))});
+        detail.sql({QStringLiteral("select * from tb_mxb order by %1 ")
+                        .arg(QLatin1String(p->detailOrder))});
         detail.open();
         lines = readAll(detail, data.detailFields);
         detail.close();

@@ -17,7 +17,8 @@ struct ReportMaster {
 
 // The rows a report prints: the page heads or parties of tb_khb with their lines of tb_mxb,
 // read through one of the data module's master-detail pairs.
-class ReportData {
+class ReportData
+{
 public:
     QStringList masterFields;
     QStringList detailFields;

@@ -15,15 +15,19 @@
 #include <QTimer>
 #include <cmath>
 
-namespace {
+namespace
+{
 
-constexpr double Scale = 4;      // canvas pixels per millimetre
+constexpr double Scale = 4;        // canvas pixels per millimetre
 constexpr double LabelHeight = 22; // the caption strip above each band, in canvas pixels
-constexpr double Handle = 7;     // the resize corner, in canvas pixels
+constexpr double Handle = 7;       // the resize corner, in canvas pixels
 
 const QString AskSave = QStringLiteral("报表模板已修改，要保存吗？");
 
-double snap(double mm) { return std::round(mm * 2) / 2; }
+double snap(double mm)
+{
+    return std::round(mm * 2) / 2;
+}
 
 QString objectCaption(const ReportObject &o)
 {
@@ -39,7 +43,8 @@ QString objectCaption(const ReportObject &o)
 }
 
 // A band's area on the canvas; a click selects the band.
-class BandItem : public QGraphicsRectItem {
+class BandItem : public QGraphicsRectItem
+{
 public:
     BandItem(const QRectF &r, std::function<void()> onPress)
         : QGraphicsRectItem(r), onPress_(std::move(onPress))
@@ -60,7 +65,8 @@ private:
 };
 
 // One template object on the canvas: drag to move, drag the lower right corner to resize.
-class ObjectItem : public QGraphicsItem {
+class ObjectItem : public QGraphicsItem
+{
 public:
     using Moved = std::function<void(double x, double y, double w, double h)>;
 
@@ -296,7 +302,8 @@ void ReportDesigner::selectObject(ReportBand::Kind kind, int index)
     // Mark its canvas item as selected.
     for (QGraphicsItem *item : scene_->items())
         if (item->data(0).isValid())
-            item->setSelected(item->data(0).toInt() == int(kind) && item->data(1).toInt() == object_);
+            item->setSelected(item->data(0).toInt() == int(kind) &&
+                              item->data(1).toInt() == object_);
 }
 
 void ReportDesigner::showPage()
@@ -513,11 +520,15 @@ void ReportDesigner::reject()
     QDialog::reject();
 }
 
-int ReportDesigner::previewPageCount() const { return previewPages_; }
+int ReportDesigner::previewPageCount() const
+{
+    return previewPages_;
+}
 
 void ReportDesigner::changed()
 {
-    setWindowTitle(QStringLiteral("报表设计 - ") + fileName_ + (modified() ? QStringLiteral(" *") : QString()));
+    setWindowTitle(QStringLiteral("报表设计 - ") + fileName_ +
+                   (modified() ? QStringLiteral(" *") : QString()));
     scheduleCanvas();
     refreshPreview();
 }
@@ -546,8 +557,8 @@ void ReportDesigner::buildCanvas()
                                                   .arg(b.height));
         caption->setPos(0, y + 3);
         y += LabelHeight;
-        auto *area = new BandItem(QRectF(0, 0, width, b.height * Scale),
-                                  [this, kind] { selectBand(kind); });
+        auto *area =
+            new BandItem(QRectF(0, 0, width, b.height * Scale), [this, kind] { selectBand(kind); });
         area->setPos(0, y);
         scene_->addItem(area);
         for (int i = 0; i < b.objects.size(); ++i) {
@@ -578,7 +589,8 @@ void ReportDesigner::refreshPreview()
     if (key != dataKey_) {
         dataKey_ = key;
         try {
-            data_ = source_ ? source_(template_.masterDataset, template_.detailDataset) : ReportData();
+            data_ =
+                source_ ? source_(template_.masterDataset, template_.detailDataset) : ReportData();
         } catch (const AppError &) {
             data_ = ReportData(); // no such data: the placeholders show as written
         }

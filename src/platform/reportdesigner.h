@@ -9,7 +9,8 @@
 
 class Prompter;
 class QGraphicsScene;
-namespace Ui {
+namespace Ui
+{
 class ReportDesigner;
 }
 
@@ -17,7 +18,8 @@ class ReportDesigner;
 // lower right corner to resize), the selected object's settings, the bands' heights, the
 // page and the data the template reads, and below a preview of the template over what the
 // print buffers hold now. "保存" writes the template file.
-class ReportDesigner : public QDialog {
+class ReportDesigner : public QDialog
+{
     Q_OBJECT
 public:
     using DataSource = std::function<ReportData(const QString &master, const QString &detail)>;

@@ -8,7 +8,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 QString plainText(const QVariant &v)
 {
@@ -42,14 +43,15 @@ std::optional<double> numberOf(const QVariant &v)
 
 bool isPatternChar(QChar c)
 {
-    return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',')
-           || c == QLatin1Char('.');
+    return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',') ||
+           c == QLatin1Char('.');
 }
 
 QString formatNumber(double v, const QString &format)
 {
     qsizetype start = 0;
-    while (start < format.size() && format.at(start) != QLatin1Char('0') && format.at(start) != QLatin1Char('#'))
+    while (start < format.size() && format.at(start) != QLatin1Char('0') &&
+           format.at(start) != QLatin1Char('#'))
         ++start;
     qsizetype end = start;
     while (end < format.size() && isPatternChar(format.at(end)))
@@ -84,14 +86,15 @@ QString formatNumber(double v, const QString &format)
     if (grouping)
         for (qsizetype i = integer.size() - 3; i > 0; i -= 3)
             integer.insert(i, QLatin1Char(','));
-    const bool negative = rounded < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool negative =
+        rounded < 0 && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
     return prefix + (negative ? QStringLiteral("-") : QString()) + integer + decimals + suffix;
 }
 
 bool isDatePattern(const QString &format)
 {
-    return format.contains(QLatin1Char('y')) || format.contains(QLatin1Char('M'))
-           || format.contains(QLatin1Char('d'));
+    return format.contains(QLatin1Char('y')) || format.contains(QLatin1Char('M')) ||
+           format.contains(QLatin1Char('d'));
 }
 
 } // namespace
@@ -162,11 +165,13 @@ QString ReportEngine::expand(const QString &text, const Lookup &lookup)
     return out;
 }
 
-namespace {
+namespace
+{
 
 using Kind = ReportBand::Kind;
 
-class PageBuilder {
+class PageBuilder
+{
 public:
     PageBuilder(const ReportTemplate &t, const ReportData &data, const QDate &date, int totalPages)
         : t_(t), data_(data), date_(date), totalPages_(totalPages)
@@ -258,9 +263,8 @@ private:
             o.x += t_.marginLeft;
             o.y += y_;
             if (o.kind == ReportObject::Kind::Text)
-                o.text = ReportEngine::expand(o.text, [&](const QString &name) {
-                    return lookup(name, detailFirst);
-                });
+                o.text = ReportEngine::expand(
+                    o.text, [&](const QString &name) { return lookup(name, detailFirst); });
             page.objects.append(o);
         }
         y_ += b->height;

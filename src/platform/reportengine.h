@@ -14,7 +14,8 @@
 // record and its master footer; a page that is full continues on a new page with the page
 // header and the detail header again. With "newpage" every master record after the first
 // starts a page of its own. The page footer closes every page at its bottom.
-class ReportEngine {
+class ReportEngine
+{
 public:
     static PreparedReport prepare(const ReportTemplate &t, const ReportData &data,
                                   const QDate &printDate);

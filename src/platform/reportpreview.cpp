@@ -10,9 +10,10 @@
 #include <QPrinter>
 #include <QToolBar>
 
-namespace {
-const QString ExportFilter = QStringLiteral(
-    "PDF 文件 (*.pdf);;BMP 图片 (*.bmp);;JPEG 图片 (*.jpg *.jpeg)");
+namespace
+{
+const QString ExportFilter =
+    QStringLiteral("PDF 文件 (*.pdf);;BMP 图片 (*.bmp);;JPEG 图片 (*.jpg *.jpeg)");
 const QString Overwrite = QStringLiteral("该文件已经存在，要覆盖吗？");
 const QString WrongKind = QStringLiteral("只能导出为 PDF 文件、BMP 图片或 JPEG 图片！");
 } // namespace
@@ -48,8 +49,8 @@ void ReportPreview::exportPages()
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("bmp")
-        && suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) {
+    if (suffix != QLatin1String("pdf") && suffix != QLatin1String("bmp") &&
+        suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg")) {
         prompter_.message(WrongKind);
         return;
     }

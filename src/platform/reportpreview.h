@@ -7,7 +7,8 @@ class QPrintPreviewWidget;
 
 // The preview window of a prepared report: the pages with zoom, page navigation, page setup
 // and print, plus an export of the pages to a PDF file or to BMP or JPEG pictures.
-class ReportPreview : public QPrintPreviewDialog {
+class ReportPreview : public QPrintPreviewDialog
+{
     Q_OBJECT
 public:
     ReportPreview(const PreparedReport &report, Prompter &prompter, QWidget *parent = nullptr);

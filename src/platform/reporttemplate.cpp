@@ -9,7 +9,8 @@
 #include <QSet>
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 const char *const Magic = "orvane-report";
 
@@ -30,7 +31,10 @@ const BandName bandNames[] = {
     {ReportBand::Kind::PageFooter, "pagefooter", "页脚"},
 };
 
-QString number(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); }
+QString number(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest);
+}
 
 QString quoted(const QString &s)
 {
@@ -56,7 +60,8 @@ struct Statement {
 
     [[noreturn]] void fail(const QString &why) const
     {
-        throw AppError(QStringLiteral("报表模板 %1 第 %2 行有误：%3").arg(source).arg(line).arg(why));
+        throw AppError(
+            QStringLiteral("报表模板 %1 第 %2 行有误：%3").arg(source).arg(line).arg(why));
     }
 };
 
@@ -122,7 +127,8 @@ Statement tokenize(const QString &text, const QString &source, int line)
 }
 
 // Reads the settings of one statement, refusing keys it does not know.
-class Reader {
+class Reader
+{
 public:
     explicit Reader(const Statement &st) : st_(st)
     {
@@ -163,7 +169,8 @@ public:
             return false;
         st_.fail(QStringLiteral("%1 只能是 yes 或 no").arg(key));
     }
-    template <typename E> E choice(const QString &key, const QList<QPair<const char *, E>> &options, E def)
+    template <typename E>
+    E choice(const QString &key, const QList<QPair<const char *, E>> &options, E def)
     {
         if (!has(key)) {
             used_.insert(key);
@@ -242,12 +249,14 @@ QString objectLine(const ReportObject &o)
 {
     static const char *const names[] = {"text", "line", "frame"};
     QString s = QLatin1String(names[int(o.kind)]);
-    s += QStringLiteral(" x=%1 y=%2 w=%3 h=%4").arg(number(o.x), number(o.y), number(o.w), number(o.h));
+    s += QStringLiteral(" x=%1 y=%2 w=%3 h=%4")
+             .arg(number(o.x), number(o.y), number(o.w), number(o.h));
     if (o.kind != ReportObject::Kind::Text) {
         s += QStringLiteral(" width=") + number(o.lineWidth);
         return s;
     }
-    s += QStringLiteral(" font=") + quoted(o.font.family) + QStringLiteral(" size=") + number(o.font.size);
+    s += QStringLiteral(" font=") + quoted(o.font.family) + QStringLiteral(" size=") +
+         number(o.font.size);
     if (o.font.bold)
         s += QStringLiteral(" bold");
     if (o.font.italic)
@@ -261,7 +270,8 @@ QString objectLine(const ReportObject &o)
     if (o.wrap)
         s += QStringLiteral(" wrap");
     if (!o.borders.isEmpty())
-        s += QStringLiteral(" border=") + (o.borders == QLatin1String("ltrb") ? QStringLiteral("all") : o.borders);
+        s += QStringLiteral(" border=") +
+             (o.borders == QLatin1String("ltrb") ? QStringLiteral("all") : o.borders);
     if (o.lineWidth != 0.2)
         s += QStringLiteral(" width=") + number(o.lineWidth);
     s += QStringLiteral(" text=") + quoted(o.text);
@@ -360,8 +370,8 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &source)
         }
         const Statement st = tokenize(line, source, i + 1);
         if (!sawMagic) {
-            if (st.keyword != QLatin1String(Magic) || st.settings.size() != 1
-                || st.settings.first().first != QLatin1String("1"))
+            if (st.keyword != QLatin1String(Magic) || st.settings.size() != 1 ||
+                st.settings.first().first != QLatin1String("1"))
                 st.fail(QStringLiteral("不是报表模板文件"));
             sawMagic = true;
             continue;
@@ -419,8 +429,8 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &source)
             if (height < 0)
                 st.fail(QStringLiteral("页带高度不能为负"));
             current = &t.ensureBand(found->kind, height);
-        } else if (st.keyword == QLatin1String("text") || st.keyword == QLatin1String("line")
-                   || st.keyword == QLatin1String("frame")) {
+        } else if (st.keyword == QLatin1String("text") || st.keyword == QLatin1String("line") ||
+                   st.keyword == QLatin1String("frame")) {
             if (!current)
                 st.fail(QStringLiteral("对象前缺少页带"));
             const auto kind = st.keyword == QLatin1String("text")   ? ReportObject::Kind::Text

@@ -66,7 +66,8 @@ struct ReportBand {
     bool operator==(const ReportBand &) const = default;
 };
 
-class ReportTemplate {
+class ReportTemplate
+{
 public:
     QString description; // the comment lines at the top of the file
     QString title;

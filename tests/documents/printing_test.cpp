@@ -12,9 +12,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace {
+namespace
+{
 
-class PrintingTest : public ProgramTest {
+class PrintingTest : public ProgramTest
+{
 protected:
     PrintingTest()
     {
@@ -137,8 +139,9 @@ TEST_F(PrintingTest, TemplateNamesFollowTheSettings)
         EXPECT_TRUE(QFile::exists(TemplatePath(p.session, name))) << name;
     }
     // The blank form tests strxkzh against "0", the documents against "1".
-    for (const auto &[strxkzh, name] : {std::pair{"1", "report/sdg_ky.rmf"}, {"0", "report/sdg_k.rmf"},
-                                       {"2", "report/sdg_ky.rmf"}}) {
+    for (const auto &[strxkzh, name] : {std::pair{"1", "report/sdg_ky.rmf"},
+                                        {"0", "report/sdg_k.rmf"},
+                                        {"2", "report/sdg_ky.rmf"}}) {
         g.strxkzh = strxkzh;
         EXPECT_EQ(SelectBlankFormTemplate(g), name);
         EXPECT_TRUE(QFile::exists(TemplatePath(p.session, name)));
@@ -193,10 +196,11 @@ TEST_F(PrintingTest, WorkingDocumentFillsOneHeadPerPageAndOneRowPerLine)
 
     EXPECT_EQ(rows("select zdjh from tb_khb order by iid"),
               QStringList({"XS250105000001_1", "XS250105000001_2", "XS250105000001_3"}));
-    EXPECT_EQ(rows("select distinct khmc,khdh,khdz,gsmc,jsr,drq,djh,gsdh,gsdz,ylk,ywy,jedx,bz,zje,"
-                   "zsl,sgdh from tb_khb"),
-              QStringList({"老客户|111|旧址|华康医药销售单|王开票|2025-01-04|XS250105000001|0571-1234|"
-                           "杭州市|常温|钱|贰佰陆拾贰元伍角整|加急|262.50|22|M-9"}));
+    EXPECT_EQ(
+        rows("select distinct khmc,khdh,khdz,gsmc,jsr,drq,djh,gsdh,gsdz,ylk,ywy,jedx,bz,zje,"
+             "zsl,sgdh from tb_khb"),
+        QStringList({"老客户|111|旧址|华康医药销售单|王开票|2025-01-04|XS250105000001|0571-1234|"
+                     "杭州市|常温|钱|贰佰陆拾贰元伍角整|加急|262.50|22|M-9"}));
 }
 
 TEST_F(PrintingTest, NegativeAndEmptyTotalsChooseTitleAndCapitals)
@@ -314,9 +318,10 @@ TEST_F(PrintingTest, PreviewStampsTheHeaderAndShowsEveryPage)
               QStringList({"新客户|222|新址|李开票|钱|2025-01-06|M-9"}));
     ASSERT_EQ(pages.size(), 3);
     const QStringList &first = pages[0];
-    for (const char *text : {"华康医药销售单", "购买单位：新客户", "日期：2025-01-06", "单号：XS250105000001",
-                             "储运条件：常温", "手工单号：M-9", "药1", "许1", "12.50", "25.00",
-                             "合计金额(大写)：贰佰陆拾贰元伍角整", "262.50", "备注：加急", "第1页 共3页"})
+    for (const char *text :
+         {"华康医药销售单", "购买单位：新客户", "日期：2025-01-06", "单号：XS250105000001",
+          "储运条件：常温", "手工单号：M-9", "药1", "许1", "12.50", "25.00",
+          "合计金额(大写)：贰佰陆拾贰元伍角整", "262.50", "备注：加急", "第1页 共3页"})
         EXPECT_TRUE(first.contains(text)) << text;
     EXPECT_FALSE(first.contains("药6"));
     EXPECT_TRUE(pages[2].contains("药11"));

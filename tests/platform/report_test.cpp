@@ -14,7 +14,8 @@
 #include <QPrintPreviewWidget>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 using Kind = ReportBand::Kind;
 
@@ -39,8 +40,10 @@ ReportTemplate smallTemplate(bool newPage)
     t.newPagePerMaster = newPage;
     t.ensureBand(Kind::PageHeader, 10).objects << textAt(0, 0, 80, 10, "头:[khmc]");
     t.ensureBand(Kind::DetailHeader, 0);
-    t.ensureBand(Kind::Detail, 10).objects << textAt(0, 0, 80, 10, "[#row].[spmc] [khmc] [je:0.00]");
-    t.ensureBand(Kind::PageFooter, 10).objects << textAt(0, 0, 80, 10, "脚:[khmc] [#page]/[#pages]");
+    t.ensureBand(Kind::Detail, 10).objects
+        << textAt(0, 0, 80, 10, "[#row].[spmc] [khmc] [je:0.00]");
+    t.ensureBand(Kind::PageFooter, 10).objects
+        << textAt(0, 0, 80, 10, "脚:[khmc] [#page]/[#pages]");
     return t;
 }
 
@@ -266,7 +269,8 @@ TEST(ReportEngine, DetailHeaderRepeatsOnAContinuedPageAndEmptyDataStillGivesAPag
     EXPECT_EQ(none.pages[0].texts(), QStringList({"头:", "完", "脚: 1/1"}));
 }
 
-class ReportBuffersTest : public ProgramTest {
+class ReportBuffersTest : public ProgramTest
+{
 protected:
     ReportBuffersTest()
     {
@@ -288,7 +292,7 @@ TEST_F(ReportBuffersTest, EachPairLinksItsOwnFieldInItsOwnOrder)
     const ReportData doc = ReportData::read(*p.dm, "qkhdb_s", "qdddb_s");
     ASSERT_EQ(doc.masters.size(), 2);
     EXPECT_EQ(doc.masters[0].fields.value("zdjh").toString(), "D_2"); // heads in insert order
-    EXPECT_EQ(lines(doc, 0), QStringList({"b", "d"}));                 // linked on zdjh, iid order
+    EXPECT_EQ(lines(doc, 0), QStringList({"b", "d"}));                // linked on zdjh, iid order
     EXPECT_EQ(lines(doc, 1), QStringList({"a", "c"}));
     EXPECT_TRUE(doc.hasField("SPMC"));
 
@@ -411,9 +415,12 @@ TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)
     EXPECT_EQ(head.x, 5);
     const ReportObject &party = saved.band(Kind::PageHeader)->objects[2];
     EXPECT_EQ(party.text, "客户：[khmc]");
-    const ReportObject &before = ReportTemplate::load(QStringLiteral(ORVANE_SOURCE_DIR "/report/sdgdz.rmf"))
-                                     .band(Kind::PageHeader)->objects[2];
-    EXPECT_EQ(QRectF(party.x, party.y, party.w, party.h), QRectF(before.x, before.y, before.w, before.h));
+    const ReportObject &before =
+        ReportTemplate::load(QStringLiteral(ORVANE_SOURCE_DIR "/report/sdgdz.rmf"))
+            .band(Kind::PageHeader)
+            ->objects[2];
+    EXPECT_EQ(QRectF(party.x, party.y, party.w, party.h),
+              QRectF(before.x, before.y, before.w, before.h));
     const ReportBand &detail = *saved.band(Kind::Detail);
     EXPECT_EQ(detail.height, 8);
     EXPECT_EQ(detail.objects.last().text, "[ph]");
