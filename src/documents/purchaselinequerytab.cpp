@@ -5,6 +5,7 @@
 #include "common/gridexport.h"
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"
+#include "documents/printing.h"
 #include "platform/guard.h"
 
 PurchaseLineQueryTab::PurchaseLineQueryTab(Session &session, QWidget *parent)
@@ -48,12 +49,12 @@ void PurchaseLineQueryTab::BitBtn117Click()
 
 void PurchaseLineQueryTab::BitBtn118Click()
 {
-    // Reprinting is not built yet.
+    ReprintDocument(session_, EntryTab::Purchase);
 }
 
 void PurchaseLineQueryTab::btnfh2rClick()
 {
-    // Page numbering for a reprint is not built yet.
+    AssignSavedPrintPages(session_);
 }
 
 void PurchaseLineQueryTab::BitBtn119Click()

@@ -6,6 +6,7 @@
 #include "data/tdemodm.h"
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"
+#include "documents/printing.h"
 #include "platform/guard.h"
 
 #include <QKeyEvent>
@@ -68,12 +69,12 @@ void SalesLineQueryTab::BitBtn15Click()
 
 void SalesLineQueryTab::BitBtn16Click()
 {
-    // Reprinting is not built yet.
+    ReprintDocument(session_, EntryTab::Sales);
 }
 
 void SalesLineQueryTab::btnfh2Click()
 {
-    // Page numbering for a reprint is not built yet.
+    AssignSavedPrintPages(session_);
 }
 
 void SalesLineQueryTab::BitBtn17Click()

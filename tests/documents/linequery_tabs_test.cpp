@@ -316,6 +316,29 @@ TEST_F(LineQueryTest, ExportWritesTheListedLinesOnly)
     EXPECT_TRUE(p.prompter.records.empty());
 }
 
+TEST_F(LineQueryTest, ReprintPreviewsTheDocumentOfTheSelectedLine)
+{
+    QTest::mouseClick(s.BitBtn16, Qt::LeftButton); // no list: nothing
+    EXPECT_TRUE(p.prompter.records.empty());
+
+    query();
+    p.dm->qdjcx.setRecNo(1);
+    QTest::mouseClick(s.BitBtn16, Qt::LeftButton);
+    ASSERT_EQ(p.prompter.records.size(), 1u);
+    EXPECT_EQ(p.prompter.records[0].kind, "dialog");
+    EXPECT_TRUE(p.prompter.records[0].caption.startsWith("打印预览"))
+        << p.prompter.records[0].caption.toStdString();
+    EXPECT_EQ(p.scalar("select group_concat(zdjh,' ') from x_djmxb where djh='XS250101000001'"),
+              "XS250101000001_1 XS250101000001_1");
+    EXPECT_EQ(p.scalar("select zdjh from x_djmxb where iid=3"), "");
+    EXPECT_EQ(p.scalar("select distinct khmc from tb_mxb"), "华东医药");
+
+    QTest::mouseClick(r.BitBtn116, Qt::LeftButton);
+    QTest::mouseClick(r.BitBtn118, Qt::LeftButton);
+    EXPECT_EQ(p.scalar("select zdjh from x_djmxb where iid=5"), "RK250103000001_1");
+    EXPECT_EQ(p.scalar("select distinct khmc from tb_mxb"), "国药供应");
+}
+
 TEST_F(LineQueryTest, FindMovesToTheNextRowShowingTheText)
 {
     clearDates();
