@@ -68,6 +68,8 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     // The catalogue tab refills the entry tabs' lists after each change of a catalogue.
     TabSheet5->setDropDowns({TabSheet1->ui->ComboBox6, TabSheet24->ui->ComboBox14},
                             {TabSheet1->ui->ComboBox5, TabSheet24->ui->ComboBox12});
+    // Staff changes on the master-data tab refill the sales biller list.
+    TabSheet4->setBillerList(TabSheet1->ui->ComboBox2);
     attachDatePickers(this, session);
 
     Timer4.setObjectName(QStringLiteral("Timer4"));
@@ -80,22 +82,14 @@ TFormmain::~TFormmain() = default;
 
 void TFormmain::bindGrids()
 {
+    // The entry, query, summary and master-data tabs bind their own grids.
     TDemoDM &dm = *session_.dm;
-    TabSheet1->ui->DBGrid1->setDataset(&dm.qsplsb);
-    TabSheet24->ui->DBGrid21->setDataset(&dm.qsplsb);
-    TabSheet2->ui->DBGrid2->setDataset(&dm.qdjcx);
-    TabSheet25->ui->DBGridEh1->setDataset(&dm.qdjcx);
-    TabSheet3->ui->DBGrid4->setDataset(&dm.qdjcx);
-    TabSheet3->ui->dbgrid3->setDataset(&dm.qdjhz);
     TabSheet7->ui->DBGrid10->setDataset(&dm.qtj);
     TabSheet6->ui->DBGrid8->setDataset(&dm.qfx);
     TabSheet6->ui->DBGrid9->setDataset(&dm.qfx);
     TabSheet6->ui->DBGrid16->setDataset(&dm.qfx);
     TabSheet8->ui->DBGrid12->setDataset(&dm.qllcx);
     TabSheet18->ui->DBGridqmr->setDataset(&dm.qdzcx);
-    TabSheet4->ui->DBGrid5->setDataset(&dm.qkh2);
-    TabSheet4->ui->dbgrid6->setDataset(&dm.qsp);
-    TabSheet4->ui->DBGrid7->setDataset(&dm.qzg);
 
     // The lists whose wheel moves the current row by one.
     for (const char *name : {"DBGrid1", "DBGrid2", "dbgrid3", "DBGrid4", "DBGrid10", "DBGrid16",
