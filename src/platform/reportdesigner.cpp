@@ -299,11 +299,14 @@ void ReportDesigner::selectObject(ReportBand::Kind kind, int index)
     if (bandChanged)
         showBand();
     showObject();
-    // Mark its canvas item as selected.
+    // Mark its canvas item as selected and lift it above its neighbours, so that its resize
+    // corner can be grabbed where the next object begins.
     for (QGraphicsItem *item : scene_->items())
-        if (item->data(0).isValid())
-            item->setSelected(item->data(0).toInt() == int(kind) &&
-                              item->data(1).toInt() == object_);
+        if (item->data(0).isValid()) {
+            const bool on = item->data(0).toInt() == int(kind) && item->data(1).toInt() == object_;
+            item->setSelected(on);
+            item->setZValue(on ? 2 : 1);
+        }
 }
 
 void ReportDesigner::showPage()
@@ -574,9 +577,10 @@ void ReportDesigner::buildCanvas()
             item->setData(0, int(kind));
             item->setData(1, i);
             item->setPos(o.x * Scale, y + o.y * Scale);
-            item->setZValue(1);
+            const bool on = kind == band_ && i == object_;
+            item->setZValue(on ? 2 : 1);
             scene_->addItem(item);
-            item->setSelected(kind == band_ && i == object_);
+            item->setSelected(on);
         }
         y += b.height * Scale;
     }

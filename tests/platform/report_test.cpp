@@ -8,8 +8,10 @@
 #include "platform/reportpreview.h"
 #include "ui_reportdesigner.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
 #include <QImage>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -458,4 +460,45 @@ TEST_F(ReportBuffersTest, DesignerBandsComeAndGo)
     p.prompter.paths.push_back(p.dir() + "new.rmf");
     EXPECT_TRUE(designer.save());
     EXPECT_EQ(ReportTemplate::load(p.dir() + "new.rmf"), designer.reportTemplate());
+}
+
+TEST_F(ReportBuffersTest, DesignerCanvasMovesAndResizesByMouse)
+{
+    ReportDesigner designer(ReportTemplate::load(p.dir() + "report/sdg.rmf"), QString(), {},
+                            p.prompter);
+    designer.resize(1300, 850);
+    designer.show();
+    QGraphicsView *view = designer.ui->canvas;
+    // The canvas item of an object of the page header; the canvas draws 4 pixels a millimetre.
+    auto itemOf = [&](int index) -> QGraphicsItem * {
+        QApplication::processEvents(); // the canvas is rebuilt after each change
+        for (QGraphicsItem *i : view->scene()->items())
+            if (i->data(0).isValid() && i->data(0).toInt() == int(Kind::PageHeader) &&
+                i->data(1).toInt() == index)
+                return i;
+        return nullptr;
+    };
+    auto drag = [&](QGraphicsItem *item, QPointF from, QPoint by) {
+        const QPoint at = view->mapFromScene(item->mapToScene(from));
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(view->viewport(), at + by / 2);
+        QTest::mouseMove(view->viewport(), at + by);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at + by);
+    };
+    const ReportObject before = designer.reportTemplate().band(Kind::PageHeader)->objects[1];
+    ASSERT_TRUE(itemOf(1));
+    drag(itemOf(1), {20, 10}, {40, 16});
+    EXPECT_EQ(designer.currentBand(), Kind::PageHeader);
+    EXPECT_EQ(designer.currentObject(), 1);
+    const ReportObject moved = designer.reportTemplate().band(Kind::PageHeader)->objects[1];
+    EXPECT_EQ(moved.x, before.x + 10);
+    EXPECT_EQ(moved.y, std::round((before.y + 4) * 2) / 2);
+    EXPECT_EQ(moved.w, std::round(before.w * 2) / 2);
+    // Its lower right corner, shared with the next object, resizes it.
+    drag(itemOf(1), {moved.w * 4, moved.h * 4}, {40, 8});
+    const ReportObject &resized = designer.reportTemplate().band(Kind::PageHeader)->objects[1];
+    EXPECT_EQ(QPointF(resized.x, resized.y), QPointF(moved.x, moved.y));
+    EXPECT_EQ(resized.w, moved.w + 10);
+    EXPECT_EQ(resized.h, moved.h + 2);
+    EXPECT_EQ(designer.ui->edW->value(), resized.w);
 }
