@@ -42,6 +42,59 @@ QPen penFor(double lineWidthMm, double scale)
 
 } // namespace
 
+void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
+                       double pixelsPerMm, const QColor &textColor)
+{
+    const double k = pixelsPerMm;
+    const QRectF n = r.normalized();
+    switch (o.kind) {
+    case ReportObject::Kind::Line:
+        painter.setPen(penFor(o.lineWidth, k));
+        painter.drawLine(QLineF(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height())));
+        return;
+    case ReportObject::Kind::Frame:
+        painter.setPen(penFor(o.lineWidth, k));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(n);
+        return;
+    case ReportObject::Kind::Text:
+        break;
+    }
+    if (!o.borders.isEmpty()) {
+        painter.setPen(penFor(o.lineWidth, k));
+        if (o.borders.contains(QLatin1Char('l')))
+            painter.drawLine(n.topLeft(), n.bottomLeft());
+        if (o.borders.contains(QLatin1Char('t')))
+            painter.drawLine(n.topLeft(), n.topRight());
+        if (o.borders.contains(QLatin1Char('r')))
+            painter.drawLine(n.topRight(), n.bottomRight());
+        if (o.borders.contains(QLatin1Char('b')))
+            painter.drawLine(n.bottomLeft(), n.bottomRight());
+    }
+    if (o.text.isEmpty())
+        return;
+    QFont f(o.font.family);
+    // Points to device pixels by the device's own scale, whatever resolution Qt assumes.
+    f.setPixelSize(std::max(1, int(std::lround(o.font.size * 25.4 / 72 * k))));
+    f.setBold(o.font.bold);
+    f.setItalic(o.font.italic);
+    f.setUnderline(o.font.underline);
+    painter.setFont(f);
+    painter.setPen(textColor);
+    int flags = o.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    flags |= o.align == ReportObject::HAlign::Left     ? Qt::AlignLeft
+             : o.align == ReportObject::HAlign::Center ? Qt::AlignHCenter
+                                                       : Qt::AlignRight;
+    flags |= o.valign == ReportObject::VAlign::Top      ? Qt::AlignTop
+             : o.valign == ReportObject::VAlign::Center ? Qt::AlignVCenter
+                                                        : Qt::AlignBottom;
+    // A little room inside a cell's frame; text never spills over its neighbours.
+    painter.save();
+    painter.setClipRect(n);
+    painter.drawText(n.adjusted(0.5 * k, 0, -0.5 * k, 0), flags, o.text);
+    painter.restore();
+}
+
 void PreparedReport::paintPage(QPainter &painter, int page, double dpi) const
 {
     if (page < 0 || page >= pages.size())
@@ -50,57 +103,8 @@ void PreparedReport::paintPage(QPainter &painter, int page, double dpi) const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const ReportObject &o : pages.at(page).objects) {
-        const QRectF r(o.x * k, o.y * k, o.w * k, o.h * k);
-        switch (o.kind) {
-        case ReportObject::Kind::Line:
-            painter.setPen(penFor(o.lineWidth, k));
-            painter.drawLine(QLineF(r.topLeft(), r.topLeft() + QPointF(r.width(), r.height())));
-            break;
-        case ReportObject::Kind::Frame:
-            painter.setPen(penFor(o.lineWidth, k));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(r);
-            break;
-        case ReportObject::Kind::Text: {
-            if (!o.borders.isEmpty()) {
-                painter.setPen(penFor(o.lineWidth, k));
-                if (o.borders.contains(QLatin1Char('l')))
-                    painter.drawLine(r.topLeft(), r.bottomLeft());
-                if (o.borders.contains(QLatin1Char('t')))
-                    painter.drawLine(r.topLeft(), r.topRight());
-                if (o.borders.contains(QLatin1Char('r')))
-                    painter.drawLine(r.topRight(), r.bottomRight());
-                if (o.borders.contains(QLatin1Char('b')))
-                    painter.drawLine(r.bottomLeft(), r.bottomRight());
-            }
-            if (o.text.isEmpty())
-                break;
-            QFont f(o.font.family);
-            // Point sizes are taken at the device's own resolution, which is dpi here.
-            f.setPixelSize(std::max(1, int(std::lround(o.font.size / 72.0 * dpi))));
-            f.setBold(o.font.bold);
-            f.setItalic(o.font.italic);
-            f.setUnderline(o.font.underline);
-            painter.setFont(f);
-            painter.setPen(Qt::black);
-            int flags = o.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-            flags |= o.align == ReportObject::HAlign::Left     ? Qt::AlignLeft
-                     : o.align == ReportObject::HAlign::Center ? Qt::AlignHCenter
-                                                               : Qt::AlignRight;
-            flags |= o.valign == ReportObject::VAlign::Top      ? Qt::AlignTop
-                     : o.valign == ReportObject::VAlign::Center ? Qt::AlignVCenter
-                                                                : Qt::AlignBottom;
-            // A little room inside a cell's frame; text never spills over its neighbours.
-            const QRectF inner = r.adjusted(0.5 * k, 0, -0.5 * k, 0);
-            painter.save();
-            painter.setClipRect(r);
-            painter.drawText(inner, flags, o.text);
-            painter.restore();
-            break;
-        }
-        }
-    }
+    for (const ReportObject &o : pages.at(page).objects)
+        PaintReportObject(painter, o, QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/reporttemplate.h"
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -9,6 +10,10 @@
 
 class QPainter;
 class QPrinter;
+
+// Draws one object into r (device pixels; a line runs from r's top-left corner by r's size).
+void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
+                       double pixelsPerMm, const QColor &textColor = Qt::black);
 
 // A page ready to print: the template's objects placed on the page (millimetres from the
 // sheet's top-left corner) with their placeholders filled in.

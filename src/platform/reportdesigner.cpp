@@ -3,6 +3,7 @@
 
 #include "data/errors.h"
 #include "platform/guard.h"
+#include "platform/preparedreport.h"
 #include "platform/prompter.h"
 #include "platform/reportengine.h"
 #include "platform/reportpreview.h"
@@ -86,51 +87,11 @@ public:
     void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
     {
         const QRectF r = QRectF(0, 0, w_, h_);
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(1.0, o_.lineWidth * Scale));
-        switch (o_.kind) {
-        case ReportObject::Kind::Line:
-            p->setPen(pen);
-            p->drawLine(QPointF(0, 0), QPointF(w_, h_));
-            break;
-        case ReportObject::Kind::Frame:
-            p->setPen(pen);
-            p->drawRect(r.normalized());
-            break;
-        case ReportObject::Kind::Text: {
+        if (o_.kind == ReportObject::Kind::Text) {
             p->setPen(QPen(QColor(190, 190, 220), 0, Qt::DotLine));
             p->drawRect(r.normalized());
-            p->setPen(pen);
-            const QRectF n = r.normalized();
-            if (o_.borders.contains(QLatin1Char('l')))
-                p->drawLine(n.topLeft(), n.bottomLeft());
-            if (o_.borders.contains(QLatin1Char('t')))
-                p->drawLine(n.topLeft(), n.topRight());
-            if (o_.borders.contains(QLatin1Char('r')))
-                p->drawLine(n.topRight(), n.bottomRight());
-            if (o_.borders.contains(QLatin1Char('b')))
-                p->drawLine(n.bottomLeft(), n.bottomRight());
-            QFont f(o_.font.family);
-            f.setPixelSize(std::max(1, int(std::lround(o_.font.size * 25.4 / 72 * Scale))));
-            f.setBold(o_.font.bold);
-            f.setItalic(o_.font.italic);
-            f.setUnderline(o_.font.underline);
-            p->setFont(f);
-            p->setPen(QColor(0, 0, 120));
-            int flags = o_.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-            flags |= o_.align == ReportObject::HAlign::Left     ? Qt::AlignLeft
-                     : o_.align == ReportObject::HAlign::Center ? Qt::AlignHCenter
-                                                                : Qt::AlignRight;
-            flags |= o_.valign == ReportObject::VAlign::Top      ? Qt::AlignTop
-                     : o_.valign == ReportObject::VAlign::Center ? Qt::AlignVCenter
-                                                                 : Qt::AlignBottom;
-            p->save();
-            p->setClipRect(n);
-            p->drawText(n.adjusted(2, 0, -2, 0), flags, o_.text);
-            p->restore();
-            break;
         }
-        }
+        PaintReportObject(*p, o_, r, Scale, QColor(0, 0, 120));
         if (isSelected()) {
             p->setPen(QPen(Qt::blue, 0, Qt::DashLine));
             p->setBrush(Qt::NoBrush);
