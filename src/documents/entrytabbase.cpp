@@ -59,7 +59,7 @@ EntryTabBase::EntryTabBase(Session &session, WorkingLines::Kind kind, QWidget *p
 void EntryTabBase::bindControls(const Controls &controls, const QString &amountTitle)
 {
     c_ = controls;
-    c_.grid->setColumns({{"djh", "单据号", 110},
+    c_.grid->setColumns({{"djh", "单据号", 130},
                          {"sccj", "生产厂家", 120},
                          {"spmc", "商品名称", 120},
                          {"xhgg", "商品规格", 100},

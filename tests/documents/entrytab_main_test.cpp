@@ -1,0 +1,214 @@
+// The entry tabs inside the main window: start-up, entering the tabs, and the document
+// buttons that hand the tab's document over to posting, printing and the line edit.
+#include "app/tabsheets.h"
+#include "app/tformdl.h"
+#include "app/tformmain.h"
+#include "documentlines.h"
+#include "documents/tformxgyh.h"
+#include "masterdata/pickdialog.h"
+#include "settings/tglobal.h"
+#include "ui_purchaseentrytab.h"
+#include "ui_salesentrytab.h"
+#include "ui_tformdl.h"
+#include "ui_tformmain.h"
+#include "ui_tformxgyh.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+
+namespace {
+
+class EntryTabInMainWindow : public ::testing::Test {
+protected:
+    EntryTabInMainWindow()
+    {
+        p.prompter.dialogs.push_back([](QDialog &d) {
+            auto &dl = static_cast<TFormdl &>(d);
+            dl.ui->ComboBox1->setEditText("005");
+            dl.ui->Edit1->setText(TestProgram::password);
+            QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+            return dl.result();
+        });
+        EXPECT_TRUE(main.FormShow());
+        p.prompter.clear();
+    }
+
+    // The next pick list ends with "确定" on its first row.
+    void pickFirst()
+    {
+        p.prompter.dialogs.push_back([](QDialog &d) {
+            static_cast<PickDialog &>(d).dataset().setRecNo(0);
+            click(d, "BitBtn1");
+            return d.result();
+        });
+    }
+    // A sales line of the batch, picked by its specification.
+    void addSalesLine(const QString &quantity)
+    {
+        pickFirst();
+        s.Edit6->setText("0.25g");
+        QTest::mouseClick(s.BitBtn8, Qt::LeftButton);
+        s.Edit9->setText(quantity);
+        QTest::mouseClick(s.BitBtn5, Qt::LeftButton);
+    }
+    // The first row of a query, its columns as the program shows them, joined by "|".
+    QString row(const QString &sql)
+    {
+        Dataset q(p.db, "check");
+        q.sql({sql});
+        q.open();
+        QStringList cols;
+        for (const QString &f : q.fieldNames())
+            cols << q.field(f).asString();
+        return cols.join('|');
+    }
+
+    TestProgram p;
+    TFormdl login{p.session};
+    TFormmain main{p.session, login};
+    Ui::SalesEntryTab &s = *main.TabSheet1->ui;
+    Ui::PurchaseEntryTab &r = *main.TabSheet24->ui;
+};
+
+} // namespace
+
+TEST_F(EntryTabInMainWindow, SalesDocumentFromStartToSave)
+{
+    // Start-up drew the first number of the day on an empty working table.
+    EXPECT_EQ(s.Edit2->text(), "XS250105000001");
+    EXPECT_EQ(s.Edit1->text(), "2025-01-05");
+    EXPECT_EQ(p.count("x_djmxlsb"), 0);
+    EXPECT_EQ(s.ComboBox2->findText("系统管理员"), 0);
+
+    const DocLine l;
+    addBatch(p, l, 12.5, 10, 100);
+    s.Edit3->setText("华东医院");
+    addSalesLine("4");
+    addSalesLine("1");
+    EXPECT_TRUE(p.prompter.messages().isEmpty());
+    EXPECT_EQ(s.sb1p3->text(), "62.5");
+    s.ComboBox2->setEditText("开票甲");
+
+    QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
+    EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join(';').toStdString();
+    EXPECT_EQ(p.count("x_djmxb"), 2);
+    EXPECT_EQ(row("select djh,khmc,jsr,zsl,zje from x_djhzb"), "XS250105000001|华东医院|开票甲|5|62.5");
+    EXPECT_EQ(stockOf(p, l), (QStringList{"95", "-50"}));
+    // A new document follows, with the biller just used.
+    EXPECT_EQ(s.Edit2->text(), "XS250105000002");
+    EXPECT_EQ(s.ComboBox2->currentText(), "开票甲");
+    EXPECT_EQ(s.Edit57->text(), "");
+    EXPECT_EQ(p.count("x_djmxlsb"), 0);
+}
+
+TEST_F(EntryTabInMainWindow, EnteringThePurchaseTabStartsAPurchaseDocument)
+{
+    s.Edit3->setText("华东医院");
+    addBatch(p, DocLine{}, 12.5, 10, 100);
+    addSalesLine("1");
+    p.prompter.answers = {true}; // leave the sales tab with its line
+    main.ui->pg1->setCurrentWidget(main.TabSheet24);
+    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet24);
+    EXPECT_EQ(p.count("x_djmxlsb"), 0);
+    EXPECT_EQ(r.Edit82->text(), "RK250105000001");
+    EXPECT_EQ(r.Edit81->text(), "2025-01-05");
+    EXPECT_EQ(r.ComboBox10->currentText(), "系统管理员");
+
+    r.Edit83->setText("华北制药厂");
+    r.Edit87->setText("1g");
+    r.Edit89->setText("头孢");
+    r.Edit90->setText("5");
+    r.Edit91->setText("10");
+    QTest::mouseClick(r.BitBtn81, Qt::LeftButton);
+    QTest::mouseClick(r.BitBtn83, Qt::LeftButton);
+    EXPECT_TRUE(p.prompter.errors().isEmpty());
+    EXPECT_EQ(row("select djh,khmc,djlx,zje,yfkje from x_djhzb"),
+              "RK250105000001|华北制药厂|入库单|50|0");
+    EXPECT_EQ(r.Edit82->text(), "RK250105000002");
+}
+
+TEST_F(EntryTabInMainWindow, DeleteOfTheSavedDocumentOnTheTab)
+{
+    DocLine saved;
+    addBatch(p, saved, 12.5, 10, 98);
+    addLine(p, saved, "x_djmxb");
+    addLine(p, saved); // reopened into the working table
+    main.TabSheet1->ReloadWorkingLines();
+    s.Edit3->setText("华东医院");
+    s.Edit32->setText("华北制药");
+    s.Edit51->setText("备注");
+    s.ComboBox5->setEditText("阴凉");
+
+    p.prompter.answers = {true};
+    QTest::mouseClick(s.BitBtn4, Qt::LeftButton);
+    EXPECT_EQ(p.prompter.questions(), QStringList{"您选择的是出库单,确定要删除整张单据吗？"});
+    EXPECT_EQ(p.count("x_djmxb") + p.count("x_djmxlsb"), 0);
+    EXPECT_EQ(stockOf(p, saved).first(), "100");
+    EXPECT_EQ(s.Edit2->text(), "XS250105000001");
+    EXPECT_EQ(s.Edit74->text(), "XS250105000001");
+    EXPECT_EQ(s.Edit3->text() + s.Edit51->text(), "");
+    EXPECT_EQ(s.Edit32->text(), "华北制药"); // the batch editors keep their contents
+    EXPECT_EQ(s.ComboBox5->currentText(), "阴凉");
+    EXPECT_EQ(s.sb1p1->text(), "");
+}
+
+TEST_F(EntryTabInMainWindow, DoubleClickOpensTheLineForEditing)
+{
+    DocLine l;
+    l.dj = 10;
+    l.sl = 3;
+    l.je = 30;
+    l.djh = s.Edit2->text();
+    addLine(p, l);
+    l.xhgg = "0.5g";
+    addLine(p, l);
+    main.TabSheet1->ReloadWorkingLines();
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QString opened;
+    p.prompter.dialogs.push_back([&](QDialog &d) {
+        auto &x = static_cast<TFormxgyh &>(d);
+        opened = x.ui->Edit1->text();
+        x.ui->Edit4->setText("12");
+        return int(mrYes);
+    });
+    const QRect cell = s.DBGrid1->visualRect(s.DBGrid1->model()->index(0, 2));
+    QTest::mouseClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join(';').toStdString();
+    EXPECT_EQ(opened, "0.25g");
+    // The editors hold the opened line, the line has its new price and the totals follow.
+    EXPECT_EQ(s.Edit6->text(), "0.25g");
+    EXPECT_EQ(s.Edit10->text(), "30");
+    EXPECT_EQ(row("select dj,sl,je from x_djmxlsb order by iid limit 1"), "12|3|36");
+    EXPECT_EQ(s.sb1p3->text(), "66");
+    EXPECT_EQ(p.dm->qsplsb.field("xhgg").asString(), "0.25g");
+}
+
+TEST_F(EntryTabInMainWindow, PreviewFillsThePrintBuffersFromTheTab)
+{
+    DocLine l;
+    l.djh = s.Edit2->text();
+    addLine(p, l);
+    main.TabSheet1->ReloadWorkingLines();
+    main.TabSheet1->ShowWorkingTotals();
+    s.Edit3->setText("华东医院");
+    QTest::mouseClick(s.BitBtn3, Qt::LeftButton);
+    EXPECT_TRUE(p.prompter.messages().isEmpty()) << p.prompter.messages().join(';').toStdString();
+    EXPECT_EQ(p.count("tb_mxb"), 1);
+    EXPECT_EQ(p.scalar("select zdjh from x_djmxlsb"), l.djh + "_1");
+    EXPECT_EQ(s.Edit8->text(), "0"); // the empty line editors read 0 after the checks
+
+    // Printing on save uses the same document.
+    p.settings->strdyf = "Y";
+    p.sql("delete from tb_mxb");
+    QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
+
+    EXPECT_EQ(p.count("tb_mxb"), 1);
+    EXPECT_EQ(p.prompter.records.back().text, "PrintDialog");
+
+    // The blank form menu.
+    EXPECT_EQ(main.TabSheet1->N1->text(), "空白报表打印");
+    EXPECT_EQ(main.TabSheet1->N2->text(), "空白表格设计");
+}
