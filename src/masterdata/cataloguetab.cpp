@@ -6,6 +6,7 @@
 #include "admin/tformxtbf.h"
 #include "admin/tformzxbz.h"
 #include "app/session.h"
+#include "documents/blankforms.h"
 #include "common/pinyininitials.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
@@ -53,6 +54,7 @@ CatalogueTab::CatalogueTab(Session &session, QWidget *parent)
     connect(ui->cbxs, &QComboBox::currentIndexChanged, this,
             [this] { guarded(*session_.prompter, [this] { cbxsChange(); }); });
     onToggled(ui->cbdjh, p, [this] { cbdjhClick(); });
+    onClick(ui->SpeedButton35, p, [this] { SpeedButton35Click(); });
     onClick(ui->SpeedButton36, p, [this] { SpeedButton36Click(); });
     onClick(ui->SpeedButton1, p, [this] { SpeedButton1Click(); });
     onClick(ui->SpeedButton27, p, [this] { SpeedButton27Click(); });
@@ -170,6 +172,8 @@ void CatalogueTab::cbdjhClick()
     g.s_djhbh = ui->cbdjh->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
     g.saveSettings();
 }
+
+void CatalogueTab::SpeedButton35Click() { DesignFirstDocumentTemplate(session_); }
 
 void CatalogueTab::SpeedButton36Click()
 {

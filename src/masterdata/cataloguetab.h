@@ -33,6 +33,7 @@ public:
 
     void cbxsChange();
     void cbdjhClick();
+    void SpeedButton35Click(); // the first document template in the designer
     void SpeedButton36Click(); // backup and restore
     void SpeedButton1Click();  // clearing document data
     void SpeedButton27Click(); // technical support notice
