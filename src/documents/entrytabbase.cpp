@@ -447,6 +447,34 @@ EntryDocument EntryTabBase::entryDocument()
     return d;
 }
 
+void EntryTabBase::loadHeaderFromLine()
+{
+    const Dataset &q = session_.dm->qsplsb;
+    c_.date->setText(fieldText(q, "drq"));
+    c_.number->setText(fieldText(q, "djh"));
+    c_.party->setText(fieldText(q, "khmc"));
+    c_.phone->setText(fieldText(q, "khdh"));
+    c_.address->setText(fieldText(q, "khdz"));
+    c_.biller->setEditText(fieldText(q, "jsr"));
+}
+
+void EntryTabBase::loadSavedHeaderExtras()
+{
+    const SavedHeaderExtras extras = LookupSavedHeader(session_, c_.number->text());
+    if (!extras.found)
+        return;
+    c_.remark->setText(extras.bz);
+    c_.storage->setEditText(extras.ylk);
+    c_.salesperson->setEditText(extras.ywy);
+    c_.manualNumber->setText(extras.sgdh);
+}
+
+void EntryTabBase::editWorkingLine()
+{
+    if (EditWorkingLine(session_, window(), lineEditHeader()))
+        ShowWorkingTotals();
+}
+
 void EntryTabBase::previewDocument()
 {
     EntryDocument d = entryDocument();

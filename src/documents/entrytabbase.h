@@ -78,6 +78,13 @@ protected:
     EntryDocument entryDocument();
     LineEditHeader lineEditHeader() const;
 
+    // A double click on a working line: the header boxes from the line, then the remark,
+    // storage condition, salesperson and manual number of the number's saved header, if any.
+    void loadHeaderFromLine();
+    void loadSavedHeaderExtras();
+    // The line-edit dialog on the grid's current line; the totals follow an edit.
+    void editWorkingLine();
+
     // The document buttons shared by both tabs: preview, print without preview (posting runs it
     // when strdyf is "Y"), page ids of the working lines, template design.
     void previewDocument();

@@ -7,7 +7,6 @@
 #include "data/tdemodm.h"
 #include "data/values.h"
 #include "documents/posting.h"
-#include "documents/workinglineedit.h"
 #include "platform/guard.h"
 
 PurchaseEntryTab::PurchaseEntryTab(Session &session, QWidget *parent)
@@ -100,31 +99,14 @@ void PurchaseEntryTab::DBGrid21DblClick()
     Dataset &q = session_.dm->qsplsb;
     if (!q.active() || q.isEmpty())
         return;
-    auto &u = *ui;
     // Only the header comes from the line; the line editors are left as they are.
-    const auto text = [&q](const char *field) { return q.field(QLatin1String(field)).asString(); };
-    u.Edit81->setText(text("drq"));
-    u.Edit82->setText(text("djh"));
-    u.Edit83->setText(text("khmc"));
-    u.Edit84->setText(text("khdh"));
-    u.Edit85->setText(text("khdz"));
-    u.ComboBox10->setEditText(text("jsr"));
-    const SavedHeaderExtras extras = LookupSavedHeader(session_, u.Edit82->text());
-    if (extras.found) {
-        u.Edit86->setText(extras.bz);
-        u.ComboBox12->setEditText(extras.ylk);
-        u.ComboBox11->setEditText(extras.ywy);
-        u.Edit88->setText(extras.sgdh);
-    }
+    loadHeaderFromLine();
+    loadSavedHeaderExtras();
     ShowWorkingTotals();
     BitBtn103Click();
 }
 
-void PurchaseEntryTab::BitBtn103Click()
-{
-    if (EditWorkingLine(session_, window(), lineEditHeader()))
-        ShowWorkingTotals();
-}
+void PurchaseEntryTab::BitBtn103Click() { editWorkingLine(); }
 
 void PurchaseEntryTab::BitBtn83Click()
 {

@@ -175,12 +175,7 @@ void SalesEntryTab::DBGrid1DblClick()
     auto &u = *ui;
     const auto text = [&q](const char *field) { return q.field(QLatin1String(field)).asString(); };
     const QString djlx = text("djlx");
-    u.Edit1->setText(text("drq"));
-    u.Edit2->setText(text("djh"));
-    u.Edit3->setText(text("khmc"));
-    u.Edit4->setText(text("khdh"));
-    u.Edit5->setText(text("khdz"));
-    u.ComboBox2->setEditText(text("jsr"));
+    loadHeaderFromLine();
     u.Edit6->setText(text("xhgg"));
     u.Edit7->setText(text("spmc"));
     u.ComboBox1->setEditText(text("dw"));
@@ -203,13 +198,7 @@ void SalesEntryTab::DBGrid1DblClick()
         u.rrb8->setChecked(true);
     u.Edit2->setText(q.active() && !q.isEmpty() ? text("djh") : QString());
 
-    const SavedHeaderExtras extras = LookupSavedHeader(session_, u.Edit2->text());
-    if (extras.found) {
-        u.Edit51->setText(extras.bz);
-        u.ComboBox5->setEditText(extras.ylk);
-        u.ComboBox4->setEditText(extras.ywy);
-        u.Edit74->setText(extras.sgdh);
-    }
+    loadSavedHeaderExtras();
     const QString received = FirstReceiptAmount(session_, u.Edit2->text());
     if (!received.isEmpty())
         u.Edit57->setText(received);
@@ -217,11 +206,7 @@ void SalesEntryTab::DBGrid1DblClick()
     BitBtn12Click();
 }
 
-void SalesEntryTab::BitBtn12Click()
-{
-    if (EditWorkingLine(session_, window(), lineEditHeader()))
-        ShowWorkingTotals();
-}
+void SalesEntryTab::BitBtn12Click() { editWorkingLine(); }
 
 void SalesEntryTab::BitBtn2Click()
 {

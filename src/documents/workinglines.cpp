@@ -48,15 +48,20 @@ QString WorkingLines::partyKind(Kind kind)
     return kind == Kind::Sales ? QStringLiteral("客户") : QStringLiteral("供应商");
 }
 
-double WorkingLines::stockOf(const Line &line)
+double WorkingLines::batchValue(const QString &table, const QString &field, const Line &line)
 {
     Dataset &q = session_.dm->qy;
-    q.sql({QStringLiteral("select * from x_jxcb ") + BatchWhere});
+    q.sql({QStringLiteral("select * from %1 ").arg(table) + BatchWhere});
     bindBatch(q, line);
     q.open();
-    const double stock = q.isEmpty() ? 0 : q.field(QStringLiteral("sl")).asFloat();
+    const double value = q.isEmpty() ? 0 : q.field(field).asFloat();
     q.close();
-    return stock;
+    return value;
+}
+
+double WorkingLines::stockOf(const Line &line)
+{
+    return batchValue(QStringLiteral("x_jxcb"), QStringLiteral("sl"), line);
 }
 
 std::optional<double> WorkingLines::customerPrice(const Line &line)
@@ -75,20 +80,11 @@ std::optional<double> WorkingLines::customerPrice(const Line &line)
     return price;
 }
 
-double WorkingLines::purchasePriceOf(const Line &line)
-{
-    Dataset &q = session_.dm->qy;
-    q.sql({QStringLiteral("select * from x_spmcb ") + BatchWhere});
-    bindBatch(q, line);
-    q.open();
-    const double price = q.isEmpty() ? 0 : q.field(QStringLiteral("jhdj")).asFloat();
-    q.close();
-    return price;
-}
-
 void WorkingLines::add(const Line &l, Kind kind, bool rememberPrice)
 {
-    const double jhdj = kind == Kind::Sales ? purchasePriceOf(l) : 0;
+    // A sale carries the batch's purchase price, 0 when the batch has no goods row yet.
+    const double jhdj =
+        kind == Kind::Sales ? batchValue(QStringLiteral("x_spmcb"), QStringLiteral("jhdj"), l) : 0;
     // A line, its party, its manufacturer and its price are recorded together or not at all.
     Transaction t(*session_.db);
     Dataset &q = session_.dm->qin;

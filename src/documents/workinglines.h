@@ -55,7 +55,8 @@ private:
     void recordParty(const Line &line, Kind kind);
     void recordManufacturer(const QString &sccj);
     void rememberCustomerPrice(const Line &line);
-    double purchasePriceOf(const Line &line);
+    // A number of the line's batch row in table (x_jxcb, x_spmcb); 0 without a row.
+    double batchValue(const QString &table, const QString &field, const Line &line);
 
     Session &session_;
 };

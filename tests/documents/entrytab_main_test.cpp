@@ -212,3 +212,35 @@ TEST_F(EntryTabInMainWindow, PreviewFillsThePrintBuffersFromTheTab)
     EXPECT_EQ(main.TabSheet1->N1->text(), "空白报表打印");
     EXPECT_EQ(main.TabSheet1->N2->text(), "空白表格设计");
 }
+
+TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
+{
+    main.ui->pg1->setCurrentWidget(main.TabSheet24);
+    DocLine l;
+    l.djh = "RK250104000003";
+    l.khmc = "华北制药厂";
+    l.djlx = "入库单";
+    addLine(p, l, "x_djmxb");
+    addLine(p, l);
+    p.sql("insert into x_djhzb(djh,bz,ylk,ywy,sgdh) values('RK250104000003','备注','冷冻','李四','S-3')");
+    main.TabSheet24->ReloadWorkingLines();
+    r.Edit87->setText("正在输入");
+    main.show();
+    QApplication::setActiveWindow(&main);
+    bool readOnly = false;
+    p.prompter.dialogs.push_back([&](QDialog &d) {
+        readOnly = static_cast<TFormxgyh &>(d).ui->Edit2->isReadOnly(); // a saved document
+        return int(mrNo);
+    });
+    const QRect cell = r.DBGrid21->visualRect(r.DBGrid21->model()->index(0, 2));
+    QTest::mouseClick(r.DBGrid21->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(r.DBGrid21->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(readOnly);
+    const QStringList header{r.Edit81->text(),  r.Edit82->text(), r.Edit83->text(),
+                             r.Edit86->text(),  r.ComboBox12->currentText(),
+                             r.ComboBox11->currentText(), r.Edit88->text()};
+    EXPECT_EQ(header, (QStringList{"2025-01-04", "RK250104000003", "华北制药厂", "备注", "冷冻",
+                                   "李四", "S-3"}));
+    EXPECT_EQ(r.Edit87->text(), "正在输入");
+    EXPECT_EQ(r.sb1rp1->text(), "2");
+}
