@@ -25,7 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 
 bool isEnter(QEvent *event)
 {
@@ -47,7 +48,10 @@ void focus(QWidget *w)
         w->setFocus(Qt::OtherFocusReason);
 }
 
-QString fieldText(const Dataset &q, const char *name) { return q.field(QLatin1String(name)).asString(); }
+QString fieldText(const Dataset &q, const char *name)
+{
+    return q.field(QLatin1String(name)).asString();
+}
 
 } // namespace
 
@@ -82,7 +86,8 @@ void EntryTabBase::bindControls(const Controls &controls, const QString &amountT
         attachDatePicker(box, session_, options);
     };
     dateField(c_.date, c_.dateButton, c_.party);
-    dateField(c_.madeOn, c_.madeOnButton, sales() ? static_cast<QWidget *>(c_.certificate) : c_.expiry);
+    dateField(c_.madeOn, c_.madeOnButton,
+              sales() ? static_cast<QWidget *>(c_.certificate) : c_.expiry);
     dateField(c_.expiry, c_.expiryButton, c_.licence);
 
     const QList<QPair<QLineEdit *, QAbstractButton *>> picks = {
@@ -149,7 +154,10 @@ bool EntryTabBase::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void EntryTabBase::showPickButton(QAbstractButton *button, bool shown) { button->setVisible(shown); }
+void EntryTabBase::showPickButton(QAbstractButton *button, bool shown)
+{
+    button->setVisible(shown);
+}
 
 void EntryTabBase::setItems(QComboBox *box, const QStringList &items)
 {
@@ -165,9 +173,15 @@ void EntryTabBase::clearText(QComboBox *box)
         box->setEditText(QString());
 }
 
-void EntryTabBase::refillUnits() { setItems(c_.unit, lines_.units()); }
+void EntryTabBase::refillUnits()
+{
+    setItems(c_.unit, lines_.units());
+}
 
-void EntryTabBase::ReloadWorkingLines() { lines_.reload(); }
+void EntryTabBase::ReloadWorkingLines()
+{
+    lines_.reload();
+}
 
 void EntryTabBase::ShowWorkingTotals()
 {
@@ -182,16 +196,23 @@ void EntryTabBase::clearTotals()
     c_.totalAmount->clear();
 }
 
-QString EntryTabBase::totalQuantityText() const { return c_.totalQuantity->text(); }
-QString EntryTabBase::totalAmountText() const { return c_.totalAmount->text(); }
+QString EntryTabBase::totalQuantityText() const
+{
+    return c_.totalQuantity->text();
+}
+QString EntryTabBase::totalAmountText() const
+{
+    return c_.totalAmount->text();
+}
 
 void EntryTabBase::PickParty()
 {
     TDemoDM &dm = *session_.dm;
     Dataset &q = dm.qdckh;
     q.close();
-    q.sql({QStringLiteral("select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh "
-                          "like :pyzjh escape char(92)) and bz= :bz order by khmc collate pinyin ")});
+    q.sql(
+        {QStringLiteral("select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh "
+                        "like :pyzjh escape char(92)) and bz= :bz order by khmc collate pinyin ")});
     const QString pattern = likeContains(c_.party->text());
     q.param(QStringLiteral("khmc")).setString(pattern);
     q.param(QStringLiteral("pyzjh")).setString(pattern);
@@ -214,18 +235,19 @@ void EntryTabBase::PickGoodsBatch()
 {
     Dataset &q = session_.dm->qdcsp;
     q.close();
-    q.sql({QStringLiteral(
-               "select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
-               "x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,x_spmcb.dj,x_jxcb.sl,"
-               "x_spmcb.jhdj from x_spmcb,x_jxcb where x_spmcb.spmc=x_jxcb.spmc and  "
-               "x_spmcb.xhgg=x_jxcb.xhgg     "),
-           QStringLiteral(
-               "  and    x_spmcb.scrq=x_jxcb.scrq  and  x_spmcb.ph=x_jxcb.ph and  "
-               "x_spmcb.yxrq=x_jxcb.yxrq and  x_spmcb.pzwj=x_jxcb.pzwj and  x_spmcb.sccj=x_jxcb.sccj "
-               "and  (x_spmcb.spmc like :spmc escape char(92) or x_spmcb.pyzjh like :pyzjh escape "
-               "char(92) or x_spmcb.xhgg like :xhgg escape char(92)) "),
-           QStringLiteral(" order by x_spmcb.spmc collate pinyin ,x_spmcb.xhgg collate pinyin,"
-                          "x_spmcb.ph")});
+    q.sql(
+        {QStringLiteral(
+             "select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
+             "x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,x_spmcb.dj,x_jxcb.sl,"
+             "x_spmcb.jhdj from x_spmcb,x_jxcb where x_spmcb.spmc=x_jxcb.spmc and  "
+             "x_spmcb.xhgg=x_jxcb.xhgg     "),
+         QStringLiteral(
+             "  and    x_spmcb.scrq=x_jxcb.scrq  and  x_spmcb.ph=x_jxcb.ph and  "
+             "x_spmcb.yxrq=x_jxcb.yxrq and  x_spmcb.pzwj=x_jxcb.pzwj and  x_spmcb.sccj=x_jxcb.sccj "
+             "and  (x_spmcb.spmc like :spmc escape char(92) or x_spmcb.pyzjh like :pyzjh escape "
+             "char(92) or x_spmcb.xhgg like :xhgg escape char(92)) "),
+         QStringLiteral(" order by x_spmcb.spmc collate pinyin ,x_spmcb.xhgg collate pinyin,"
+                        "x_spmcb.ph")});
     const QString pattern = likeContains(c_.spec->text());
     for (const char *name : {"spmc", "pyzjh", "xhgg"})
         q.param(QLatin1String(name)).setString(pattern);
@@ -243,18 +265,21 @@ void EntryTabBase::PickGoodsBatch()
         g->setFieldHidden(shown, false);
         g->setFieldWidth(shown, 88);
     };
-    const PickOutcome outcome = pickGoods(session_, window(), [this](const Dataset &row) {
-        c_.spec->setText(fieldText(row, "xhgg"));
-        c_.name->setText(fieldText(row, "spmc"));
-        c_.unit->setEditText(fieldText(row, "dw"));
-        c_.price->setText(fieldText(row, sales() ? "dj" : "jhdj"));
-        c_.licence->setText(fieldText(row, "jx"));
-        c_.batch->setText(fieldText(row, "ph"));
-        c_.expiry->setText(fieldText(row, "yxrq"));
-        c_.certificate->setEditText(fieldText(row, "pzwj"));
-        c_.maker->setText(fieldText(row, "sccj"));
-        c_.madeOn->setText(fieldText(row, "scrq"));
-    }, showPrice);
+    const PickOutcome outcome = pickGoods(
+        session_, window(),
+        [this](const Dataset &row) {
+            c_.spec->setText(fieldText(row, "xhgg"));
+            c_.name->setText(fieldText(row, "spmc"));
+            c_.unit->setEditText(fieldText(row, "dw"));
+            c_.price->setText(fieldText(row, sales() ? "dj" : "jhdj"));
+            c_.licence->setText(fieldText(row, "jx"));
+            c_.batch->setText(fieldText(row, "ph"));
+            c_.expiry->setText(fieldText(row, "yxrq"));
+            c_.certificate->setEditText(fieldText(row, "pzwj"));
+            c_.maker->setText(fieldText(row, "sccj"));
+            c_.madeOn->setText(fieldText(row, "scrq"));
+        },
+        showPrice);
     if (picked(outcome)) {
         // Customer prices are kept for sales only: a supplier who shares a customer's name
         // must not be offered that customer's sale price as a purchase price.
@@ -288,7 +313,10 @@ void EntryTabBase::PickManufacturer()
         q.close();
 }
 
-void EntryTabBase::pickDate(QLineEdit *box) { attachDatePicker(box, session_)->pick(); }
+void EntryTabBase::pickDate(QLineEdit *box)
+{
+    attachDatePicker(box, session_)->pick();
+}
 
 void EntryTabBase::ResetLineEditors()
 {
@@ -331,8 +359,10 @@ void EntryTabBase::AddWorkingLine()
     Prompter &prompter = *session_.prompter;
     const QList<QPair<QLineEdit *, QString>> required = {
         {c_.date, QStringLiteral("日期不能为空！")},
-        {c_.number, sales() ? QStringLiteral("单据号不能为空！") : QStringLiteral("自动入库单号不能为空！")},
-        {c_.party, sales() ? QStringLiteral("客户名称不能为空！") : QStringLiteral("供应商名称不能为空！")},
+        {c_.number,
+         sales() ? QStringLiteral("单据号不能为空！") : QStringLiteral("自动入库单号不能为空！")},
+        {c_.party,
+         sales() ? QStringLiteral("客户名称不能为空！") : QStringLiteral("供应商名称不能为空！")},
         {c_.spec, QStringLiteral("商品规格不能为空！")},
         {c_.name, QStringLiteral("商品名称不能为空！")}};
     for (const auto &[box, message] : required) {
@@ -349,8 +379,8 @@ void EntryTabBase::AddWorkingLine()
         // Kept in memory for the next document; the ini file gets them at the next save.
         g.str_ywy = line.ywy;
         g.str_skr = line.jsr;
-        if (g.str_kc == QStringLiteral("Y")
-            && floatFromText(c_.quantity->text()) > lines_.stockOf(line)) {
+        if (g.str_kc == QStringLiteral("Y") &&
+            floatFromText(c_.quantity->text()) > lines_.stockOf(line)) {
             prompter.message(QStringLiteral("数量超出库存数量，不能出库！"));
             return;
         }
@@ -379,8 +409,8 @@ void EntryTabBase::DeleteWorkingLine()
     Dataset &q = session_.dm->qsplsb;
     if (!q.active() || q.isEmpty())
         return;
-    if (!session_.prompter->question(QStringLiteral("您确定要删除型号规格为") + fieldText(q, "xhgg")
-                                     + QStringLiteral("的一行记录吗？")))
+    if (!session_.prompter->question(QStringLiteral("您确定要删除型号规格为") +
+                                     fieldText(q, "xhgg") + QStringLiteral("的一行记录吗？")))
         return;
     lines_.remove(q.field(QStringLiteral("iid")).asInt());
     ResetLineEditors();
@@ -392,8 +422,8 @@ void EntryTabBase::DeleteWorkingLine()
 void EntryTabBase::ComputeLineAmount()
 {
     const QString price = c_.price->text(), quantity = c_.quantity->text();
-    if (price.isEmpty() || quantity.isEmpty() || price == QStringLiteral("0")
-        || quantity == QStringLiteral("0"))
+    if (price.isEmpty() || quantity.isEmpty() || price == QStringLiteral("0") ||
+        quantity == QStringLiteral("0"))
         return;
     // Half-typed numbers ("-", "1.") leave the amount as it was.
     try {
@@ -487,7 +517,10 @@ void EntryTabBase::printDocumentDirect()
     PrintDocumentDirect(session_, d);
 }
 
-void EntryTabBase::assignPrintPages() { AssignPrintPages(session_); }
+void EntryTabBase::assignPrintPages()
+{
+    AssignPrintPages(session_);
+}
 
 void EntryTabBase::designDocumentTemplate()
 {

@@ -19,7 +19,8 @@ struct LineEditHeader;
 // What the sales and the purchase entry tab share: a document header, line editors that fill
 // one working line at a time, the grid of the working lines and their totals. Each tab names
 // its own controls; the differences between the two are decided by the tab's kind.
-class EntryTabBase : public QWidget {
+class EntryTabBase : public QWidget
+{
     Q_OBJECT
 public:
     // The sums of the working table into the totals panels ("0" for an empty table).

@@ -15,16 +15,38 @@ PurchaseEntryTab::PurchaseEntryTab(Session &session, QWidget *parent)
 {
     ui->setupUi(this);
     auto &u = *ui;
-    bindControls({.date = u.Edit81, .number = u.Edit82, .party = u.Edit83, .phone = u.Edit84,
-                  .address = u.Edit85, .remark = u.Edit86, .manualNumber = u.Edit88,
-                  .biller = u.ComboBox10, .salesperson = u.ComboBox11, .storage = u.ComboBox12,
-                  .spec = u.Edit87, .name = u.Edit89, .unit = u.ComboBox13, .price = u.Edit90,
-                  .quantity = u.Edit91, .amount = u.Edit92, .maker = u.Edit93, .batch = u.Edit95,
-                  .madeOn = u.Edit97, .expiry = u.Edit96, .licence = u.Edit94,
-                  .certificate = u.ComboBox14, .received = nullptr, .dateButton = u.BitBtn78,
-                  .partyButton = u.BitBtn79, .specButton = u.BitBtn82, .makerButton = u.BitBtn107,
-                  .madeOnButton = u.BitBtn109, .expiryButton = u.BitBtn108, .grid = u.DBGrid21,
-                  .totalQuantity = u.sb1rp1, .totalAmount = u.sb1rp3},
+    bindControls({.date = u.Edit81,
+                  .number = u.Edit82,
+                  .party = u.Edit83,
+                  .phone = u.Edit84,
+                  .address = u.Edit85,
+                  .remark = u.Edit86,
+                  .manualNumber = u.Edit88,
+                  .biller = u.ComboBox10,
+                  .salesperson = u.ComboBox11,
+                  .storage = u.ComboBox12,
+                  .spec = u.Edit87,
+                  .name = u.Edit89,
+                  .unit = u.ComboBox13,
+                  .price = u.Edit90,
+                  .quantity = u.Edit91,
+                  .amount = u.Edit92,
+                  .maker = u.Edit93,
+                  .batch = u.Edit95,
+                  .madeOn = u.Edit97,
+                  .expiry = u.Edit96,
+                  .licence = u.Edit94,
+                  .certificate = u.ComboBox14,
+                  .received = nullptr,
+                  .dateButton = u.BitBtn78,
+                  .partyButton = u.BitBtn79,
+                  .specButton = u.BitBtn82,
+                  .makerButton = u.BitBtn107,
+                  .madeOnButton = u.BitBtn109,
+                  .expiryButton = u.BitBtn108,
+                  .grid = u.DBGrid21,
+                  .totalQuantity = u.sb1rp1,
+                  .totalAmount = u.sb1rp3},
                  QStringLiteral("入库金额"));
 
     // Enter walks the boxes in entry order, the production date between batch and expiry.
@@ -83,16 +105,46 @@ void PurchaseEntryTab::BitBtn112Click()
         clearText(box);
 }
 
-void PurchaseEntryTab::BitBtn79Click() { PickParty(); }
-void PurchaseEntryTab::BitBtn82Click() { PickGoodsBatch(); }
-void PurchaseEntryTab::BitBtn107Click() { PickManufacturer(); }
-void PurchaseEntryTab::BitBtn78Click() { pickDate(ui->Edit81); }
-void PurchaseEntryTab::BitBtn109Click() { pickDate(ui->Edit97); }
-void PurchaseEntryTab::BitBtn108Click() { pickDate(ui->Edit96); }
-void PurchaseEntryTab::BitBtn81Click() { AddWorkingLine(); }
-void PurchaseEntryTab::BitBtn80Click() { ResetLineEditors(); }
-void PurchaseEntryTab::BitBtn106Click() { DeleteWorkingLine(); }
-void PurchaseEntryTab::comjerClick() { ComputeLineAmount(); }
+void PurchaseEntryTab::BitBtn79Click()
+{
+    PickParty();
+}
+void PurchaseEntryTab::BitBtn82Click()
+{
+    PickGoodsBatch();
+}
+void PurchaseEntryTab::BitBtn107Click()
+{
+    PickManufacturer();
+}
+void PurchaseEntryTab::BitBtn78Click()
+{
+    pickDate(ui->Edit81);
+}
+void PurchaseEntryTab::BitBtn109Click()
+{
+    pickDate(ui->Edit97);
+}
+void PurchaseEntryTab::BitBtn108Click()
+{
+    pickDate(ui->Edit96);
+}
+void PurchaseEntryTab::BitBtn81Click()
+{
+    AddWorkingLine();
+}
+void PurchaseEntryTab::BitBtn80Click()
+{
+    ResetLineEditors();
+}
+void PurchaseEntryTab::BitBtn106Click()
+{
+    DeleteWorkingLine();
+}
+void PurchaseEntryTab::comjerClick()
+{
+    ComputeLineAmount();
+}
 
 void PurchaseEntryTab::DBGrid21DblClick()
 {
@@ -106,7 +158,10 @@ void PurchaseEntryTab::DBGrid21DblClick()
     BitBtn103Click();
 }
 
-void PurchaseEntryTab::BitBtn103Click() { editWorkingLine(); }
+void PurchaseEntryTab::BitBtn103Click()
+{
+    editWorkingLine();
+}
 
 void PurchaseEntryTab::BitBtn83Click()
 {
@@ -122,7 +177,19 @@ void PurchaseEntryTab::BitBtn111Click()
         BitBtn112Click();
 }
 
-void PurchaseEntryTab::BitBtn110Click() { previewDocument(); }
-void PurchaseEntryTab::prtrClick() { printDocumentDirect(); }
-void PurchaseEntryTab::btnfhrClick() { assignPrintPages(); }
-void PurchaseEntryTab::BitBtn115Click() { designDocumentTemplate(); }
+void PurchaseEntryTab::BitBtn110Click()
+{
+    previewDocument();
+}
+void PurchaseEntryTab::prtrClick()
+{
+    printDocumentDirect();
+}
+void PurchaseEntryTab::btnfhrClick()
+{
+    assignPrintPages();
+}
+void PurchaseEntryTab::BitBtn115Click()
+{
+    designDocumentTemplate();
+}

@@ -4,12 +4,14 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class PurchaseEntryTab;
 }
 
 // The purchase (inbound) document entry tab.
-class PurchaseEntryTab : public EntryTabBase {
+class PurchaseEntryTab : public EntryTabBase
+{
     Q_OBJECT
 public:
     explicit PurchaseEntryTab(Session &session, QWidget *parent = nullptr);

@@ -18,20 +18,43 @@
 #include <QMenu>
 
 SalesEntryTab::SalesEntryTab(Session &session, QWidget *parent)
-    : EntryTabBase(session, WorkingLines::Kind::Sales, parent), ui(std::make_unique<Ui::SalesEntryTab>())
+    : EntryTabBase(session, WorkingLines::Kind::Sales, parent),
+      ui(std::make_unique<Ui::SalesEntryTab>())
 {
     ui->setupUi(this);
     auto &u = *ui;
-    bindControls({.date = u.Edit1, .number = u.Edit2, .party = u.Edit3, .phone = u.Edit4,
-                  .address = u.Edit5, .remark = u.Edit51, .manualNumber = u.Edit74,
-                  .biller = u.ComboBox2, .salesperson = u.ComboBox4, .storage = u.ComboBox5,
-                  .spec = u.Edit6, .name = u.Edit7, .unit = u.ComboBox1, .price = u.Edit8,
-                  .quantity = u.Edit9, .amount = u.Edit10, .maker = u.Edit32, .batch = u.Edit36,
-                  .madeOn = u.Edit73, .expiry = u.Edit37, .licence = u.Edit33,
-                  .certificate = u.ComboBox6, .received = u.Edit57, .dateButton = u.BitBtn6,
-                  .partyButton = u.BitBtn7, .specButton = u.BitBtn8, .makerButton = u.BitBtn36,
-                  .madeOnButton = u.BitBtn71, .expiryButton = u.BitBtn37, .grid = u.DBGrid1,
-                  .totalQuantity = u.sb1p1, .totalAmount = u.sb1p3},
+    bindControls({.date = u.Edit1,
+                  .number = u.Edit2,
+                  .party = u.Edit3,
+                  .phone = u.Edit4,
+                  .address = u.Edit5,
+                  .remark = u.Edit51,
+                  .manualNumber = u.Edit74,
+                  .biller = u.ComboBox2,
+                  .salesperson = u.ComboBox4,
+                  .storage = u.ComboBox5,
+                  .spec = u.Edit6,
+                  .name = u.Edit7,
+                  .unit = u.ComboBox1,
+                  .price = u.Edit8,
+                  .quantity = u.Edit9,
+                  .amount = u.Edit10,
+                  .maker = u.Edit32,
+                  .batch = u.Edit36,
+                  .madeOn = u.Edit73,
+                  .expiry = u.Edit37,
+                  .licence = u.Edit33,
+                  .certificate = u.ComboBox6,
+                  .received = u.Edit57,
+                  .dateButton = u.BitBtn6,
+                  .partyButton = u.BitBtn7,
+                  .specButton = u.BitBtn8,
+                  .makerButton = u.BitBtn36,
+                  .madeOnButton = u.BitBtn71,
+                  .expiryButton = u.BitBtn37,
+                  .grid = u.DBGrid1,
+                  .totalQuantity = u.sb1p1,
+                  .totalAmount = u.sb1p3},
                  QStringLiteral("销售金额"));
     for (QLineEdit *box : {u.Edit8, u.Edit9, u.Edit57})
         NumericKeyFilter::install(box);
@@ -83,8 +106,10 @@ SalesEntryTab::SalesEntryTab(Session &session, QWidget *parent)
     N1->setObjectName(QStringLiteral("N1"));
     N2 = pop2->addAction(QStringLiteral("空白表格设计"));
     N2->setObjectName(QStringLiteral("N2"));
-    connect(N1, &QAction::triggered, this, [this] { guarded(*session_.prompter, [this] { N1Click(); }); });
-    connect(N2, &QAction::triggered, this, [this] { guarded(*session_.prompter, [this] { N2Click(); }); });
+    connect(N1, &QAction::triggered, this,
+            [this] { guarded(*session_.prompter, [this] { N1Click(); }); });
+    connect(N2, &QAction::triggered, this,
+            [this] { guarded(*session_.prompter, [this] { N2Click(); }); });
     connect(u.DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         guarded(*session_.prompter, [&] { DBGrid1CellClick(index); });
     });
@@ -119,8 +144,8 @@ void SalesEntryTab::BitBtn9Click()
                                : NextSalesNumber(session_);
     u.Edit2->setText(number);
     u.Edit74->setText(number);
-    for (QLineEdit *box : {u.Edit73, u.Edit37, u.Edit3, u.Edit4, u.Edit5, u.Edit6, u.Edit7,
-                           u.Edit8, u.Edit9, u.Edit10})
+    for (QLineEdit *box : {u.Edit73, u.Edit37, u.Edit3, u.Edit4, u.Edit5, u.Edit6, u.Edit7, u.Edit8,
+                           u.Edit9, u.Edit10})
         box->clear();
     clearText(u.ComboBox6);
     clearText(u.ComboBox1);
@@ -147,16 +172,46 @@ void SalesEntryTab::rrb8Click()
     ui->Label75->setText(QStringLiteral("已付款金额"));
 }
 
-void SalesEntryTab::BitBtn7Click() { PickParty(); }
-void SalesEntryTab::BitBtn8Click() { PickGoodsBatch(); }
-void SalesEntryTab::BitBtn36Click() { PickManufacturer(); }
-void SalesEntryTab::BitBtn6Click() { pickDate(ui->Edit1); }
-void SalesEntryTab::BitBtn71Click() { pickDate(ui->Edit73); }
-void SalesEntryTab::BitBtn37Click() { pickDate(ui->Edit37); }
-void SalesEntryTab::BitBtn5Click() { AddWorkingLine(); }
-void SalesEntryTab::BitBtn1Click() { ResetLineEditors(); }
-void SalesEntryTab::BitBtn13Click() { DeleteWorkingLine(); }
-void SalesEntryTab::comjeClick() { ComputeLineAmount(); }
+void SalesEntryTab::BitBtn7Click()
+{
+    PickParty();
+}
+void SalesEntryTab::BitBtn8Click()
+{
+    PickGoodsBatch();
+}
+void SalesEntryTab::BitBtn36Click()
+{
+    PickManufacturer();
+}
+void SalesEntryTab::BitBtn6Click()
+{
+    pickDate(ui->Edit1);
+}
+void SalesEntryTab::BitBtn71Click()
+{
+    pickDate(ui->Edit73);
+}
+void SalesEntryTab::BitBtn37Click()
+{
+    pickDate(ui->Edit37);
+}
+void SalesEntryTab::BitBtn5Click()
+{
+    AddWorkingLine();
+}
+void SalesEntryTab::BitBtn1Click()
+{
+    ResetLineEditors();
+}
+void SalesEntryTab::BitBtn13Click()
+{
+    DeleteWorkingLine();
+}
+void SalesEntryTab::comjeClick()
+{
+    ComputeLineAmount();
+}
 
 void SalesEntryTab::DBGrid1CellClick(const QModelIndex &index)
 {
@@ -206,7 +261,10 @@ void SalesEntryTab::DBGrid1DblClick()
     BitBtn12Click();
 }
 
-void SalesEntryTab::BitBtn12Click() { editWorkingLine(); }
+void SalesEntryTab::BitBtn12Click()
+{
+    editWorkingLine();
+}
 
 void SalesEntryTab::BitBtn2Click()
 {
@@ -226,19 +284,34 @@ void SalesEntryTab::BitBtn4Click()
     u.Edit74->setText(number);
     u.Edit1->setText(dateText(session_.today()));
     // The biller, salesperson, storage condition and batch editors keep their contents.
-    for (QLineEdit *box : {u.Edit3, u.Edit4, u.Edit5, u.Edit6, u.Edit7, u.Edit8, u.Edit9,
-                           u.Edit10, u.Edit51})
+    for (QLineEdit *box :
+         {u.Edit3, u.Edit4, u.Edit5, u.Edit6, u.Edit7, u.Edit8, u.Edit9, u.Edit10, u.Edit51})
         box->clear();
     u.ComboBox1->setEditText(QString());
     u.Edit1->setFocus();
     clearTotals();
 }
 
-void SalesEntryTab::BitBtn3Click() { previewDocument(); }
-void SalesEntryTab::prtClick() { printDocumentDirect(); }
-void SalesEntryTab::btnfhClick() { assignPrintPages(); }
-void SalesEntryTab::BitBtn31Click() { designDocumentTemplate(); }
-void SalesEntryTab::BitBtn76Click() { pop2->popup(QCursor::pos()); }
+void SalesEntryTab::BitBtn3Click()
+{
+    previewDocument();
+}
+void SalesEntryTab::prtClick()
+{
+    printDocumentDirect();
+}
+void SalesEntryTab::btnfhClick()
+{
+    assignPrintPages();
+}
+void SalesEntryTab::BitBtn31Click()
+{
+    designDocumentTemplate();
+}
+void SalesEntryTab::BitBtn76Click()
+{
+    pop2->popup(QCursor::pos());
+}
 
 void SalesEntryTab::N1Click()
 {
@@ -246,4 +319,7 @@ void SalesEntryTab::N1Click()
     PrintBlankForm(session_, d);
 }
 
-void SalesEntryTab::N2Click() { DesignBlankForm(session_); }
+void SalesEntryTab::N2Click()
+{
+    DesignBlankForm(session_);
+}

@@ -9,12 +9,14 @@ class QComboBox;
 class QMenu;
 class QModelIndex;
 class Session;
-namespace Ui {
+namespace Ui
+{
 class SalesEntryTab;
 }
 
 // The sales (outbound) document entry tab.
-class SalesEntryTab : public EntryTabBase {
+class SalesEntryTab : public EntryTabBase
+{
     Q_OBJECT
 public:
     explicit SalesEntryTab(Session &session, QWidget *parent = nullptr);

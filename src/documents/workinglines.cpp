@@ -6,7 +6,8 @@
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 
-namespace {
+namespace
+{
 
 const QString LinesSql = QStringLiteral("select * from x_djmxlsb order by iid ");
 const QString BatchWhere = QStringLiteral(
@@ -93,15 +94,26 @@ void WorkingLines::add(const Line &l, Kind kind, bool rememberPrice)
            QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:spmc,:spzjh,:xhgg,"
                           ":dw,:dj,:sl,:je,:ylk,:ywy,:sccj,:jx,:ph,:zl,:yxrq,:djlx,:jhdj,:scrq,"
                           ":sgdh)")});
-    const QList<QPair<const char *, QString>> texts = {
-        {"djh", l.djh},   {"khmc", l.khmc}, {"khzjh", PinyinInitials(l.khmc)},
-        {"khdh", l.khdh}, {"khdz", l.khdz}, {"jsr", l.jsr},
-        {"spmc", l.spmc}, {"spzjh", PinyinInitials(l.spmc)},
-        {"xhgg", l.xhgg}, {"dw", l.dw},     {"ylk", l.ylk},
-        {"ywy", l.ywy},   {"sccj", l.sccj}, {"jx", l.jx},
-        {"ph", l.ph},     {"zl", l.zl},     {"yxrq", l.yxrq},
-        {"djlx", documentType(kind)},       {"scrq", l.scrq},
-        {"sgdh", l.sgdh}};
+    const QList<QPair<const char *, QString>> texts = {{"djh", l.djh},
+                                                       {"khmc", l.khmc},
+                                                       {"khzjh", PinyinInitials(l.khmc)},
+                                                       {"khdh", l.khdh},
+                                                       {"khdz", l.khdz},
+                                                       {"jsr", l.jsr},
+                                                       {"spmc", l.spmc},
+                                                       {"spzjh", PinyinInitials(l.spmc)},
+                                                       {"xhgg", l.xhgg},
+                                                       {"dw", l.dw},
+                                                       {"ylk", l.ylk},
+                                                       {"ywy", l.ywy},
+                                                       {"sccj", l.sccj},
+                                                       {"jx", l.jx},
+                                                       {"ph", l.ph},
+                                                       {"zl", l.zl},
+                                                       {"yxrq", l.yxrq},
+                                                       {"djlx", documentType(kind)},
+                                                       {"scrq", l.scrq},
+                                                       {"sgdh", l.sgdh}};
     for (const auto &[name, value] : texts)
         q.param(QLatin1String(name)).setString(value);
     q.param(QStringLiteral("drq")).setDate(l.drq);
@@ -123,7 +135,8 @@ void WorkingLines::recordParty(const Line &l, Kind kind)
 {
     const QString bz = partyKind(kind);
     Dataset &c = session_.dm->qcx;
-    c.sql({QStringLiteral("select count(*) as expr1001 from x_khmcb where khmc= :khmc and bz= :bz ")});
+    c.sql({QStringLiteral(
+        "select count(*) as expr1001 from x_khmcb where khmc= :khmc and bz= :bz ")});
     c.param(QStringLiteral("khmc")).setString(l.khmc);
     c.param(QStringLiteral("bz")).setString(bz);
     c.open();
@@ -133,9 +146,11 @@ void WorkingLines::recordParty(const Line &l, Kind kind)
     Dataset &q = session_.dm->qin;
     if (n != 0) {
         // The stored telephone and address follow the boxes, empty ones included.
-        q.sql({QStringLiteral(" update x_khmcb set khdh= :khdh,khdz= :khdz where khmc= :khmc and bz= :bz ")});
+        q.sql({QStringLiteral(
+            " update x_khmcb set khdh= :khdh,khdz= :khdz where khmc= :khmc and bz= :bz ")});
     } else {
-        q.sql({QStringLiteral("insert into x_khmcb(khmc,khdh,khdz,pyzjh,bz) values(:khmc,:khdh,:khdz,:pyzjh,:bz)")});
+        q.sql({QStringLiteral(
+            "insert into x_khmcb(khmc,khdh,khdz,pyzjh,bz) values(:khmc,:khdh,:khdz,:pyzjh,:bz)")});
         q.param(QStringLiteral("pyzjh")).setString(PinyinInitials(l.khmc));
     }
     q.param(QStringLiteral("khmc")).setString(l.khmc);
@@ -207,7 +222,8 @@ WorkingLines::Totals WorkingLines::totals()
     q.sql({QStringLiteral("select sum(sl) as expr1001 ,sum(je) as expr1002 from x_djmxlsb ")});
     q.open();
     // An empty table sums to Null, which reads as 0.
-    Totals t{q.field(QStringLiteral("expr1001")).asFloat(), q.field(QStringLiteral("expr1002")).asFloat()};
+    Totals t{q.field(QStringLiteral("expr1001")).asFloat(),
+             q.field(QStringLiteral("expr1002")).asFloat()};
     q.close();
     return t;
 }
@@ -220,5 +236,6 @@ QStringList WorkingLines::units()
 
 QStringList WorkingLines::staffNames()
 {
-    return column(session_.dm->qcx, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
+    return column(session_.dm->qcx, QStringLiteral("select  * from zgxxb "),
+                  QStringLiteral("zgxm"));
 }

@@ -9,7 +9,8 @@ class Session;
 // The working lines (x_djmxlsb) of the one document being entered, shared by both entry tabs,
 // and what confirming a line records on the way: the party, the manufacturer and, for a sale,
 // the customer's price. The grid's dataset is the data module's qsplsb.
-class WorkingLines {
+class WorkingLines
+{
 public:
     explicit WorkingLines(Session &session) : session_(session) {}
 

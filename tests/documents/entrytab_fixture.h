@@ -13,7 +13,8 @@
 #include <QRadioButton>
 
 // Both entry tabs over one test program, the sales tab started as the program starts it.
-class EntryTabTest : public ProgramTest {
+class EntryTabTest : public ProgramTest
+{
 protected:
     EntryTabTest()
     {

@@ -13,13 +13,15 @@
 #include "ui_tformmain.h"
 #include "ui_tformxgyh.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
 
-namespace {
+namespace
+{
 
-class EntryTabInMainWindow : public ::testing::Test {
+class EntryTabInMainWindow : public ::testing::Test
+{
 protected:
     EntryTabInMainWindow()
     {
@@ -93,7 +95,8 @@ TEST_F(EntryTabInMainWindow, SalesDocumentFromStartToSave)
     QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
     EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join(';').toStdString();
     EXPECT_EQ(p.count("x_djmxb"), 2);
-    EXPECT_EQ(row("select djh,khmc,jsr,zsl,zje from x_djhzb"), "XS250105000001|华东医院|开票甲|5|62.5");
+    EXPECT_EQ(row("select djh,khmc,jsr,zsl,zje from x_djhzb"),
+              "XS250105000001|华东医院|开票甲|5|62.5");
     EXPECT_EQ(stockOf(p, l), (QStringList{"95", "-50"}));
     // A new document follows, with the biller just used.
     EXPECT_EQ(s.Edit2->text(), "XS250105000002");
@@ -222,7 +225,8 @@ TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
     l.djlx = "入库单";
     addLine(p, l, "x_djmxb");
     addLine(p, l);
-    p.sql("insert into x_djhzb(djh,bz,ylk,ywy,sgdh) values('RK250104000003','备注','冷冻','李四','S-3')");
+    p.sql("insert into x_djhzb(djh,bz,ylk,ywy,sgdh) "
+          "values('RK250104000003','备注','冷冻','李四','S-3')");
     main.TabSheet24->ReloadWorkingLines();
     r.Edit87->setText("正在输入");
     main.show();
@@ -236,9 +240,13 @@ TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
     QTest::mouseClick(r.DBGrid21->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(r.DBGrid21->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(readOnly);
-    const QStringList header{r.Edit81->text(),  r.Edit82->text(), r.Edit83->text(),
-                             r.Edit86->text(),  r.ComboBox12->currentText(),
-                             r.ComboBox11->currentText(), r.Edit88->text()};
+    const QStringList header{r.Edit81->text(),
+                             r.Edit82->text(),
+                             r.Edit83->text(),
+                             r.Edit86->text(),
+                             r.ComboBox12->currentText(),
+                             r.ComboBox11->currentText(),
+                             r.Edit88->text()};
     EXPECT_EQ(header, (QStringList{"2025-01-04", "RK250104000003", "华北制药厂", "备注", "冷冻",
                                    "李四", "S-3"}));
     EXPECT_EQ(r.Edit87->text(), "正在输入");

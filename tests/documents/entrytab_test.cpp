@@ -5,7 +5,8 @@
 #include "platform/datagrid.h"
 #include "settings/tglobal.h"
 
-namespace {
+namespace
+{
 
 QStringList items(QComboBox *box)
 {
@@ -41,7 +42,7 @@ TEST_F(EntryTabTest, NewSalesDocumentDrawsTheNextNumberAndEmptiesTheWorkingTable
     EXPECT_TRUE(p.prompter.records.empty());
     EXPECT_EQ(s.Edit2->text(), "XS250105000042");
     EXPECT_EQ(s.Edit74->text(), "XS250105000042");
-    EXPECT_EQ(s.Edit1->text(), "2025-01-03"); // the date stays
+    EXPECT_EQ(s.Edit1->text(), "2025-01-03");      // the date stays
     EXPECT_EQ(s.ComboBox2->currentText(), "李四"); // the last biller
     EXPECT_EQ(items(s.ComboBox2), (QStringList{"系统管理员", "李四"}));
     EXPECT_EQ(items(s.ComboBox4), (QStringList{"系统管理员", "李四"}));
@@ -183,10 +184,10 @@ TEST_F(EntryTabTest, GoodsPickFillsTheLineWithTheTabsPrice)
     enter(s.Edit6);
     EXPECT_EQ(dialogsShown(), 1); // the list shows for a single batch too
     EXPECT_TRUE(saleShown && purchaseHidden);
-    const QStringList filled{s.Edit6->text(),  s.Edit7->text(),  s.ComboBox1->currentText(),
-                             s.Edit8->text(),  s.Edit33->text(), s.Edit36->text(),
-                             s.Edit37->text(), s.ComboBox6->currentText(), s.Edit32->text(),
-                             s.Edit73->text()};
+    const QStringList filled{
+        s.Edit6->text(),  s.Edit7->text(),  s.ComboBox1->currentText(), s.Edit8->text(),
+        s.Edit33->text(), s.Edit36->text(), s.Edit37->text(),           s.ComboBox6->currentText(),
+        s.Edit32->text(), s.Edit73->text()};
     EXPECT_EQ(filled, (QStringList{"0.25g", "阿莫西林", "盒", "12.5", "许1", "B1", "2026-01",
                                    "国药准字1", "华北制药", "2024-01"}));
     EXPECT_EQ(s.Edit10->text(), "25");
@@ -273,12 +274,12 @@ TEST_F(EntryTabTest, EnterWalksTheBoxesOfEachTab)
 {
     show(sales);
     const std::vector<std::pair<const char *, const char *>> salesSteps = {
-        {"Edit1", "Edit3"},         {"Edit4", "Edit5"},         {"Edit5", "Edit51"},
-        {"Edit51", "ComboBox2"},    {"ComboBox2", "ComboBox4"}, {"ComboBox4", "ComboBox5"},
-        {"ComboBox5", "Edit6"},     {"Edit7", "ComboBox1"},     {"ComboBox1", "Edit8"},
-        {"Edit8", "Edit9"},         {"Edit9", "Edit10"},        {"Edit10", "Edit32"},
-        {"Edit36", "Edit37"},       {"Edit73", "Edit37"},       {"Edit37", "Edit33"},
-        {"Edit33", "ComboBox6"},    {"ComboBox6", "BitBtn5"}};
+        {"Edit1", "Edit3"},      {"Edit4", "Edit5"},         {"Edit5", "Edit51"},
+        {"Edit51", "ComboBox2"}, {"ComboBox2", "ComboBox4"}, {"ComboBox4", "ComboBox5"},
+        {"ComboBox5", "Edit6"},  {"Edit7", "ComboBox1"},     {"ComboBox1", "Edit8"},
+        {"Edit8", "Edit9"},      {"Edit9", "Edit10"},        {"Edit10", "Edit32"},
+        {"Edit36", "Edit37"},    {"Edit73", "Edit37"},       {"Edit37", "Edit33"},
+        {"Edit33", "ComboBox6"}, {"ComboBox6", "BitBtn5"}};
     for (const auto &[from, to] : salesSteps) {
         auto *box = child<QWidget>(sales, from);
         box->setFocus();
@@ -296,12 +297,12 @@ TEST_F(EntryTabTest, EnterWalksTheBoxesOfEachTab)
     show(purchase);
     purchase.BitBtn112Click();
     const std::vector<std::pair<const char *, const char *>> purchaseSteps = {
-        {"Edit81", "Edit83"},        {"Edit84", "Edit85"},         {"Edit85", "Edit86"},
-        {"Edit86", "ComboBox10"},    {"ComboBox10", "ComboBox11"}, {"ComboBox11", "ComboBox12"},
-        {"ComboBox12", "Edit88"},    {"Edit88", "Edit87"},         {"Edit89", "ComboBox13"},
-        {"ComboBox13", "Edit90"},    {"Edit90", "Edit91"},         {"Edit91", "Edit92"},
-        {"Edit92", "Edit93"},        {"Edit93", "Edit95"},         {"Edit95", "Edit97"},
-        {"Edit97", "Edit96"},        {"Edit96", "Edit94"},         {"Edit94", "ComboBox14"},
+        {"Edit81", "Edit83"},      {"Edit84", "Edit85"},         {"Edit85", "Edit86"},
+        {"Edit86", "ComboBox10"},  {"ComboBox10", "ComboBox11"}, {"ComboBox11", "ComboBox12"},
+        {"ComboBox12", "Edit88"},  {"Edit88", "Edit87"},         {"Edit89", "ComboBox13"},
+        {"ComboBox13", "Edit90"},  {"Edit90", "Edit91"},         {"Edit91", "Edit92"},
+        {"Edit92", "Edit93"},      {"Edit93", "Edit95"},         {"Edit95", "Edit97"},
+        {"Edit97", "Edit96"},      {"Edit96", "Edit94"},         {"Edit94", "ComboBox14"},
         {"ComboBox14", "BitBtn81"}};
     for (const auto &[from, to] : purchaseSteps) {
         auto *box = child<QWidget>(purchase, from);
@@ -360,13 +361,13 @@ TEST_F(EntryTabTest, AmountIsPriceTimesQuantityToTwoDecimals)
 {
     struct Case {
         const char *price, *quantity, *amount; // the amount box held "old" before
-    } cases[] = {{"2.5", "4", "10"},     {"0.125", "1", "0.12"}, {"0.135", "1", "0.14"},
-                 {"3", "-2", "-6"},      {"0", "5", "old"},      {"5", "0", "old"},
-                 {"0.0", "5", "0"},      {"", "5", "old"},       {"5", "", "old"},
-                 {"-", "5", "old"},      {"1.2.3", "2", "old"},  {" 2", "3", "6"}};
+    } cases[] = {{"2.5", "4", "10"}, {"0.125", "1", "0.12"}, {"0.135", "1", "0.14"},
+                 {"3", "-2", "-6"},  {"0", "5", "old"},      {"5", "0", "old"},
+                 {"0.0", "5", "0"},  {"", "5", "old"},       {"5", "", "old"},
+                 {"-", "5", "old"},  {"1.2.3", "2", "old"},  {" 2", "3", "6"}};
     for (const Case &c : cases) {
-        for (auto [price, quantity, amount] : {std::tuple{s.Edit8, s.Edit9, s.Edit10},
-                                               std::tuple{r.Edit90, r.Edit91, r.Edit92}}) {
+        for (auto [price, quantity, amount] :
+             {std::tuple{s.Edit8, s.Edit9, s.Edit10}, std::tuple{r.Edit90, r.Edit91, r.Edit92}}) {
             price->clear();
             quantity->clear();
             amount->setText("old");

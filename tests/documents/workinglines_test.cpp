@@ -2,14 +2,16 @@
 
 #include "settings/tglobal.h"
 
-namespace {
+namespace
+{
 
 // The columns of x_djmxlsb a confirmed line fills, in this order.
 const QString LineColumns = "select djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,xhgg,dw,dj,sl,je,"
                             "ylk,ywy,sccj,jx,ph,zl,yxrq,djlx,jhdj,scrq,sgdh,zdjh from x_djmxlsb "
                             "order by iid";
 
-class WorkingLinesTest : public EntryTabTest {
+class WorkingLinesTest : public EntryTabTest
+{
 protected:
     // The sales header as an operator fills it.
     void salesHeader()
@@ -38,10 +40,11 @@ TEST_F(WorkingLinesTest, ConfirmedSalesLineWritesEveryColumnAndRecordsPartyMaker
     QTest::mouseClick(s.BitBtn5, Qt::LeftButton);
 
     EXPECT_TRUE(p.prompter.records.empty());
-    EXPECT_EQ(rows(LineColumns),
-              QStringList{"XS250105000001|华东医院|hdyy|021-1|上海|2025-01-05|开票甲|阿莫西林|amxl|"
-                          "0.25g|盒|12.5|3|37|阴凉|业务乙|华北制药|许1|B1|国药准字1|2026-01|出库单|10|"
-                          "2024-01|手工1|"});
+    EXPECT_EQ(
+        rows(LineColumns),
+        QStringList{"XS250105000001|华东医院|hdyy|021-1|上海|2025-01-05|开票甲|阿莫西林|amxl|"
+                    "0.25g|盒|12.5|3|37|阴凉|业务乙|华北制药|许1|B1|国药准字1|2026-01|出库单|10|"
+                    "2024-01|手工1|"});
     EXPECT_EQ(rows("select khmc,khdh,khdz,pyzjh,bz from x_khmcb"),
               QStringList{"华东医院|021-1|上海|hdyy|客户"});
     EXPECT_EQ(rows("select sccj,pyzjh from x_sccjb"), QStringList{"华北制药|hbzy"});
@@ -77,16 +80,12 @@ TEST_F(WorkingLinesTest, EmptyBoxesRefuseTheLineInOrder)
         bool sales;
         const char *empty; // the box left empty
         const char *message;
-    } cases[] = {{true, "Edit1", "日期不能为空！"},
-                 {true, "Edit2", "单据号不能为空！"},
-                 {true, "Edit3", "客户名称不能为空！"},
-                 {true, "Edit6", "商品规格不能为空！"},
-                 {true, "Edit7", "商品名称不能为空！"},
-                 {false, "Edit81", "日期不能为空！"},
-                 {false, "Edit82", "自动入库单号不能为空！"},
-                 {false, "Edit83", "供应商名称不能为空！"},
-                 {false, "Edit87", "商品规格不能为空！"},
-                 {false, "Edit89", "商品名称不能为空！"}};
+    } cases[] = {
+        {true, "Edit1", "日期不能为空！"},           {true, "Edit2", "单据号不能为空！"},
+        {true, "Edit3", "客户名称不能为空！"},       {true, "Edit6", "商品规格不能为空！"},
+        {true, "Edit7", "商品名称不能为空！"},       {false, "Edit81", "日期不能为空！"},
+        {false, "Edit82", "自动入库单号不能为空！"}, {false, "Edit83", "供应商名称不能为空！"},
+        {false, "Edit87", "商品规格不能为空！"},     {false, "Edit89", "商品名称不能为空！"}};
     for (const Case &c : cases) {
         s.Edit1->setText("2025-01-05");
         sales.BitBtn9Click();
@@ -120,9 +119,9 @@ TEST_F(WorkingLinesTest, OutboundQuantityIsCheckedAgainstTheStock)
         const char *check; // str_kc
         const char *quantity;
         bool accepted;
-    } cases[] = {{stocked, "Y", "5", true},    {stocked, "Y", "5.5", false},
-                 {stocked, "Y", "-2", true},   {unstocked, "Y", "1", false},
-                 {unstocked, "Y", "0", true},  {unstocked, "N", "100", true},
+    } cases[] = {{stocked, "Y", "5", true},   {stocked, "Y", "5.5", false},
+                 {stocked, "Y", "-2", true},  {unstocked, "Y", "1", false},
+                 {unstocked, "Y", "0", true}, {unstocked, "N", "100", true},
                  {stocked, "y", "100", true}};
     for (const Case &c : cases) {
         sales.BitBtn9Click();
@@ -206,10 +205,11 @@ TEST_F(WorkingLinesTest, PurchaseLineIsInboundAtPurchasePriceZeroAndKeepsTheLice
     typePurchase(DocLine{}, "", "");
     QTest::mouseClick(r.BitBtn81, Qt::LeftButton);
     EXPECT_TRUE(p.prompter.records.empty());
-    EXPECT_EQ(rows(LineColumns),
-              QStringList{"RK250105000001|华东医院|hdyy|025-1||2025-01-05|开票甲|阿莫西林|amxl|0.25g|"
-                          "盒|0|0|0|||华北制药|许1|B1|国药准字1|2026-01|入库单|0|2024-01|"
-                          "RK250105000001|"});
+    EXPECT_EQ(
+        rows(LineColumns),
+        QStringList{"RK250105000001|华东医院|hdyy|025-1||2025-01-05|开票甲|阿莫西林|amxl|0.25g|"
+                    "盒|0|0|0|||华北制药|许1|B1|国药准字1|2026-01|入库单|0|2024-01|"
+                    "RK250105000001|"});
     EXPECT_EQ(p.count("x_jyb"), 0);
     EXPECT_EQ(p.settings->str_skr, "");
     EXPECT_EQ(r.Edit94->text(), "许1");
