@@ -70,6 +70,8 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
                             {TabSheet1->ui->ComboBox5, TabSheet24->ui->ComboBox12});
     // Staff changes on the master-data tab refill the sales biller list.
     TabSheet4->setBillerList(TabSheet1->ui->ComboBox2);
+    // A new sales document also refills the staff lists of the line query and the profit tab.
+    TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->ui->ComboBox9});
     attachDatePickers(this, session);
 
     Timer4.setObjectName(QStringLiteral("Timer4"));
