@@ -1,0 +1,257 @@
+#include "accounts/reconciliationform.h"
+#include "ui_reconciliationform.h"
+
+#include "accounts/incomeexpense.h"
+#include "accounts/tformcwskgl.h"
+#include "accounts/tformcwskgl_fk.h"
+#include "app/session.h"
+#include "common/datepickerfield.h"
+#include "common/gridexport.h"
+#include "data/dataset.h"
+#include "data/tdemodm.h"
+#include "data/values.h"
+#include "documents/printing.h"
+#include "masterdata/pickprotocol.h"
+#include "platform/guard.h"
+#include "platform/prompter.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QShowEvent>
+
+namespace {
+
+// What the two forms show differently.
+struct FormTexts {
+    QString objectName;
+    QString caption;
+    QString firstTab;
+    QString partyLabel;
+    QString hint;
+    QString amountTitle; // je
+    QString moneyTitle;  // yfkje
+};
+
+const FormTexts &formTexts(ReconciliationSide side)
+{
+    static const FormTexts customer{
+        QStringLiteral("Formcwskgl"),
+        QStringLiteral("财务应收账期对账管理"),
+        QStringLiteral("财务应收款账期对账管理"),
+        QStringLiteral("客户名称"),
+        QStringLiteral("提示：最后一行总的\"欠款\"=上期欠款“加”最后一行总的销售金额“减”最后一行总的"
+                       "收款金额"),
+        QStringLiteral("销售金额"),
+        QStringLiteral("收款金额")};
+    static const FormTexts supplier{
+        QStringLiteral("Formcwskgl_fk"),
+        QStringLiteral("财务应付款对账管理(和供应商对账)"),
+        QStringLiteral("财务应付款账期对账管理"),
+        QStringLiteral("供应商名"),
+        QStringLiteral("提示：最后一行总的\"欠款\"=上期欠款“加”最后一行总的销售金额“减”最后一行总的"
+                       "付款金额"),
+        QStringLiteral("购货金额"),
+        QStringLiteral("付款金额")};
+    return side == ReconciliationSide::Customer ? customer : supplier;
+}
+
+// A name box with its ">>>" pick button: the button shows while the box has the focus and
+// stays while the focus moves onto it, so the operator can click it.
+class PickButtonField : public QObject {
+public:
+    PickButtonField(QLineEdit *box, QWidget *button) : QObject(box), box_(box), button_(button)
+    {
+        box->installEventFilter(this);
+        button->setVisible(box->hasFocus());
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            button_->show();
+        } else if (event->type() == QEvent::FocusOut) {
+            // Another window taking the focus (the pick list) is no leaving of the box.
+            const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason
+                && QApplication::focusWidget() != button_)
+                button_->hide();
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *box_;
+    QWidget *button_;
+};
+
+} // namespace
+
+ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side, QWidget *owner)
+    : QDialog(owner), ui(std::make_unique<Ui::ReconciliationForm>()), session_(session),
+      side_(side)
+{
+    ui->setupUi(this);
+    const FormTexts &texts = formTexts(side);
+    setObjectName(texts.objectName);
+    setWindowTitle(texts.caption);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    setFont(font);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    ui->pgc->setTabText(ui->pgc->indexOf(ui->TabSheet1), texts.firstTab);
+    // The history tab and the archive button are kept out of the operator's reach.
+    ui->pgc->setTabVisible(ui->pgc->indexOf(ui->TabSheet2), false);
+    ui->btnfh->hide();
+    ui->BitBtn3->hide();
+    ui->btnfh2->hide();
+    ui->Label1->setText(texts.partyLabel);
+    ui->Label4->setText(texts.hint);
+    ui->Label8->setText(QStringLiteral("如欠款为负数的话，则转到余款里！"));
+
+    ui->DBGridEh2->setColumns({{"strdrq", "日期", 160},
+                               {"djh", "单据号", 111},
+                               {"spmc", "商品名称", 150},
+                               {"xhgg", "规格", 99},
+                               {"dw", "单位", 55},
+                               {"sl", "数量", 99},
+                               {"dj", "单价", 99},
+                               {"je", texts.amountTitle, 99},
+                               {"yfkje", texts.moneyTitle, 99},
+                               {"qkje", "欠款", 99},
+                               {"ye", "余款", 100},
+                               {"bzsm", "备注说明", 450}});
+    ui->DBGridEh2->setSerialColumn(true);
+    ui->DBGridEh2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ui->DBGridEh2->setDataset(&session_.dm->qcwhzbd);
+
+    Prompter &p = *session_.prompter;
+    onClick(ui->BitBtn9, p, [this] { BitBtn9Click(); });
+    onClick(ui->BitBtn1, p, [this] { BitBtn1Click(); });
+    onClick(ui->BitBtn5, p, [this] { BitBtn5Click(); });
+    onClick(ui->BitBtn6, p, [this] { BitBtn6Click(); });
+    onClick(ui->BitBtn2, p, [this] { BitBtn2Click(); });
+    onClick(ui->BitBtn4, p, [this] { BitBtn4Click(); });
+    onClick(ui->btnfh, p, [this] { btnfhClick(); });
+    connect(ui->pgc, &QTabWidget::currentChanged, this,
+            [this] { guarded(*session_.prompter, [this] { pgcChange(); }); });
+    new PickButtonField(ui->Edit1, ui->BitBtn9);
+    attachDatePickers(this, session_,
+                      side == ReconciliationSide::Customer ? QStringLiteral("TFormcwskgl")
+                                                           : QStringLiteral("TFormcwskgl_fk"));
+}
+
+ReconciliationForm::~ReconciliationForm() = default;
+
+void ReconciliationForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded(*session_.prompter, [this] { FormShow(); });
+}
+
+ReconciliationRequest ReconciliationForm::request() const
+{
+    return {ui->Edit1->text(), ui->Edit2->text(), ui->Edit3->text()};
+}
+
+void ReconciliationForm::FormShow()
+{
+    const QDate today = session_.today();
+    ui->Edit1->clear();
+    ui->Edit2->setText(dateText(today.addDays(-30)));
+    ui->Edit3->setText(dateText(today));
+    ui->Edit6->setText(dateText(today.addDays(-60)));
+    ui->Edit7->setText(dateText(today));
+    ShowStatementRows(session_);
+}
+
+void ReconciliationForm::FormClose()
+{
+    TDemoDM &dm = *session_.dm;
+    dm.qcwhzbd.close();
+    dm.qckhzcx.close();
+    dm.qckmxcx.close();
+}
+
+void ReconciliationForm::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void ReconciliationForm::pgcChange()
+{
+    if (ui->pgc->currentWidget() == ui->TabSheet1)
+        ShowStatementRows(session_);
+}
+
+void ReconciliationForm::BitBtn9Click()
+{
+    const bool suppliers = side_ == ReconciliationSide::Supplier;
+    const PickOutcome outcome = pickPartyMatching(
+        session_, this, likeContains(ui->Edit1->text()), suppliers,
+        [this](const Dataset &d) { ui->Edit1->setText(d.field(QStringLiteral("khmc")).asString()); });
+    if (picked(outcome))
+        ui->Edit2->setFocus();
+    else if (outcome == PickOutcome::NoMatch && !suppliers)
+        ui->Edit1->setFocus();
+}
+
+void ReconciliationForm::BitBtn1Click()
+{
+    QProgressBar *bar = ui->pgg1;
+    const bool built = BuildPeriodStatement(session_, side_, request(),
+                                            [bar](int minimum, int maximum, int position) {
+                                                bar->setRange(minimum, maximum);
+                                                bar->setValue(position);
+                                                bar->repaint();
+                                            });
+    if (!built && side_ == ReconciliationSide::Supplier && ui->Edit1->text().isEmpty())
+        ui->Edit1->setFocus();
+}
+
+void ReconciliationForm::BitBtn5Click()
+{
+    const Dataset &view = session_.dm->qcwhzbd;
+    if (view.active() && !view.isEmpty())
+        ExportDBGridEhToXls(*ui->DBGridEh2, *session_.prompter);
+}
+
+void ReconciliationForm::BitBtn6Click() { reject(); }
+
+void ReconciliationForm::BitBtn2Click()
+{
+    RunReport(session_, reconciliationKind(side_).templateName, ReportAction::Design);
+}
+
+void ReconciliationForm::BitBtn4Click()
+{
+    const Dataset &view = session_.dm->qcwhzbd;
+    if (!view.active() || view.isEmpty())
+        return;
+    if (!session_.prompter->question(QStringLiteral("您确定要删除当前对账数据吗？")))
+        return;
+    DeletePeriodStatement(session_);
+    ShowStatementRows(session_);
+    session_.prompter->message(QStringLiteral("数据删除成功！"));
+}
+
+void ReconciliationForm::btnfhClick() { AssignStatementNumber(session_); }
+
+void openCustomerReconciliation(Session &session, QWidget *parent)
+{
+    TFormcwskgl form(session, parent);
+    session.prompter->execDialog(form);
+}
+
+void openSupplierReconciliation(Session &session, QWidget *parent)
+{
+    TFormcwskgl_fk form(session, parent);
+    session.prompter->execDialog(form);
+}

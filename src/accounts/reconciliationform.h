@@ -1,0 +1,52 @@
+#pragma once
+#include "accounts/reconciliation.h"
+
+#include <QDialog>
+#include <memory>
+
+class QAction;
+class QMenu;
+class Session;
+namespace Ui {
+class ReconciliationForm;
+}
+
+// The period reconciliation with one party, shared by the customer form TFormcwskgl and the
+// supplier form TFormcwskgl_fk: party and period, the statement built into the work tables and
+// shown in DBGridEh2, its export, print, template design and delete.
+class ReconciliationForm : public QDialog {
+    Q_OBJECT
+public:
+    ReconciliationForm(Session &session, ReconciliationSide side, QWidget *owner);
+    ~ReconciliationForm() override;
+
+    std::unique_ptr<Ui::ReconciliationForm> ui;
+
+    ReconciliationSide side() const { return side_; }
+
+    void FormShow();
+    void FormClose();
+    void pgcChange();
+    void BitBtn9Click();  // ">>>" of Edit1: party pick
+    void BitBtn1Click();  // 查询统计: BuildPeriodStatement
+    void BitBtn5Click();  // 导出Excel
+    void BitBtn6Click();  // 返回
+    void BitBtn2Click();  // 报表设计
+    void BitBtn4Click();  // 删除当前对账数据
+    void btnfhClick();    // hidden: AssignStatementNumber
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    ReconciliationRequest request() const;
+
+    Session &session_;
+    ReconciliationSide side_;
+};
+
+// The openers of the finance tab: the form is made, shown modally and freed.
+void openCustomerReconciliation(Session &session, QWidget *parent);
+void openSupplierReconciliation(Session &session, QWidget *parent);

@@ -1,0 +1,6 @@
+#include "accounts/tformcwskgl.h"
+
+TFormcwskgl::TFormcwskgl(Session &session, QWidget *owner)
+    : ReconciliationForm(session, ReconciliationSide::Customer, owner)
+{
+}
