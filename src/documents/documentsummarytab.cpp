@@ -1,12 +1,15 @@
 #include "documents/documentsummarytab.h"
 #include "ui_documentsummarytab.h"
 
+#include "accounts/incomeexpense.h"
+#include "accounts/tformxzhk.h"
 #include "app/session.h"
 #include "common/gridexport.h"
 #include "data/tdemodm.h"
 #include "documents/linequeryfinder.h"
 #include "documents/summaryquery.h"
 #include "platform/guard.h"
+#include "platform/prompter.h"
 
 namespace
 {
@@ -87,6 +90,12 @@ DocumentSummaryTab::DocumentSummaryTab(Session &session, QWidget *parent)
             [this] { guarded(*session_.prompter, [this] { dbgrid3CellClick(); }); });
     connect(ui->pgg2, &QTabWidget::currentChanged, this,
             [this] { guarded(*session_.prompter, [this] { pgg2Change(); }); });
+    onClick(ui->spSkinButton7, p, [this] { spSkinButton7Click(); });
+    onClick(ui->spSkinButton1, p, [this] { spSkinButton1Click(); });
+    onClick(ui->spSkinButton8, p, [this] { spSkinButton8Click(); });
+    onClick(ui->spSkinButton2, p, [this] { spSkinButton2Click(); });
+    onClick(ui->spSkinButton9, p, [this] { spSkinButton9Click(); });
+    onClick(ui->spSkinButton3, p, [this] { spSkinButton3Click(); });
 }
 
 DocumentSummaryTab::~DocumentSummaryTab() = default;
@@ -159,4 +168,106 @@ void DocumentSummaryTab::showLower()
         showSummaryMoney(*session_.dm, QStringLiteral("应收款"));
     else if (page == ui->TabSheet11)
         showSummaryMoney(*session_.dm, QStringLiteral("应付款"));
+}
+
+void DocumentSummaryTab::spSkinButton7Click()
+{
+    openRepayment(true);
+}
+
+void DocumentSummaryTab::spSkinButton1Click()
+{
+    openRepayment(false);
+}
+
+void DocumentSummaryTab::spSkinButton8Click()
+{
+    takeBackRepayment(receiptKind());
+}
+
+void DocumentSummaryTab::spSkinButton2Click()
+{
+    takeBackRepayment(paymentKind());
+}
+
+void DocumentSummaryTab::spSkinButton9Click()
+{
+    exportMoney(ui->DBGrid13);
+}
+
+void DocumentSummaryTab::spSkinButton3Click()
+{
+    exportMoney(ui->DBGrid17);
+}
+
+void DocumentSummaryTab::openRepayment(bool receipt)
+{
+    const Dataset &headers = session_.dm->qdjhz;
+    if (!headers.active() || headers.isEmpty())
+        return;
+    if (headers.field(QStringLiteral("djlx")).asString() !=
+        (receipt ? QStringLiteral("出库单") : QStringLiteral("入库单"))) {
+        session_.prompter->message(receipt ? QStringLiteral("请选择出库单")
+                                           : QStringLiteral("请选择入库单"));
+        return;
+    }
+    session_.RepaymentKind = receipt;
+    // However the dialog ends, the headers show their new paid and owed amounts.
+    try {
+        TFormxzhk dialog(session_, window());
+        dialog.showHeader(headers);
+        session_.prompter->execDialog(dialog);
+    } catch (...) {
+        findRememberedHeader();
+        throw;
+    }
+    findRememberedHeader();
+}
+
+void DocumentSummaryTab::takeBackRepayment(const QString &kind)
+{
+    TDemoDM &dm = *session_.dm;
+    Dataset &list = dm.qhkmxcx;
+    if (!list.active() || list.isEmpty())
+        return;
+    if (!session_.prompter->question(QStringLiteral("您确定要删除自动单号为：") +
+                                     list.field(QStringLiteral("zddh")).asString() +
+                                     QStringLiteral("记录吗？")))
+        return;
+    // This record only, by its row id: another record may carry the same entry number.
+    deleteMoneyEntry(session_, list.field(QStringLiteral("iid")).asInt(),
+                     list.field(QStringLiteral("qkdh")).asString(),
+                     list.field(QStringLiteral("hkje")).asFloat());
+
+    // The delete stands whatever the refresh meets.
+    try {
+        findRememberedHeader();
+        const Dataset &headers = dm.qdjhz;
+        if (!headers.active() || headers.isEmpty()) {
+            list.close();
+            return;
+        }
+        list.sql(
+            {QStringLiteral("select * from x_hkb where qkdh= :qkdh and bz= :bz  order by djrq ")});
+        list.param(QStringLiteral("qkdh"))
+            .setString(headers.field(QStringLiteral("djh")).asString());
+        list.param(QStringLiteral("bz")).setString(kind);
+        list.open();
+    } catch (const std::exception &) {
+    }
+}
+
+void DocumentSummaryTab::findRememberedHeader()
+{
+    Dataset &headers = session_.dm->qdjhz;
+    headers.close();
+    headers.open();
+    headers.locate(QStringLiteral("iid"), session_.CurrentRowIid);
+}
+
+void DocumentSummaryTab::exportMoney(DataGrid *grid)
+{
+    const Dataset &list = session_.dm->qhkmxcx;
+    if (list.active() && !list.isEmpty())
+        ExportDBGridToExcel(*grid, *session_.prompter);
 }

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <memory>
 
+class DataGrid;
 class Session;
 namespace Ui
 {
@@ -26,11 +27,27 @@ public:
     void dbgrid3CellClick(); // remembers the header and lists what the lower tab shows
     void pgg2Change();       // the lower tab changed
 
+    // Money received or paid against the current header, on the lower tabs "应收金额" and
+    // "应付金额" (hidden in the main window).
+    void spSkinButton7Click(); // 新增收款
+    void spSkinButton1Click(); // 新增付款
+    void spSkinButton8Click(); // 删除收款
+    void spSkinButton2Click(); // 删除付款
+    void spSkinButton9Click(); // 导出收款
+    void spSkinButton3Click(); // 导出付款
+
 private:
     // Titles the party column and empties the list and its lines until the next query.
     void setKind(const QString &partyTitle);
     // The lines, receipts or payments of the current header, as the active lower tab shows.
     void showLower();
+    // The dialog "还款管理" for the current header, which must be of the kind given.
+    void openRepayment(bool receipt);
+    // Takes the current record of the lower list back, after the question.
+    void takeBackRepayment(const QString &kind);
+    // Reads the headers again and stands on the one last clicked (the first when it is gone).
+    void findRememberedHeader();
+    void exportMoney(DataGrid *grid);
 
     Session &session_;
 };
