@@ -2,6 +2,7 @@
 #include "ui_reconciliationform.h"
 
 #include "accounts/incomeexpense.h"
+#include "accounts/reconciliationprint.h"
 #include "accounts/tformcwskgl.h"
 #include "accounts/tformcwskgl_fk.h"
 #include "app/session.h"
@@ -134,6 +135,7 @@ ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side
     onClick(ui->BitBtn9, p, [this] { BitBtn9Click(); });
     onClick(ui->BitBtn1, p, [this] { BitBtn1Click(); });
     onClick(ui->BitBtn5, p, [this] { BitBtn5Click(); });
+    onClick(ui->BitBtn17, p, [this] { BitBtn17Click(); });
     onClick(ui->BitBtn6, p, [this] { BitBtn6Click(); });
     onClick(ui->BitBtn2, p, [this] { BitBtn2Click(); });
     onClick(ui->BitBtn4, p, [this] { BitBtn4Click(); });
@@ -222,6 +224,8 @@ void ReconciliationForm::BitBtn5Click()
     if (view.active() && !view.isEmpty())
         ExportDBGridEhToXls(*ui->DBGridEh2, *session_.prompter);
 }
+
+void ReconciliationForm::BitBtn17Click() { PrintPeriodStatement(session_, side_, request()); }
 
 void ReconciliationForm::BitBtn6Click() { reject(); }
 

@@ -30,6 +30,7 @@ public:
     void BitBtn9Click();  // ">>>" of Edit1: party pick
     void BitBtn1Click();  // 查询统计: BuildPeriodStatement
     void BitBtn5Click();  // 导出Excel
+    void BitBtn17Click(); // 打印: PrintPeriodStatement
     void BitBtn6Click();  // 返回
     void BitBtn2Click();  // 报表设计
     void BitBtn4Click();  // 删除当前对账数据

@@ -1,0 +1,163 @@
+#include "accounts/reconciliationprint.h"
+#include "accounts/tformcwskgl.h"
+#include "accounts/tformcwskgl_fk.h"
+#include "data/tdemodm.h"
+#include "platform/preparedreport.h"
+#include "platform/reportpreview.h"
+#include "reconciliation_fixture.h"
+#include "settings/tglobal.h"
+#include "ui_reconciliationform.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace recon;
+
+namespace {
+
+void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+class ReconciliationPrintTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        p.session.CurrentOperatorName = "张三";
+        p.settings->str_gsmc = "康宁医药";
+        p.settings->str_gsdh = "0571-9";
+        p.settings->str_gsdz = "杭州";
+        addParty(p, "甲医院", "客户", "0571-1");
+        add(p, DocTotal{"2024-11-01", 100, "甲医院"});
+        add(p, Money{"2024-11-02", 150, "预付", "HK0", "甲医院"});
+        add(p, DocLine{"2024-12-10", "XS1", "阿莫西林", 10, 20, "甲医院"});
+        add(p, Money{"2024-12-25", 80, "转账", "HK1", "甲医院"});
+        add(p, Money{"2024-12-05", 20, "现金", "HK2", "甲医院"});
+    }
+
+    template <typename Form> std::unique_ptr<Form> openOn(const QString &party)
+    {
+        auto form = std::make_unique<Form>(p.session, nullptr);
+        form->show();
+        form->ui->Edit1->setText(party);
+        form->ui->Edit2->setText("2024-12-01");
+        form->ui->Edit3->setText("2025-01-05");
+        return form;
+    }
+
+    // The next preview: its title and the texts of its pages.
+    void expectPreview()
+    {
+        p.prompter.dialogs.push_back([this](QDialog &d) {
+            previewTitle = d.windowTitle();
+            for (const PreparedPage &page : dynamic_cast<ReportPreview &>(d).preparedReport().pages)
+                pages << page.texts().join(' ');
+            return 0;
+        });
+    }
+
+    QStringList lines()
+    {
+        return rowsOf(p, "select * from tb_mxb order by ixh",
+                      {"ixh", "strdrq", "ddbh", "khbh", "khmc", "spmc", "ddsl", "dj", "ddje",
+                       "yfkje", "qkje", "ye", "bzsm", "zdjh", "drq"});
+    }
+    QStringList heads()
+    {
+        return rowsOf(p, "select * from tb_khb order by iid",
+                      {"ddbh", "khbh", "khmc", "khdz", "lxr", "lxdh", "ywy", "ddsl", "ddje", "drq",
+                       "czy", "bzsm", "zdjh", "jedx", "gsmc", "gsdh", "gsdz"});
+    }
+
+    QString previewTitle;
+    QStringList pages;
+};
+
+} // namespace
+
+TEST_F(ReconciliationPrintTest, PrintWritesTheRowsInWritingOrderWithOneHeadAndPreviews)
+{
+    auto form = openOn<TFormcwskgl>("甲医院");
+    click(form->ui->BitBtn1);
+    expectPreview();
+    click(form->ui->BitBtn17);
+
+    // Written order: the opening balance with its credit, the line, the December money placed
+    // after it in entry-number order, the subtotal, the total whose missing balance prints 0.
+    EXPECT_EQ(lines(),
+              (QStringList{
+                  "1|上期余额(欠款)||甲医院|甲医院||||100|150|0|50||XS1_1|2025-01-05 00:00:00",
+                  "2|2024-12-10|XS1|甲医院|甲医院|阿莫西林|10|20|200|||||XS1_1|2025-01-05 00:00:00",
+                  "3|2024-12-25||甲医院|甲医院|客户付款||||80|||转账|XS1_1|2025-01-05 00:00:00",
+                  "4|2024-12-05||甲医院|甲医院|客户付款||||20|||现金|XS1_1|2025-01-05 00:00:00",
+                  "5|小计||甲医院|甲医院||||200|100||||XS1_1|2025-01-05 00:00:00",
+                  "6|总计||甲医院|甲医院||||200|100|50|0||XS1_1|2025-01-05 00:00:00"}));
+    EXPECT_EQ(heads(), QStringList{"|甲医院|甲医院|||0571-1||0|0|2025-01-05 00:00:00|张三|账期：2024-12-01 到 "
+                                   "2025-01-05|XS1_1||康宁医药|0571-9|杭州"});
+    EXPECT_EQ(p.count("tb_khb"), 1);
+    EXPECT_EQ(previewTitle, "打印预览 - sdgck2w_dz.rmf");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("客户往来对账单")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("对账单号：XS1_1"));
+    EXPECT_TRUE(pages[0].contains("客户付款"));
+    // The statement number stays on the work table; the grid is back on its first row.
+    EXPECT_EQ(rowsOf(p, "select distinct zdjh from x_cwmxb", {"zdjh"}), QStringList{"XS1_1"});
+    EXPECT_EQ(p.dm->qcwhzbd.recNo(), 0);
+    EXPECT_FALSE(p.dm->qkhdz.active());
+}
+
+TEST_F(ReconciliationPrintTest, HeadFollowsTheBoxesAsTheyAreWhenPrinting)
+{
+    auto form = openOn<TFormcwskgl>("甲医院");
+    click(form->ui->BitBtn1);
+    p.sql("update x_cwhzb set lxr='王五'");
+    expectPreview();
+    click(form->ui->BitBtn17);
+    EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"khmc", "lxr", "lxdh", "bzsm"}),
+              QStringList{"甲医院|王五|0571-1|账期：2024-12-01 到 2025-01-05"});
+
+    form->ui->Edit1->setText("别家");
+    form->ui->Edit3->setText("2024-12-31");
+    expectPreview();
+    click(form->ui->BitBtn17);
+    EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"khmc", "lxr", "lxdh", "bzsm"}),
+              QStringList{"甲医院|||账期：2024-12-01 到 2024-12-31"});
+}
+
+TEST_F(ReconciliationPrintTest, SupplierPrintsItsTemplateAndAStatementWithoutDocumentsIsNumbered_1)
+{
+    auto form = openOn<TFormcwskgl_fk>("甲医院");
+    click(form->ui->BitBtn1);
+    expectPreview();
+    click(form->ui->BitBtn17);
+    EXPECT_EQ(previewTitle, "打印预览 - sdgck2w_dzf.rmf");
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("供应商往来对账单"));
+    EXPECT_EQ(rowsOf(p, "select distinct zdjh from tb_mxb", {"zdjh"}), QStringList{"_1"});
+    EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"zdjh"}), QStringList{"_1"});
+}
+
+TEST_F(ReconciliationPrintTest, NothingShownPrintsNothing)
+{
+    add(p, DocLine{"2024-12-11", "XS9", "旧单", 1, 1, "乙"});
+    auto form = openOn<TFormcwskgl>("甲医院");
+    click(form->ui->BitBtn1);
+    expectPreview();
+    click(form->ui->BitBtn17);
+    const QStringList printed = lines();
+
+    p.prompter.answers.push_back(true);
+    click(form->ui->BitBtn4); // delete the statement
+    p.prompter.clear();
+    click(form->ui->BitBtn17);
+    EXPECT_TRUE(p.prompter.records.empty());
+    EXPECT_EQ(lines(), printed);
+}
+
+TEST_F(ReconciliationPrintTest, AMissingTemplateIsReportedAfterTheBuffersAreFilled)
+{
+    auto form = openOn<TFormcwskgl>("甲医院");
+    click(form->ui->BitBtn1);
+    QFile::remove(p.dir() + "report/sdgck2w_dz.rmf");
+    click(form->ui->BitBtn17);
+    EXPECT_EQ(p.prompter.lastMessage(), "报表模板没有找到！");
+    EXPECT_EQ(p.count("tb_mxb"), 6);
+}
