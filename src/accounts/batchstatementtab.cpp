@@ -2,22 +2,143 @@
 #include "ui_batchstatementtab.h"
 
 #include "app/session.h"
+#include "common/datepickerfield.h"
+#include "common/gridexport.h"
+#include "data/tdemodm.h"
+#include "documents/blankforms.h"
 #include "platform/guard.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace
+{
+
+const QString PartyField = QStringLiteral("khmc");
+
+} // namespace
 
 BatchStatementTab::BatchStatementTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::BatchStatementTab>()), session_(session)
 {
     ui->setupUi(this);
-    onSelected(ui->rbdz1, *session_.prompter, [this] { rbdz1Click(); });
-    onSelected(ui->rbdz2, *session_.prompter, [this] { rbdz2Click(); });
+    DataGrid *grid = ui->DBGridqmr;
+    grid->setSerialColumn(true);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setColumns({
+        {"drq", "日期", 90},       {"djh", "单据号", 130},    {PartyField, "购买单位", 160},
+        {"khdh", "电话", 100},     {"khdz", "地址", 160},     {"spmc", "商品名称", 150},
+        {"xhgg", "规格", 100},     {"dw", "单位", 50},        {"scrq", "生产日期", 90},
+        {"yxrq", "有效日期", 90},  {"sccj", "生产厂家", 150}, {"jx", "生产许可证号", 120},
+        {"ylk", "储运方式", 80},   {"djlx", "单据类型", 70},  {"ywy", "业务员", 70},
+        {"sl", "数量", 70},        {"dj", "单价", 70},        {"je", "金额", 90},
+        {"jsr", "开票员", 70},     {"ph", "批号", 90},        {"zl", "注册证号", 130},
+        {"sgdh", "手工单号", 110},
+    });
+    grid->setDataset(&session_.dm->qdzcx);
+
+    pop1 = new QMenu(this);
+    pop1->setObjectName(QStringLiteral("pop1"));
+    QAction *item1 = pop1->addAction(QStringLiteral("出库对帐单设计"));
+    item1->setObjectName(QStringLiteral("MenuItem1"));
+    QAction *item2 = pop1->addAction(QStringLiteral("入库对帐单设计"));
+    item2->setObjectName(QStringLiteral("MenuItem2"));
+
+    Prompter &p = *session_.prompter;
+    onClick(ui->BitBtn84, p, [this] { BitBtn84Click(); });
+    onClick(ui->BitBtn85, p, [this] { BitBtn85Click(); });
+    onClick(ui->BitBtn86, p, [this] { BitBtn86Click(); });
+    onClick(ui->BitBtn89, p, [this] { BitBtn89Click(); });
+    onClick(ui->BitBtn90, p, [this] { BitBtn90Click(); });
+    onSelected(ui->rbdz1, p, [this] { rbdz1Click(); });
+    onSelected(ui->rbdz2, p, [this] { rbdz2Click(); });
+    connect(item1, &QAction::triggered, this,
+            [this] { guarded(*session_.prompter, [this] { MenuItem1Click(); }); });
+    connect(item2, &QAction::triggered, this,
+            [this] { guarded(*session_.prompter, [this] { MenuItem2Click(); }); });
+    // erq1 and erq2 with their ">>>" buttons, shown while the box has the focus.
+    attachDatePickers(this, session_);
 }
 
 BatchStatementTab::~BatchStatementTab() = default;
 
+StatementFilter BatchStatementTab::boxes() const
+{
+    StatementFilter f;
+    f.party = ui->ekhmc->text();
+    f.number = ui->edjh->text();
+    f.dateFrom = ui->erq1->text();
+    f.dateTo = ui->erq2->text();
+    f.salesman = ui->cbywy->currentText();
+    f.kind = ui->rbdz2->isChecked() ? DocumentKind::Inbound : DocumentKind::Outbound;
+    return f;
+}
+
+void BatchStatementTab::BitBtn84Click()
+{
+    listed_ = boxes();
+    const LineQueryTotals t = QueryStatementLines(*session_.dm, *listed_);
+    ui->sbdz_1->setText(t.quantity);
+    ui->sbdz_3->setText(t.amount);
+}
+
+void BatchStatementTab::BitBtn85Click()
+{
+    PrintBatchStatements(session_, listed_.value_or(boxes()));
+}
+
+void BatchStatementTab::BitBtn86Click()
+{
+    ExportDBGridEhToXls(*ui->DBGridqmr, *session_.prompter);
+}
+
+void BatchStatementTab::BitBtn89Click()
+{
+    pop1->popup(QCursor::pos());
+}
+
+void BatchStatementTab::BitBtn90Click()
+{
+    QueryStatementHeaders(*session_.dm, listed_.value_or(boxes()));
+}
+
+void BatchStatementTab::BitBtn87Click()
+{
+    attachDatePicker(ui->erq1, session_)->pick();
+}
+
+void BatchStatementTab::BitBtn88Click()
+{
+    attachDatePicker(ui->erq2, session_)->pick();
+}
+
+void BatchStatementTab::MenuItem1Click()
+{
+    DesignStatementTemplate(session_, DocumentKind::Outbound);
+}
+
+void BatchStatementTab::MenuItem2Click()
+{
+    DesignStatementTemplate(session_, DocumentKind::Inbound);
+}
+
 void BatchStatementTab::rbdz1Click()
 {
+    setKind(QStringLiteral("客户名称"));
 }
 
 void BatchStatementTab::rbdz2Click()
 {
+    setKind(QStringLiteral("供应商"));
+}
+
+void BatchStatementTab::setKind(const QString &partyTitle)
+{
+    session_.dm->qdzcx.close();
+    QVector<GridColumn> cols = ui->DBGridqmr->columns();
+    for (GridColumn &c : cols)
+        if (c.field == PartyField)
+            c.title = partyTitle;
+    ui->DBGridqmr->setColumns(cols);
 }

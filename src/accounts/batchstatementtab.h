@@ -1,14 +1,21 @@
 #pragma once
+#include "accounts/batchstatements.h"
+
 #include <QWidget>
 #include <memory>
+#include <optional>
 
+class QMenu;
 class Session;
-namespace Ui {
+namespace Ui
+{
 class BatchStatementTab;
 }
 
-// Batch-printed statements of documents.
-class BatchStatementTab : public QWidget {
+// Batch-printed statements of documents: the saved lines of a filter with their totals, their
+// export, and one statement per party for all listed lines at once.
+class BatchStatementTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit BatchStatementTab(Session &session, QWidget *parent = nullptr);
@@ -16,10 +23,27 @@ public:
 
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::BatchStatementTab> ui;
+    // "出库对帐单设计" (MenuItem1) and "入库对帐单设计" (MenuItem2).
+    QMenu *pop1;
 
+    void BitBtn84Click(); // 查询
+    void BitBtn85Click(); // 批量打印对账单
+    void BitBtn86Click(); // 导出到Excel
+    void BitBtn89Click(); // 对账单报表设计: pops up pop1
+    void BitBtn90Click(); // the headers of the listed lines' filter, for the print
+    void BitBtn87Click(); // ">>>" of erq1
+    void BitBtn88Click(); // ">>>" of erq2
+    void MenuItem1Click();
+    void MenuItem2Click();
     void rbdz1Click();
     void rbdz2Click();
 
 private:
+    StatementFilter boxes() const;
+    // Titles the party column and empties the list until the next query.
+    void setKind(const QString &partyTitle);
+
     Session &session_;
+    // The filter the list was made with: the print follows the list, not boxes changed since.
+    std::optional<StatementFilter> listed_;
 };
