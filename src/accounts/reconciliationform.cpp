@@ -2,9 +2,12 @@
 #include "ui_reconciliationform.h"
 
 #include "accounts/incomeexpense.h"
+#include "accounts/reconciliationarchive.h"
 #include "accounts/reconciliationprint.h"
 #include "accounts/tformcwskgl.h"
 #include "accounts/tformcwskgl_fk.h"
+#include "accounts/tformxgcwdz.h"
+#include "ui_tformxgcwdz.h"
 #include "app/session.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
@@ -12,12 +15,14 @@
 #include "data/tdemodm.h"
 #include "data/values.h"
 #include "documents/printing.h"
+#include "masterdata/modalresult.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QMenu>
 #include <QShowEvent>
 
 namespace {
@@ -131,6 +136,43 @@ ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side
     ui->DBGridEh2->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->DBGridEh2->setDataset(&session_.dm->qcwhzbd);
 
+    ui->DBGridEh1->setColumns({{"khbh", "客户编号", 100},
+                               {"khmc", "客户名称", 150},
+                               {"lxr", "联系人", 80},
+                               {"lxdh", "联系电话", 100},
+                               {"czhm", "传真号码", 100},
+                               {"ksrq", "账期开始日期", 90},
+                               {"jsrq", "截止日期", 90},
+                               {"sqje", "上期余额(欠款)", 100},
+                               {"bqxsje", "本账期销售金额", 100},
+                               {"bqjyje", "本账期余额(欠款)", 110},
+                               {"dzrq", "对账日期", 90},
+                               {"zdr", "对账人", 80}});
+    ui->DBGridEh1->setDataset(&session_.dm->qckhzcx);
+    ui->DBGridEh3->setColumns({{"strdrq", "日期", 120},
+                               {"djh", "单据号", 111},
+                               {"spmc", "商品名称", 150},
+                               {"xhgg", "规格", 99},
+                               {"dw", "单位", 55},
+                               {"sl", "数量", 80},
+                               {"dj", "单价", 80},
+                               {"je", "销售金额", 90},
+                               {"yfkje", "收款金额", 90},
+                               {"qkje", "余额(欠款)", 90},
+                               {"bzsm", "备注说明", 300}});
+    ui->DBGridEh3->setDataset(&session_.dm->qckmxcx);
+    for (DataGrid *grid : {ui->DBGridEh1, ui->DBGridEh3}) {
+        grid->setSerialColumn(true);
+        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    }
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = PopupMenu1->addAction(QStringLiteral("修改一行记录"));
+    N1->setObjectName(QStringLiteral("N1"));
+    connect(ui->DBGridEh3, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        PopupMenu1->popup(ui->DBGridEh3->viewport()->mapToGlobal(pos));
+    });
+
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn9, p, [this] { BitBtn9Click(); });
     onClick(ui->BitBtn1, p, [this] { BitBtn1Click(); });
@@ -140,9 +182,23 @@ ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side
     onClick(ui->BitBtn2, p, [this] { BitBtn2Click(); });
     onClick(ui->BitBtn4, p, [this] { BitBtn4Click(); });
     onClick(ui->btnfh, p, [this] { btnfhClick(); });
+    onClick(ui->BitBtn3, p, [this] { BitBtn3Click(); });
+    onClick(ui->BitBtn10, p, [this] { BitBtn10Click(); });
+    onClick(ui->BitBtn21, p, [this] { BitBtn21Click(); });
+    onClick(ui->BitBtn11, p, [this] { BitBtn11Click(); });
+    onClick(ui->BitBtn13, p, [this] { BitBtn13Click(); });
+    onClick(ui->btnfh2, p, [this] { btnfh2Click(); });
+    onClick(ui->BitBtn16, p, [this] { BitBtn16Click(); });
+    onClick(ui->BitBtn12, p, [this] { BitBtn12Click(); });
+    connect(N1, &QAction::triggered, this, [this] { guarded(*session_.prompter, [this] { N1Click(); }); });
+    connect(ui->DBGridEh1, &QAbstractItemView::clicked, this,
+            [this] { guarded(*session_.prompter, [this] { DBGridEh1CellClick(); }); });
+    connect(ui->DBGridEh3, &QAbstractItemView::clicked, this,
+            [this] { guarded(*session_.prompter, [this] { DBGridEh3CellClick(); }); });
     connect(ui->pgc, &QTabWidget::currentChanged, this,
             [this] { guarded(*session_.prompter, [this] { pgcChange(); }); });
     new PickButtonField(ui->Edit1, ui->BitBtn9);
+    new PickButtonField(ui->Edit5, ui->BitBtn16);
     attachDatePickers(this, session_,
                       side == ReconciliationSide::Customer ? QStringLiteral("TFormcwskgl")
                                                            : QStringLiteral("TFormcwskgl_fk"));
@@ -191,6 +247,8 @@ void ReconciliationForm::pgcChange()
 {
     if (ui->pgc->currentWidget() == ui->TabSheet1)
         ShowStatementRows(session_);
+    else if (ui->pgc->currentWidget() == ui->TabSheet2)
+        BitBtn10Click();
 }
 
 void ReconciliationForm::BitBtn9Click()
@@ -247,6 +305,78 @@ void ReconciliationForm::BitBtn4Click()
 }
 
 void ReconciliationForm::btnfhClick() { AssignStatementNumber(session_); }
+
+void ReconciliationForm::BitBtn3Click()
+{
+    QProgressBar *bar = ui->pgg1;
+    ArchivePeriodStatement(session_, side_, request(), [bar](int minimum, int maximum, int position) {
+        bar->setRange(minimum, maximum);
+        bar->setValue(position);
+        bar->repaint();
+    });
+}
+
+void ReconciliationForm::BitBtn10Click()
+{
+    QueryArchivedStatements(session_, ui->Edit5->text(), ui->Edit6->text(), ui->Edit7->text());
+}
+
+void ReconciliationForm::DBGridEh1CellClick()
+{
+    if (session_.dm->qckhzcx.active() && !session_.dm->qckhzcx.isEmpty())
+        LoadArchivedRows(session_);
+}
+
+void ReconciliationForm::DBGridEh3CellClick()
+{
+    const Dataset &rows = session_.dm->qckmxcx;
+    if (rows.active() && !rows.isEmpty())
+        session_.CurrentRowIid = int(rows.field(QStringLiteral("iid")).asInt());
+}
+
+void ReconciliationForm::N1Click()
+{
+    const Dataset &rows = session_.dm->qckmxcx;
+    if (!rows.active() || rows.isEmpty())
+        return;
+    TFormxgcwdz dialog(this);
+    Ui::TFormxgcwdz &d = *dialog.ui;
+    d.Edit1->setText(generalFormat(rows.field(QStringLiteral("je")).asFloat()));
+    d.Edit2->setText(generalFormat(rows.field(QStringLiteral("yfkje")).asFloat()));
+    d.Edit3->setText(generalFormat(rows.field(QStringLiteral("qkje")).asFloat()));
+    d.Edit4->setText(rows.field(QStringLiteral("bzsm")).asString());
+    if (session_.prompter->execDialog(dialog) != mrYes)
+        return;
+    UpdateArchivedRow(session_, floatFromText(d.Edit1->text()), floatFromText(d.Edit2->text()),
+                      floatFromText(d.Edit3->text()), d.Edit4->text());
+}
+
+void ReconciliationForm::BitBtn21Click() { DeleteArchivedStatement(session_); }
+
+void ReconciliationForm::BitBtn11Click()
+{
+    const Dataset &rows = session_.dm->qckmxcx;
+    if (rows.active() && !rows.isEmpty())
+        ExportDBGridEhToXls(*ui->DBGridEh3, *session_.prompter);
+}
+
+void ReconciliationForm::BitBtn13Click() { PrintArchivedStatement(session_); }
+
+void ReconciliationForm::btnfh2Click() { AssignArchivedStatementNumber(session_); }
+
+void ReconciliationForm::BitBtn16Click()
+{
+    // Customers on both forms.
+    const PickOutcome outcome = pickPartyMatching(
+        session_, this, likeContains(ui->Edit5->text()), false,
+        [this](const Dataset &d) { ui->Edit5->setText(d.field(QStringLiteral("khmc")).asString()); });
+    if (picked(outcome))
+        ui->Edit6->setFocus();
+    else if (outcome == PickOutcome::NoMatch)
+        ui->Edit5->setFocus();
+}
+
+void ReconciliationForm::BitBtn12Click() { reject(); }
 
 void openCustomerReconciliation(Session &session, QWidget *parent)
 {

@@ -35,6 +35,23 @@ public:
     void BitBtn2Click();  // 报表设计
     void BitBtn4Click();  // 删除当前对账数据
     void btnfhClick();    // hidden: AssignStatementNumber
+    void BitBtn3Click();  // hidden 保存对账数据: ArchivePeriodStatement
+
+    // The history tab, kept out of the operator's reach.
+    void BitBtn10Click();      // 查询历史记录
+    void DBGridEh1CellClick(); // the rows of the clicked head
+    void DBGridEh3CellClick(); // remembers the clicked row
+    void N1Click();            // 修改一行记录
+    void BitBtn21Click();      // 删除对账数据
+    void BitBtn11Click();      // 导出明细到Excel
+    void BitBtn13Click();      // 打印
+    void btnfh2Click();        // hidden: the archived statement's number
+    void BitBtn16Click();      // ">>>" of Edit5: customer pick
+    void BitBtn12Click();      // 返回
+
+    // The history rows' pop-up menu and its one item.
+    QMenu *PopupMenu1;
+    QAction *N1;
 
     void done(int result) override;
 
