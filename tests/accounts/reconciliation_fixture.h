@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/values.h"
 #include "fixture.h"
+#include "incomeexpensedata.h" // addParty
 
 #include <QDate>
 #include <QDateTime>
@@ -88,18 +89,6 @@ inline void add(TestProgram &p, const Money &m)
     q.param("lxdh").setString(QString());
     q.param("khmc").setString(m.khmc);
     q.param("bz").setString(m.bz);
-    q.exec();
-}
-
-inline void addParty(TestProgram &p, const QString &name, const QString &kind,
-                     const QString &phone, const QString &code = {})
-{
-    Dataset q(p.db, "fixture");
-    q.sql({"insert into x_khmcb(khmc,khdh,pyzjh,bz) values(:khmc,:khdh,:pyzjh,:bz)"});
-    q.param("khmc").setString(name);
-    q.param("khdh").setString(phone);
-    q.param("pyzjh").setString(code);
-    q.param("bz").setString(kind);
     q.exec();
 }
 
