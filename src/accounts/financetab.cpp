@@ -4,6 +4,7 @@
 #include "accounts/incomeexpense.h"
 #include "accounts/tformxzsr.h"
 #include "accounts/tformxzzc.h"
+#include "accounts/reconciliationform.h"
 #include "app/session.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
@@ -107,6 +108,8 @@ FinanceTab::FinanceTab(Session &session, QWidget *parent)
 
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn92, p, [this] { BitBtn92Click(); });
+    onClick(ui->BitBtn94, p, [this] { BitBtn94Click(); });
+    onClick(ui->BitBtn77, p, [this] { BitBtn77Click(); });
     onClick(ui->BitBtn101, p, [this] { BitBtn101Click(); });
     onSelected(ui->rbsr1, p, [this] { rbsr1Click(); });
     onSelected(ui->rbsr2, p, [this] { rbsr2Click(); });
@@ -224,3 +227,7 @@ void FinanceTab::deleteCurrentEntry(const Side &side)
                      list.field(QStringLiteral("hkje")).asFloat());
     listEntries(side);
 }
+
+void FinanceTab::BitBtn94Click() { openCustomerReconciliation(session_, window()); }
+
+void FinanceTab::BitBtn77Click() { openSupplierReconciliation(session_, window()); }

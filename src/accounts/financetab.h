@@ -25,6 +25,8 @@ public:
     std::unique_ptr<Ui::FinanceTab> ui;
 
     // Income page (TabSheet21) and expense page (TabSheet22).
+    void BitBtn94Click(); // the customer reconciliation form
+    void BitBtn77Click(); // the supplier reconciliation form
     void BitBtn92Click();  // 查询统计: the income list with both totals and the balance
     void BitBtn101Click(); // 查询统计 of the expense page
     void rbsr1Click();     // 按月: the current month

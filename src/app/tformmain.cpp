@@ -91,7 +91,6 @@ void TFormmain::bindGrids()
     TabSheet6->ui->DBGrid9->setDataset(&dm.qfx);
     TabSheet6->ui->DBGrid16->setDataset(&dm.qfx);
     TabSheet8->ui->DBGrid12->setDataset(&dm.qllcx);
-    TabSheet18->ui->DBGridqmr->setDataset(&dm.qdzcx);
 
     // The lists whose wheel moves the current row by one.
     for (const char *name : {"DBGrid1", "DBGrid2", "dbgrid3", "DBGrid4", "DBGrid10", "DBGrid16",
@@ -337,6 +336,7 @@ bool TFormmain::FormShow()
             qmr->setColumns(cols);
         }
         fillCombo(TabSheet18->ui->cbywy, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
+        TabSheet18->ui->cbywy->setCurrentIndex(-1); // no salesman chosen: the query takes any
         Timer4.start();
         ok = true;
     });
