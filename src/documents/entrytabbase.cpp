@@ -540,3 +540,77 @@ LineEditHeader EntryTabBase::lineEditHeader() const
     h.goodsName = c_.name->text();
     return h;
 }
+
+void EntryTabBase::LoadAdjacentDocument(Adjacent direction)
+{
+    if (c_.date->text().isEmpty())
+        c_.date->setText(dateText(session_.today()));
+    const QString earlierDate = c_.date->text();
+    if (c_.number->text().isEmpty())
+        startNewDocument();
+    const bool byDateBox = sales() && session_.settings->s_djhbh == QStringLiteral("是");
+    const QString day = DayPrefix(sales() ? QStringLiteral("XS") : QStringLiteral("RK"),
+                                  byDateBox ? dateFromText(c_.date->text()) : session_.today());
+    const qint64 serial = DocumentSerial(c_.number->text());
+    const QString number = AdjacentSavedNumber(session_, day, serial, direction);
+    if (!number.isEmpty()) {
+        resetForDocumentType(SavedDocumentType(session_, number));
+        loadSavedDocument(number, nullptr, direction == Adjacent::Previous);
+    } else if (direction == Adjacent::Previous) {
+        session_.prompter->message(QStringLiteral("已经是今天第一张了！"));
+    } else {
+        showEndOfDay(NumberOfSerial(day, serial + 1), earlierDate);
+    }
+}
+
+void EntryTabBase::showEndOfDay(const QString &number, const QString &earlierDate)
+{
+    lines_.clear();
+    ReloadWorkingLines();
+    c_.number->setText(number);
+    showReopenedLine(ReopenedLine{}, false);
+    // The amount received belonged to the document left behind.
+    if (c_.received)
+        c_.received->clear();
+    ShowWorkingTotals();
+    session_.prompter->message(QStringLiteral("已经是今天最后一张了！"));
+    c_.manualNumber->setText(number);
+    c_.date->setText(earlierDate);
+}
+
+void EntryTabBase::loadSavedDocument(const QString &djh, const ReopenedLine *shown, bool full)
+{
+    c_.number->setText(djh);
+    CopySavedDocument(session_, djh);
+    ReloadWorkingLines();
+    const Dataset &q = session_.dm->qsplsb;
+    showReopenedLine(shown ? *shown : q.isEmpty() ? ReopenedLine{} : LineValues(q, 0), full);
+    ShowWorkingTotals();
+    loadSavedHeaderExtras();
+    // A save of the reopened document writes the header again: it keeps what was received.
+    if (c_.received)
+        c_.received->setText(SavedReceivedAmount(session_, djh));
+}
+
+void EntryTabBase::showReopenedLine(const ReopenedLine &line, bool full)
+{
+    c_.date->setText(line.drq);
+    c_.party->setText(line.khmc);
+    c_.phone->setText(line.khdh);
+    c_.address->setText(line.khdz);
+    c_.biller->setEditText(line.jsr);
+    if (full) {
+        c_.salesperson->setEditText(line.ywy);
+        c_.storage->setEditText(line.ylk);
+    }
+    if (!sales())
+        return;
+    c_.madeOn->setText(line.scrq);
+    if (full) {
+        c_.maker->setText(line.sccj);
+        c_.licence->setText(line.jx);
+        c_.batch->setText(line.ph);
+        c_.expiry->setText(line.yxrq);
+        c_.certificate->setEditText(line.zl);
+    }
+}

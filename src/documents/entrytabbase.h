@@ -1,4 +1,5 @@
 #pragma once
+#include "documents/reopening.h"
 #include "documents/workinglines.h"
 
 #include <QHash>
@@ -30,6 +31,9 @@ public:
     // The totals panels as shown (empty after a new document until a line is added).
     QString totalQuantityText() const;
     QString totalAmountText() const;
+
+    // "前一张单据" / "后一张单据": the saved document of the day before or after the number shown.
+    void LoadAdjacentDocument(Adjacent direction);
 
 protected:
     EntryTabBase(Session &session, WorkingLines::Kind kind, QWidget *parent);
@@ -93,6 +97,15 @@ protected:
     void assignPrintPages();
     void designDocumentTemplate();
 
+    // The tab's "新增一张单据".
+    virtual void startNewDocument() = 0;
+    // Before a saved number is loaded by stepping: what the tab does for the document's type.
+    virtual void resetForDocumentType(const QString &djlx) { Q_UNUSED(djlx); }
+    // The saved document djh into the working lines and the header boxes. The boxes show shown,
+    // or the first working line when it is null; full shows the salesperson, the storage
+    // condition and, on the sales tab, the batch editors too.
+    void loadSavedDocument(const QString &djh, const ReopenedLine *shown, bool full);
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Session &session_;
@@ -105,6 +118,9 @@ private:
     WorkingLines::Line lineTexts() const;
     // Empty price, quantity, amount (and received amount) boxes read "0".
     void zeroEmptyNumbers();
+    void showReopenedLine(const ReopenedLine &line, bool full);
+    // Stepping past the day's last saved document: an empty document under the number after.
+    void showEndOfDay(const QString &number, const QString &earlierDate);
 
     WorkingLines::Kind kind_;
     QHash<QObject *, std::function<void()>> enterSteps_;

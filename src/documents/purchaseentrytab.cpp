@@ -78,6 +78,8 @@ PurchaseEntryTab::PurchaseEntryTab(Session &session, QWidget *parent)
     onClick(u.prtr, p, [this] { prtrClick(); });
     onClick(u.btnfhr, p, [this] { btnfhrClick(); });
     onClick(u.BitBtn115, p, [this] { BitBtn115Click(); });
+    onClick(u.BitBtn113, p, [this] { BitBtn113Click(); });
+    onClick(u.BitBtn114, p, [this] { BitBtn114Click(); });
     connect(u.DBGrid21, &QAbstractItemView::doubleClicked, this,
             [this] { guarded(*session_.prompter, [this] { DBGrid21DblClick(); }); });
 }
@@ -192,4 +194,20 @@ void PurchaseEntryTab::btnfhrClick()
 void PurchaseEntryTab::BitBtn115Click()
 {
     designDocumentTemplate();
+}
+
+void PurchaseEntryTab::BitBtn113Click()
+{
+    LoadAdjacentDocument(Adjacent::Previous);
+}
+
+void PurchaseEntryTab::BitBtn114Click()
+{
+    LoadAdjacentDocument(Adjacent::Next);
+}
+
+void PurchaseEntryTab::OpenDocumentForEdit(const ReopenedLine &line)
+{
+    BitBtn112Click();
+    loadSavedDocument(line.djh, &line, true);
 }

@@ -39,4 +39,13 @@ public:
     void prtrClick();      // (hidden) print without preview
     void btnfhrClick();    // (hidden) page ids of the working lines
     void BitBtn115Click(); // 报表设计
+    void BitBtn113Click(); // 前一张单据
+    void BitBtn114Click(); // 后一张单据
+
+    // "修改" of the purchase line query: a new document, then the saved document of the
+    // selected line, whose values fill the header boxes.
+    void OpenDocumentForEdit(const ReopenedLine &line);
+
+protected:
+    void startNewDocument() override { BitBtn112Click(); }
 };

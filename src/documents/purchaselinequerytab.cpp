@@ -6,6 +6,8 @@
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"
 #include "documents/printing.h"
+#include "documents/purchaseentrytab.h"
+#include "documents/reopening.h"
 #include "platform/guard.h"
 
 PurchaseLineQueryTab::PurchaseLineQueryTab(Session &session, QWidget *parent)
@@ -42,9 +44,21 @@ void PurchaseLineQueryTab::BitBtn116Click()
     ui->sb2r_3->setText(t.amount);
 }
 
+void PurchaseLineQueryTab::setEntryTab(PurchaseEntryTab *tab,
+                                       std::function<void(QWidget *)> showPage)
+{
+    entryTab_ = tab;
+    showPage_ = std::move(showPage);
+}
+
 void PurchaseLineQueryTab::BitBtn117Click()
 {
-    // Reopening a document in the purchase entry tab is not built yet.
+    const auto line = SelectedQueryLine(session_, QStringLiteral("入库单"));
+    if (!line || !entryTab_)
+        return;
+    if (showPage_)
+        showPage_(entryTab_);
+    entryTab_->OpenDocumentForEdit(*line);
 }
 
 void PurchaseLineQueryTab::BitBtn118Click()

@@ -1,7 +1,10 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class PurchaseEntryTab;
 class Session;
 namespace Ui
 {
@@ -19,6 +22,10 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::PurchaseLineQueryTab> ui;
 
+    // The entry tab that "修改" reopens the selected document in, and how the main window makes
+    // it the active page without its start action (which would start a new document).
+    void setEntryTab(PurchaseEntryTab *tab, std::function<void(QWidget *)> showPage);
+
     void BitBtn116Click(); // 查询; also entering the tab
     void BitBtn117Click(); // 修改: the selected line's document into the purchase entry tab
     void BitBtn118Click(); // 重打印
@@ -28,4 +35,6 @@ public:
 
 private:
     Session &session_;
+    QPointer<PurchaseEntryTab> entryTab_;
+    std::function<void(QWidget *)> showPage_;
 };

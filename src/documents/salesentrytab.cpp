@@ -100,6 +100,8 @@ SalesEntryTab::SalesEntryTab(Session &session, QWidget *parent)
     onClick(u.btnfh, p, [this] { btnfhClick(); });
     onClick(u.BitBtn31, p, [this] { BitBtn31Click(); });
     onClick(u.BitBtn76, p, [this] { BitBtn76Click(); });
+    onClick(u.BitBtn10, p, [this] { BitBtn10Click(); });
+    onClick(u.BitBtn11, p, [this] { BitBtn11Click(); });
     pop2 = new QMenu(this);
     pop2->setObjectName(QStringLiteral("pop2"));
     N1 = pop2->addAction(QStringLiteral("空白报表打印"));
@@ -322,4 +324,33 @@ void SalesEntryTab::N1Click()
 void SalesEntryTab::N2Click()
 {
     DesignBlankForm(session_);
+}
+
+void SalesEntryTab::BitBtn10Click()
+{
+    LoadAdjacentDocument(Adjacent::Previous);
+}
+
+void SalesEntryTab::BitBtn11Click()
+{
+    LoadAdjacentDocument(Adjacent::Next);
+}
+
+void SalesEntryTab::resetForDocumentType(const QString &djlx)
+{
+    // The kind radio starts a new document first; rrb7 is already selected, so its action is run
+    // here, while selecting rrb8 runs its own.
+    if (djlx == QStringLiteral("出库单")) {
+        ui->rrb7->setChecked(true);
+        rrb7Click();
+    } else if (djlx == QStringLiteral("入库单")) {
+        ui->rrb8->setChecked(true);
+    }
+}
+
+void SalesEntryTab::OpenDocumentForEdit(const ReopenedLine &line)
+{
+    BitBtn9Click();
+    ui->Label3->setText(QStringLiteral("客户名称"));
+    loadSavedDocument(line.djh, &line, true);
 }

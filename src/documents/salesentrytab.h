@@ -54,10 +54,20 @@ public:
     void BitBtn76Click(); // 打印空白表: pops up pop2
     void N1Click();       // 空白报表打印
     void N2Click();       // 空白表格设计
+    void BitBtn10Click(); // 前一张单据
+    void BitBtn11Click(); // 后一张单据
+
+    // "修改" of the sales line query: a new document, then the saved document of the selected
+    // line, whose values fill the header and batch boxes.
+    void OpenDocumentForEdit(const ReopenedLine &line);
 
     // The blank-form menu of BitBtn76.
     QMenu *pop2 = nullptr;
     QAction *N1 = nullptr, *N2 = nullptr;
+
+protected:
+    void startNewDocument() override { BitBtn9Click(); }
+    void resetForDocumentType(const QString &djlx) override;
 
 private:
     QList<QPointer<QComboBox>> otherStaffLists_;

@@ -7,6 +7,8 @@
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"
 #include "documents/printing.h"
+#include "documents/reopening.h"
+#include "documents/salesentrytab.h"
 #include "platform/guard.h"
 
 #include <QKeyEvent>
@@ -62,9 +64,20 @@ void SalesLineQueryTab::BitBtn14Click()
     ui->sb2_3->setText(t.amount);
 }
 
+void SalesLineQueryTab::setEntryTab(SalesEntryTab *tab, std::function<void(QWidget *)> showPage)
+{
+    entryTab_ = tab;
+    showPage_ = std::move(showPage);
+}
+
 void SalesLineQueryTab::BitBtn15Click()
 {
-    // Reopening a document in the sales entry tab is not built yet.
+    const auto line = SelectedQueryLine(session_, QStringLiteral("出库单"));
+    if (!line || !entryTab_)
+        return;
+    if (showPage_)
+        showPage_(entryTab_);
+    entryTab_->OpenDocumentForEdit(*line);
 }
 
 void SalesLineQueryTab::BitBtn16Click()

@@ -1,7 +1,10 @@
 #pragma once
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class SalesEntryTab;
 class Session;
 namespace Ui
 {
@@ -19,6 +22,10 @@ public:
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::SalesLineQueryTab> ui;
 
+    // The entry tab that "修改" reopens the selected document in, and how the main window makes
+    // it the active page without its start action (which would start a new document).
+    void setEntryTab(SalesEntryTab *tab, std::function<void(QWidget *)> showPage);
+
     void BitBtn14Click();    // 查询; also entering the tab
     void BitBtn15Click();    // 修改: the selected line's document into the sales entry tab
     void BitBtn16Click();    // 重打印
@@ -32,4 +39,6 @@ protected:
 
 private:
     Session &session_;
+    QPointer<SalesEntryTab> entryTab_;
+    std::function<void(QWidget *)> showPage_;
 };
