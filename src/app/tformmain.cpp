@@ -72,6 +72,9 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     TabSheet4->setBillerList(TabSheet1->ui->ComboBox2);
     // A new sales document also refills the staff lists of the line query and the profit tab.
     TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->ui->ComboBox9});
+    // "修改" on a line query reopens the document in its entry tab without starting a new one.
+    TabSheet2->setEntryTab(TabSheet1, [this](QWidget *page) { setActivePage(page); });
+    TabSheet25->setEntryTab(TabSheet24, [this](QWidget *page) { setActivePage(page); });
     attachDatePickers(this, session);
 
     Timer4.setObjectName(QStringLiteral("Timer4"));
