@@ -253,3 +253,19 @@ TEST_F(StartupTest, EnteringMasterDataClearsSelectionsAndShowsTheOptions)
     EXPECT_EQ(p.dm->qsp.recordCount(), 2);
     EXPECT_TRUE(p.prompter.errors().isEmpty());
 }
+
+TEST_F(StartupTest, ReopenFromTheSalesLineQueryShowsTheEntryTabWithItsLines)
+{
+    ASSERT_TRUE(loginAs("005", TestProgram::password));
+    p.sql("insert into x_djmxb(iid,djh,khmc,drq,spmc,dj,sl,je,djlx) values(7,'XS250104000001','甲',"
+          "'2025-01-04 00:00:00','阿莫西林',2,3,6,'出库单')");
+    p.sql("insert into x_djhzb(djh,khmc,drq,zsl,zje,djlx) values('XS250104000001','甲',"
+          "'2025-01-04 00:00:00',3,6,'出库单')");
+    main.ui->pg1->setCurrentWidget(main.TabSheet2);
+    ASSERT_EQ(p.dm->qdjcx.recordCount(), 1);
+    QTest::mouseClick(main.TabSheet2->findChild<QAbstractButton *>("BitBtn15"), Qt::LeftButton);
+    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
+    EXPECT_EQ(p.scalar("select iid || djh from x_djmxlsb"), "7XS250104000001");
+    EXPECT_TRUE(p.prompter.questions().isEmpty());
+    EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join("|").toStdString();
+}
