@@ -129,6 +129,7 @@ TEST_F(PostingTest, PurchaseOfANewBatchCreatesItsGoodsAndStockRows)
     EXPECT_EQ(batchRow(p, "x_spmcb", l, {"dj", "jhdj", "dw", "jx", "pyzjh"}),
               (QStringList{"0", "5", "盒", "许1", "amxl"}));
     EXPECT_EQ(stockOf(p, l), (QStringList{"10", "50"}));
+    EXPECT_EQ(batchRow(p, "x_jxcb", l, {"dw", "jx"}), (QStringList{"盒", "许1"}));
     EXPECT_EQ(header("RK250105000001", "djlx||'/'||yfkje||'/'||wfkje"), "入库单/0.0/50.0");
     EXPECT_EQ(p.settings->str_skr, ""); // only the sales save remembers the biller
 }
@@ -245,6 +246,32 @@ TEST_F(PostingTest, SalesTakesBackAnEarlierSaveByTheKindOfItsFirstLine)
         ASSERT_TRUE(SaveSalesDocument(t.session, salesHeader())) << c.kind;
         EXPECT_EQ(stockOf(t, l).first(), c.stock) << c.kind;
         EXPECT_EQ(t.count("x_djmxb"), 1) << c.kind;
+    }
+}
+
+TEST_F(PostingTest, DeletesTakeBackBySideAndKindOfTheFirstSavedLine)
+{
+    // The sales delete goes by the kind of the first saved line; the purchase delete always
+    // takes the stock back out.
+    const struct {
+        bool sales;
+        const char *kind;
+        const char *stock; // after the delete of a saved line of 5
+    } cases[] = {{true, "出库单", "100"}, {true, "入库单", "90"}, {true, "其他", "95"},
+                 {false, "入库单", "90"}, {false, "出库单", "90"}};
+    for (const auto &c : cases) {
+        TestProgram t;
+        DocLine l;
+        l.djlx = c.kind;
+        l.sl = 5;
+        addBatch(t, l, 10, 1, 95, 0);
+        addLine(t, l, "x_djmxb");
+        addLine(t, l);
+        openWorkingLines(t);
+        t.prompter.answers = {true};
+        ASSERT_TRUE(c.sales ? DeleteSalesDocument(t.session) : DeletePurchaseDocument(t.session));
+        EXPECT_EQ(stockOf(t, l).first(), c.stock) << c.sales << c.kind;
+        EXPECT_EQ(t.count("x_djmxb") + t.count("x_djmxlsb"), 0);
     }
 }
 
