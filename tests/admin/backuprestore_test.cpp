@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -81,6 +82,62 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BackupRestoreTest, ControlsAtStartAndTheCloseButtons)
+{
+    struct Control {
+        const char *name, *text; // no text: a box, checked below
+        bool enabled, shownFor005, shownForOthers;
+    };
+    const Control controls[] = {
+        {"RadioButton1", "备份到系统默认路径", true, true, true},
+        {"RadioButton2", "备份到指定路径", true, true, true},
+        {"Label1", "路径:", true, true, true},
+        {"Edit1", nullptr, false, true, true},
+        {"BitBtn4", "...", false, true, true},
+        {"rb3", "数据恢复时需选择的源数据路径", true, true, false},
+        {"Edit2", nullptr, false, true, false},
+        {"BitBtn5", "...", true, true, false},
+        {"spb1", "备份", true, true, true},
+        {"spb2", "恢复", true, true, false},
+        {"spSkinButton3", "返回", true, true, true},
+        {"BitBtn1", "备份", true, false, false},
+        {"BitBtn2", "恢复", true, false, false},
+        {"BitBtn3", "关闭", true, false, false},
+        {"Label2", "提示：只有005操作员登录才有数据恢复功能！", true, true, true},
+    };
+    for (const char *code : {"005", " 005 ", "007"}) {
+        SCOPED_TRACE(code);
+        p.session.CurrentOperatorCode = code;
+        const bool super = QString(code).trimmed() == "005";
+        for (const char *closer : {"spSkinButton3", "BitBtn3"}) {
+            EXPECT_EQ(runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+                          EXPECT_EQ(dialog.windowTitle(), "数据备份与恢复");
+                          EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+                          EXPECT_TRUE(ui.RadioButton1->isChecked());
+                          for (const Control &c : controls) {
+                              SCOPED_TRACE(c.name);
+                              auto *w = dialog.findChild<QWidget *>(c.name);
+                              ASSERT_TRUE(w);
+                              if (c.text)
+                                  EXPECT_EQ(w->property("text").toString(), c.text);
+                              EXPECT_EQ(w->isEnabled(), c.enabled);
+                              EXPECT_EQ(!w->isHidden(), super ? c.shownFor005 : c.shownForOthers);
+                          }
+                          EXPECT_EQ(ui.Edit1->text(), p.dir() + "backup");
+                          EXPECT_TRUE(ui.Edit2->text().isEmpty());
+                          QSignalSpy closed(&dialog, &QDialog::rejected);
+                          if (QString(closer) == "BitBtn3")
+                              dialog.BitBtn3Click(); // hidden: reached only through its handler
+                          else
+                              click(ui.spSkinButton3);
+                          EXPECT_EQ(closed.count(), 1);
+                      }),
+                      QDialog::Rejected);
+        }
+    }
+    EXPECT_TRUE(p.prompter.messages().isEmpty());
+}
 
 TEST_F(BackupRestoreTest, BackupCreatesTheDefaultFolderAndReplacesTheCopyNextTime)
 {

@@ -77,6 +77,31 @@ TEST_F(ClearingTest, DefaultRangeIsTheLastThirtyDaysAndClearsDocumentsAndMoneyOn
     EXPECT_EQ(p.scalar("select sl from x_jxcb"), "7.0"); // stock stays as the documents left it
 }
 
+TEST_F(ClearingTest, CaptionsAndCancel)
+{
+    int closed = 0;
+    p.prompter.dialogs.push_back([&](QDialog &d) {
+        auto &ui = *dynamic_cast<TFormqcsj &>(d).ui;
+        const std::pair<QAbstractButton *, const char *> buttons[] = {
+            {ui.BitBtn1, "确定"}, {ui.BitBtn2, "取消"}, {ui.BitBtn3, ">>>"}, {ui.BitBtn4, ">>>"}};
+        for (const auto &[button, text] : buttons)
+            EXPECT_EQ(button->text(), text);
+        EXPECT_TRUE(ui.BitBtn3->isHidden());
+        EXPECT_TRUE(ui.BitBtn4->isHidden());
+        EXPECT_EQ(ui.Label1->text(), "清除日期从");
+        EXPECT_EQ(ui.Label2->text(), "到");
+        EXPECT_EQ(ui.Edit1->text(), "2024-12-06");
+        EXPECT_EQ(ui.Edit2->text(), "2025-01-05");
+        QObject::connect(&d, &QDialog::rejected, [&] { ++closed; });
+        QTest::mouseClick(ui.BitBtn2, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(tab->ui->SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(p.prompter.questions().isEmpty());
+    EXPECT_EQ(left(), QString(All) + "|" + All + "|" + All);
+}
+
 TEST_F(ClearingTest, TimeOfDayWidensTheLastDay)
 {
     p.prompter.answers = {true};

@@ -7,6 +7,7 @@
 #include "ui_tformzxbz.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QTest>
 
 namespace {
@@ -26,6 +27,34 @@ protected:
 };
 
 } // namespace
+
+TEST_F(HelpTabOptionsTest, OptionBackupAndClearingControlsWithTheirCaptions)
+{
+    const std::pair<const char *, const char *> captions[] = {
+        {"SpeedButton36", "数据备份"},     {"SpeedButton1", "清除单据数据"},
+        {"SpeedButton27", "在线帮助"},     {"SpeedButton2", "操作说明"},
+        {"BitBtn151", "选择备份目录"},     {"lbl_Edit213", "自动备份目录"},
+        {"lbl_cbxs", "单价打印小数点为"}, {"lbl_cbxs_unit", "位"},
+        {"cbdjh", "启用单据号随选择的填单日期变化"},
+    };
+    for (const auto &[name, text] : captions) {
+        auto *w = tab->findChild<QWidget *>(name);
+        ASSERT_TRUE(w) << name;
+        EXPECT_EQ(w->property("text").toString(), text) << name;
+    }
+    const std::pair<const char *, const char *> groups[] = {
+        {"grpAutoBackup", "自动备份目录设置"},
+        {"grpPriceDecimals", "单价打印小数位数设置"},
+        {"GroupBox30", "启用单据号随选择的填单日期变化"},
+    };
+    for (const auto &[name, title] : groups)
+        EXPECT_EQ(tab->findChild<QGroupBox *>(name)->title(), title) << name;
+    Ui::CatalogueTab &ui = *tab->ui;
+    EXPECT_FALSE(ui.cbxs->isEditable()); // only its items can be chosen
+    ASSERT_EQ(ui.cbxs->count(), 2);
+    EXPECT_EQ(ui.cbxs->itemText(0), "2");
+    EXPECT_EQ(ui.cbxs->itemText(1), "3");
+}
 
 TEST_F(HelpTabOptionsTest, PriceDecimalsAndDocumentNumberOptionsAreSavedAtOnce)
 {

@@ -78,9 +78,15 @@ TEST_F(OperatorsTest, AddChecksEachBoxInOrderAndStoresOnlyAHash)
     EXPECT_EQ(u().cbqx->currentText(), "否");
     EXPECT_EQ(column(p.dm->qzg, "py").last(), "007");
 
-    // The list never shows a password.
+    // The list never shows a password; the password boxes show stars.
     for (const GridColumn &c : u().DBGrid7->columns())
         EXPECT_NE(c.field, "mm");
+    const Ui::TFormmmxg &d = *tab->Formmmxg->ui;
+    for (QLineEdit *box : {u().Edit48, u().Edit49, d.Edit1, d.Edit2, d.Edit3}) {
+        box->setText("ab");
+        EXPECT_EQ(box->displayText(), "**") << box->objectName().toStdString();
+        box->clear();
+    }
 }
 
 TEST_F(OperatorsTest, DeleteAsksFirstAndNeverRemovesTheSuperOperator)
