@@ -11,6 +11,8 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
+#include <QHeaderView>
+
 namespace
 {
 
@@ -80,6 +82,9 @@ DocumentSummaryTab::DocumentSummaryTab(Session &session, QWidget *parent)
     ui->DBGrid17->setColumns(moneyColumns({"进货单据号", "自动单号", "手动单号", "供应商名称",
                                            "摘要", "付款金额", "联系电话", "登记日期", "操作员"}));
     ui->DBGrid17->setDataset(&dm.qhkmxcx);
+    // Plain grids: clicking a title does not sort the records.
+    for (DataGrid *g : {ui->DBGrid13, ui->DBGrid17})
+        g->horizontalHeader()->setSectionsClickable(false);
 
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn20, p, [this] { BitBtn20Click(); });

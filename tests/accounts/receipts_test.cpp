@@ -8,6 +8,7 @@
 #include "ui_tformxzhk.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QTest>
 #include <functional>
 
@@ -324,6 +325,11 @@ TEST_F(ReceiptsTest, TakingARecordBackGivesItsAmountBackAndListsTheRestByDate)
     u.pgg2->setCurrentWidget(u.TabSheet10);
     clickRow(0);
     EXPECT_EQ(records(), (QStringList{"100", "30", "5"})); // by entry number
+    // A plain grid: its titles do not sort the records.
+    QHeaderView *titles = u.DBGrid13->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(5) + 5, titles->height() / 2));
+    EXPECT_EQ(records(), (QStringList{"100", "30", "5"}));
 
     click(u.spSkinButton8); // answered No
     EXPECT_EQ(p.prompter.questions(),
