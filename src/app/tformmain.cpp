@@ -1,6 +1,7 @@
 #include "app/tformmain.h"
 #include "ui_tformmain.h"
 
+#include "admin/backup.h"
 #include "app/session.h"
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
@@ -375,15 +376,10 @@ void TFormmain::FormClose()
             return;
         const QString stamp = session_.now().toString(QStringLiteral("yyyyMMddHH"));
         const QString target = QDir(folder).filePath(stamp + QStringLiteral("qmrdemo.mdb"));
-        const QString source = session_.databasePath();
-        // Copied beside the target first, so a failed copy never leaves a broken backup.
-        const QString part = target + QStringLiteral(".part");
-        QFile::remove(part);
-        if (!QFile::copy(source, part) || (QFile::exists(target) && !QFile::remove(target)) ||
-            !QFile::rename(part, target)) {
-            QFile::remove(part);
-            std::fprintf(stderr, "automatic backup to %s failed\n", qPrintable(target));
-        }
+        QString error;
+        if (!copyFileSafely(session_.databasePath(), target, &error))
+            std::fprintf(stderr, "automatic backup to %s failed: %s\n", qPrintable(target),
+                         qPrintable(error));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "automatic backup failed: %s\n", e.what());
     }
