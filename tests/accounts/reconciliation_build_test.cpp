@@ -215,6 +215,9 @@ TEST_F(ReconciliationBuildTest, StatementCases)
         // A rebuild writes the same statement.
         ASSERT_TRUE(build("客户甲", c.start, c.end, c.side));
         EXPECT_EQ(statement(p), c.statement);
+        // Money records of both kinds keep the operator who entered them.
+        EXPECT_EQ(rowsOf(p, "select count(*) as n from x_hkb where czy<> :c", {"n"}, {{"c", "007"}}),
+                  QStringList{"0"});
     }
 }
 
