@@ -1,0 +1,543 @@
+#include "rawtwins.h"
+
+#include "benchprogram.h"
+#include "rawstatement.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstdio>
+#include <cstring>
+#include <iconv.h>
+#include <optional>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const QByteArray Outbound = QByteArrayLiteral("出库单");
+const QByteArray Receivable = QByteArrayLiteral("应收款");
+
+QByteArray u8(const QString &s)
+{
+    return s.toUtf8();
+}
+
+// A date-time column's one stored form, at midnight.
+QByteArray stored(const QDate &d)
+{
+    return u8(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
+}
+
+qint64 readAll(RawStatement &q)
+{
+    qint64 rows = 0;
+    quint64 sum = 0;
+    while (q.step()) {
+        sum += q.readRow();
+        ++rows;
+    }
+    q.reset();
+    // The checksum only keeps the reads from being optimised away.
+    static volatile quint64 sink;
+    sink = sum;
+    return rows;
+}
+
+const char *const BatchMatch =
+    "spmc= ?1 and xhgg= ?2 and ph= ?3 and yxrq= ?4 and pzwj= ?5 and sccj= ?6 and scrq= ?7";
+
+const char *const StockJoin =
+    " from x_jxcb j, x_spmcb s where j.spmc=s.spmc and j.xhgg=s.xhgg and j.ph=s.ph and "
+    "j.yxrq=s.yxrq and j.pzwj=s.pzwj and j.scrq=s.scrq and j.sccj=s.sccj ";
+
+// A list and its totals over a period of outbound documents: both bind the period as ?1, ?2 and
+// the document type as ?3. Returns the rows listed.
+qint64 listWithTotals(sqlite3 *db, const char *list, const char *totals, const QByteArray &rq0,
+                      const QByteArray &rq1)
+{
+    RawStatement q(db, list), sum(db, totals);
+    q.text(1, rq0).text(2, rq1).text(3, Outbound);
+    sum.text(1, rq0).text(2, rq1).text(3, Outbound);
+    const qint64 rows = readAll(q);
+    readAll(sum);
+    return rows;
+}
+
+} // namespace
+
+namespace RawTwins
+{
+
+qint64 startup(const QString &path)
+{
+    sqlite3 *db = BenchProgram::openRaw(path);
+    qint64 rows = 0;
+    try {
+        rawExec(db, "SELECT count(*) FROM zgxxb; SELECT count(*) FROM x_djmxlsb;");
+        // The working table's sequence kept above the saved lines, with max(iid) read as a
+        // scalar subquery each time: from the index's last entry, not by a scan.
+        rawExec(db,
+                "UPDATE sqlite_sequence SET seq=(SELECT max(iid) FROM x_djmxb) "
+                "WHERE name='x_djmxlsb' AND seq<(SELECT ifnull(max(iid),0) FROM x_djmxb);"
+                "INSERT INTO sqlite_sequence(name,seq) SELECT 'x_djmxlsb', (SELECT max(iid) FROM "
+                "x_djmxb) WHERE (SELECT max(iid) FROM x_djmxb) IS NOT NULL AND NOT EXISTS "
+                "(SELECT 1 FROM sqlite_sequence WHERE name='x_djmxlsb');");
+        RawStatement q(db, "select py from zgxxb order by iid");
+        rows = readAll(q);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+qint64 goodsPick(sqlite3 *db, const QString &typed)
+{
+    RawStatement q(db,
+                   "select s.sccj,s.scrq,s.ph,s.yxrq,s.pzwj,s.jx,s.pyzjh,s.spmc,s.xhgg,s.dw,"
+                   "s.dj,j.sl,s.jhdj from x_spmcb s not indexed, x_jxcb j where s.spmc=j.spmc and "
+                   "s.xhgg=j.xhgg and s.scrq=j.scrq and s.ph=j.ph and s.yxrq=j.yxrq and "
+                   "s.pzwj=j.pzwj and s.sccj=j.sccj and (s.spmc like ?1 or s.pyzjh like ?1 "
+                   "or s.xhgg like ?1) order by s.spmc collate pinyin, s.xhgg collate "
+                   "pinyin, s.ph");
+    const QByteArray pattern = u8(QLatin1Char('%') + typed + QLatin1Char('%'));
+    q.text(1, pattern);
+    return readAll(q);
+}
+
+qint64 saveSalesDocument(sqlite3 *db, const Header &h)
+{
+    rawExec(db, "BEGIN IMMEDIATE");
+    try {
+        RawStatement lines(db, "select spmc,xhgg,ph,yxrq,zl,sccj,scrq,sl,khzjh from x_djmxlsb "
+                               "order by iid");
+        RawStatement price(
+            db, (QByteArray("select jhdj from x_spmcb where ") + BatchMatch).constData());
+        RawStatement move(
+            db,
+            (QByteArray("update x_jxcb set sl=sl- ?8,je=je- ?9 where ") + BatchMatch).constData());
+        qint64 rows = 0;
+        QByteArray khzjh;
+        while (lines.step()) {
+            QByteArray key[7];
+            for (int c = 0; c < 7; ++c) {
+                key[c] = lines.text(c);
+                price.text(c + 1, key[c]);
+                move.text(c + 1, key[c]);
+            }
+            if (rows++ == 0)
+                khzjh = lines.text(8);
+            const double sl = lines.real(7);
+            const double jhdj = price.step() ? price.real(0) : 0;
+            price.reset();
+            move.real(8, sl).real(9, sl * jhdj).run();
+        }
+        lines.reset();
+        rawExec(db, "insert into x_djmxb select * from x_djmxlsb");
+        RawStatement head(db, "insert into x_djhzb(djh,khmc,khzjh,khdh,khdz,drq,jsr,zsl,zje,ylk,"
+                              "ywy,djlx,bz,yfkje,wfkje,sgdh) values(?1,?2,?3,?4,?5,?6,?7,?8,?9,"
+                              "?10,?11,?12,'',0,?9,?1)");
+        const QByteArray number = u8(h.number), party = u8(h.party), phone = u8(h.phone),
+                         address = u8(h.address), date = stored(h.date), biller = u8(h.biller),
+                         storage = u8(h.storage), salesperson = u8(h.salesperson);
+        head.text(1, number).text(2, party).text(3, khzjh).text(4, phone).text(5, address);
+        head.text(6, date).text(7, biller).real(8, h.quantity).real(9, h.amount);
+        head.text(10, storage).text(11, salesperson).text(12, Outbound).run();
+        rawExec(db, "COMMIT");
+        return rows;
+    } catch (...) {
+        rawExec(db, "ROLLBACK");
+        throw;
+    }
+}
+
+qint64 newSalesDocument(sqlite3 *db, const QDate &today)
+{
+    RawStatement units(db, "select distinct dw from x_spmcb");
+    RawStatement staff(db, "select zgxm from zgxxb");
+    RawStatement number(db, "select (select max(djh) from x_djmxb where djh like ?1),"
+                            " (select max(qkdh) from x_hkb where qkdh like ?1)");
+    const QByteArray prefix =
+        u8(QStringLiteral("XS") + today.toString(QStringLiteral("yyMMdd")) + QLatin1Char('%'));
+    number.text(1, prefix);
+    qint64 rows = readAll(units) + readAll(staff) + readAll(number);
+    rawExec(db, "delete from x_djmxlsb");
+    RawStatement lines(db, "select * from x_djmxlsb order by iid");
+    return rows + readAll(lines);
+}
+
+qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to)
+{
+    return listWithTotals(
+        db, "select * from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 order by djh,iid",
+        "select sum(sl),sum(je) from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3", stored(from),
+        stored(to.addDays(1)));
+}
+
+qint64 summary(sqlite3 *db, const QDate &from, const QDate &to)
+{
+    RawStatement q(db, "select * from x_djhzb where drq>= ?1 and drq< ?2 and djlx= ?3 order by "
+                       "djh");
+    RawStatement sum(db, "select sum(zsl),sum(zje) from x_djhzb where drq>= ?1 and drq< ?2 and "
+                         "djlx= ?3");
+    RawStatement lines(db, "select * from x_djmxb where djh= ?1 order by iid");
+    const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
+    q.text(1, rq0).text(2, rq1).text(3, Outbound);
+    sum.text(1, rq0).text(2, rq1).text(3, Outbound);
+    qint64 rows = 0;
+    quint64 check = 0;
+    QByteArray first;
+    while (q.step()) {
+        if (rows++ == 0)
+            first = q.text(1);
+        check += q.readRow();
+    }
+    q.reset();
+    readAll(sum);
+    lines.text(1, first);
+    readAll(lines);
+    static volatile quint64 sink;
+    sink = check;
+    return rows;
+}
+
+qint64 stockReport(sqlite3 *db)
+{
+    RawStatement q(db, (QByteArray("select j.sccj,j.scrq,j.ph,j.yxrq,j.pzwj,j.spmc,j.xhgg,j.dw,"
+                                   "j.jx,j.sl,round(s.jhdj*j.sl,2) as kcje2") +
+                        StockJoin + "order by s.spmc collate pinyin, s.xhgg collate pinyin")
+                           .constData());
+    RawStatement sum(db, (QByteArray("select sum(j.sl),sum(j.sl*s.jhdj)") + StockJoin).constData());
+    const qint64 rows = readAll(q);
+    readAll(sum);
+    return rows;
+}
+
+namespace
+{
+
+// One statement row; an empty optional is written as Null.
+struct Row {
+    QByteArray drq, strdrq, djh, spmc, xhgg, dw, bzsm, pxdrq;
+    std::optional<double> sl, dj, je, yfkje, qkje, ye;
+};
+
+class StatementWriter
+{
+public:
+    StatementWriter(sqlite3 *db, const QByteArray &party, const QByteArray &ksrq,
+                    const QByteArray &jsrq)
+        : ins_(db, "insert into x_cwmxb(khbh,khmc,drq,strdrq,djh,spmc,xhgg,dw,sl,dj,je,yfkje,"
+                   "qkje,bzsm,ksrq,jsrq,pxdrq,ye) values(?1,?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,"
+                   "?12,?13,?14,?15,?16,?17)"),
+          party_(party), ksrq_(ksrq), jsrq_(jsrq)
+    {
+    }
+
+    void write(const Row &r)
+    {
+        ins_.text(1, party_);
+        if (r.drq.isEmpty())
+            ins_.null(2);
+        else
+            ins_.text(2, r.drq);
+        ins_.text(3, r.strdrq).text(4, r.djh).text(5, r.spmc).text(6, r.xhgg).text(7, r.dw);
+        amount(8, r.sl);
+        amount(9, r.dj);
+        amount(10, r.je);
+        amount(11, r.yfkje);
+        amount(12, r.qkje);
+        ins_.text(13, r.bzsm).text(14, ksrq_).text(15, jsrq_).text(16, r.pxdrq);
+        amount(17, r.ye);
+        ins_.run();
+        ++rows_;
+    }
+
+    qint64 rows() const { return rows_; }
+
+private:
+    void amount(int i, const std::optional<double> &v)
+    {
+        if (v)
+            ins_.real(i, *v);
+        else
+            ins_.null(i);
+    }
+
+    RawStatement ins_;
+    QByteArray party_, ksrq_, jsrq_;
+    qint64 rows_ = 0;
+};
+
+struct Money {
+    QByteArray djrq, zy;
+    double amount;
+};
+
+double sumOf(RawStatement &q)
+{
+    const double v = q.step() ? q.real(0) : 0;
+    q.reset();
+    return v;
+}
+
+} // namespace
+
+qint64 reconciliation(sqlite3 *db, const QString &partyName, const QDate &from, const QDate &to,
+                      const QDate &today)
+{
+    const QByteArray party = u8(partyName), ksrq = stored(from), jsrq = stored(to);
+    const QByteArray Opening = QByteArrayLiteral("上期余额(欠款)"),
+                     Subtotal = QByteArrayLiteral("小计"), Total = QByteArrayLiteral("总计"),
+                     Paid = QByteArrayLiteral("客户付款"),
+                     PaidLater = QByteArrayLiteral("客户付款.");
+    rawExec(db, "BEGIN IMMEDIATE");
+    try {
+        rawExec(db, "delete from x_cwmxb; delete from x_cwhzb;");
+        StatementWriter out(db, party, ksrq, jsrq);
+
+        RawStatement sales(db, "select sum(zje) from x_djhzb where khmc= ?1 and drq< ?2 and "
+                               "djlx= ?3");
+        RawStatement money(db,
+                           "select sum(hkje) from x_hkb where khmc= ?1 and djrq< ?2 and bz= ?3");
+        sales.text(1, party).text(2, ksrq).text(3, Outbound);
+        money.text(1, party).text(2, ksrq).text(3, Receivable);
+        const double openingSales = sumOf(sales), openingMoney = sumOf(money);
+        const double owed = openingSales - openingMoney;
+        Row opening{.strdrq = Opening, .pxdrq = stored(today.addDays(-3650))};
+        opening.je = openingSales;
+        opening.yfkje = openingMoney;
+        opening.qkje = owed < 0 ? 0 : owed;
+        if (owed < 0)
+            opening.ye = -owed;
+        out.write(opening);
+
+        // The period's money, in date order; each record is placed once.
+        std::vector<Money> records;
+        {
+            RawStatement q(db, "select djrq,hkje,zy from x_hkb where khmc= ?1 and djrq>= ?2 and "
+                               "djrq<= ?3 and bz= ?4 order by djrq,zddh,iid");
+            q.text(1, party).text(2, ksrq).text(3, jsrq).text(4, Receivable);
+            while (q.step())
+                records.push_back({q.text(0), q.text(2), q.real(1)});
+        }
+        size_t next = 0;
+        std::vector<Money> later; // months without lines: after every month
+        double totalSales = 0, totalMoney = 0;
+        const auto closeMonth = [&](const QByteArray &month, double monthSales) {
+            double monthMoney = 0;
+            for (; next < records.size() && records[next].djrq.left(7) <= month; ++next) {
+                const Money &m = records[next];
+                if (m.djrq.left(7) < month) {
+                    later.push_back(m);
+                    continue;
+                }
+                Row r{.drq = m.djrq,
+                      .strdrq = m.djrq.left(10),
+                      .spmc = Paid,
+                      .bzsm = m.zy,
+                      .pxdrq = m.djrq};
+                r.yfkje = m.amount;
+                out.write(r);
+                monthMoney += m.amount;
+            }
+            Row s{.strdrq = Subtotal, .pxdrq = month + QByteArrayLiteral("-31 00:00:00")};
+            s.je = monthSales;
+            s.yfkje = monthMoney;
+            out.write(s);
+            totalSales += monthSales;
+            totalMoney += monthMoney;
+        };
+
+        RawStatement lines(db, "select drq,djh,spmc,xhgg,dw,sl,dj,je from x_djmxb where khmc= ?1 "
+                               "and drq>= ?2 and drq<= ?3 and djlx= ?4 order by drq,djh,iid");
+        lines.text(1, party).text(2, ksrq).text(3, jsrq).text(4, Outbound);
+        QByteArray month;
+        double monthSales = 0;
+        while (lines.step()) {
+            const QByteArray drq = lines.text(0);
+            if (!month.isEmpty() && drq.left(7) != month) {
+                closeMonth(month, monthSales);
+                monthSales = 0;
+            }
+            month = drq.left(7);
+            Row r{.drq = drq,
+                  .strdrq = drq.left(10),
+                  .djh = lines.text(1),
+                  .spmc = lines.text(2),
+                  .xhgg = lines.text(3),
+                  .dw = lines.text(4),
+                  .pxdrq = drq};
+            r.sl = lines.real(5);
+            r.dj = lines.real(6);
+            r.je = lines.real(7);
+            monthSales += *r.je;
+            out.write(r);
+        }
+        if (!month.isEmpty())
+            closeMonth(month, monthSales);
+        for (; next < records.size(); ++next)
+            later.push_back(records[next]);
+        for (const Money &m : later) {
+            Row r{.drq = m.djrq,
+                  .strdrq = m.djrq.left(10),
+                  .spmc = PaidLater,
+                  .bzsm = m.zy,
+                  .pxdrq = stored(today.addDays(3000))};
+            r.yfkje = m.amount;
+            out.write(r);
+            totalMoney += m.amount;
+        }
+        Row total{.strdrq = Total, .pxdrq = stored(today.addDays(3640))};
+        total.je = totalSales;
+        total.yfkje = totalMoney;
+        total.qkje = owed + totalSales - totalMoney;
+        out.write(total);
+
+        RawStatement head(db, "insert into x_cwhzb(khbh,khmc,lxr,lxdh,czhm,ksrq,jsrq,sqje,bqxsje,"
+                              "bqfkje,bqjyje,dzrq,zdr,zdjh,bzsm) select ?1,?1,'',khdh,'',?2,?3,?4,"
+                              "?5,?6,?7,?8,'','','' from x_khmcb where khmc= ?1 and bz= ?9");
+        head.text(1, party).text(2, ksrq).text(3, jsrq).real(4, owed).real(5, totalSales);
+        head.real(6, totalMoney).real(7, owed + totalSales - totalMoney);
+        const QByteArray dzrq = stored(today), customers = QByteArrayLiteral("客户");
+        head.text(8, dzrq).text(9, customers).run();
+        rawExec(db, "COMMIT");
+
+        RawStatement view(db, "select * from x_cwmxb order by pxdrq,iid");
+        readAll(view);
+        return out.rows();
+    } catch (...) {
+        rawExec(db, "ROLLBACK");
+        throw;
+    }
+}
+
+qint64 salesAnalysis(sqlite3 *db, int grouping, const QDate &from, const QDate &to)
+{
+    const char *key = grouping == 1 ? "spmc" : grouping == 2 ? "ywy" : "khmc";
+    const QByteArray list = QByteArray("select ") + key +
+                            ", sum(sl), sum(je) from x_djmxb where drq>= ?1 and drq<= ?2 and "
+                            "djlx= ?3 group by " +
+                            key + " order by " + key + " collate pinyin";
+    return listWithTotals(
+        db, list.constData(),
+        "select sum(sl),sum(je) from x_djmxb where drq>= ?1 and drq<= ?2 and djlx= ?3",
+        stored(from), stored(to));
+}
+
+qint64 profit(sqlite3 *db, const QDate &from, const QDate &to)
+{
+    return listWithTotals(
+        db,
+        "select spmc,xhgg,dw,sum(sl) as sl2,sum(je) as je2,sum((dj-jhdj)*sl) as llje from x_djmxb "
+        "where drq>= ?1 and drq<= ?2 and djlx= ?3 group by spmc,xhgg,dw order by spmc collate "
+        "pinyin,xhgg collate pinyin,dw collate pinyin",
+        "select sum(je),sum((dj-jhdj)*sl) from x_djmxb where drq>= ?1 and drq<= ?2 and djlx= ?3",
+        stored(from), stored(to));
+}
+
+namespace
+{
+
+// The records of a BIFF2 sheet, gathered in memory and written at once.
+class Sheet
+{
+public:
+    Sheet() : gbk_(iconv_open("GBK", "UTF-8"))
+    {
+        const char bof[4] = {5, 0, 0x10, 0};
+        record(0x0009, bof, 4);
+    }
+    ~Sheet() { iconv_close(gbk_); }
+
+    void label(int row, int column, const char *utf8, int length)
+    {
+        char body[8 + 255];
+        header(body, row, column);
+        // One conversion for the whole text; the cell takes at most 255 bytes.
+        char converted[512];
+        char *in = const_cast<char *>(utf8), *out = converted;
+        size_t inLeft = size_t(length), outLeft = sizeof converted;
+        iconv(gbk_, nullptr, nullptr, nullptr, nullptr);
+        iconv(gbk_, &in, &inLeft, &out, &outLeft);
+        const int n = std::min(int(sizeof converted - outLeft), 255);
+        body[7] = char(n);
+        std::memcpy(body + 8, converted, size_t(n));
+        record(0x0004, body, 8 + n);
+    }
+
+    void number(int row, int column, double v)
+    {
+        char body[15];
+        header(body, row, column);
+        quint64 bits;
+        std::memcpy(&bits, &v, 8);
+        qToLittleEndian(bits, body + 7);
+        record(0x0003, body, 15);
+    }
+
+    bool save(const QString &fileName)
+    {
+        record(0x000A, nullptr, 0);
+        std::FILE *f = std::fopen(QFile::encodeName(fileName).constData(), "wb");
+        if (!f)
+            return false;
+        const bool ok = std::fwrite(bytes_.data(), 1, bytes_.size(), f) == bytes_.size();
+        return std::fclose(f) == 0 && ok;
+    }
+
+private:
+    static void header(char *body, int row, int column)
+    {
+        qToLittleEndian(quint16(row), body);
+        qToLittleEndian(quint16(column), body + 2);
+        body[4] = body[5] = body[6] = 0;
+    }
+
+    void record(quint16 opcode, const char *body, int length)
+    {
+        char h[4];
+        qToLittleEndian(opcode, h);
+        qToLittleEndian(quint16(length), h + 2);
+        bytes_.append(h, 4);
+        if (length > 0)
+            bytes_.append(body, size_t(length));
+    }
+
+    iconv_t gbk_;
+    std::string bytes_;
+};
+
+} // namespace
+
+qint64 exportStock(sqlite3 *db, const QString &fileName)
+{
+    static const char *const titles[] = {
+        "名称",   "型号",     "单位",     "批号",     "生产日期",
+        "有效期", "注册证号", "生产厂家", "库存数量", "库存金额(成本金额)"};
+    RawStatement q(db, (QByteArray("select j.spmc,j.xhgg,j.dw,j.ph,j.scrq,j.yxrq,j.pzwj,j.sccj,"
+                                   "j.sl,round(s.jhdj*j.sl,2)") +
+                        StockJoin + "limit 65535")
+                           .constData());
+    Sheet sheet;
+    for (int c = 0; c < 10; ++c)
+        sheet.label(0, c, titles[c], int(std::strlen(titles[c])));
+    qint64 rows = 0;
+    while (q.step()) {
+        ++rows;
+        for (int c = 0; c < 8; ++c) {
+            const QByteArrayView t = q.view(c);
+            sheet.label(int(rows), c, t.data(), int(t.size()));
+        }
+        sheet.number(int(rows), 8, q.real(8));
+        sheet.number(int(rows), 9, q.real(9));
+    }
+    if (!sheet.save(fileName))
+        throw std::runtime_error("cannot write " + fileName.toStdString());
+    return rows;
+}
+
+} // namespace RawTwins
