@@ -159,6 +159,8 @@ void TFormmain::fillCombo(QComboBox *box, const QString &sql, const QString &fie
     box->clear();
     for (q.first(); !q.eof(); q.next())
         box->addItem(q.field(field).asString());
+    // Emptying a list empties its box too: nothing is chosen until the operator chooses.
+    box->setCurrentIndex(-1);
     q.close();
 }
 
@@ -340,7 +342,6 @@ bool TFormmain::FormShow()
             qmr->setColumns(cols);
         }
         fillCombo(TabSheet18->ui->cbywy, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
-        TabSheet18->ui->cbywy->setCurrentIndex(-1); // no salesman chosen: the query takes any
         Timer4.start();
         ok = true;
     });

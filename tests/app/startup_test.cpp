@@ -250,6 +250,8 @@ TEST_F(StartupTest, EnteringMasterDataClearsSelectionsAndShowsTheOptions)
     EXPECT_TRUE(u.rba3->isChecked());
     EXPECT_FALSE(u.cbdy->isChecked());
     EXPECT_EQ(u.Edit29->text(), "康达医药");
+    EXPECT_EQ(u.ComboBox3->count(), 1); // the staff types, none chosen
+    EXPECT_EQ(u.ComboBox3->currentText(), "");
     EXPECT_EQ(p.dm->qsp.recordCount(), 2);
     EXPECT_TRUE(p.prompter.errors().isEmpty());
 }
