@@ -83,7 +83,7 @@ DocumentSummaryTab::DocumentSummaryTab(Session &session, QWidget *parent)
                                            "摘要", "付款金额", "联系电话", "登记日期", "操作员"}));
     ui->DBGrid17->setDataset(&dm.qhkmxcx);
     // Plain grids: clicking a title does not sort the records.
-    for (DataGrid *g : {ui->DBGrid13, ui->DBGrid17})
+    for (DataGrid *g : {ui->DBGrid4, ui->DBGrid13, ui->DBGrid17})
         g->horizontalHeader()->setSectionsClickable(false);
 
     Prompter &p = *session_.prompter;

@@ -4,6 +4,7 @@
 #include "ui_documentsummarytab.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QTest>
 
 namespace
@@ -140,6 +141,12 @@ TEST_F(SummaryTest, ClickingAHeaderRemembersItAndListsItsLines)
     EXPECT_EQ(lines(), QStringList{"乙"});
     clickRow(0);
     EXPECT_EQ(p.session.CurrentRowIid, 2);
+    EXPECT_EQ(lines(), (QStringList{"甲", "丙"}));
+    // The lines grid is a plain one: a click on a title leaves them in the order entered.
+    QHeaderView *titles = u.DBGrid4->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(u.DBGrid4->columnOfField("spmc")) + 5,
+                             titles->height() / 2));
     EXPECT_EQ(lines(), (QStringList{"甲", "丙"}));
 
     // The receipts tab, when shown, lists the money booked against the clicked header.
