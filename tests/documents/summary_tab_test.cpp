@@ -119,6 +119,17 @@ TEST_F(SummaryTest, FiltersByPartyNumberAndDates)
             EXPECT_TRUE(lines().value(0) == "(closed)") << what;
         }
     }
+
+    // The paid-state radios (not offered on screen) filter by the amount still owed.
+    u.Edit19->clear();
+    u.Edit20->clear();
+    u.rbb2->setChecked(true);
+    query();
+    EXPECT_EQ(headers(), (QStringList{"4", "2", "5"}));
+    u.rbb3->setChecked(true);
+    query();
+    EXPECT_EQ(headers(), QStringList{"1"});
+    EXPECT_EQ(u.sb3_3->text(), "30.5");
     EXPECT_TRUE(p.prompter.records.empty());
 }
 
