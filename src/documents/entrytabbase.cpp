@@ -91,7 +91,7 @@ void EntryTabBase::bindControls(const Controls &controls, const QString &amountT
     dateField(c_.expiry, c_.expiryButton, c_.licence);
 
     const QList<QPair<QLineEdit *, QAbstractButton *>> picks = {
-        {c_.party, c_.partyButton}, {c_.spec, c_.specButton}, {c_.maker, c_.makerButton}};
+        {c_.party, c_.partyButton}, {c_.model, c_.modelButton}, {c_.maker, c_.makerButton}};
     for (const auto &[box, button] : picks) {
         pickButtonOfBox_.insert(box, button);
         boxOfPickButton_.insert(button, box);
@@ -248,7 +248,7 @@ void EntryTabBase::PickGoodsBatch()
              "char(92) or x_spmcb.xhgg like :xhgg escape char(92)) "),
          QStringLiteral(" order by x_spmcb.spmc collate pinyin ,x_spmcb.xhgg collate pinyin,"
                         "x_spmcb.ph")});
-    const QString pattern = likeContains(c_.spec->text());
+    const QString pattern = likeContains(c_.model->text());
     for (const char *name : {"spmc", "pyzjh", "xhgg"})
         q.param(QLatin1String(name)).setString(pattern);
     q.open();
@@ -268,7 +268,7 @@ void EntryTabBase::PickGoodsBatch()
     const PickOutcome outcome = pickGoods(
         session_, window(),
         [this](const Dataset &row) {
-            c_.spec->setText(fieldText(row, "xhgg"));
+            c_.model->setText(fieldText(row, "xhgg"));
             c_.name->setText(fieldText(row, "spmc"));
             c_.unit->setEditText(fieldText(row, "dw"));
             c_.price->setText(fieldText(row, sales() ? "dj" : "jhdj"));
@@ -321,7 +321,7 @@ void EntryTabBase::pickDate(QLineEdit *box)
 void EntryTabBase::ResetLineEditors()
 {
     refillUnits();
-    for (QLineEdit *box : {c_.spec, c_.name, c_.price, c_.quantity, c_.amount, c_.maker, c_.batch,
+    for (QLineEdit *box : {c_.model, c_.name, c_.price, c_.quantity, c_.amount, c_.maker, c_.batch,
                            c_.madeOn, c_.expiry})
         box->clear();
     // The purchase tab keeps the licence number for the next line.
@@ -340,7 +340,7 @@ WorkingLines::Line EntryTabBase::lineTexts() const
     l.khdz = c_.address->text();
     l.jsr = c_.biller->currentText();
     l.spmc = c_.name->text();
-    l.xhgg = c_.spec->text();
+    l.xhgg = c_.model->text();
     l.dw = c_.unit->currentText();
     l.ylk = c_.storage->currentText();
     l.ywy = c_.salesperson->currentText();
@@ -363,7 +363,7 @@ void EntryTabBase::AddWorkingLine()
          sales() ? QStringLiteral("单据号不能为空！") : QStringLiteral("自动入库单号不能为空！")},
         {c_.party,
          sales() ? QStringLiteral("客户名称不能为空！") : QStringLiteral("供应商名称不能为空！")},
-        {c_.spec, QStringLiteral("商品规格不能为空！")},
+        {c_.model, QStringLiteral("商品规格不能为空！")},
         {c_.name, QStringLiteral("商品名称不能为空！")}};
     for (const auto &[box, message] : required) {
         if (box->text().isEmpty()) {
@@ -394,7 +394,7 @@ void EntryTabBase::AddWorkingLine()
     ShowWorkingTotals();
     ResetLineEditors();
     if (!sales())
-        focus(c_.spec);
+        focus(c_.model);
 }
 
 void EntryTabBase::zeroEmptyNumbers()
@@ -416,7 +416,7 @@ void EntryTabBase::DeleteWorkingLine()
     ResetLineEditors();
     ShowWorkingTotals();
     if (!sales())
-        focus(c_.spec);
+        focus(c_.model);
 }
 
 void EntryTabBase::ComputeLineAmount()

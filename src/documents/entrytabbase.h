@@ -42,12 +42,12 @@ protected:
     struct Controls {
         QLineEdit *date, *number, *party, *phone, *address, *remark, *manualNumber;
         QComboBox *biller, *salesperson, *storage;
-        QLineEdit *spec, *name;
+        QLineEdit *model, *name;
         QComboBox *unit;
         QLineEdit *price, *quantity, *amount, *maker, *batch, *madeOn, *expiry, *licence;
         QComboBox *certificate;
         QLineEdit *received; // the hidden "已收款金额" of the sales tab; none on the purchase tab
-        QAbstractButton *dateButton, *partyButton, *specButton, *makerButton, *madeOnButton,
+        QAbstractButton *dateButton, *partyButton, *modelButton, *makerButton, *madeOnButton,
             *expiryButton;
         DataGrid *grid;
         QLabel *totalQuantity, *totalAmount;

@@ -22,7 +22,7 @@ public:
 
     void BitBtn112Click(); // 新增一张单据: a new purchase document
     void BitBtn79Click();  // >>> supplier
-    void BitBtn82Click();  // >>> goods batch, by the specification box
+    void BitBtn82Click();  // >>> goods batch, by the model box
     void BitBtn107Click(); // >>> manufacturer
     void BitBtn78Click();  // >>> date
     void BitBtn109Click(); // >>> production date

@@ -33,7 +33,7 @@ public:
     void rrb7Click();
     void rrb8Click();
     void BitBtn7Click();  // >>> party
-    void BitBtn8Click();  // >>> goods batch, by the specification box
+    void BitBtn8Click();  // >>> goods batch, by the model box
     void BitBtn36Click(); // >>> manufacturer
     void BitBtn6Click();  // >>> date
     void BitBtn71Click(); // >>> production date

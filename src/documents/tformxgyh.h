@@ -21,7 +21,7 @@ public:
     void setGoodsEditable(bool editable);
 
     void comjeClick();  // amount = price x quantity, on every change of Edit4 or Edit5
-    void BitBtn1Click(); // 选择: the goods pick by the specification box
+    void BitBtn1Click(); // 选择: the goods pick by the model box
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -67,14 +67,14 @@ void setAllGoodsSelected(TDemoDM &dm, bool selected)
     q.exec();
 }
 
-bool searchGoods(TDemoDM &dm, const QString &name, const QString &spec)
+bool searchGoods(TDemoDM &dm, const QString &name, const QString &model)
 {
     Dataset &q = dm.qsp;
     q.sql({QStringLiteral("select * from x_spmcb where spmc like :spmc escape char(92)  ")});
     q.param(QStringLiteral("spmc")).setString(likeContains(name));
-    if (!spec.isEmpty()) {
+    if (!model.isEmpty()) {
         q.addSql(QStringLiteral(" and  xhgg like :xhgg escape char(92) "));
-        q.param(QStringLiteral("xhgg")).setString(likeContains(spec));
+        q.param(QStringLiteral("xhgg")).setString(likeContains(model));
     }
     q.addSql(QStringLiteral(" order by iid"));
     q.open();

@@ -7,7 +7,7 @@ class TDemoDM;
 // The seven columns that identify one goods batch and its stock row.
 struct GoodsBatchKey {
     QString spmc; // name
-    QString xhgg; // model and specification
+    QString xhgg; // model (规格)
     QString ph;   // batch number
     QString yxrq; // expiry date
     QString pzwj; // registration certificate number
@@ -31,9 +31,9 @@ GoodsBatchKey goodsBatchKeyOf(const Dataset &row);
 void listAllGoods(TDemoDM &dm);
 // Sets or clears the selection flag of every goods row.
 void setAllGoodsSelected(TDemoDM &dm, bool selected);
-// Goods on qsp whose name contains name and, when spec is not empty, whose specification
-// contains spec. False when none is found.
-bool searchGoods(TDemoDM &dm, const QString &name, const QString &spec);
+// Goods on qsp whose name contains name and, when model is not empty, whose model (规格)
+// contains model. False when none is found.
+bool searchGoods(TDemoDM &dm, const QString &name, const QString &model);
 
 // Adds the batch with a stock row of quantity 0, or replaces the goods row(s) of an existing
 // batch (new iid, selection cleared) and leaves its stock row as it is. One transaction.
