@@ -42,6 +42,38 @@ QPen penFor(double lineWidthMm, double scale)
 
 } // namespace
 
+QFont ReportQFont(const ReportFont &font, double pixelsPerMm)
+{
+    QFont f;
+    f.setFamilies({font.family, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
+                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
+                   QStringLiteral("WenQuanYi Micro Hei")});
+    // Points to device pixels by the device's own scale, whatever resolution Qt assumes.
+    f.setPixelSize(std::max(1, int(std::lround(font.size * 25.4 / 72 * pixelsPerMm))));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+int ReportTextFlags(const ReportObject &o)
+{
+    int flags = o.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    flags |= o.align == ReportObject::HAlign::Left     ? Qt::AlignLeft
+             : o.align == ReportObject::HAlign::Center ? Qt::AlignHCenter
+                                                       : Qt::AlignRight;
+    flags |= o.valign == ReportObject::VAlign::Top      ? Qt::AlignTop
+             : o.valign == ReportObject::VAlign::Center ? Qt::AlignVCenter
+                                                        : Qt::AlignBottom;
+    return flags;
+}
+
+QRectF ReportTextRect(const QRectF &cell, double pixelsPerMm)
+{
+    // A little room inside a cell's frame.
+    return cell.normalized().adjusted(0.5 * pixelsPerMm, 0, -0.5 * pixelsPerMm, 0);
+}
+
 void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
                        double pixelsPerMm, const QColor &textColor)
 {
@@ -73,25 +105,12 @@ void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
     }
     if (o.text.isEmpty())
         return;
-    QFont f(o.font.family);
-    // Points to device pixels by the device's own scale, whatever resolution Qt assumes.
-    f.setPixelSize(std::max(1, int(std::lround(o.font.size * 25.4 / 72 * k))));
-    f.setBold(o.font.bold);
-    f.setItalic(o.font.italic);
-    f.setUnderline(o.font.underline);
-    painter.setFont(f);
+    painter.setFont(ReportQFont(o.font, k));
     painter.setPen(textColor);
-    int flags = o.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-    flags |= o.align == ReportObject::HAlign::Left     ? Qt::AlignLeft
-             : o.align == ReportObject::HAlign::Center ? Qt::AlignHCenter
-                                                       : Qt::AlignRight;
-    flags |= o.valign == ReportObject::VAlign::Top      ? Qt::AlignTop
-             : o.valign == ReportObject::VAlign::Center ? Qt::AlignVCenter
-                                                        : Qt::AlignBottom;
-    // A little room inside a cell's frame; text never spills over its neighbours.
+    // Text never spills over its neighbours.
     painter.save();
     painter.setClipRect(n);
-    painter.drawText(n.adjusted(0.5 * k, 0, -0.5 * k, 0), flags, o.text);
+    painter.drawText(ReportTextRect(n, k), ReportTextFlags(o), o.text);
     painter.restore();
 }
 

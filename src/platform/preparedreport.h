@@ -2,6 +2,7 @@
 #include "platform/reporttemplate.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -10,6 +11,14 @@
 
 class QPainter;
 class QPrinter;
+
+// The font a text object is drawn in on a device with this many pixels per millimetre. Templates
+// name Windows fonts (宋体); where one is missing a CJK font stands in for the whole text, so
+// that Latin letters and digits do not come from another, wider font.
+QFont ReportQFont(const ReportFont &font, double pixelsPerMm);
+// The text flags PaintReportObject draws a text object with, and the rectangle inside the cell.
+int ReportTextFlags(const ReportObject &o);
+QRectF ReportTextRect(const QRectF &cell, double pixelsPerMm);
 
 // Draws one object into r (device pixels; a line runs from r's top-left corner by r's size).
 void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
