@@ -1,17 +1,20 @@
 #include "common/gbk.h"
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 
 namespace {
 
-// Converts one character (one or two UTF-16 units) to GBK; empty when it has no GBK code.
-QByteArray charToGbk(iconv_t cd, const QString &ch)
+// Converts one character given as UTF-8 to GBK; empty when it has no GBK code.
+QByteArray utf8CharToGbk(iconv_t cd, const char *utf8, size_t len)
 {
-    QByteArray in = ch.toUtf8();
+    char in[8];
+    memcpy(in, utf8, len);
+    char *inp = in;
+    size_t inLeft = len;
     char out[8];
-    char *inp = in.data();
-    size_t inLeft = size_t(in.size());
     char *outp = out;
     size_t outLeft = sizeof out;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -29,17 +32,87 @@ struct Converter {
     }
 };
 
-thread_local Converter converter;
+// The GBK code of every character of the basic plane, looked up once: sorting and exporting
+// convert millions of characters, and one iconv call per character is far too slow for that.
+// 0: no GBK code; 0x1XX: the one byte XX; otherwise the two bytes.
+using GbkTable = std::array<quint32, 0x10000>;
 
-template <typename Fn> void forEachChar(const QString &text, Fn fn)
+const GbkTable &gbkTable()
+{
+    static const std::unique_ptr<GbkTable> table = [] {
+        auto t = std::make_unique<GbkTable>();
+        t->fill(0);
+        Converter c;
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            if (cp < 0x80) {
+                (*t)[cp] = 0x100 | cp;
+                continue;
+            }
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                continue;
+            char utf8[3];
+            size_t len;
+            if (cp < 0x800) {
+                utf8[0] = char(0xC0 | (cp >> 6));
+                utf8[1] = char(0x80 | (cp & 0x3F));
+                len = 2;
+            } else {
+                utf8[0] = char(0xE0 | (cp >> 12));
+                utf8[1] = char(0x80 | ((cp >> 6) & 0x3F));
+                utf8[2] = char(0x80 | (cp & 0x3F));
+                len = 3;
+            }
+            const QByteArray g = utf8CharToGbk(c.cd, utf8, len);
+            if (g.size() == 1)
+                (*t)[cp] = 0x100 | quint8(g[0]);
+            else if (g.size() == 2)
+                (*t)[cp] = (quint32(quint8(g[0])) << 8) | quint8(g[1]);
+        }
+        return t;
+    }();
+    return *table;
+}
+
+void appendCode(std::string &out, quint32 code)
+{
+    if (code & 0x100 && code < 0x200)
+        out.push_back(char(code & 0xFF));
+    else {
+        out.push_back(char(code >> 8));
+        out.push_back(char(code & 0xFF));
+    }
+}
+
+// Appends the sort key of one character: ASCII folded to lower case, then its GBK code; a
+// character without one sorts after every GBK character, by code point.
+void appendSortKey(std::string &out, char32_t cp, const GbkTable &table)
+{
+    if (cp < 0x80) {
+        out.push_back(char(cp >= 'A' && cp <= 'Z' ? cp + 32 : cp));
+        return;
+    }
+    const quint32 code = cp < 0x10000 ? table[cp] : 0;
+    if (code) {
+        appendCode(out, code);
+        return;
+    }
+    out.append("\xff\xff");
+    const QByteArray utf8 = QString::fromUcs4(&cp, 1).toUtf8();
+    out.append(utf8.constData(), size_t(utf8.size()));
+}
+
+// Calls fn with every whole character of text; half surrogate pairs carry no text and are
+// dropped rather than turned into "?".
+template <typename Fn> void forEachCodePoint(const QString &text, Fn fn)
 {
     for (int i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            fn(text.mid(i, 2));
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            fn(QChar::surrogateToUcs4(c, text[i + 1]));
             ++i;
-        } else if (!text[i].isSurrogate()) {
-            fn(text.mid(i, 1));
-        } // half a character carries no text: dropped rather than turned into "?"
+        } else if (!c.isSurrogate()) {
+            fn(char32_t(c.unicode()));
+        }
     }
 }
 
@@ -47,29 +120,68 @@ template <typename Fn> void forEachChar(const QString &text, Fn fn)
 
 QByteArray toGbk(const QString &text)
 {
-    QByteArray result;
-    result.reserve(text.size() * 2);
-    forEachChar(text, [&](const QString &ch) {
-        if (ch.size() == 1 && ch[0].unicode() < 0x80)
-            result.append(char(ch[0].unicode()));
-        else
-            result.append(charToGbk(converter.cd, ch));
+    const GbkTable &table = gbkTable();
+    std::string out;
+    out.reserve(size_t(text.size()) * 2);
+    thread_local Converter converter;
+    forEachCodePoint(text, [&](char32_t cp) {
+        if (cp < 0x10000) {
+            if (const quint32 code = table[cp])
+                appendCode(out, code);
+            return;
+        }
+        const QByteArray utf8 = QString::fromUcs4(&cp, 1).toUtf8();
+        const QByteArray g = utf8CharToGbk(converter.cd, utf8.constData(), size_t(utf8.size()));
+        out.append(g.constData(), size_t(g.size()));
     });
-    return result;
+    return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 QByteArray gbkSortKey(const QString &text)
 {
-    QByteArray result;
-    result.reserve(text.size() * 2);
-    forEachChar(text, [&](const QString &ch) {
-        if (ch.size() == 1 && ch[0].unicode() < 0x80) {
-            result.append(char(QChar::toLower(ch[0].unicode())));
-            return;
+    const GbkTable &table = gbkTable();
+    std::string out;
+    out.reserve(size_t(text.size()) * 2);
+    forEachCodePoint(text, [&](char32_t cp) { appendSortKey(out, cp, table); });
+    return QByteArray(out.data(), qsizetype(out.size()));
+}
+
+void gbkSortKeyUtf8(const char *utf8, int len, std::string &out)
+{
+    const GbkTable &table = gbkTable();
+    out.clear();
+    const auto *s = reinterpret_cast<const unsigned char *>(utf8);
+    int i = 0;
+    while (i < len) {
+        const unsigned char b = s[i];
+        char32_t cp;
+        int n;
+        if (b < 0x80) {
+            cp = b;
+            n = 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            cp = b & 0x1F;
+            n = 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            cp = b & 0x0F;
+            n = 3;
+        } else if ((b & 0xF8) == 0xF0) {
+            cp = b & 0x07;
+            n = 4;
+        } else {
+            ++i; // not the start of a character
+            continue;
         }
-        QByteArray g = charToGbk(converter.cd, ch);
-        // No GBK code: sort after every GBK character, by code point.
-        result.append(g.isEmpty() ? QByteArray("\xff\xff") + ch.toUtf8() : g);
-    });
-    return result;
+        if (i + n > len)
+            break;
+        bool ok = true;
+        for (int k = 1; k < n; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80)
+                ok = false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        i += ok ? n : 1;
+        if (ok && !(cp >= 0xD800 && cp <= 0xDFFF))
+            appendSortKey(out, cp, table);
+    }
 }

@@ -27,13 +27,10 @@ void sqlRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // ASCII folded to lower case, then GBK byte order: pinyin order for the common characters.
 int pinyinCollation(void *, int len1, const void *s1, int len2, const void *s2)
 {
-    const QByteArray a = gbkSortKey(QString::fromUtf8(static_cast<const char *>(s1), len1));
-    const QByteArray b = gbkSortKey(QString::fromUtf8(static_cast<const char *>(s2), len2));
-    const int n = std::min(a.size(), b.size());
-    const int c = memcmp(a.constData(), b.constData(), size_t(n));
-    if (c != 0)
-        return c;
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    thread_local std::string a, b;
+    gbkSortKeyUtf8(static_cast<const char *>(s1), len1, a);
+    gbkSortKeyUtf8(static_cast<const char *>(s2), len2, b);
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
 }
 
 } // namespace
@@ -75,8 +72,8 @@ void Database::open(const QString &path)
         execScript(QStringLiteral(
             "UPDATE sqlite_sequence SET seq=(SELECT max(iid) FROM x_djmxb) "
             "WHERE name='x_djmxlsb' AND seq<(SELECT ifnull(max(iid),0) FROM x_djmxb);"
-            "INSERT INTO sqlite_sequence(name,seq) SELECT 'x_djmxlsb', m FROM "
-            "(SELECT max(iid) AS m FROM x_djmxb) WHERE m IS NOT NULL AND NOT EXISTS "
+            "INSERT INTO sqlite_sequence(name,seq) SELECT 'x_djmxlsb', (SELECT max(iid) FROM x_djmxb) "
+            "WHERE (SELECT max(iid) FROM x_djmxb) IS NOT NULL AND NOT EXISTS "
             "(SELECT 1 FROM sqlite_sequence WHERE name='x_djmxlsb');"));
     } catch (...) {
         close();

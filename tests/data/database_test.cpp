@@ -1,4 +1,5 @@
 #include "data/errors.h"
+#include "common/gbk.h"
 #include "data/values.h"
 #include "fixture.h"
 
@@ -108,4 +109,27 @@ TEST(Values, TextConversions)
     EXPECT_EQ(dateFromText("2024-2-3"), QDate(2024, 2, 3));
     for (const char *bad : {"2024-2-30", "abc", "", "2024/01/01"})
         EXPECT_THROW(dateFromText(bad), AppError) << bad;
+}
+
+TEST_F(ProgramTest, PinyinCollationAgreesWithTheSortKeyOnMixedText)
+{
+    const QStringList names = {"阿莫西林", "Amoxil", "amoxil 2", "€", "𠀀药", "艾司唑仑", "", "1号",
+                               "布洛芬", "BLF", "昂丹司琼", "䶮", "z"};
+    Dataset &q = p.dm->qin;
+    for (const QString &n : names) {
+        q.sql({"insert into x_cytjb(cytj) values(:c)"});
+        q.param("c").setString(n);
+        q.exec();
+    }
+    Dataset &r = p.dm->qcx;
+    r.sql({"select cytj from x_cytjb order by cytj collate pinyin, iid"});
+    r.open();
+    QStringList got;
+    for (r.first(); !r.eof(); r.next())
+        got << r.field("cytj").asString();
+    QStringList want = names;
+    std::stable_sort(want.begin(), want.end(),
+                     [](const QString &a, const QString &b) { return gbkSortKey(a) < gbkSortKey(b); });
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(toGbk("阿a€"), QByteArray("\xb0\xa2" "a" "\x80"));
 }
