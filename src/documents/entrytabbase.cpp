@@ -235,11 +235,13 @@ void EntryTabBase::PickGoodsBatch()
 {
     Dataset &q = session_.dm->qdcsp;
     q.close();
+    // A contains search can use no index; walking the goods in index order only to sort them
+    // costs a row fetch per batch, so the goods are read straight through.
     q.sql(
         {QStringLiteral(
              "select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
              "x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,x_spmcb.dj,x_jxcb.sl,"
-             "x_spmcb.jhdj from x_spmcb,x_jxcb where x_spmcb.spmc=x_jxcb.spmc and  "
+             "x_spmcb.jhdj from x_spmcb not indexed,x_jxcb where x_spmcb.spmc=x_jxcb.spmc and  "
              "x_spmcb.xhgg=x_jxcb.xhgg     "),
          QStringLiteral(
              "  and    x_spmcb.scrq=x_jxcb.scrq  and  x_spmcb.ph=x_jxcb.ph and  "
