@@ -30,17 +30,16 @@ protected:
              "2023-12-05", "2025-11-30", "国药准字H44021351", "粤20160085"},
             {"复方甘草片", "100片/瓶", "瓶", "北京双鹤药业股份有限公司", "20240115", "2024-01-15",
              "2027-01-14", "国药准字H11021345", "京20150012"},
-            {"医用外科口罩", "17.5cm*9.5cm 10只/袋", "袋", "稳健医疗用品股份有限公司",
-             "WJ2403001", "2024-03-01", "2026-02-28", "浙械注准20152140432",
-             "浙食药监械生产许20130045号"},
+            {"医用外科口罩", "17.5cm*9.5cm 10只/袋", "袋", "稳健医疗用品股份有限公司", "WJ2403001",
+             "2024-03-01", "2026-02-28", "浙械注准20152140432", "浙食药监械生产许20130045号"},
             {"隐形眼镜护理液", "500ml", "瓶", "博士伦(上海)眼睛护理产品有限公司", "BL24A0387",
              "2024-05-20", "2027-05-19", "国械注进20153220071", ""},
             {"板蓝根颗粒", "10g*20袋", "包", "广州白云山和记黄埔中药有限公司", "Y240601",
              "2024-06-01", "2026-05-31", "国药准字Z44021940", "粤20160001"},
             {"维生素C片", "0.1g*100片", "瓶", "东北制药集团股份有限公司", "231208", "2023-12-08",
              "2025-12-07", "国药准字H21021686", "辽20160011"},
-            {"复方氨酚烷胺胶囊(感康)", "12粒*2板", "盒", "吉林省吴太感康药业有限公司",
-             "230915", "2023-09-15", "2025-09-14", "国药准字H22025321", "吉20160009"},
+            {"复方氨酚烷胺胶囊(感康)", "12粒*2板", "盒", "吉林省吴太感康药业有限公司", "230915",
+             "2023-09-15", "2025-09-14", "国药准字H22025321", "吉20160009"},
         };
         int i = 0;
         for (const auto &r : goods) {
@@ -143,9 +142,9 @@ TEST_F(PrintedLayoutTest, EveryDocumentTemplatePrintsWholeAndClear)
         g.strdyhs = strdyhs;
         g.strxkzh = strxkzh;
         const bool sales = tab == EntryTab::Sales;
-        SCOPED_TRACE(SelectDocumentTemplate(g, sales ? DocumentKind::Outbound
-                                                     : DocumentKind::Inbound)
-                         .toStdString());
+        SCOPED_TRACE(
+            SelectDocumentTemplate(g, sales ? DocumentKind::Outbound : DocumentKind::Inbound)
+                .toStdString());
         PreparedReport shown;
         expectPreview(shown);
         EntryDocument doc = document(tab);
@@ -155,16 +154,27 @@ TEST_F(PrintedLayoutTest, EveryDocumentTemplatePrintsWholeAndClear)
         ASSERT_EQ(shown.pages.size(), (7 + perPage - 1) / perPage);
         EXPECT_EQ(layoutFaults(shown), QStringList());
         const QStringList first = shown.pages.first().texts();
-        const QStringList wanted = {
-            sales ? "杭州华康医药有限公司销售单" : "杭州华康医药有限公司入库单",
-            (sales ? QString("购买单位：") : QString("供货单位：")) +
-                "杭州市西湖区康宁大药房连锁有限公司文三路店",
-            "单号：XS250105000001", "日期：2025-01-05", "储运条件：阴凉干燥处(不超过20℃)",
-            "阿莫西林胶囊", "珠海联邦制药股份有限公司中山分公司", "2312052", "2023-12-05",
-            "2025-11-30", "国药准字H44021351", "1234.50", "123450.00",
-            "合计金额(大写)：叁佰肆拾伍万陆仟陆佰元整", "2800", "3456600.00",
-            "公司地址：浙江省杭州市拱墅区莫干山路1088号华康大厦5楼", "公司电话：0571-88881234",
-            QString("第1页 共%1页").arg(shown.pages.size())};
+        const QStringList wanted = {sales ? "杭州华康医药有限公司销售单"
+                                          : "杭州华康医药有限公司入库单",
+                                    (sales ? QString("购买单位：") : QString("供货单位：")) +
+                                        "杭州市西湖区康宁大药房连锁有限公司文三路店",
+                                    "单号：XS250105000001",
+                                    "日期：2025-01-05",
+                                    "储运条件：阴凉干燥处(不超过20℃)",
+                                    "阿莫西林胶囊",
+                                    "珠海联邦制药股份有限公司中山分公司",
+                                    "2312052",
+                                    "2023-12-05",
+                                    "2025-11-30",
+                                    "国药准字H44021351",
+                                    "1234.50",
+                                    "123450.00",
+                                    "合计金额(大写)：叁佰肆拾伍万陆仟陆佰元整",
+                                    "2800",
+                                    "3456600.00",
+                                    "公司地址：浙江省杭州市拱墅区莫干山路1088号华康大厦5楼",
+                                    "公司电话：0571-88881234",
+                                    QString("第1页 共%1页").arg(shown.pages.size())};
         for (const QString &text : wanted)
             EXPECT_TRUE(first.contains(text)) << text.toStdString();
         EXPECT_EQ(first.contains("粤20160085"), QString(strxkzh) == "1");
@@ -188,8 +198,8 @@ TEST_F(PrintedLayoutTest, BlankFormsPrintWholeUpToSevenLinesAPage)
             ASSERT_EQ(shown.pages.size(), (7 + perPage - 1) / perPage);
             EXPECT_EQ(layoutFaults(shown), QStringList());
             const QStringList first = shown.pages.first().texts();
-            for (const char *text : {"杭州市西湖区康宁大药房连锁有限公司文三路店",
-                                     "阿莫西林胶囊", "2312052", "叁佰肆拾伍万陆仟陆佰元整"})
+            for (const char *text : {"杭州市西湖区康宁大药房连锁有限公司文三路店", "阿莫西林胶囊",
+                                     "2312052", "叁佰肆拾伍万陆仟陆佰元整"})
                 EXPECT_TRUE(first.contains(text)) << text;
         }
     }
