@@ -103,7 +103,7 @@ const char *const DrugStems[] = {
 struct Kind {
     const char *suffix; // appended to a stem, or the whole name when there is no stem
     const char *unit;
-    std::vector<const char *> specs;
+    std::vector<const char *> models;
 };
 
 const std::vector<Kind> DrugForms = {
@@ -284,13 +284,13 @@ private:
         }
     }
 
-    void addProduct(const QString &name, const Kind &k, const char *spec, const QString &cert,
+    void addProduct(const QString &name, const Kind &k, const char *model, const QString &cert,
                     double lo, double hi)
     {
         Product p;
         p.spmc = u8(name);
         p.spzjh = u8(PinyinInitials(name));
-        p.xhgg = u8(spec);
+        p.xhgg = u8(model);
         p.dw = u8(k.unit);
         p.sccj = rng_.pick(makers_);
         p.pzwj = u8(cert);
@@ -311,28 +311,28 @@ private:
             for (int f = 0; f < nForms; ++f) {
                 const Kind &k = DrugForms[size_t(forms[size_t(f)])];
                 const QString name = QString::fromUtf8(stem) + QString::fromUtf8(k.suffix);
-                for (const char *spec : k.specs) {
+                for (const char *model : k.models) {
                     const int makers = rng_.between(1, 3);
                     for (int m = 0; m < makers; ++m)
-                        addProduct(name, k, spec, QStringLiteral("国药准字H") + digits(rng_, 8), 2,
+                        addProduct(name, k, model, QStringLiteral("国药准字H") + digits(rng_, 8), 2,
                                    200);
                 }
             }
         }
         for (const Kind &k : Devices)
-            for (const char *spec : k.specs)
+            for (const char *model : k.models)
                 for (int m = 0; m < 4; ++m)
-                    addProduct(QString::fromUtf8(k.suffix), k, spec,
+                    addProduct(QString::fromUtf8(k.suffix), k, model,
                                QStringLiteral("国械注准20") + digits(rng_, 9), 0.5, 800);
         for (const Kind &k : Lenses) {
             for (int step = 2; step <= 32; ++step) {
-                // Degrees from -0.50D to -8.00D, a spec of their own each.
-                const QByteArray spec = QStringLiteral("-%1D %2")
+                // Degrees from -0.50D to -8.00D, a model of their own each.
+                const QByteArray model = QStringLiteral("-%1D %2")
                                             .arg(step * 0.25, 0, 'f', 2)
-                                            .arg(QString::fromUtf8(k.specs[0]))
+                                            .arg(QString::fromUtf8(k.models[0]))
                                             .toUtf8();
                 for (int m = 0; m < 2; ++m)
-                    addProduct(QString::fromUtf8(k.suffix), k, spec.constData(),
+                    addProduct(QString::fromUtf8(k.suffix), k, model.constData(),
                                QStringLiteral("国械注进20") + digits(rng_, 9), 20, 600);
             }
         }

@@ -16,7 +16,7 @@ namespace RawTwins
 // operator numbers.
 qint64 startup(const QString &path);
 
-// The goods pick: the batches whose name, search code or specification contains typed, with
+// The goods pick: the batches whose name, search code or model (规格) contains typed, with
 // their stock, in pinyin order. The goods are read by a plain scan: with an ORDER BY, SQLite
 // would walk them through the batch index instead, one row fetch per batch.
 qint64 goodsPick(sqlite3 *db, const QString &typed);
@@ -40,7 +40,7 @@ qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to);
 // The summary of sales headers over [from, to], its totals and the first header's lines.
 qint64 summary(sqlite3 *db, const QDate &from, const QDate &to);
 
-// Every stock row with its value, in pinyin order of name and specification, and the totals.
+// Every stock row with its value, in pinyin order of name and model (规格), and the totals.
 qint64 stockReport(sqlite3 *db);
 
 // The period statement of one customer: opening balance, the lines month by month with the

@@ -16,7 +16,7 @@ struct LineQueryFilter {
     QString dateFrom; // "YYYY-MM-DD"; empty: no lower bound
     QString dateTo;   // "YYYY-MM-DD", the whole day included; empty: no upper bound
     QString salesman; // the whole salesperson name; empty: any
-    int order = 3;    // the sort radio: 0 name and spec, 1 expiry, 2 batch, 3 number
+    int order = 3;    // the sort radio: 0 name and model, 1 expiry, 2 batch, 3 number
 };
 
 // The totals of a list as shown in its status bar.

@@ -7,7 +7,7 @@ namespace Ui
 class TFormspxxcx;
 }
 
-// The search prompt of the goods list: a name and a specification.
+// The search prompt of the goods list: a name and a model (规格).
 class TFormspxxcx : public QDialog
 {
     Q_OBJECT

@@ -51,12 +51,12 @@ void StockReportTab::BitBtn38Click()
 {
     ui->ComboBox7->clearEditText();
     TDemoDM &dm = *session_.dm;
-    const QString name = ui->Edit41->text(), spec = ui->Edit42->text();
+    const QString name = ui->Edit41->text(), model = ui->Edit42->text();
 
     // The conditions of the list and of its totals, so the totals cover exactly the rows listed.
     QStringList conditions{
         QStringLiteral(" and x_spmcb.spmc like :spmc escape char(92) ")};
-    if (!spec.isEmpty())
+    if (!model.isEmpty())
         conditions << QStringLiteral(" and x_spmcb.xhgg like :xhgg escape char(92) ");
     if (ui->rbbb2->isChecked())
         conditions << QStringLiteral(" and x_jxcb.sl> :t0 ");
@@ -64,8 +64,8 @@ void StockReportTab::BitBtn38Click()
         conditions << QStringLiteral(" and x_jxcb.sl<= :t1 ");
     auto bind = [&](Dataset &q) {
         q.param(QStringLiteral("spmc")).setString(likeContains(name));
-        if (!spec.isEmpty())
-            q.param(QStringLiteral("xhgg")).setString(likeContains(spec));
+        if (!model.isEmpty())
+            q.param(QStringLiteral("xhgg")).setString(likeContains(model));
         if (ui->rbbb2->isChecked())
             q.param(QStringLiteral("t0")).setFloat(0);
         else if (ui->rbbb3->isChecked())

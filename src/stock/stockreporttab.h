@@ -8,7 +8,7 @@ class StockReportTab;
 }
 
 // The stock report: the stock rows with their value at purchase price, filtered by name,
-// specification and the sign of the quantity, with their totals; the opening-stock correction
+// model (规格) and the sign of the quantity, with their totals; the opening-stock correction
 // of one row and the stocktaking records.
 class StockReportTab : public QWidget {
     Q_OBJECT

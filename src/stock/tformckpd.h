@@ -7,7 +7,7 @@ namespace Ui {
 class TFormckpd;
 }
 
-// The stocktaking records: listed by name or specification and date, a new count entered in
+// The stocktaking records: listed by name or model (规格) and date, a new count entered in
 // TFormxzpd, a record deleted with its difference given back to the stock, exported.
 class TFormckpd : public QDialog {
     Q_OBJECT

@@ -45,7 +45,7 @@ protected:
             return d.result();
         });
     }
-    // A sales line of the batch, picked by its specification.
+    // A sales line of the batch, picked by its model (规格).
     void addSalesLine(const QString &quantity)
     {
         pickFirst();

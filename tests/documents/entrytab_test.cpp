@@ -410,9 +410,9 @@ TEST_F(EntryTabTest, ResetClearsTheLineEditorsAndShowsTheLastLine)
 TEST_F(EntryTabTest, ClickOnAGridLineRemembersItsIid)
 {
     QList<qint64> iids;
-    for (const char *spec : {"1g", "2g", "3g"}) {
+    for (const char *model : {"1g", "2g", "3g"}) {
         DocLine l;
-        l.xhgg = spec;
+        l.xhgg = model;
         iids << addLine(p, l);
     }
     sales.ReloadWorkingLines();

@@ -163,7 +163,7 @@ TEST_F(LineQueryTest, SortRadiosOrderTheList)
 {
     clearDates();
     const QList<QPair<QRadioButton *, QStringList>> cases{
-        {s.px1, {"3", "1", "6", "2", "4"}}, // pinyin order of the name, then the specification
+        {s.px1, {"3", "1", "6", "2", "4"}}, // pinyin order of the name, then the model
         {s.px2, {"6", "2", "4", "1", "3"}}, // expiry dates as text: "2025-3" after "2025-12"
         {s.px3, {"6", "2", "1", "3", "4"}}, // batch numbers, case ignored
         {s.px4, {"4", "1", "2", "3", "6"}},

@@ -24,7 +24,7 @@ protected:
         g.str_gsdh = "0571-88881234";
         g.str_gsdz = "浙江省杭州市拱墅区莫干山路1088号华康大厦5楼";
         g.s_xsw = "2";
-        // name, specification, unit, manufacturer, batch, made, expiry, certificate, licence
+        // name, model, unit, manufacturer, batch, made, expiry, certificate, licence
         const char *goods[][9] = {
             {"阿莫西林胶囊", "0.25g*24粒", "盒", "珠海联邦制药股份有限公司中山分公司", "2312052",
              "2023-12-05", "2025-11-30", "国药准字H44021351", "粤20160085"},

@@ -29,7 +29,7 @@ struct Typed {
 struct EntryControls {
     std::function<void()> newDocument;
     QLineEdit *date, *number, *party, *remark, *manualNumber;
-    QLineEdit *spec, *name;
+    QLineEdit *model, *name;
     QComboBox *unit;
     QLineEdit *price, *quantity, *maker, *batch, *madeOn;
     QPushButton *add, *save, *previous, *next;
@@ -57,7 +57,7 @@ protected:
                 .party = s.Edit3,
                 .remark = s.Edit51,
                 .manualNumber = s.Edit74,
-                .spec = s.Edit6,
+                .model = s.Edit6,
                 .name = s.Edit7,
                 .unit = s.ComboBox1,
                 .price = s.Edit8,
@@ -79,7 +79,7 @@ protected:
                 .party = r.Edit83,
                 .remark = r.Edit86,
                 .manualNumber = r.Edit88,
-                .spec = r.Edit87,
+                .model = r.Edit87,
                 .name = r.Edit89,
                 .unit = r.ComboBox13,
                 .price = r.Edit90,
@@ -97,7 +97,7 @@ protected:
     // Confirms one line of the one goods name, in that batch, on the tab.
     static void confirmLine(const EntryControls &t, const Typed &line)
     {
-        t.spec->setText("0.25g");
+        t.model->setText("0.25g");
         t.name->setText("阿莫西林");
         t.unit->setEditText("盒");
         t.price->setText(line.price);

@@ -255,9 +255,9 @@ TEST_F(WorkingLinesTest, AFailurePartWayLeavesNoHalfRecordedLine)
 TEST_F(WorkingLinesTest, DeleteAsksAboutTheCurrentLine)
 {
     QList<qint64> iids;
-    for (const char *spec : {"1g", "2g", "3g"}) {
+    for (const char *model : {"1g", "2g", "3g"}) {
         DocLine l;
-        l.xhgg = spec;
+        l.xhgg = model;
         iids << addLine(p, l);
     }
     show(purchase);

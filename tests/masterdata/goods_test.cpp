@@ -17,7 +17,7 @@ const QString Goods =
 const QString Stock =
     "select spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq from x_jxcb order by iid";
 
-// Fills the twelve editor boxes: name, spec, unit, purchase price, sale price, licence,
+// Fills the twelve editor boxes: name, model, unit, purchase price, sale price, licence,
 // batch, expiry, certificate, manufacturer, production date (search code left alone).
 void fillEditor(Ui::MasterDataTab &u, const QStringList &v)
 {

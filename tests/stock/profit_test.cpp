@@ -38,7 +38,7 @@ protected:
                     .sl = 100, .dj = 7.1, .drq = QDate(2025, 1, 4), .spzjh = "amxl"});
     }
 
-    // name|spec|unit|quantity|amount|profit as the grid shows them.
+    // name|model|unit|quantity|amount|profit as the grid shows them.
     QStringList shown()
     {
         QStringList out;

@@ -66,7 +66,7 @@ TEST_F(StockReportTest, EnteringTheTabListsEveryBatchWithItsValueAndTotals)
 TEST_F(StockReportTest, FiltersAndOrdersApplyToTheListAndItsTotals)
 {
     struct Case {
-        const char *name, *spec;
+        const char *name, *model;
         QRadioButton *sign, *order;
         QStringList rows;
         const char *quantity, *value;
@@ -86,10 +86,10 @@ TEST_F(StockReportTest, FiltersAndOrdersApplyToTheListAndItsTotals)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString("%1|%2|%3|%4")
-                         .arg(c.name, c.spec, c.sign->objectName(), c.order->objectName())
+                         .arg(c.name, c.model, c.sign->objectName(), c.order->objectName())
                          .toStdString());
         tab.Edit41->setText(c.name);
-        tab.Edit42->setText(c.spec);
+        tab.Edit42->setText(c.model);
         c.sign->setChecked(true);
         c.order->setChecked(true);
         click(tab.BitBtn38);

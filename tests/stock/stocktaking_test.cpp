@@ -163,13 +163,13 @@ TEST_F(StocktakingTest, CountAtTheBookQuantityRewritesAWrongValue)
 TEST_F(StocktakingTest, StockRowPick)
 {
     addStockRow(p, {.spmc = "复方甘草片", .xhgg = "阿莫规格", .sl = 3});
-    // Anywhere in the name or the specification; the list shows even for one row.
+    // Anywhere in the name or the model; the list shows even for one row.
     struct Case {
         const char *typed;
         QStringList listed;
     } cases[] = {
         {"莫西", {"阿莫西林"}},
-        {"阿莫", {"复方甘草片", "阿莫西林"}}, // by name, then specification
+        {"阿莫", {"复方甘草片", "阿莫西林"}}, // by name, then model
         {"0.2", {"阿莫西林", "布洛芬"}},
     };
     for (const Case &c : cases) {
@@ -304,7 +304,7 @@ TEST_F(StocktakingTest, RecordListFilters)
         const char *name, *from, *to;
         QStringList listed; // spmc|drq
     } cases[] = {
-        // Opened: today's records; a prefix of the name or of the specification.
+        // Opened: today's records; a prefix of the name or of the model.
         {"", "2025-01-05", "2025-01-05",
          {"阿莫西林|2025-01-05", "布洛芬|2025-01-05", "复方阿莫西林|2025-01-05"}},
         {"阿莫", "2025-01-05", "2025-01-05", {"阿莫西林|2025-01-05", "布洛芬|2025-01-05"}},
