@@ -9,6 +9,7 @@
 #include "accounts/tformxgcwdz.h"
 #include "ui_tformxgcwdz.h"
 #include "app/session.h"
+#include "platform/gridfinder.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
 #include "data/dataset.h"
@@ -135,6 +136,7 @@ ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side
     ui->DBGridEh2->setSerialColumn(true);
     ui->DBGridEh2->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->DBGridEh2->setDataset(&session_.dm->qcwhzbd);
+    new GridFinder(ui->DBGridEh2, session_);
 
     ui->DBGridEh1->setColumns({{"khbh", "客户编号", 100},
                                {"khmc", "客户名称", 150},

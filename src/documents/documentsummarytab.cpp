@@ -6,7 +6,7 @@
 #include "app/session.h"
 #include "common/gridexport.h"
 #include "data/tdemodm.h"
-#include "documents/linequeryfinder.h"
+#include "platform/gridfinder.h"
 #include "documents/summaryquery.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
@@ -55,7 +55,7 @@ DocumentSummaryTab::DocumentSummaryTab(Session &session, QWidget *parent)
         {"sgdh", "手工单号", 110},
     });
     ui->dbgrid3->setDataset(&dm.qdjhz);
-    new LineQueryFinder(ui->dbgrid3, session_);
+    new GridFinder(ui->dbgrid3, session_);
 
     ui->DBGrid4->setColumns({
         {"djh", "单据号", 130},

@@ -2,7 +2,7 @@
 
 #include "app/session.h"
 #include "data/tdemodm.h"
-#include "documents/linequeryfinder.h"
+#include "platform/gridfinder.h"
 #include "documents/linequerypartybutton.h"
 #include "platform/datagrid.h"
 
@@ -38,7 +38,7 @@ void setUpLineQueryGrid(DataGrid *grid, Session &session, const QString &partyTi
         {QStringLiteral("sgdh"), QStringLiteral("手工单号"), 110},
     });
     grid->setDataset(&session.dm->qdjcx);
-    new LineQueryFinder(grid, session);
+    new GridFinder(grid, session);
 }
 
 void setUpLineQueryControls(QLineEdit *partyBox, QAbstractButton *partyButton,

@@ -6,6 +6,7 @@
 #include "admin/tformxgjqx.h"
 #include "admin/tformxgxm.h"
 #include "app/session.h"
+#include "platform/gridfinder.h"
 #include "common/gridexport.h"
 #include "common/numerickeyfilter.h"
 #include "common/pinyininitials.h"
@@ -106,6 +107,7 @@ void MasterDataTab::bindGrids()
                          {"khdz", "地址", 200},
                          {"bz", "标志", 60}});
     parties->setDataset(&dm.qkh2);
+    new GridFinder(parties, session_);
     parties->setWriteBack(QStringLiteral("x_khmcb"), p);
 
     // The key columns are not edited in place: a goods row renamed without its stock row would
@@ -126,6 +128,7 @@ void MasterDataTab::bindGrids()
                        {"scrq", "生产日期", 90},
                        {"jx", "生产许可证号", 120, false}});
     goods->setDataset(&dm.qsp);
+    new GridFinder(goods, session_);
     goods->setWriteBack(QStringLiteral("x_spmcb"), p);
     goods->setItemDelegateForColumn(goods->columnOfField(QStringLiteral("sfxz")),
                                     new SelectionFlagDelegate(goods));

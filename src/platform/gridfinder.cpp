@@ -1,21 +1,21 @@
-#include "documents/linequeryfinder.h"
+#include "platform/gridfinder.h"
 
 #include "app/session.h"
 #include "data/dataset.h"
-#include "documents/linequeryfinddialog.h"
+#include "platform/gridfinddialog.h"
 #include "platform/datagrid.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
 #include <QKeyEvent>
 
-LineQueryFinder::LineQueryFinder(DataGrid *grid, Session &session)
+GridFinder::GridFinder(DataGrid *grid, Session &session)
     : QObject(grid), grid_(grid), session_(session)
 {
     grid->installEventFilter(this);
 }
 
-bool LineQueryFinder::eventFilter(QObject *watched, QEvent *event)
+bool GridFinder::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != grid_ || event->type() != QEvent::KeyPress)
         return false;
@@ -31,19 +31,19 @@ bool LineQueryFinder::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-void LineQueryFinder::ask()
+void GridFinder::ask()
 {
     Dataset *ds = grid_->dataset();
     if (!ds || !ds->active() || ds->isEmpty())
         return;
-    LineQueryFindDialog dialog(text_, grid_->window());
+    GridFindDialog dialog(text_, grid_->window());
     if (session_.prompter->execDialog(dialog) != QDialog::Accepted || dialog.text().isEmpty())
         return;
     text_ = dialog.text();
     findNext(text_);
 }
 
-bool LineQueryFinder::findNext(const QString &text)
+bool GridFinder::findNext(const QString &text)
 {
     Dataset *ds = grid_->dataset();
     if (!ds || !ds->active() || ds->isEmpty())

@@ -5,14 +5,14 @@
 class DataGrid;
 class Session;
 
-// The find of a query list: Ctrl+F asks for a text and moves to the next row, after the current
+// The find of a list: Ctrl+F asks for a text and moves to the next row, after the current
 // one and round from the top, that shows it in a visible cell (case ignored); F3 looks for the
 // same text again. Owned by the grid.
-class LineQueryFinder : public QObject
+class GridFinder : public QObject
 {
     Q_OBJECT
 public:
-    LineQueryFinder(DataGrid *grid, Session &session);
+    GridFinder(DataGrid *grid, Session &session);
 
     // Moves to the next row showing text; false (and a notice) when no row does.
     bool findNext(const QString &text);
