@@ -6,6 +6,7 @@
 #include "accounts/tformxzzc.h"
 #include "accounts/reconciliationform.h"
 #include "app/session.h"
+#include "platform/focusbutton.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
 #include "data/dataset.h"
@@ -16,45 +17,7 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <exception>
-
-namespace {
-
-// A name box with its ">>>" pick button: the button shows while the box has the focus and
-// stays while the focus moves onto it, so the operator can click it.
-class PickButtonField : public QObject {
-public:
-    PickButtonField(QLineEdit *box, QWidget *button) : QObject(box), box_(box), button_(button)
-    {
-        box->installEventFilter(this);
-        button->installEventFilter(this);
-        button->setVisible(box->hasFocus());
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn && watched == box_) {
-            button_->show();
-        } else if (event->type() == QEvent::FocusOut) {
-            // Another window taking the focus (the pick list) is no leaving of the field.
-            const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-            const QWidget *now = QApplication::focusWidget();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && now != box_
-                && now != button_)
-                button_->hide();
-        }
-        return false;
-    }
-
-private:
-    QLineEdit *box_;
-    QWidget *button_;
-};
-
-} // namespace
 
 FinanceTab::FinanceTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::FinanceTab>()), session_(session)
@@ -125,8 +88,8 @@ FinanceTab::FinanceTab(Session &session, QWidget *parent)
     onClick(ui->BitBtn105, p, [this] { BitBtn105Click(); });
     connect(ui->PageControl2, &QTabWidget::currentChanged, this,
             [this] { guarded(*session_.prompter, [this] { PageControl2Change(); }); });
-    new PickButtonField(ui->Edit75, ui->BitBtn97);
-    new PickButtonField(ui->Edit78, ui->BitBtn98);
+    new FocusButton(ui->Edit75, ui->BitBtn97);
+    new FocusButton(ui->Edit78, ui->BitBtn98);
     attachDatePickers(this, session_);
 }
 

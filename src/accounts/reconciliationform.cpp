@@ -9,6 +9,7 @@
 #include "accounts/tformxgcwdz.h"
 #include "ui_tformxgcwdz.h"
 #include "app/session.h"
+#include "platform/focusbutton.h"
 #include "platform/gridfinder.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
@@ -21,8 +22,6 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QMenu>
 #include <QShowEvent>
 
@@ -61,36 +60,6 @@ const FormTexts &formTexts(ReconciliationSide side)
         QStringLiteral("付款金额")};
     return side == ReconciliationSide::Customer ? customer : supplier;
 }
-
-// A name box with its ">>>" pick button: the button shows while the box has the focus and
-// stays while the focus moves onto it, so the operator can click it.
-class PickButtonField : public QObject {
-public:
-    PickButtonField(QLineEdit *box, QWidget *button) : QObject(box), box_(box), button_(button)
-    {
-        box->installEventFilter(this);
-        button->setVisible(box->hasFocus());
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            button_->show();
-        } else if (event->type() == QEvent::FocusOut) {
-            // Another window taking the focus (the pick list) is no leaving of the box.
-            const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason
-                && QApplication::focusWidget() != button_)
-                button_->hide();
-        }
-        return false;
-    }
-
-private:
-    QLineEdit *box_;
-    QWidget *button_;
-};
 
 } // namespace
 
@@ -199,8 +168,8 @@ ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side
             [this] { guarded(*session_.prompter, [this] { DBGridEh3CellClick(); }); });
     connect(ui->pgc, &QTabWidget::currentChanged, this,
             [this] { guarded(*session_.prompter, [this] { pgcChange(); }); });
-    new PickButtonField(ui->Edit1, ui->BitBtn9);
-    new PickButtonField(ui->Edit5, ui->BitBtn16);
+    new FocusButton(ui->Edit1, ui->BitBtn9);
+    new FocusButton(ui->Edit5, ui->BitBtn16);
     attachDatePickers(this, session_,
                       side == ReconciliationSide::Customer ? QStringLiteral("TFormcwskgl")
                                                            : QStringLiteral("TFormcwskgl_fk"));

@@ -3,7 +3,7 @@
 #include "app/session.h"
 #include "data/tdemodm.h"
 #include "platform/gridfinder.h"
-#include "documents/linequerypartybutton.h"
+#include "platform/focusbutton.h"
 #include "platform/datagrid.h"
 
 #include <QAbstractButton>
@@ -44,7 +44,7 @@ void setUpLineQueryGrid(DataGrid *grid, Session &session, const QString &partyTi
 void setUpLineQueryControls(QLineEdit *partyBox, QAbstractButton *partyButton,
                             QAbstractButton *hiddenButton)
 {
-    new LineQueryPartyButton(partyBox, partyButton);
+    new FocusButton(partyBox, partyButton);
     hiddenButton->hide();
 }
 

@@ -5,14 +5,14 @@
 class QAbstractButton;
 class QLineEdit;
 
-// The ">>>" beside a party box of a line-query tab: shown while the box has the focus and kept
+// A ">>>" button beside a box: shown while the box has the focus and kept
 // while the focus moves from the box onto it, so it can be clicked; hidden otherwise. Focus that
 // moves to another window (the pick list opening) changes nothing. Owned by the box.
-class LineQueryPartyButton : public QObject
+class FocusButton : public QObject
 {
     Q_OBJECT
 public:
-    LineQueryPartyButton(QLineEdit *box, QAbstractButton *button);
+    FocusButton(QLineEdit *box, QAbstractButton *button);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,11 +1,11 @@
-#include "documents/linequerypartybutton.h"
+#include "platform/focusbutton.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 
-LineQueryPartyButton::LineQueryPartyButton(QLineEdit *box, QAbstractButton *button)
+FocusButton::FocusButton(QLineEdit *box, QAbstractButton *button)
     : QObject(box), box_(box), button_(button)
 {
     button->setVisible(box->hasFocus());
@@ -13,7 +13,7 @@ LineQueryPartyButton::LineQueryPartyButton(QLineEdit *box, QAbstractButton *butt
     button->installEventFilter(this);
 }
 
-bool LineQueryPartyButton::eventFilter(QObject *watched, QEvent *event)
+bool FocusButton::eventFilter(QObject *watched, QEvent *event)
 {
     if (!box_ || !button_ || (watched != box_ && watched != button_))
         return false;
