@@ -118,16 +118,7 @@ void stampWorkingLines(Session &session, const Kind &kind, const DocumentHeader 
     qup.param(QStringLiteral("ywy")).setString(h.salesperson);
     qup.exec();
 
-    qup.sql({QStringLiteral("update x_djmxlsb set jsr= :jsr,ywy= :ywy,khmc= :khmc,khdh= :khdh,"
-                            "khdz= :khdz,drq= :drq,sgdh= :sgdh ")});
-    qup.param(QStringLiteral("jsr")).setString(h.biller);
-    qup.param(QStringLiteral("ywy")).setString(h.salesperson);
-    qup.param(QStringLiteral("khmc")).setString(h.party);
-    qup.param(QStringLiteral("khdh")).setString(h.phone);
-    qup.param(QStringLiteral("khdz")).setString(h.address);
-    qup.param(QStringLiteral("drq")).setDate(date);
-    qup.param(QStringLiteral("sgdh")).setString(h.manualNumber);
-    qup.exec();
+    StampHeaderOnWorkingLines(session, h, date);
 }
 
 // Goods and stock rows for the batches met for the first time. A sale brings a batch in with its
@@ -307,6 +298,21 @@ bool deleteDocument(Session &session, bool sales, const QString &question)
 }
 
 } // namespace
+
+void StampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const QDate &date)
+{
+    Dataset &qup = session.dm->qup;
+    qup.sql({QStringLiteral("update x_djmxlsb set jsr= :jsr,ywy= :ywy,khmc= :khmc,khdh= :khdh,"
+                            "khdz= :khdz,drq= :drq,sgdh= :sgdh ")});
+    qup.param(QStringLiteral("jsr")).setString(h.biller);
+    qup.param(QStringLiteral("ywy")).setString(h.salesperson);
+    qup.param(QStringLiteral("khmc")).setString(h.party);
+    qup.param(QStringLiteral("khdh")).setString(h.phone);
+    qup.param(QStringLiteral("khdz")).setString(h.address);
+    qup.param(QStringLiteral("drq")).setDate(date);
+    qup.param(QStringLiteral("sgdh")).setString(h.manualNumber);
+    qup.exec();
+}
 
 void ApplyStockMovement(Session &session, const Dataset &line, int sign)
 {

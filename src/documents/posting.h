@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <functional>
 
@@ -27,6 +28,10 @@ struct DocumentHeader {
     QString totalAmount;   // panel 3 of sb1 / sb1r
     QString received;      // "已收款金额" Edit57, sales only; empty counts as "0"
 };
+
+// Writes the header boxes (biller, salesperson, party, phone, address, date, manual number) onto
+// every working line, as saving and printing both do first.
+void StampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const QDate &date);
 
 // Prints the document still held in the working lines, without preview (the hidden buttons
 // prt / prtr). Called after the document is saved when the setting strdyf is "Y".

@@ -1,4 +1,5 @@
 #include "documents/printing.h"
+#include "documents/posting.h"
 
 #include "app/session.h"
 #include "common/capitals.h"
@@ -234,17 +235,14 @@ bool headerComplete(Session &session, const EntryDocument &doc)
 void stampHeader(Session &session, const EntryDocument &doc)
 {
     const QDate date = dateFromText(doc.date); // refused before anything is written
-    Dataset &up = session.dm->qup;
-    up.sql({QStringLiteral("update x_djmxlsb set jsr= :jsr,ywy= :ywy,khmc= :khmc,khdh= :khdh,khdz= "
-                           ":khdz,drq= :drq,sgdh= :sgdh ")});
-    up.param(QStringLiteral("jsr")).setString(doc.biller);
-    up.param(QStringLiteral("ywy")).setString(doc.salesperson);
-    up.param(QStringLiteral("khmc")).setString(doc.party);
-    up.param(QStringLiteral("khdh")).setString(doc.phone);
-    up.param(QStringLiteral("khdz")).setString(doc.address);
-    up.param(QStringLiteral("drq")).setDate(date);
-    up.param(QStringLiteral("sgdh")).setString(doc.manualNumber);
-    up.exec();
+    DocumentHeader h;
+    h.biller = doc.biller;
+    h.salesperson = doc.salesperson;
+    h.party = doc.party;
+    h.phone = doc.phone;
+    h.address = doc.address;
+    h.manualNumber = doc.manualNumber;
+    StampHeaderOnWorkingLines(session, h, date);
     Dataset &lines = session.dm->qsplsb;
     lines.sql({WorkingLines});
     lines.open();
