@@ -458,21 +458,10 @@ DocumentHeader EntryTabBase::documentHeader() const
 EntryDocument EntryTabBase::entryDocument()
 {
     EntryDocument d;
+    static_cast<DocumentHeader &>(d) = documentHeader();
     d.tab = sales() ? EntryTab::Sales : EntryTab::Purchase;
     // The sales tab always works as an outbound tab.
     d.kind = sales() ? DocumentKind::Outbound : DocumentKind::Inbound;
-    d.date = c_.date->text();
-    d.number = c_.number->text();
-    d.party = c_.party->text();
-    d.phone = c_.phone->text();
-    d.address = c_.address->text();
-    d.biller = c_.biller->currentText();
-    d.salesperson = c_.salesperson->currentText();
-    d.manualNumber = c_.manualNumber->text();
-    d.storage = c_.storage->currentText();
-    d.remark = c_.remark->text();
-    d.totalQuantity = totalQuantityText();
-    d.totalAmount = totalAmountText();
     if (sales())
         d.afterChecks = [this] { zeroEmptyNumbers(); };
     d.setTotalAmount = [this](const QString &text) { c_.totalAmount->setText(text); };

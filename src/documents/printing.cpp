@@ -1,5 +1,4 @@
 #include "documents/printing.h"
-#include "documents/posting.h"
 
 #include "app/session.h"
 #include "common/capitals.h"
@@ -235,14 +234,7 @@ bool headerComplete(Session &session, const EntryDocument &doc)
 void stampHeader(Session &session, const EntryDocument &doc)
 {
     const QDate date = dateFromText(doc.date); // refused before anything is written
-    DocumentHeader h;
-    h.biller = doc.biller;
-    h.salesperson = doc.salesperson;
-    h.party = doc.party;
-    h.phone = doc.phone;
-    h.address = doc.address;
-    h.manualNumber = doc.manualNumber;
-    StampHeaderOnWorkingLines(session, h, date);
+    StampHeaderOnWorkingLines(session, doc, date);
     Dataset &lines = session.dm->qsplsb;
     lines.sql({WorkingLines});
     lines.open();

@@ -1,4 +1,6 @@
 #pragma once
+#include "documents/posting.h"
+
 #include <QString>
 #include <functional>
 
@@ -13,25 +15,13 @@ enum class DocumentKind { Outbound, Inbound }; // "出库单" / "入库单"
 enum class EntryTab { Sales, Purchase };
 enum class ReportAction { Preview, Print, Design };
 
-// What a print of the document being entered reads from its entry tab.
-struct EntryDocument {
+// What a print of the document being entered reads from its entry tab: the header boxes that
+// saving reads too (checked in the order date, number, party, then stamped on every line), and
+// the document's kind.
+struct EntryDocument : DocumentHeader {
     EntryTab tab = EntryTab::Sales;
     // The sales tab: the kind radio (rrb7 outbound, rrb8 inbound); the purchase tab: inbound.
     DocumentKind kind = DocumentKind::Outbound;
-    // Header boxes (sales / purchase): checked in this order, then stamped on every line.
-    QString date;         // Edit1 / Edit81
-    QString number;       // Edit2 / Edit82
-    QString party;        // Edit3 / Edit83
-    QString phone;        // Edit4 / Edit84
-    QString address;      // Edit5 / Edit85
-    QString biller;       // ComboBox2 / ComboBox10
-    QString salesperson;  // ComboBox4 / ComboBox11
-    QString manualNumber; // Edit74 / Edit88
-    // Page-head boxes.
-    QString storage;       // ComboBox5 / ComboBox12
-    QString remark;        // Edit51 / Edit86
-    QString totalQuantity; // panel 1 of sb1 / sb1r
-    QString totalAmount;   // panel 3 of sb1 / sb1r
     // Runs once the header checks have passed: the sales tab sets its empty line editors
     // (Edit8, Edit9, Edit10, Edit57) to "0".
     std::function<void()> afterChecks;
