@@ -2,6 +2,9 @@
 -- NOT NULL DEFAULT '' COLLATE NOCASE, floats REAL, Yes/No 0/1, date-times as
 -- 'YYYY-MM-DD HH:MM:SS' text (declared DATETIME so readers show them as dates).
 PRAGMA journal_mode=DELETE;
+-- The schema's version. A file of an earlier version is brought up to this one by the steps in
+-- db/upgrade/ when it opens; a file of a later version is refused.
+PRAGMA user_version=1;
 
 -- Working lines of the document being entered; the same columns in the same order as x_djmxb,
 -- so rows copy between them with insert ... select * and keep their iid.
@@ -384,9 +387,10 @@ CREATE INDEX x_hkb_qkdh ON x_hkb(qkdh);
 CREATE INDEX x_hkb_zddh ON x_hkb(zddh);
 CREATE INDEX x_hkb_khmc ON x_hkb(khmc, djrq);
 CREATE INDEX x_hkb_djrq ON x_hkb(djrq);
-CREATE INDEX x_spmcb_batch ON x_spmcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq);
+-- One goods row and one stock row per batch.
+CREATE UNIQUE INDEX x_spmcb_batch ON x_spmcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq);
 CREATE INDEX x_spmcb_pyzjh ON x_spmcb(pyzjh);
-CREATE INDEX x_jxcb_batch ON x_jxcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq);
+CREATE UNIQUE INDEX x_jxcb_batch ON x_jxcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq);
 CREATE INDEX x_jxcb_pyzjh ON x_jxcb(pyzjh);
 CREATE INDEX x_jyb_batch ON x_jyb(khmc, spmc, xhgg, ph);
 CREATE INDEX x_khmcb_khmc ON x_khmcb(khmc, bz);

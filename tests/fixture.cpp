@@ -14,6 +14,50 @@ void makeTestDatabase(const QString &path)
     createDatabaseFile(path, QString::fromUtf8(schema.readAll()), QString::fromLatin1(TestProgram::password));
 }
 
+void makeDatabaseFromFixture(const QString &path, const QString &fixtureSchema)
+{
+    QFile schema(QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/") + fixtureSchema);
+    if (!schema.open(QIODevice::ReadOnly))
+        throw std::runtime_error("no fixture schema");
+    createDatabaseFile(path, QString::fromUtf8(schema.readAll()), QString::fromLatin1(TestProgram::password));
+}
+
+QString databaseSnapshot(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("cannot open");
+    }
+    QStringList out;
+    auto rows = [&](const QString &sql) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            out << QString::fromUtf8(sqlite3_errmsg(db));
+            return QStringList();
+        }
+        QStringList got;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList cells;
+            for (int i = 0; i < sqlite3_column_count(st); ++i)
+                cells << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+            got << cells.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(st);
+        return got;
+    };
+    out << rows(QStringLiteral("pragma integrity_check"));
+    for (const QString &table : rows(QStringLiteral("select name from sqlite_master where type='table' order by name"))) {
+        out << QStringLiteral("[%1]").arg(table);
+        out << rows(QStringLiteral("select * from \"%1\" order by rowid").arg(table));
+    }
+    out << QStringLiteral("[schema]");
+    out << rows(QStringLiteral("select type, name, sql from sqlite_master order by name"));
+    out << rows(QStringLiteral("pragma user_version"));
+    sqlite3_close(db);
+    return out.join(QLatin1Char('\n'));
+}
+
 TestProgram::TestProgram()
 {
     session.programDir = tmp.path() + QLatin1Char('/');

@@ -43,6 +43,12 @@ public:
 
 // Makes a database file from the shipped schema at path.
 void makeTestDatabase(const QString &path);
+// Makes a database file from a schema file of tests/fixtures/ (an earlier build's schema).
+void makeDatabaseFromFixture(const QString &path, const QString &fixtureSchema);
+
+// The result of pragma integrity_check, then every row of every table in order: two files with
+// the same snapshot hold the same data. Opened read-only, so taking it writes nothing.
+QString databaseSnapshot(const QString &path);
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 #include "common/gbk.h"
 #include "common/rounding.h"
 #include "data/errors.h"
+#include "data/schemaupgrade.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -67,22 +68,31 @@ void Database::open(const QString &path)
         registerFunctions(db_);
         // A file that is not ours (or not a database at all) fails here.
         execScript(QStringLiteral("SELECT count(*) FROM zgxxb; SELECT count(*) FROM x_djmxlsb;"));
-        // Lines travel between the working and saved tables with their iid, so the working
-        // table's sequence must stay above every saved line's iid.
-        execScript(QStringLiteral(
-            "UPDATE sqlite_sequence SET seq=(SELECT max(iid) FROM x_djmxb) "
-            "WHERE name='x_djmxlsb' AND seq<(SELECT ifnull(max(iid),0) FROM x_djmxb);"
-            "INSERT INTO sqlite_sequence(name,seq) SELECT 'x_djmxlsb', (SELECT max(iid) FROM x_djmxb) "
-            "WHERE (SELECT max(iid) FROM x_djmxb) IS NOT NULL AND NOT EXISTS "
-            "(SELECT 1 FROM sqlite_sequence WHERE name='x_djmxlsb');"));
+        upgradeSchema(db_, notice_);
     } catch (...) {
         close();
         throw;
     }
 }
 
+void Database::beforeWrite()
+{
+    if (sequenceChecked_ || !db_)
+        return;
+    // Lines travel between the working and saved tables with their iid, so the working
+    // table's sequence must stay above every saved line's iid.
+    execScript(QStringLiteral(
+        "UPDATE sqlite_sequence SET seq=(SELECT max(iid) FROM x_djmxb) "
+        "WHERE name='x_djmxlsb' AND seq<(SELECT ifnull(max(iid),0) FROM x_djmxb);"
+        "INSERT INTO sqlite_sequence(name,seq) SELECT 'x_djmxlsb', (SELECT max(iid) FROM x_djmxb) "
+        "WHERE (SELECT max(iid) FROM x_djmxb) IS NOT NULL AND NOT EXISTS "
+        "(SELECT 1 FROM sqlite_sequence WHERE name='x_djmxlsb');"));
+    sequenceChecked_ = true;
+}
+
 void Database::close()
 {
+    sequenceChecked_ = false;
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -104,11 +114,22 @@ void Database::execScript(const QString &sql)
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
-Transaction::Transaction(Database &db) : db_(db) { db_.execScript(QStringLiteral("BEGIN IMMEDIATE")); }
+Transaction::Transaction(Database &db) : db_(db)
+{
+    db_.execScript(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        db_.beforeWrite();
+    } catch (...) {
+        db_.sequenceChecked_ = false;
+        db_.execScript(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
 
 Transaction::~Transaction()
 {
     if (!done_) {
+        db_.sequenceChecked_ = false;
         try {
             db_.execScript(QStringLiteral("ROLLBACK"));
         } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 
@@ -12,7 +13,9 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Opens an existing file read-write (never creates one) and checks that it is a database of
-    // this program. Throws DbError when the file is missing, unreadable or not ours.
+    // this program; a file of an earlier schema version is upgraded first (see schemaupgrade.h).
+    // Nothing else is written. Throws DbError when the file is missing, unreadable or not ours,
+    // UnusableDatabase when it must not be used.
     void open(const QString &path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
@@ -26,9 +29,19 @@ public:
     // Registers our SQL functions and collations on a raw connection (also used by tools).
     static void registerFunctions(sqlite3 *db);
 
+    // Shown what an upgrade at open removes, before it is committed.
+    void setUpgradeNotice(std::function<void(const QString &)> notice) { notice_ = std::move(notice); }
+
+    // Called before the first statement that writes, inside its transaction when there is one:
+    // the writes that keep the file consistent are made there, never by the open.
+    void beforeWrite();
+
 private:
     sqlite3 *db_ = nullptr;
     QString path_;
+    bool sequenceChecked_ = false;
+    friend class Transaction; // a rollback takes the sequence raise back with it
+    std::function<void(const QString &)> notice_;
 };
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() was called.

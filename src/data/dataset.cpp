@@ -173,6 +173,8 @@ int Dataset::exec()
         throw DbError(QStringLiteral("一次只能执行一条语句: %1").arg(sql));
     if (!st.s)
         return 0;
+    if (!sqlite3_stmt_readonly(st.s))
+        db_.beforeWrite();
     bindAll(st.s);
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {

@@ -25,12 +25,22 @@ TEST_F(ProgramTest, LinesCopyBetweenWorkingAndSavedTablesKeepingIid)
     EXPECT_EQ(p.scalar("select iid || spmc || '|' || scrq from x_djmxlsb"), iid + "阿莫西林|");
 }
 
-TEST_F(ProgramTest, WorkingSequenceIsRaisedWhenTheFileOpens)
+TEST_F(ProgramTest, WorkingSequenceIsRaisedByTheFirstWriteNotByTheOpen)
 {
     p.sql("insert into x_djmxb(iid,djh) values(500,'RK1')");
     p.db.close();
     p.db.open(p.session.databasePath());
-    p.sql("insert into x_djmxlsb(djh) values('x')");
+    EXPECT_EQ(p.scalar("select seq from sqlite_sequence where name='x_djmxlsb'"), "");
+    // A write taken back leaves the raise to the next one.
+    {
+        Transaction t(p.db);
+        EXPECT_EQ(p.scalar("select seq from sqlite_sequence where name='x_djmxlsb'"), "500");
+    }
+    EXPECT_EQ(p.scalar("select seq from sqlite_sequence where name='x_djmxlsb'"), "");
+    Dataset &q = p.dm->qin;
+    q.sql({"insert into x_djmxlsb(djh) values(:djh)"});
+    q.param("djh").setString("x");
+    q.exec();
     EXPECT_EQ(p.scalar("select iid from x_djmxlsb"), "501");
 }
 

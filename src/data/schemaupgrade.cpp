@@ -1,0 +1,237 @@
+#include "data/schemaupgrade.h"
+
+#include "data/database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <map>
+#include <sqlite3.h>
+
+namespace
+{
+
+// What a step's C++ part works with: the connection inside the upgrade's transaction and the
+// notices for the operator.
+struct UpgradeRun {
+    sqlite3 *db;
+    QStringList notices;
+};
+
+// C++ parts of the numbered steps, run before the step's script.
+const std::map<int, void (*)(UpgradeRun &)> CppParts = {};
+
+QString resourceText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("程序缺少数据库结构文件 %1").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+void exec(sqlite3 *db, const QByteArray &sql)
+{
+    char *err = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
+        sqlite3_free(err);
+        throw DbError(msg);
+    }
+}
+
+// The step scripts by version, from the built-in copy of db/upgrade/.
+QMap<int, QString> stepScripts()
+{
+    QMap<int, QString> out;
+    static const QRegularExpression numbered(QStringLiteral("^(\\d+)-.*\\.sql$"));
+    for (const QString &name : QDir(QStringLiteral(":/db/upgrade")).entryList(QDir::Files)) {
+        const auto m = numbered.match(name);
+        if (m.hasMatch())
+            out.insert(m.captured(1).toInt(), QStringLiteral(":/db/upgrade/") + name);
+    }
+    return out;
+}
+
+// The statement text as SQLite compares it: comments gone, letters outside quotes in lower
+// case, blanks only where they separate two words.
+QString normalizedSql(const QString &sql)
+{
+    QString out;
+    QChar quote;
+    bool pendingBlank = false;
+    auto isPunct = [](QChar c) { return c == u'(' || c == u')' || c == u',' || c == u';'; };
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            while (i < sql.size() && sql[i] != u'\n')
+                ++i;
+            pendingBlank = true;
+            continue;
+        }
+        if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? sql.size() : end + 1;
+            pendingBlank = true;
+            continue;
+        }
+        if (c.isSpace()) {
+            pendingBlank = true;
+            continue;
+        }
+        if (pendingBlank && !out.isEmpty() && !isPunct(c) && !isPunct(out.back()))
+            out += u' ';
+        pendingBlank = false;
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[')
+            quote = c == u'[' ? QChar(u']') : c;
+        out += quote.isNull() ? c.toLower() : c;
+    }
+    return out;
+}
+
+// "kind name" -> normalized statement, for every object but SQLite's own.
+QMap<QString, QString> objectsOf(sqlite3 *db)
+{
+    QMap<QString, QString> out;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite\\_%' "
+            "ESCAPE '\\'",
+            -1, &st, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    auto done = qScopeGuard([&] { sqlite3_finalize(st); });
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto text = [&](int i) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+        };
+        out.insert(text(0) + u' ' + text(1), normalizedSql(text(2)));
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    return out;
+}
+
+const QMap<QString, QString> &shippedObjects()
+{
+    static const QMap<QString, QString> objects = [] {
+        sqlite3 *mem = nullptr;
+        sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE, nullptr);
+        auto closeMem = qScopeGuard([&] { sqlite3_close(mem); });
+        Database::registerFunctions(mem);
+        exec(mem, shippedSchemaSql().toUtf8());
+        return objectsOf(mem);
+    }();
+    return objects;
+}
+
+QString kindName(const QString &kind)
+{
+    if (kind == QLatin1String("table"))
+        return QStringLiteral("数据表");
+    if (kind == QLatin1String("index"))
+        return QStringLiteral("索引");
+    if (kind == QLatin1String("trigger"))
+        return QStringLiteral("触发器");
+    if (kind == QLatin1String("view"))
+        return QStringLiteral("视图");
+    return kind;
+}
+
+// "数据表 x_zyb" from the key "table x_zyb".
+QString describe(const QString &key)
+{
+    const qsizetype blank = key.indexOf(u' ');
+    return kindName(key.left(blank)) + u' ' + key.mid(blank + 1);
+}
+
+} // namespace
+
+QString shippedSchemaSql()
+{
+    static const QString sql = resourceText(QStringLiteral(":/db/schema.sql"));
+    return sql;
+}
+
+int shippedSchemaVersion()
+{
+    static const int version = [] {
+        static const QRegularExpression re(QStringLiteral("PRAGMA\\s+user_version\\s*=\\s*(\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+        const auto m = re.match(shippedSchemaSql());
+        return m.hasMatch() ? m.captured(1).toInt() : 0;
+    }();
+    return version;
+}
+
+int schemaVersionOf(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (version < 0)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    return version;
+}
+
+QString schemaDifference(sqlite3 *db)
+{
+    const QMap<QString, QString> &want = shippedObjects();
+    const QMap<QString, QString> have = objectsOf(db);
+    QStringList why;
+    for (auto it = want.begin(); it != want.end(); ++it) {
+        if (!have.contains(it.key()))
+            why << QStringLiteral("缺少%1").arg(describe(it.key()));
+        else if (have.value(it.key()) != it.value())
+            why << QStringLiteral("%1的结构不同").arg(describe(it.key()));
+    }
+    for (auto it = have.begin(); it != have.end(); ++it)
+        if (!want.contains(it.key()))
+            why << QStringLiteral("多出%1").arg(describe(it.key()));
+    return why.join(QStringLiteral("；"));
+}
+
+bool upgradeSchema(sqlite3 *db, const std::function<void(const QString &)> &notice)
+{
+    const int target = shippedSchemaVersion();
+    const int from = schemaVersionOf(db);
+    if (from > target)
+        throw UnusableDatabase(
+            QStringLiteral("数据文件由较新版本的程序建立（数据版本 %1，本程序只能使用到版本 %2）")
+                .arg(from)
+                .arg(target));
+    if (from == target)
+        return false;
+    const QMap<int, QString> scripts = stepScripts();
+    exec(db, "BEGIN IMMEDIATE");
+    auto rollback = qScopeGuard([&] { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); });
+    UpgradeRun run{db, {}};
+    for (int v = from + 1; v <= target; ++v) {
+        if (!scripts.contains(v))
+            throw DbError(QStringLiteral("程序缺少数据库升级步骤 %1").arg(v));
+        if (auto part = CppParts.find(v); part != CppParts.end())
+            part->second(run);
+        exec(db, resourceText(scripts.value(v)).toUtf8());
+        exec(db, QByteArray("PRAGMA user_version=") + QByteArray::number(v));
+    }
+    const QString difference = schemaDifference(db);
+    if (!difference.isEmpty())
+        throw UnusableDatabase(
+            QStringLiteral("升级后的数据库结构与本程序不符：%1").arg(difference));
+    if (notice && !run.notices.isEmpty())
+        notice(run.notices.join(u'\n'));
+    exec(db, "COMMIT");
+    rollback.dismiss();
+    return true;
+}
