@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/instancelock.h"
 #include "app/session.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
@@ -11,9 +12,27 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStyleFactory>
 #include <cstdio>
+
+namespace
+{
+
+// A start that cannot go on: the reason on standard error, and in a box where a user can see
+// one (a copy run without a screen would wait on the box for ever).
+void refuseStart(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return;
+    WidgetPrompter prompter;
+    prompter.message(text);
+}
+
+} // namespace
 
 int runApplication(int argc, char **argv)
 {
@@ -25,6 +44,14 @@ int runApplication(int argc, char **argv)
 
     Session session;
     session.programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+
+    // Taken before the settings are read and the login opens the database, and held until the
+    // backup copy at the close is made; a refused copy touches neither the database nor the ini.
+    InstanceLock lock(session.databasePath());
+    if (lock.heldElsewhere()) {
+        refuseStart(QStringLiteral("程序已经在运行，不能同时打开同一个数据文件！"));
+        return 1;
+    }
 
     int rc = 0;
     {
