@@ -3,9 +3,9 @@
 #include "app/session.h"
 #include "common/pinyininitials.h"
 #include "data/dataset.h"
+#include "data/errors.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
-#include "data/errors.h"
 #include "documents/tformxgyh.h"
 #include "documents/workinglines.h"
 #include "masterdata/pickdialog.h"
@@ -86,7 +86,9 @@ WorkingLines::Line dialogLine(const Ui::TFormxgyh &ui, const QString &djh)
 // The same line as the working table holds it before the edit.
 WorkingLines::Line storedLine(const Dataset &line)
 {
-    auto text = [&line](const char *column) { return line.field(QLatin1String(column)).asString(); };
+    auto text = [&line](const char *column) {
+        return line.field(QLatin1String(column)).asString();
+    };
     WorkingLines::Line l;
     l.djh = text("djh");
     l.spmc = text("spmc");
@@ -164,8 +166,7 @@ void writeBack(Session &session, const LineEditHeader &h, const Ui::TFormxgyh &u
 
 } // namespace
 
-bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &header,
-                     bool *written)
+bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &header, bool *written)
 {
     if (written)
         *written = false;
@@ -186,8 +187,8 @@ bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &hea
         const Ui::TFormxgyh &ui = *dialog.ui;
         if (header.sales && session.settings->str_kc == QStringLiteral("Y"))
             dialog.acceptCheck = [&] {
-                return fitsInStock(session, before, dialogLine(ui, header.number),
-                                   ui.Edit5->text(), iid);
+                return fitsInStock(session, before, dialogLine(ui, header.number), ui.Edit5->text(),
+                                   iid);
             };
         if (session.prompter->execDialog(dialog) == mrYes) {
             // A sales line moved to another batch carries that batch's purchase price.
