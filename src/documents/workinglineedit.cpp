@@ -108,9 +108,10 @@ bool sameBatch(const WorkingLines::Line &a, const WorkingLines::Line &b)
            a.zl == b.zl && a.sccj == b.sccj && a.scrq == b.scrq;
 }
 
-// "确定" on a sales line with the stock check on: a raised quantity, or any quantity moved to
-// another batch, must fit in what the batch still has for this line. A quantity that is no
-// number passes here; the write-back reports it.
+// "确定" on a sales line with the stock check on: a change that takes more out of a batch (a
+// raised quantity, or a line that takes something out moved to another batch) must fit in what
+// the batch still has for this line. Lowering a quantity, returns included, always passes. A
+// quantity that is no number passes here; the write-back reports it.
 bool fitsInStock(Session &session, const WorkingLines::Line &before, WorkingLines::Line after,
                  const QString &quantityText, qint64 iid)
 {
@@ -119,10 +120,8 @@ bool fitsInStock(Session &session, const WorkingLines::Line &before, WorkingLine
     } catch (const AppError &) {
         return true;
     }
-    const bool moved = !sameBatch(before, after);
-    if (after.sl <= 0 || (!moved && after.sl <= before.sl))
-        return true;
-    if (after.sl <= WorkingLines(session).availableFor(after, iid))
+    const bool takesMore = sameBatch(before, after) ? after.sl > before.sl : after.sl > 0;
+    if (!takesMore || after.sl <= WorkingLines(session).availableFor(after, iid))
         return true;
     session.prompter->message(QStringLiteral("数量超出库存数量，不能出库！"));
     return false;
