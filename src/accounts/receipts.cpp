@@ -61,3 +61,15 @@ void PostRepayment(Session &session, const Repayment &r)
     }
     t.commit();
 }
+
+double AmountBookedAgainst(Session &session, const QString &djh)
+{
+    Dataset &q = session.dm->qcx;
+    q.sql({QStringLiteral("select sum(hkje) as expr1001 from x_hkb where qkdh= :qkdh ")});
+    q.param(QStringLiteral("qkdh")).setString(djh);
+    q.open();
+    // No record sums to Null, which reads as 0.
+    const double amount = q.field(QStringLiteral("expr1001")).asFloat();
+    q.close();
+    return RoundToDecimals(2, amount);
+}

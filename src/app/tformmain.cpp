@@ -356,6 +356,16 @@ void TFormmain::Timer4Timer()
 
 void TFormmain::closeEvent(QCloseEvent *event)
 {
+    // Unsaved working lines are not dropped without the question that leaving their tab asks;
+    // No keeps the window open with them.
+    if (!closed_) {
+        bool mayClose = true;
+        guarded(*session_.prompter, [&] { mayClose = pg1Changing(activePage_); });
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "documents/entrytabbase.h"
 
+#include "accounts/receipts.h"
 #include "app/session.h"
 #include "common/datepickerfield.h"
 #include "common/rounding.h"
@@ -381,8 +382,11 @@ void EntryTabBase::AddWorkingLine()
         // Kept in memory for the next document; the ini file gets them at the next save.
         g.str_ywy = line.ywy;
         g.str_skr = line.jsr;
-        if (g.str_kc == QStringLiteral("Y") &&
-            floatFromText(c_.quantity->text()) > lines_.stockOf(line)) {
+        // What the document's other lines already take counts against the stock; a line that
+        // takes nothing out (a return) always passes.
+        const double quantity = floatFromText(c_.quantity->text());
+        if (g.str_kc == QStringLiteral("Y") && quantity > 0 &&
+            quantity > lines_.availableFor(line)) {
             prompter.message(QStringLiteral("数量超出库存数量，不能出库！"));
             return;
         }
@@ -450,8 +454,6 @@ DocumentHeader EntryTabBase::documentHeader() const
     h.manualNumber = c_.manualNumber->text();
     h.totalQuantity = totalQuantityText();
     h.totalAmount = totalAmountText();
-    if (c_.received)
-        h.received = c_.received->text();
     return h;
 }
 
@@ -492,8 +494,37 @@ void EntryTabBase::loadSavedHeaderExtras()
 
 void EntryTabBase::editWorkingLine()
 {
-    if (EditWorkingLine(session_, window(), lineEditHeader()))
+    const Dataset &q = session_.dm->qsplsb;
+    const qint64 iid = q.active() && !q.isEmpty() ? q.field(QStringLiteral("iid")).asInt() : 0;
+    bool written = false;
+    if (EditWorkingLine(session_, window(), lineEditHeader(), &written))
         ShowWorkingTotals();
+    // The sales line editors held the line as it was: they follow the change, so that
+    // "输入完一行确定" cannot add the old values again.
+    if (!written || !sales())
+        return;
+    for (int row = 0; row < q.recordCount(); ++row)
+        if (q.value(row, q.fieldIndex(QStringLiteral("iid"))).asInt() == iid)
+            showLineInEditors(q, row);
+}
+
+void EntryTabBase::showLineInEditors(const Dataset &q, int row)
+{
+    const auto text = [&](const char *name) {
+        return q.value(row, q.fieldIndex(QLatin1String(name))).asString();
+    };
+    c_.model->setText(text("xhgg"));
+    c_.name->setText(text("spmc"));
+    c_.unit->setEditText(text("dw"));
+    c_.price->setText(text("dj"));
+    c_.quantity->setText(text("sl"));
+    c_.amount->setText(text("je")); // the stored amount, after the recomputation of the two above
+    c_.maker->setText(text("sccj"));
+    c_.licence->setText(text("jx"));
+    c_.batch->setText(text("ph"));
+    c_.expiry->setText(text("yxrq"));
+    c_.madeOn->setText(text("scrq"));
+    c_.certificate->setEditText(text("zl"));
 }
 
 void EntryTabBase::previewDocument()
@@ -578,9 +609,8 @@ void EntryTabBase::loadSavedDocument(const QString &djh, const ReopenedLine *sho
     showReopenedLine(shown ? *shown : q.isEmpty() ? ReopenedLine{} : LineValues(q, 0), full);
     ShowWorkingTotals();
     loadSavedHeaderExtras();
-    // A save of the reopened document writes the header again: it keeps what was received.
     if (c_.received)
-        c_.received->setText(SavedReceivedAmount(session_, djh));
+        c_.received->setText(generalFormat(AmountBookedAgainst(session_, djh)));
 }
 
 void EntryTabBase::showReopenedLine(const ReopenedLine &line, bool full)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class DataGrid;
+class Dataset;
 class DatePickerField;
 class QAbstractButton;
 class QComboBox;
@@ -89,6 +90,8 @@ protected:
     void loadSavedHeaderExtras();
     // The line-edit dialog on the grid's current line; the totals follow an edit.
     void editWorkingLine();
+    // The goods, price, quantity, amount and batch of a working line into the line editors.
+    void showLineInEditors(const Dataset &lines, int row);
 
     // The document buttons shared by both tabs: preview, print without preview (posting runs it
     // when strdyf is "Y"), page ids of the working lines, template design.

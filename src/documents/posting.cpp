@@ -1,5 +1,6 @@
 #include "documents/posting.h"
 
+#include "accounts/receipts.h"
 #include "app/session.h"
 #include "common/pinyininitials.h"
 #include "data/database.h"
@@ -105,7 +106,6 @@ struct ConvertedHeader {
     QDate date;
     double zsl = 0;
     double zje = 0;
-    double yfkje = 0;
 };
 
 // Stamps the header boxes onto every working line; each line keeps its own djh and khzjh.
@@ -184,6 +184,9 @@ void fillMissingSalePrices(Session &session, Dataset &lines)
 void insertHeader(Session &session, const Kind &kind, const DocumentHeader &h,
                   const ConvertedHeader &c, const Dataset &firstLine)
 {
+    // Receipts and payments already booked against the number stay in its new header.
+    const double paid =
+        AmountBookedAgainst(session, firstLine.field(QStringLiteral("djh")).asString());
     Dataset &qin = session.dm->qin;
     qin.sql({QStringLiteral("insert into x_djhzb(djh,khmc,khzjh,khdh,khdz,drq,jsr,zsl,zje,ylk,ywy,"
                             "djlx,bz,yfkje,wfkje,sgdh )"),
@@ -197,8 +200,8 @@ void insertHeader(Session &session, const Kind &kind, const DocumentHeader &h,
     qin.param(QStringLiteral("ylk")).setString(h.storage);
     qin.param(QStringLiteral("djlx")).setString(kind.djlx);
     qin.param(QStringLiteral("bz")).setString(h.remark);
-    qin.param(QStringLiteral("yfkje")).setFloat(kind.sales ? c.yfkje : 0.0);
-    qin.param(QStringLiteral("wfkje")).setFloat(kind.sales ? c.zje - c.yfkje : c.zje);
+    qin.param(QStringLiteral("yfkje")).setFloat(paid);
+    qin.param(QStringLiteral("wfkje")).setFloat(c.zje - paid);
     qin.param(QStringLiteral("sgdh")).setString(h.manualNumber);
     qin.exec();
 }
@@ -254,8 +257,6 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
     c.date = dateFromText(h.date);
     c.zsl = floatFromText(h.totalQuantity);
     c.zje = floatFromText(h.totalAmount);
-    if (kind.sales)
-        c.yfkje = floatFromText(h.received.isEmpty() ? QStringLiteral("0") : h.received);
 
     try {
         Transaction t(session.dm->democnn);

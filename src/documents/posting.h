@@ -26,7 +26,6 @@ struct DocumentHeader {
     QString manualNumber;  // "手工单号" Edit74 / Edit88
     QString totalQuantity; // panel 1 of the status bar sb1 / sb1r
     QString totalAmount;   // panel 3 of sb1 / sb1r
-    QString received;      // "已收款金额" Edit57, sales only; empty counts as "0"
 };
 
 // Writes the header boxes (biller, salesperson, party, phone, address, date, manual number) onto
@@ -38,11 +37,12 @@ void StampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const 
 using PrintDirect = std::function<void()>;
 
 // "保存整张单据". Reads the working lines from session.dm->qsplsb (the entry tab's grid), which
-// must be open. Returns false when it stopped: no working line (silently) or an empty date,
-// number or party box (after its message). Returns true when the document is saved and the
-// print on save, if any, has run; the caller then starts a new document. Text that is not a
-// date or a number, or a database error, throws AppError before anything is written or after
-// everything is rolled back.
+// must be open. The header's paid amount is what the money records booked against the number
+// hold at the moment of the save, and the owed amount the total less that. Returns false when it
+// stopped: no working line (silently) or an empty date, number or party box (after its message).
+// Returns true when the document is saved and the print on save, if any, has run; the caller then
+// starts a new document. Text that is not a date or a number, or a database error, throws AppError
+// before anything is written or after everything is rolled back.
 bool SaveSalesDocument(Session &session, const DocumentHeader &header,
                        const PrintDirect &printDirect = {});
 bool SavePurchaseDocument(Session &session, const DocumentHeader &header,

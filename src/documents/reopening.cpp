@@ -78,12 +78,6 @@ QString SavedDocumentType(Session &session, const QString &djh)
                          QStringLiteral("djlx"));
 }
 
-QString SavedReceivedAmount(Session &session, const QString &djh)
-{
-    return firstByNumber(session.dm->qcx, QStringLiteral("select * from x_djhzb where djh= :djh "),
-                         djh, QStringLiteral("yfkje"));
-}
-
 QString DayPrefix(const QString &kindPrefix, const QDate &day)
 {
     return kindPrefix + day.toString(QStringLiteral("yyMMdd"));

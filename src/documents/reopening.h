@@ -28,10 +28,6 @@ int CopySavedDocument(Session &session, const QString &djh);
 // djlx of the first saved line of djh; empty when the number has no saved lines.
 QString SavedDocumentType(Session &session, const QString &djh);
 
-// The amount received so far (yfkje of the saved header) in general format; empty when the
-// number has no header.
-QString SavedReceivedAmount(Session &session, const QString &djh);
-
 // The numbers of one day: "XS" or "RK" + YYMMDD, then a six-digit serial.
 QString DayPrefix(const QString &kindPrefix, const QDate &day);
 // Characters 9 to 14 of a document number as an integer; throws AppError when they are not one.

@@ -1,6 +1,7 @@
 #include "documents/salesentrytab.h"
 #include "ui_salesentrytab.h"
 
+#include "accounts/receipts.h"
 #include "app/session.h"
 #include "common/numbering.h"
 #include "common/numerickeyfilter.h"
@@ -233,20 +234,9 @@ void SalesEntryTab::DBGrid1DblClick()
     const auto text = [&q](const char *field) { return q.field(QLatin1String(field)).asString(); };
     const QString djlx = text("djlx");
     loadHeaderFromLine();
-    u.Edit6->setText(text("xhgg"));
-    u.Edit7->setText(text("spmc"));
-    u.ComboBox1->setEditText(text("dw"));
-    u.Edit8->setText(text("dj"));
-    u.Edit9->setText(text("sl"));
-    u.Edit10->setText(text("je")); // the stored amount, after the recomputation of the two above
+    showLineInEditors(q, q.recNo());
     u.ComboBox4->setEditText(text("ywy"));
     u.ComboBox5->setEditText(text("ylk"));
-    u.Edit32->setText(text("sccj"));
-    u.Edit33->setText(text("jx"));
-    u.Edit36->setText(text("ph"));
-    u.Edit37->setText(text("yxrq"));
-    u.Edit73->setText(text("scrq"));
-    u.ComboBox6->setEditText(text("zl"));
 
     // An inbound line starts a new, outbound document: the working table is emptied.
     if (djlx == QStringLiteral("出库单"))
@@ -256,9 +246,7 @@ void SalesEntryTab::DBGrid1DblClick()
     u.Edit2->setText(q.active() && !q.isEmpty() ? text("djh") : QString());
 
     loadSavedHeaderExtras();
-    const QString received = FirstReceiptAmount(session_, u.Edit2->text());
-    if (!received.isEmpty())
-        u.Edit57->setText(received);
+    u.Edit57->setText(generalFormat(AmountBookedAgainst(session_, u.Edit2->text())));
     ShowWorkingTotals();
     BitBtn12Click();
 }
@@ -290,6 +278,8 @@ void SalesEntryTab::BitBtn4Click()
          {u.Edit3, u.Edit4, u.Edit5, u.Edit6, u.Edit7, u.Edit8, u.Edit9, u.Edit10, u.Edit51})
         box->clear();
     u.ComboBox1->setEditText(QString());
+    // What was received belonged to the deleted document.
+    u.Edit57->clear();
     u.Edit1->setFocus();
     clearTotals();
 }

@@ -21,7 +21,10 @@ TFormxgyh::TFormxgyh(Session &session, QWidget *owner)
     Prompter &prompter = *session.prompter;
     onClick(ui->comje, prompter, [this] { comjeClick(); });
     onClick(ui->BitBtn1, prompter, [this] { BitBtn1Click(); });
-    connect(ui->BitBtn2, &QPushButton::clicked, this, [this] { done(mrYes); });
+    onClick(ui->BitBtn2, prompter, [this] {
+        if (!acceptCheck || acceptCheck())
+            done(mrYes);
+    });
     connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { done(mrNo); });
     // A text that is not a number shows the error box and leaves the dialog open.
     for (QLineEdit *box : {ui->Edit4, ui->Edit5})

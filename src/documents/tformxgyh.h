@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class Session;
@@ -19,6 +20,8 @@ public:
 
     // A line of a saved document may change only its price, quantity and amount.
     void setGoodsEditable(bool editable);
+    // Asked by "确定" before the dialog closes; false keeps it open (it has said why).
+    std::function<bool()> acceptCheck;
 
     void comjeClick();  // amount = price x quantity, on every change of Edit4 or Edit5
     void BitBtn1Click(); // 选择: the goods pick by the model box

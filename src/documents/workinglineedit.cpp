@@ -3,11 +3,14 @@
 #include "app/session.h"
 #include "common/pinyininitials.h"
 #include "data/dataset.h"
+#include "data/errors.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
 #include "documents/tformxgyh.h"
+#include "documents/workinglines.h"
 #include "masterdata/pickdialog.h"
 #include "platform/prompter.h"
+#include "settings/tglobal.h"
 #include "ui_tformxgyh.h"
 
 namespace {
@@ -65,14 +68,74 @@ void fillDialog(Ui::TFormxgyh &ui, const Dataset &line)
     ui.Edit6->setText(text("je"));
 }
 
-void writeBack(Session &session, const LineEditHeader &h, const Ui::TFormxgyh &ui, qint64 iid)
+// The batch and quantity of a line as the dialog holds it; the number is the header's.
+WorkingLines::Line dialogLine(const Ui::TFormxgyh &ui, const QString &djh)
+{
+    WorkingLines::Line l;
+    l.djh = djh;
+    l.spmc = ui.Edit2->text();
+    l.xhgg = ui.Edit1->text();
+    l.ph = ui.Edit9->text();
+    l.yxrq = ui.Edit10->text();
+    l.zl = ui.ComboBox6->currentText();
+    l.sccj = ui.Edit7->text();
+    l.scrq = ui.Edit11->text();
+    return l;
+}
+
+// The same line as the working table holds it before the edit.
+WorkingLines::Line storedLine(const Dataset &line)
+{
+    auto text = [&line](const char *column) {
+        return line.field(QLatin1String(column)).asString();
+    };
+    WorkingLines::Line l;
+    l.djh = text("djh");
+    l.spmc = text("spmc");
+    l.xhgg = text("xhgg");
+    l.ph = text("ph");
+    l.yxrq = text("yxrq");
+    l.zl = text("zl");
+    l.sccj = text("sccj");
+    l.scrq = text("scrq");
+    l.sl = line.field(QStringLiteral("sl")).asFloat();
+    return l;
+}
+
+bool sameBatch(const WorkingLines::Line &a, const WorkingLines::Line &b)
+{
+    return a.spmc == b.spmc && a.xhgg == b.xhgg && a.ph == b.ph && a.yxrq == b.yxrq &&
+           a.zl == b.zl && a.sccj == b.sccj && a.scrq == b.scrq;
+}
+
+// "确定" on a sales line with the stock check on: a change that takes more out of a batch (a
+// raised quantity, or a line that takes something out moved to another batch) must fit in what
+// the batch still has for this line. Lowering a quantity, returns included, always passes. A
+// quantity that is no number passes here; the write-back reports it.
+bool fitsInStock(Session &session, const WorkingLines::Line &before, WorkingLines::Line after,
+                 const QString &quantityText, qint64 iid)
+{
+    try {
+        after.sl = floatFromText(quantityText);
+    } catch (const AppError &) {
+        return true;
+    }
+    const bool takesMore = sameBatch(before, after) ? after.sl > before.sl : after.sl > 0;
+    if (!takesMore || after.sl <= WorkingLines(session).availableFor(after, iid))
+        return true;
+    session.prompter->message(QStringLiteral("数量超出库存数量，不能出库！"));
+    return false;
+}
+
+void writeBack(Session &session, const LineEditHeader &h, const Ui::TFormxgyh &ui, qint64 iid,
+               double jhdj)
 {
     Dataset &qin = session.dm->qin;
     qin.sql({QStringLiteral("update x_djmxlsb set djh= :djh,khmc= :khmc,khzjh= :khzjh,khdh= :khdh,"
                             "khdz= :khdz,drq= :drq,jsr= :jsr,spmc= :spmc,spzjh= :spzjh,"
                             "xhgg= :xhgg,dw= :dw,dj= :dj,sl= :sl,je= :je, "),
              QStringLiteral(" sccj= :sccj,jx= :jx,ph= :ph,yxrq= :yxrq,zl= :zl,djlx= :djlx,"
-                            "scrq= :scrq where iid= :iid ")});
+                            "scrq= :scrq,jhdj= :jhdj where iid= :iid ")});
     qin.param(QStringLiteral("djh")).setString(h.number);
     qin.param(QStringLiteral("khmc")).setString(h.party);
     qin.param(QStringLiteral("khzjh")).setString(PinyinInitials(h.party));
@@ -95,14 +158,17 @@ void writeBack(Session &session, const LineEditHeader &h, const Ui::TFormxgyh &u
     qin.param(QStringLiteral("djlx"))
         .setString(h.sales ? QStringLiteral("出库单") : QStringLiteral("入库单"));
     qin.param(QStringLiteral("scrq")).setString(ui.Edit11->text());
+    qin.param(QStringLiteral("jhdj")).setFloat(jhdj);
     qin.param(QStringLiteral("iid")).setInt(iid);
     qin.exec();
 }
 
 } // namespace
 
-bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &header)
+bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &header, bool *written)
 {
+    if (written)
+        *written = false;
     Dataset &lines = session.dm->qsplsb;
     if (!lines.active() || lines.isEmpty())
         return false;
@@ -111,12 +177,28 @@ bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &hea
     const bool saved = hasSavedLines(session, header.number);
 
     const qint64 iid = lines.field(QStringLiteral("iid")).asInt();
+    const WorkingLines::Line before = storedLine(lines);
+    const double jhdjBefore = lines.field(QStringLiteral("jhdj")).asFloat();
     {
         TFormxgyh dialog(session, owner);
         dialog.setGoodsEditable(!saved);
         fillDialog(*dialog.ui, lines);
-        if (session.prompter->execDialog(dialog) == mrYes)
-            writeBack(session, header, *dialog.ui, iid);
+        const Ui::TFormxgyh &ui = *dialog.ui;
+        if (header.sales && session.settings->str_kc == QStringLiteral("Y"))
+            dialog.acceptCheck = [&] {
+                return fitsInStock(session, before, dialogLine(ui, header.number), ui.Edit5->text(),
+                                   iid);
+            };
+        if (session.prompter->execDialog(dialog) == mrYes) {
+            // A sales line moved to another batch carries that batch's purchase price.
+            const WorkingLines::Line after = dialogLine(ui, header.number);
+            const double jhdj = header.sales && !sameBatch(before, after)
+                                    ? WorkingLines(session).purchasePriceOf(after)
+                                    : jhdjBefore;
+            writeBack(session, header, ui, iid, jhdj);
+            if (written)
+                *written = true;
+        }
     }
 
     // ReloadWorkingLines, then back to the opened line: the sales grid knows it by the click
@@ -145,15 +227,4 @@ SavedHeaderExtras LookupSavedHeader(Session &session, const QString &djh)
     }
     q.close();
     return out;
-}
-
-QString FirstReceiptAmount(Session &session, const QString &djh)
-{
-    Dataset &q = session.dm->qcx;
-    q.sql({QStringLiteral("select * from x_hkb where qkdh= :qkdh order by zddh  ")});
-    q.param(QStringLiteral("qkdh")).setString(djh);
-    q.open();
-    const QString amount = q.isEmpty() ? QString() : q.field(QStringLiteral("hkje")).asString();
-    q.close();
-    return amount;
 }

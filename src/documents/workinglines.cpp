@@ -65,6 +65,39 @@ double WorkingLines::stockOf(const Line &line)
     return batchValue(QStringLiteral("x_jxcb"), QStringLiteral("sl"), line);
 }
 
+double WorkingLines::purchasePriceOf(const Line &line)
+{
+    return batchValue(QStringLiteral("x_spmcb"), QStringLiteral("jhdj"), line);
+}
+
+double WorkingLines::availableFor(const Line &line, qint64 exceptIid)
+{
+    // Document lines carry the certificate number in zl.
+    const QString lineBatch = QStringLiteral(
+        "spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and zl= :pzwj and sccj= :sccj "
+        "and scrq= :scrq ");
+    Dataset &q = session_.dm->qy;
+    q.sql({QStringLiteral("select sum(sl) as expr1001 from x_djmxb where djh= :djh and "
+                          "djlx= :djlx and ") +
+           lineBatch});
+    bindBatch(q, line);
+    q.param(QStringLiteral("djh")).setString(line.djh);
+    q.param(QStringLiteral("djlx")).setString(documentType(Kind::Sales));
+    q.open();
+    const double savedOut = q.field(QStringLiteral("expr1001")).asFloat();
+    q.close();
+
+    q.sql({QStringLiteral("select sum(sl) as expr1001 from x_djmxlsb where iid<> :iid and ") +
+           lineBatch});
+    bindBatch(q, line);
+    q.param(QStringLiteral("iid")).setInt(exceptIid);
+    q.open();
+    const double working = q.field(QStringLiteral("expr1001")).asFloat();
+    q.close();
+
+    return stockOf(line) + savedOut - working;
+}
+
 std::optional<double> WorkingLines::customerPrice(const Line &line)
 {
     Dataset &q = session_.dm->qcx;
@@ -84,8 +117,7 @@ std::optional<double> WorkingLines::customerPrice(const Line &line)
 void WorkingLines::add(const Line &l, Kind kind, bool rememberPrice)
 {
     // A sale carries the batch's purchase price, 0 when the batch has no goods row yet.
-    const double jhdj =
-        kind == Kind::Sales ? batchValue(QStringLiteral("x_spmcb"), QStringLiteral("jhdj"), l) : 0;
+    const double jhdj = kind == Kind::Sales ? purchasePriceOf(l) : 0;
     // A line, its party, its manufacturer and its price are recorded together or not at all.
     Transaction t(*session_.db);
     Dataset &q = session_.dm->qin;

@@ -32,6 +32,14 @@ public:
 
     // The stock of the line's batch; 0 when the batch has no stock row.
     double stockOf(const Line &line);
+    // What an outbound line may still take from its batch: the stock, plus what the saved
+    // outbound document of the line's number (djh) took from it, since saving again gives that
+    // back first, less the net quantity of the batch on the other working lines (returns count
+    // with their sign). The working line exceptIid, if any, is left out.
+    double availableFor(const Line &line, qint64 exceptIid = 0);
+    // The batch's purchase price (jhdj of its goods row), which a sales line carries; 0 when
+    // the batch has no goods row yet.
+    double purchasePriceOf(const Line &line);
     // The price the customer (line.khmc) last paid for the line's batch, if any.
     std::optional<double> customerPrice(const Line &line);
 

@@ -181,9 +181,10 @@ TEST_F(EntryTabInMainWindow, DoubleClickOpensTheLineForEditing)
     QTest::mouseDClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join(';').toStdString();
     EXPECT_EQ(opened, "0.25g");
-    // The editors hold the opened line, the line has its new price and the totals follow.
+    // The editors hold the opened line as changed, the line has its new price and the totals
+    // follow.
     EXPECT_EQ(s.Edit6->text(), "0.25g");
-    EXPECT_EQ(s.Edit10->text(), "30");
+    EXPECT_EQ(s.Edit8->text() + "|" + s.Edit10->text(), "12|36");
     EXPECT_EQ(row("select dj,sl,je from x_djmxlsb order by iid limit 1"), "12|3|36");
     EXPECT_EQ(s.sb1p3->text(), "66");
     EXPECT_EQ(p.dm->qsplsb.field("xhgg").asString(), "0.25g");

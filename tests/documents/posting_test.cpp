@@ -20,7 +20,6 @@ DocumentHeader salesHeader()
     h.manualNumber = "SG1";
     h.totalQuantity = "2";
     h.totalAmount = "20";
-    h.received = "0";
     return h;
 }
 
@@ -29,7 +28,6 @@ DocumentHeader purchaseHeader()
     DocumentHeader h = salesHeader();
     h.number = "RK250105000001";
     h.party = "国药公司";
-    h.received.clear();
     return h;
 }
 
@@ -93,7 +91,10 @@ TEST_F(PostingTest, SalesSaveMovesStockAtThePurchasePriceAndWritesLinesAndHeader
     DocumentHeader h = salesHeader();
     h.totalQuantity = "5";
     h.totalAmount = "53";
-    h.received = "13.5";
+    // Money booked against the number before this save (a document saved before and deleted
+    // leaves none: its number is never drawn again).
+    p.sql("insert into x_hkb(zddh,qkdh,hkje,bz) values('HK1','XS250105000001',10,'应收款'),"
+          "('HK2','XS250105000001',3.5,'应收款'),('HK3','XS250105000002',99,'应收款')");
 
     ASSERT_TRUE(saveSales(h));
 
@@ -122,7 +123,6 @@ TEST_F(PostingTest, PurchaseOfANewBatchCreatesItsGoodsAndStockRows)
     DocumentHeader h = purchaseHeader();
     h.totalQuantity = "10";
     h.totalAmount = "50";
-    h.received = "30"; // no such box on the purchase tab: never stored
 
     ASSERT_TRUE(savePurchase(h));
 
@@ -379,8 +379,7 @@ TEST_F(PostingTest, TextThatDoesNotConvertWritesNothing)
         const char *text;
     } cases[] = {{&DocumentHeader::date, "2025-13-01"},
                  {&DocumentHeader::totalQuantity, ""},
-                 {&DocumentHeader::totalAmount, "20元"},
-                 {&DocumentHeader::received, "abc"}};
+                 {&DocumentHeader::totalAmount, "20元"}};
     addLine(p, DocLine{});
     openWorkingLines(p);
     for (const auto &c : cases) {
@@ -392,18 +391,43 @@ TEST_F(PostingTest, TextThatDoesNotConvertWritesNothing)
     EXPECT_EQ(p.count("x_djmxb") + p.count("x_spmcb") + p.count("x_djhzb"), 0);
 }
 
-TEST_F(PostingTest, EmptyReceivedCountsAsZeroAndMoreThanTheTotalLeavesANegativeDebt)
+TEST_F(PostingTest, EverySaveOfEitherKindTakesThePaidAmountFromTheMoneyRecords)
 {
-    addLine(p, DocLine{});
-    DocumentHeader h = salesHeader();
-    h.received = "";
-    ASSERT_TRUE(saveSales(h));
-    EXPECT_EQ(header("XS250105000001", "yfkje||'/'||wfkje"), "0.0/20.0");
-
-    reopen("XS250105000001");
-    h.received = "25";
-    ASSERT_TRUE(saveSales(h));
-    EXPECT_EQ(header("XS250105000001", "yfkje||'/'||wfkje"), "25.0/-5.0");
+    // Each step: the money records of the number, then a save; the header's paid and owed
+    // amounts follow the records, whatever the earlier header said.
+    const struct {
+        bool sales;
+        const char *records; // values of x_hkb(zddh,qkdh,hkje) added before the save, or none
+        const char *expected;
+    } steps[] = {
+        {true, nullptr, "0.0/20.0"},
+        {true, "('HK1','XS250105000001',100),('HK2','XS250105000001',20)", "120.0/-100.0"},
+        {true, "('HK3','XS250105000001',-0.1),('HK4','XS250105000001',0.2)", "120.1/-100.1"},
+        {false, nullptr, "0.0/50.0"},
+        {false, "('HK5','RK250105000001',30)", "30.0/20.0"},
+        {false, nullptr, "30.0/20.0"},
+    };
+    for (const auto &step : steps) {
+        if (step.records)
+            p.sql(QStringLiteral("insert into x_hkb(zddh,qkdh,hkje) values") + step.records);
+        const QString djh = step.sales ? "XS250105000001" : "RK250105000001";
+        // The header of a re-save is rebuilt; an older one says something else.
+        p.sql("update x_djhzb set yfkje=7,wfkje=7 where djh='" + djh + "'");
+        reopen(djh);
+        if (p.dm->qsplsb.isEmpty()) { // the first save of the number
+            addLine(p, step.sales ? DocLine{} : purchaseLine());
+            openWorkingLines(p);
+        }
+        if (step.sales) {
+            ASSERT_TRUE(saveSales());
+        } else {
+            DocumentHeader h = purchaseHeader();
+            h.totalQuantity = "10";
+            h.totalAmount = "50";
+            ASSERT_TRUE(savePurchase(h));
+        }
+        EXPECT_EQ(header(djh, "yfkje||'/'||wfkje"), step.expected) << step.expected;
+    }
 }
 
 TEST_F(PostingTest, HeaderTakesTheNewNameButThePinyinCodeOfTheFirstLine)

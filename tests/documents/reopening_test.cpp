@@ -332,7 +332,8 @@ TEST_F(ReopeningTest, ModifyOnTheSalesLineQueryOpensTheSelectedLinesDocument)
 {
     const QString number = saveSales("甲", {{"B1", "1"}, {"B2", "2"}}, "2025-01-04", "备注");
     saveSales("乙", {{"B3", "3"}});
-    p.sql("update x_djhzb set yfkje=4, wfkje=11 where djh='" + number + "'");
+    p.sql("insert into x_hkb(zddh,qkdh,hkje) values('HK1','" + number + "',3),('HK2','" + number +
+          "',1)");
     main.ui->pg1->setCurrentWidget(main.TabSheet2); // runs the query
     Dataset &q = p.dm->qdjcx;
     ASSERT_TRUE(q.locate("ph", "B2"));
@@ -354,7 +355,7 @@ TEST_F(ReopeningTest, ModifyOnTheSalesLineQueryOpensTheSelectedLinesDocument)
     EXPECT_EQ(s.Edit3->text(), "甲");
     EXPECT_EQ(s.Edit51->text(), "备注");
     EXPECT_EQ(s.Edit36->text(), "B2") << "the batch of the selected line, not the first";
-    EXPECT_EQ(s.Edit57->text(), "4");
+    EXPECT_EQ(s.Edit57->text(), "4") << "what the money records hold";
     EXPECT_EQ(lines("x_djmxlsb"), lines("x_djmxb", number));
     EXPECT_EQ(s.sb1p1->text(), "3");
     EXPECT_EQ(s.sb1p3->text(), "15");
@@ -396,7 +397,7 @@ TEST_F(ReopeningTest, SavingAReopenedDocumentReplacesTheSavedOne)
     const QString bought = savePurchase("供甲", {{"B1", "10"}});
     const QString sold = saveSales("甲", {{"B1", "3"}});
     ASSERT_EQ(stock("B1"), "7|35");
-    p.sql("update x_djhzb set yfkje=6, wfkje=9 where djh='" + sold + "'");
+    p.sql("insert into x_hkb(zddh,qkdh,hkje) values('HK1','" + sold + "',6)");
     const QStringList soldLines = lines("x_djmxb", sold);
 
     // Unchanged: the same lines under the same iids, and the same stock.

@@ -40,6 +40,7 @@ protected:
     // Three working lines; the grid's cursor on the second, which the sales grid click recorded.
     void SetUp() override
     {
+        p.settings->str_kc = "N"; // the stock check has its own test
         DocLine a;
         a.ylk = "阴凉";
         a.ywy = "李四";
@@ -104,7 +105,8 @@ TEST_F(LineEditTest, EditsEveryFieldOfAnUnsavedLineAndRewritesItsHeader)
     EXPECT_EQ(line(iids[1], "djh||'/'||khmc||'/'||khzjh||'/'||khdh||'/'||khdz||'/'||drq||'/'||jsr||"
                             "'/'||djlx"),
               "XS250105000001/新医院/xyy/021-1/上海/2025-01-06 00:00:00/张三/出库单");
-    EXPECT_EQ(line(iids[1], "ylk||'/'||ywy||'/'||jhdj||'/'||sgdh"), "阴凉/李四/6.0/SG1");
+    // A batch without a goods row: purchase price 0, as for a new line.
+    EXPECT_EQ(line(iids[1], "ylk||'/'||ywy||'/'||jhdj||'/'||sgdh"), "阴凉/李四/0.0/SG1");
     EXPECT_EQ(line(iids[0], "spmc||khmc"), "阿莫西林华东医院");
     // The grid is back on the edited line.
     EXPECT_EQ(p.dm->qsplsb.field("iid").asInt(), iids[1]);
@@ -229,7 +231,7 @@ TEST_F(LineEditTest, GoodsPickCopiesTheBatchAndKeepsThePrice)
     addBatch(p, a, 12, 6, 30, 0);
     DocLine b = a; // differs only in the manufacturer: listed once each, with its own stock
     b.sccj = "别的厂";
-    addBatch(p, b, 12, 6, 7, 0);
+    addBatch(p, b, 12, 9, 7, 0);
     DocLine other = a;
     other.xhgg = "1g";
     addBatch(p, other, 12, 6, 1, 0);
@@ -259,7 +261,9 @@ TEST_F(LineEditTest, GoodsPickCopiesTheBatchAndKeepsThePrice)
     ASSERT_TRUE(EditWorkingLine(p.session, nullptr, salesBoxes()));
     listed.sort();
     EXPECT_EQ(listed, (QStringList{"别的厂:7", "华北制药:30"}));
-    EXPECT_EQ(line(iids[1], "xhgg||'/'||sccj||'/'||ph||'/'||dj"), "0.5g/别的厂/P1/10.0");
+    // The line carries the purchase price of the batch it moved to.
+    EXPECT_EQ(line(iids[1], "xhgg||'/'||sccj||'/'||ph||'/'||dj||'/'||jhdj"),
+              "0.5g/别的厂/P1/10.0/9.0");
 }
 
 TEST_F(LineEditTest, GoodsPickShowsTheListForOneMatchAndNothingForNone)
@@ -280,14 +284,11 @@ TEST_F(LineEditTest, GoodsPickShowsTheListForOneMatchAndNothingForNone)
     ASSERT_TRUE(EditWorkingLine(p.session, nullptr, salesBoxes()));
 }
 
-TEST_F(LineEditTest, SavedHeaderExtrasAndFirstReceipt)
+TEST_F(LineEditTest, SavedHeaderExtras)
 {
     EXPECT_FALSE(LookupSavedHeader(p.session, "XS1").found);
-    EXPECT_EQ(FirstReceiptAmount(p.session, "XS1"), "");
     p.sql("insert into x_djhzb(djh, bz, ylk, ywy, sgdh) values('XS1', '备', '冷冻', '王', 'SG')");
-    p.sql("insert into x_hkb(zddh, qkdh, hkje) values('HK2', 'XS1', 7), ('HK1', 'XS1', 2.5)");
     const SavedHeaderExtras e = LookupSavedHeader(p.session, "XS1");
     EXPECT_TRUE(e.found);
     EXPECT_EQ(QStringList({e.bz, e.ylk, e.ywy, e.sgdh}), (QStringList{"备", "冷冻", "王", "SG"}));
-    EXPECT_EQ(FirstReceiptAmount(p.session, "XS1"), "2.5");
 }
