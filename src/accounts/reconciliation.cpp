@@ -400,11 +400,12 @@ private:
         h.param("czhm").setString(QString());
         h.param("ksrq").setDate(start_);
         h.param("jsrq").setDate(end_);
-        h.param("sqje").setFloat(owed);
+        // Signed balances, a credit below zero, so the head agrees with the total row.
+        const double broughtForward = rounded(owed - openingCredit);
+        h.param("sqje").setFloat(broughtForward);
         h.param("bqxsje").setFloat(sales);
         h.param("bqfkje").setFloat(money);
-        // The opening credit stays out of the closing balance of the head.
-        h.param("bqjyje").setFloat(owed + sales - money);
+        h.param("bqjyje").setFloat(rounded(broughtForward + sales - money));
         h.param("dzrq").setDate(today_);
         h.param("zdr").setString(session_.CurrentOperatorName);
         h.param("zdjh").setString(QString());

@@ -2,6 +2,7 @@
 
 #include "accounts/reconciliationprint.h"
 #include "app/session.h"
+#include "common/rounding.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
@@ -9,7 +10,8 @@
 #include "masterdata/pickprotocol.h"
 #include "platform/prompter.h"
 
-namespace {
+namespace
+{
 
 // Copies the current row of `from` into the parameters of `to`: texts as text (Null as empty
 // text), numbers and dates as themselves or Null.
@@ -34,9 +36,15 @@ void bindRow(const Dataset &from, Dataset &to, const QStringList &texts, const Q
     }
 }
 
-bool hasRows(const Dataset &q) { return q.active() && !q.isEmpty(); }
+bool hasRows(const Dataset &q)
+{
+    return q.active() && !q.isEmpty();
+}
 
-// The selection of a head's rows: its party, within its period.
+// A head's own rows: its party with exactly its start and end. A shorter statement of the
+// party archived inside its period is a statement of its own.
+const QString OwnRows = QStringLiteral(" khbh= :khbh and ksrq= :rq0 and jsrq= :rq1 ");
+
 void bindHeadPeriod(Dataset &q, const Dataset &head)
 {
     q.param("khbh").setString(head.field(QStringLiteral("khbh")).asString());
@@ -156,14 +164,13 @@ void LoadArchivedRows(Session &session)
         rows.close();
         return;
     }
-    rows.sql({QStringLiteral("select * from x_cwmxb_bak where khbh= :khbh and ksrq>= :rq0 and "
-                             "jsrq<= :rq1 order by iid ")});
+    rows.sql({QStringLiteral("select * from x_cwmxb_bak where") + OwnRows +
+              QStringLiteral("order by iid ")});
     bindHeadPeriod(rows, heads);
     rows.open();
 }
 
-void UpdateArchivedRow(Session &session, double je, double yfkje, double qkje,
-                       const QString &bzsm)
+void UpdateArchivedRow(Session &session, double je, double yfkje, double qkje, const QString &bzsm)
 {
     Dataset &rows = session.dm->qckmxcx;
     if (!hasRows(rows))
@@ -189,11 +196,8 @@ bool DeleteArchivedStatement(Session &session)
         return false;
     if (!session.prompter->question(QStringLiteral("您确定要删除选择的对账数据吗？")))
         return false;
-    // Only the statement's own rows: a shorter statement of the party archived inside its
-    // period keeps its rows along with its head.
     Transaction t(*session.db);
-    dm.qup.sql({QStringLiteral("delete from x_cwmxb_bak where khbh= :khbh and ksrq= :rq0 and "
-                               "jsrq= :rq1 ")});
+    dm.qup.sql({QStringLiteral("delete from x_cwmxb_bak where") + OwnRows});
     bindHeadPeriod(dm.qup, heads);
     dm.qup.exec();
     dm.qup.sql({QStringLiteral("delete from x_cwhzb_bak where iid= :iid  ")});
@@ -215,23 +219,21 @@ void AssignArchivedStatementNumber(Session &session)
         return;
     // The selected statement's rows, the ones shown and printed.
     Transaction t(*session.db);
-    dm.qup.sql({QStringLiteral("update x_cwmxb_bak set zdjh= :zdjh where khbh= :khbh and ksrq>= "
-                               ":rq0 and jsrq<= :rq1")});
+    dm.qup.sql({QStringLiteral("update x_cwmxb_bak set zdjh= :zdjh where") + OwnRows});
     dm.qup.param("zdjh").setString(QString());
     bindHeadPeriod(dm.qup, heads);
     dm.qup.exec();
 
     Dataset &q = dm.qcx;
-    q.sql({QStringLiteral("select * from x_cwmxb_bak where djh<> :t0  and khbh= :khbh and ksrq>= "
-                          ":rq0 and jsrq<= :rq1  order by iid ")});
+    q.sql({QStringLiteral("select * from x_cwmxb_bak where djh<> :t0  and") + OwnRows +
+           QStringLiteral("order by iid ")});
     q.param("t0").setString(QString());
     bindHeadPeriod(q, heads);
     q.open();
     const QString number = q.field(QStringLiteral("djh")).asString() + QStringLiteral("_1");
     q.close();
 
-    dm.qup.sql({QStringLiteral("update x_cwmxb_bak set zdjh= :zdjh  where khbh= :khbh and ksrq>= "
-                               ":rq0 and jsrq<= :rq1 ")});
+    dm.qup.sql({QStringLiteral("update x_cwmxb_bak set zdjh= :zdjh  where") + OwnRows});
     dm.qup.param("zdjh").setString(number);
     bindHeadPeriod(dm.qup, heads);
     dm.qup.exec();
@@ -255,36 +257,41 @@ bool FillArchivedPrintTables(Session &session)
     const QString khmc = heads.field(QStringLiteral("khmc")).asString();
     Transaction t(*session.db);
     EmptyPrintBuffers(session);
+    // Archived rows keep no credit column: a balance below zero, shown as 0 owed, prints its
+    // credit again, worked out from the amounts of the opening and total rows.
     Dataset &rows = dm.qckmxcx;
     int ixh = 0;
-    for (rows.first(); !rows.eof(); rows.next())
+    double balance = 0;
+    for (rows.first(); !rows.eof(); rows.next()) {
         InsertPeriodPrintLine(session, rows, ++ixh, false, &khbh, &khmc);
+        const QString label = rows.field(QStringLiteral("strdrq")).asString();
+        if (label != openingBalanceLabel() && label != totalLabel())
+            continue;
+        balance = RoundToDecimals(2, (label == totalLabel() ? balance : 0) +
+                                         rows.field(QStringLiteral("je")).asFloat() -
+                                         rows.field(QStringLiteral("yfkje")).asFloat());
+        if (balance < 0 && rows.field(QStringLiteral("qkje")).asFloat() == 0) {
+            dm.qup.sql({QStringLiteral("update tb_mxb set ye= :ye where ixh= :ixh ")});
+            dm.qup.param("ye").setFloat(-balance);
+            dm.qup.param("ixh").setInt(ixh);
+            dm.qup.exec();
+        }
+    }
     rows.first();
 
-    Dataset &head = dm.qsum;
-    head.sql({QStringLiteral("select * from x_cwhzb_bak  where khbh= :khbh order  by iid ")});
-    head.param("khbh").setString(khbh);
-    head.open();
-
     Dataset &numbers = dm.qz;
-    numbers.sql({QStringLiteral("select distinct zdjh from x_cwmxb_bak where khbh= :khbh and "
-                                "ksrq>= :rq0 and jsrq<= :rq1  order by zdjh ")});
+    numbers.sql({QStringLiteral("select distinct zdjh from x_cwmxb_bak where") + OwnRows +
+                 QStringLiteral("order by zdjh ")});
     bindHeadPeriod(numbers, heads);
     numbers.open();
-    const QString period = QStringLiteral("账期：") +
-                           dateText(heads.field(QStringLiteral("ksrq")).asDate()) +
-                           QStringLiteral(" 到 ") +
-                           dateText(heads.field(QStringLiteral("jsrq")).asDate());
-    for (numbers.first(); !numbers.eof(); numbers.next())
-        InsertPeriodPrintHead(session, {.ddbh = rows.field(QStringLiteral("djh")).asString(),
-                                        .khbh = khbh,
-                                        .khmc = khmc,
-                                        .lxr = head.field(QStringLiteral("lxr")).asString(),
-                                        .lxdh = head.field(QStringLiteral("lxdh")).asString(),
-                                        .bzsm = period,
-                                        .zdjh = numbers.field(QStringLiteral("zdjh")).asString()});
-    numbers.close();
-    head.close();
+    InsertPeriodPrintHeads(session, numbers,
+                           {.ddbh = rows.field(QStringLiteral("djh")).asString(),
+                            .khbh = khbh,
+                            .khmc = khmc,
+                            .lxr = heads.field(QStringLiteral("lxr")).asString(),
+                            .lxdh = heads.field(QStringLiteral("lxdh")).asString(),
+                            .bzsm = PeriodPrintText(heads.field(QStringLiteral("ksrq")).asDate(),
+                                                    heads.field(QStringLiteral("jsrq")).asDate())});
     dm.qcx.close();
     t.commit();
     return true;
@@ -293,5 +300,6 @@ bool FillArchivedPrintTables(Session &session)
 void PrintArchivedStatement(Session &session)
 {
     if (FillArchivedPrintTables(session))
-        PreviewPeriodStatement(session, reconciliationKind(ReconciliationSide::Customer).templateName);
+        PreviewPeriodStatement(session,
+                               reconciliationKind(ReconciliationSide::Customer).templateName);
 }

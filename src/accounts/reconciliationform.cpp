@@ -254,7 +254,7 @@ void ReconciliationForm::BitBtn5Click()
         ExportDBGridEhToXls(*ui->DBGridEh2, *session_.prompter);
 }
 
-void ReconciliationForm::BitBtn17Click() { PrintPeriodStatement(session_, side_, request()); }
+void ReconciliationForm::BitBtn17Click() { PrintPeriodStatement(session_, side_); }
 
 void ReconciliationForm::BitBtn6Click() { reject(); }
 

@@ -8,10 +8,16 @@
 #include "documents/printing.h"
 #include "settings/tglobal.h"
 
-namespace {
+#include <QHash>
+
+namespace
+{
 
 // A float of the statement as print text: general format, empty when Null.
-QString amountText(const Field &f) { return f.isNull() ? QString() : generalFormat(f.asFloat()); }
+QString amountText(const Field &f)
+{
+    return f.isNull() ? QString() : generalFormat(f.asFloat());
+}
 
 void bindNumberOrNull(Dataset &q, const char *name, const Field &f)
 {
@@ -25,6 +31,37 @@ bool statementShown(Session &session)
 {
     const Dataset &view = session.dm->qcwhzbd;
     return view.active() && !view.isEmpty();
+}
+
+void insertPeriodPrintHead(Session &session, const PeriodPrintHead &head, const QString &zdjh)
+{
+    const TGlobal &settings = *session.settings;
+    Dataset &q = session.dm->qins;
+    q.sql({QStringLiteral("insert into tb_khb(ddbh,khbh,khmc,khdz,pyzjh,lxr,lxdh,ywy,ddsl,ddje,drq,"
+                          "czy,bzsm,htbh,ddzt,zdjh,jedx,gsmc,gsdh,gsdz )"),
+           QStringLiteral(" values(:ddbh,:khbh,:khmc,:khdz,:pyzjh,:lxr,:lxdh,:ywy,:ddsl,:ddje,:drq,"
+                          ":czy,:bzsm,:htbh,:ddzt,:zdjh,:jedx,:gsmc,:gsdh,:gsdz )")});
+    q.param("ddbh").setString(head.ddbh);
+    q.param("khbh").setString(head.khbh);
+    q.param("khmc").setString(head.khmc);
+    q.param("khdz").setString(QString());
+    q.param("pyzjh").setString(QString());
+    q.param("lxr").setString(head.lxr);
+    q.param("lxdh").setString(head.lxdh);
+    q.param("ywy").setString(QString());
+    q.param("ddsl").setFloat(0);
+    q.param("ddje").setFloat(0);
+    q.param("drq").setDate(session.today());
+    q.param("czy").setString(session.CurrentOperatorName);
+    q.param("bzsm").setString(head.bzsm);
+    q.param("htbh").setString(QString());
+    q.param("ddzt").setString(QString());
+    q.param("zdjh").setString(zdjh);
+    q.param("jedx").setString(QString());
+    q.param("gsmc").setString(settings.str_gsmc);
+    q.param("gsdh").setString(settings.str_gsdh);
+    q.param("gsdz").setString(settings.str_gsdz);
+    q.exec();
 }
 
 } // namespace
@@ -72,35 +109,16 @@ void InsertPeriodPrintLine(Session &session, const Dataset &row, int ixh, bool w
     q.exec();
 }
 
-void InsertPeriodPrintHead(Session &session, const PeriodPrintHead &head)
+QString PeriodPrintText(const QDate &start, const QDate &end)
 {
-    const TGlobal &settings = *session.settings;
-    Dataset &q = session.dm->qins;
-    q.sql({QStringLiteral("insert into tb_khb(ddbh,khbh,khmc,khdz,pyzjh,lxr,lxdh,ywy,ddsl,ddje,drq,"
-                          "czy,bzsm,htbh,ddzt,zdjh,jedx,gsmc,gsdh,gsdz )"),
-           QStringLiteral(" values(:ddbh,:khbh,:khmc,:khdz,:pyzjh,:lxr,:lxdh,:ywy,:ddsl,:ddje,:drq,"
-                          ":czy,:bzsm,:htbh,:ddzt,:zdjh,:jedx,:gsmc,:gsdh,:gsdz )")});
-    q.param("ddbh").setString(head.ddbh);
-    q.param("khbh").setString(head.khbh);
-    q.param("khmc").setString(head.khmc);
-    q.param("khdz").setString(QString());
-    q.param("pyzjh").setString(QString());
-    q.param("lxr").setString(head.lxr);
-    q.param("lxdh").setString(head.lxdh);
-    q.param("ywy").setString(QString());
-    q.param("ddsl").setFloat(0);
-    q.param("ddje").setFloat(0);
-    q.param("drq").setDate(session.today());
-    q.param("czy").setString(session.CurrentOperatorName);
-    q.param("bzsm").setString(head.bzsm);
-    q.param("htbh").setString(QString());
-    q.param("ddzt").setString(QString());
-    q.param("zdjh").setString(head.zdjh);
-    q.param("jedx").setString(QString());
-    q.param("gsmc").setString(settings.str_gsmc);
-    q.param("gsdh").setString(settings.str_gsdh);
-    q.param("gsdz").setString(settings.str_gsdz);
-    q.exec();
+    return QStringLiteral("账期：") + dateText(start) + QStringLiteral(" 到 ") + dateText(end);
+}
+
+void InsertPeriodPrintHeads(Session &session, Dataset &numbers, const PeriodPrintHead &head)
+{
+    for (numbers.first(); !numbers.eof(); numbers.next())
+        insertPeriodPrintHead(session, head, numbers.field(QStringLiteral("zdjh")).asString());
+    numbers.close();
 }
 
 void PreviewPeriodStatement(Session &session, const QString &templateName)
@@ -110,23 +128,46 @@ void PreviewPeriodStatement(Session &session, const QString &templateName)
     RunReport(session, templateName, ReportAction::Preview);
 }
 
-bool FillPeriodPrintTables(Session &session, const ReconciliationRequest &request)
+bool FillPeriodPrintTables(Session &session)
 {
     if (!statementShown(session))
         return false;
+    // The rows as the grid shows them, in its order (statement order after a build, or as
+    // sorted by a title), kept before the numbering reopens the view. Every row names the
+    // party and the period the statement was built for; the head takes them from there,
+    // whatever the boxes hold now, and its number from the first row shown.
+    TDemoDM &dm = *session.dm;
+    Dataset &view = dm.qcwhzbd;
+    auto shownValue = [&view](int row, const char *name) {
+        return view.value(row, view.fieldIndex(QLatin1String(name)));
+    };
+    QList<qint64> shown;
+    shown.reserve(view.recordCount());
+    for (int r = 0; r < view.recordCount(); ++r)
+        shown << shownValue(r, "iid").asInt();
+    const QString khbh = shownValue(0, "khbh").asString();
+    const QString khmc = shownValue(0, "khmc").asString();
+    const QString ddbh = shownValue(0, "djh").asString();
+    const QString period =
+        PeriodPrintText(shownValue(0, "ksrq").asDate(), shownValue(0, "jsrq").asDate());
     AssignStatementNumber(session);
 
-    TDemoDM &dm = *session.dm;
     Transaction t(*session.db);
     EmptyPrintBuffers(session);
-
-    // The lines in the order the build wrote them.
     Dataset &rows = dm.qcx;
     rows.sql({QStringLiteral("select * from x_cwmxb order by iid ")});
     rows.open();
+    QHash<qint64, int> rowOf;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        rowOf.insert(rows.value(r, rows.fieldIndex(QStringLiteral("iid"))).asInt(), r);
     int ixh = 0;
-    for (rows.first(); !rows.eof(); rows.next())
+    for (const qint64 iid : shown) {
+        const auto found = rowOf.constFind(iid);
+        if (found == rowOf.cend())
+            continue; // gone since it was shown
+        rows.setRecNo(*found);
         InsertPeriodPrintLine(session, rows, ++ixh, true);
+    }
 
     // The total row always shows a balance.
     Dataset &total = dm.qcx;
@@ -140,36 +181,28 @@ bool FillPeriodPrintTables(Session &session, const ReconciliationRequest &reques
         dm.qup.exec();
     }
 
-    rows.sql({QStringLiteral("select * from x_cwmxb order by iid ")});
-    rows.open();
     Dataset &head = dm.qsum;
-    head.sql({QStringLiteral("select * from x_cwhzb  where khmc= :khmc order  by iid ")});
-    head.param("khmc").setString(request.party);
+    head.sql({QStringLiteral("select * from x_cwhzb order  by iid ")});
     head.open();
 
     Dataset &numbers = dm.qzbd;
     numbers.sql({QStringLiteral("select distinct zdjh from x_cwmxb order by zdjh ")});
     numbers.open();
-    for (numbers.first(); !numbers.eof(); numbers.next())
-        InsertPeriodPrintHead(
-            session,
-            {.ddbh = rows.field(QStringLiteral("djh")).asString(),
-             .khbh = rows.field(QStringLiteral("khbh")).asString(),
-             .khmc = rows.field(QStringLiteral("khmc")).asString(),
-             .lxr = head.field(QStringLiteral("lxr")).asString(),
-             .lxdh = head.field(QStringLiteral("lxdh")).asString(),
-             .bzsm = QStringLiteral("账期：") + request.start + QStringLiteral(" 到 ") + request.end,
-             .zdjh = numbers.field(QStringLiteral("zdjh")).asString()});
-    numbers.close();
+    InsertPeriodPrintHeads(session, numbers,
+                           {.ddbh = ddbh,
+                            .khbh = khbh,
+                            .khmc = khmc,
+                            .lxr = head.field(QStringLiteral("lxr")).asString(),
+                            .lxdh = head.field(QStringLiteral("lxdh")).asString(),
+                            .bzsm = period});
     head.close();
-    rows.close();
+    dm.qcx.close();
     t.commit();
     return true;
 }
 
-void PrintPeriodStatement(Session &session, ReconciliationSide side,
-                          const ReconciliationRequest &request)
+void PrintPeriodStatement(Session &session, ReconciliationSide side)
 {
-    if (FillPeriodPrintTables(session, request))
+    if (FillPeriodPrintTables(session))
         PreviewPeriodStatement(session, reconciliationKind(side).templateName);
 }

@@ -4,17 +4,18 @@
 #include <QString>
 
 class Dataset;
+class QDate;
 class Session;
 
 // Printing the period statement: tb_mxb gets one line per statement row and tb_khb one head per
 // statement number, which the period-statement templates read through qkhdzdb_s / qdddzdb_s.
 
-// Numbers the statement shown and fills the print buffers from the work tables, the party box
-// and the period boxes. False, with nothing written, when qcwhzbd is closed or empty.
-bool FillPeriodPrintTables(Session &session, const ReconciliationRequest &request);
+// Numbers the statement shown and fills the print buffers with its rows in the order the grid
+// shows them, under a head of the party and period it was built for. False, with nothing
+// written, when qcwhzbd is closed or empty.
+bool FillPeriodPrintTables(Session &session);
 // "打印": fills the print buffers and previews the side's template.
-void PrintPeriodStatement(Session &session, ReconciliationSide side,
-                          const ReconciliationRequest &request);
+void PrintPeriodStatement(Session &session, ReconciliationSide side);
 
 // The steps the archive print shares.
 
@@ -24,11 +25,14 @@ void PrintPeriodStatement(Session &session, ReconciliationSide side,
 void InsertPeriodPrintLine(Session &session, const Dataset &row, int ixh, bool withBalance,
                            const QString *khbh = nullptr, const QString *khmc = nullptr);
 
-// One tb_khb head of a period statement.
+// What every tb_khb head of a period statement carries besides its number.
 struct PeriodPrintHead {
-    QString ddbh, khbh, khmc, lxr, lxdh, bzsm, zdjh;
+    QString ddbh, khbh, khmc, lxr, lxdh, bzsm;
 };
-void InsertPeriodPrintHead(Session &session, const PeriodPrintHead &head);
+// One head per statement number of the open query `numbers` (column zdjh), closing it after.
+void InsertPeriodPrintHeads(Session &session, Dataset &numbers, const PeriodPrintHead &head);
+// The period of a head: "账期：" + start + " 到 " + end.
+QString PeriodPrintText(const QDate &start, const QDate &end);
 
 // Empties tb_khb and tb_mxb.
 void EmptyPrintBuffers(Session &session);

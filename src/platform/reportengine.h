@@ -22,8 +22,9 @@ public:
 
     // The text of a value under a format: a number pattern ("0.00", "#,##0.000", "¥0.00"),
     // a date pattern ("yyyy-MM-dd", "yyyy年M月d日"), "大写" (the amount in Chinese capitals) or
-    // none (numbers in general format). Null prints nothing; a value the format does not fit
-    // prints as it is.
+    // none (numbers in general format). A number pattern rounds half away from zero on the
+    // value's 15-significant-digit form, the number as typed (1.005 prints "1.01" under "0.00").
+    // Null prints nothing; a value the format does not fit prints as it is.
     static QString formatValue(const QVariant &value, const QString &format);
 
     // Fills the placeholders of a text. lookup answers a field name (lower case) with its value,

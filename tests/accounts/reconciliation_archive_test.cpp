@@ -163,7 +163,10 @@ TEST_F(ReconciliationArchiveTest, HistoryListsHeadsByNameAndStartAndShowsTheRows
     // An empty name lists customers and suppliers alike.
     query("");
     EXPECT_EQ(shown(*ui().DBGridEh1, "khmc"), (QStringList{"甲医院", "甲医院", "乙医院", "丙药业"}));
-    EXPECT_EQ(shown(*ui().DBGridEh3, "strdrq").size(), 7 + 5); // with the inner statement's rows
+    // The first head's own rows, not those of the shorter statement archived inside it.
+    EXPECT_EQ(shown(*ui().DBGridEh3, "strdrq"),
+              (QStringList{"上期余额(欠款)", "2024-11-10", "小计", "2024-12-05", "2024-12-10",
+                           "小计", "总计"}));
     clickRow(*ui().DBGridEh1, 1);
     EXPECT_EQ(shown(*ui().DBGridEh3, "strdrq"),
               (QStringList{"上期余额(欠款)", "2024-12-05", "2024-12-10", "小计", "总计"}));
@@ -294,6 +297,52 @@ TEST_F(ReconciliationArchiveTest, HistoryPrintNumbersTheSelectedStatementAndPrin
     p.prompter.dialogs.push_back([](QDialog &) { return 0; });
     ui().BitBtn13->click();
     EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"khmc", "zdjh"}), QStringList{"乙医院|_1"});
+}
+
+TEST_F(ReconciliationArchiveTest, AStatementArchivedInsideAnotherIsItsOwnAndPrintsItsCredit)
+{
+    add(p, Money{"2024-10-01", 100, "预付", "HK0", "甲医院"});
+    archive(*customer, "甲医院", "2024-11-01", "2024-12-31");
+    archive(*customer, "甲医院", "2024-12-01", "2024-12-31");
+    // Signed head balances: credit 100 brought forward; -100 + 110 - 80 and -100 + 60 - 80.
+    EXPECT_EQ(rowsOf(p, "select * from x_cwhzb_bak order by iid",
+                     {"ksrq", "sqje", "bqxsje", "bqfkje", "bqjyje"}),
+              (QStringList{"2024-11-01|-100|110|80|-70", "2024-12-01|-100|60|80|-120"}));
+    query("甲医院");
+
+    QStringList pages;
+    auto print = [&] {
+        pages.clear();
+        p.prompter.dialogs.push_back([&](QDialog &d) {
+            for (const PreparedPage &page : dynamic_cast<ReportPreview &>(d).preparedReport().pages)
+                pages << page.texts().join(' ');
+            return 0;
+        });
+        ui().BitBtn13->click();
+        return rowsOf(p, "select * from tb_mxb order by ixh",
+                      {"ixh", "strdrq", "ddje", "yfkje", "qkje", "ye", "zdjh"});
+    };
+    auto numbers = [&] {
+        return rowsOf(p, "select ksrq, group_concat(distinct zdjh) as z from x_cwmxb_bak group "
+                         "by ksrq order by ksrq",
+                      {"ksrq", "z"});
+    };
+    // The longer statement: one opening row, one total row, its credits under 余款.
+    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS1_1", "2|2024-11-10|50||||XS1_1",
+                                    "3|小计|50|0|||XS1_1", "4|2024-12-05||80|||XS1_1",
+                                    "5|2024-12-10|60||||XS1_1", "6|小计|60|80|||XS1_1",
+                                    "7|总计|110|80|0|70|XS1_1"}));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("总计       110.00 80.00 0.00 70.00")) << pages[0].toStdString();
+    EXPECT_EQ(numbers(), (QStringList{"2024-11-01|XS1_1", "2024-12-01|"}));
+
+    clickRow(*ui().DBGridEh1, 1);
+    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS2_1", "2|2024-12-05||80|||XS2_1",
+                                    "3|2024-12-10|60||||XS2_1", "4|小计|60|80|||XS2_1",
+                                    "5|总计|60|80|0|120|XS2_1"}));
+    EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"bzsm", "zdjh"}),
+              QStringList{"账期：2024-12-01 到 2024-12-31|XS2_1"});
+    EXPECT_EQ(numbers(), (QStringList{"2024-11-01|XS1_1", "2024-12-01|XS2_1"}));
 }
 
 TEST_F(ReconciliationArchiveTest, HistoryExportWritesTheRowsShown)

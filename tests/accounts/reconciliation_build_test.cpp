@@ -112,13 +112,21 @@ TEST_F(ReconciliationBuildTest, StatementCases)
 {
     const QString note = "(所在月份没有销售明细记录,财务对账放到最后了)";
     const std::vector<Case> cases = {
-        {"credit brought forward: qkje 0, the credit in ye, left out of the head's balance",
+        {"credit brought forward: qkje 0, the credit in ye; the head's balances are signed",
          {DocTotal{"2024-10-01", 100}, Money{"2024-10-02", 150, "", "HK0"},
           DocLine{"2024-11-03", "XS1", "甲", 2, 40}},
          "2024-11-01", "2024-11-30",
          {"上期余额(欠款)||100|150|0|50||2015-01-08", "2024-11-03|甲|80|||||2024-11-03",
           "小计||80|0||||2024-11-30", "总计||80|0|30|||2034-12-24"},
-         "0|80|0|80"},
+         "-50|80|0|30"},
+        {"a credit brought forward that grows: head and total row agree on a credit of 40",
+         {Money{"2024-10-02", 50, "预付", "HK0"}, DocLine{"2024-11-03", "XS1", "甲", 1, 30},
+          Money{"2024-11-10", 20, "转账", "HK1"}},
+         "2024-11-01", "2024-11-30",
+         {"上期余额(欠款)||0|50|0|50||2015-01-08", "2024-11-03|甲|30|||||2024-11-03",
+          "2024-11-10|客户付款||20|||转账|2024-11-10", "小计||30|20||||2024-11-30",
+          "总计||30|20|0|40||2034-12-24"},
+         "-50|30|20|-40"},
         {"closing balance below zero moves into ye",
          {DocLine{"2024-11-03", "XS1", "甲", 1, 30}, Money{"2024-11-10", 50, "预付", "HK1"}},
          "2024-11-01", "2024-11-30",
@@ -142,7 +150,7 @@ TEST_F(ReconciliationBuildTest, StatementCases)
           "2024-10-16|客户付款||30||||2024-10-16", "小计||70|30||||2024-10-31",
           "2024-11-02|乙|10|||||2024-11-02", "小计||10|0||||2024-11-30",
           "总计||80|30|30|||2034-12-24"},
-         "0|80|30|50"},
+         "-20|80|30|30"},
         {"end past the last month: its subtotal up to the month end but dated at the end; "
          "later money after the dotted rows",
          {DocLine{"2024-09-03", "XS1", "甲", 1, 10}, Money{"2024-10-04", 4, "十月", "HK1"},

@@ -2,6 +2,7 @@
 #include "accounts/tformcwskgl.h"
 #include "accounts/tformcwskgl_fk.h"
 #include "data/tdemodm.h"
+#include "platform/datagrid.h"
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
 #include "reconciliation_fixture.h"
@@ -9,6 +10,7 @@
 #include "ui_reconciliationform.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace recon;
@@ -73,53 +75,80 @@ protected:
 
 } // namespace
 
-TEST_F(ReconciliationPrintTest, PrintWritesTheRowsInWritingOrderWithOneHeadAndPreviews)
+TEST_F(ReconciliationPrintTest, PrintFollowsTheStatementAsShownWithOneHeadAndPreviews)
 {
+    add(p, Money{"2025-01-03", 5, "月后", "HK3", "甲医院"});
     auto form = openOn<TFormcwskgl>("甲医院");
     click(form->ui->BitBtn1);
     expectPreview();
     click(form->ui->BitBtn17);
 
-    // Written order: the opening balance with its credit, the line, the December money placed
-    // after it in entry-number order, the subtotal, the total whose missing balance prints 0.
+    // The order of the grid: the opening balance with its credit, the December money and line
+    // by date, the subtotal, the money after the last month with lines, the total whose
+    // missing balance prints 0 (0 + 200 - 105 - 50 credit = 45).
     EXPECT_EQ(lines(),
               (QStringList{
                   "1|上期余额(欠款)||甲医院|甲医院||||100|150|0|50||XS1_1|2025-01-05 00:00:00",
-                  "2|2024-12-10|XS1|甲医院|甲医院|阿莫西林|10|20|200|||||XS1_1|2025-01-05 00:00:00",
-                  "3|2024-12-25||甲医院|甲医院|客户付款||||80|||转账|XS1_1|2025-01-05 00:00:00",
-                  "4|2024-12-05||甲医院|甲医院|客户付款||||20|||现金|XS1_1|2025-01-05 00:00:00",
+                  "2|2024-12-05||甲医院|甲医院|客户付款||||20|||现金|XS1_1|2025-01-05 00:00:00",
+                  "3|2024-12-10|XS1|甲医院|甲医院|阿莫西林|10|20|200|||||XS1_1|2025-01-05 00:00:00",
+                  "4|2024-12-25||甲医院|甲医院|客户付款||||80|||转账|XS1_1|2025-01-05 00:00:00",
                   "5|小计||甲医院|甲医院||||200|100||||XS1_1|2025-01-05 00:00:00",
-                  "6|总计||甲医院|甲医院||||200|100|50|0||XS1_1|2025-01-05 00:00:00"}));
+                  "6|2025-01-03||甲医院|甲医院|客户付款||||5|||月后|XS1_1|2025-01-05 00:00:00",
+                  "7|总计||甲医院|甲医院||||200|105|45|0||XS1_1|2025-01-05 00:00:00"}));
     EXPECT_EQ(heads(), QStringList{"|甲医院|甲医院|||0571-1||0|0|2025-01-05 00:00:00|张三|账期：2024-12-01 到 "
                                    "2025-01-05|XS1_1||康宁医药|0571-9|杭州"});
-    EXPECT_EQ(p.count("tb_khb"), 1);
     EXPECT_EQ(previewTitle, "打印预览 - sdgck2w_dz.rmf");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("客户往来对账单")) << pages[0].toStdString();
     EXPECT_TRUE(pages[0].contains("对账单号：XS1_1"));
-    EXPECT_TRUE(pages[0].contains("客户付款"));
+    // Every printed amount with two decimals: sales, money, owed and credit.
+    for (const char *row :
+         {"上期余额(欠款)       100.00 150.00 0.00 50.00 ",
+          "2024-12-05  客户付款      20.00   现金",
+          "2024-12-10 XS1 阿莫西林 10g 盒 10 20.00 200.00    ", "小计       200.00 100.00   ",
+          "2025-01-03  客户付款      5.00   月后", "总计       200.00 105.00 45.00 0.00 "})
+        EXPECT_TRUE(pages[0].contains(row)) << row;
     // The statement number stays on the work table; the grid is back on its first row.
     EXPECT_EQ(rowsOf(p, "select distinct zdjh from x_cwmxb", {"zdjh"}), QStringList{"XS1_1"});
     EXPECT_EQ(p.dm->qcwhzbd.recNo(), 0);
     EXPECT_FALSE(p.dm->qkhdz.active());
+
+    // Rows sorted by a title print in that order.
+    DataGrid &grid = *form->ui->DBGridEh2;
+    emit grid.horizontalHeader()->sectionClicked(grid.columnOfField("strdrq"));
+    expectPreview();
+    click(form->ui->BitBtn17);
+    EXPECT_EQ(rowsOf(p, "select * from tb_mxb order by ixh", {"strdrq"}),
+              (QStringList{"2024-12-05", "2024-12-10", "2024-12-25", "2025-01-03",
+                           "上期余额(欠款)", "小计", "总计"}));
 }
 
-TEST_F(ReconciliationPrintTest, HeadFollowsTheBoxesAsTheyAreWhenPrinting)
+TEST_F(ReconciliationPrintTest, HeadNamesThePartyAndPeriodTheStatementWasBuiltFor)
 {
     auto form = openOn<TFormcwskgl>("甲医院");
     click(form->ui->BitBtn1);
     p.sql("update x_cwhzb set lxr='王五'");
-    expectPreview();
-    click(form->ui->BitBtn17);
-    EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"khmc", "lxr", "lxdh", "bzsm"}),
-              QStringList{"甲医院|王五|0571-1|账期：2024-12-01 到 2025-01-05"});
-
     form->ui->Edit1->setText("别家");
+    form->ui->Edit2->setText("2024-01-01");
     form->ui->Edit3->setText("2024-12-31");
     expectPreview();
     click(form->ui->BitBtn17);
     EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"khmc", "lxr", "lxdh", "bzsm"}),
-              QStringList{"甲医院|||账期：2024-12-01 到 2024-12-31"});
+              QStringList{"甲医院|王五|0571-1|账期：2024-12-01 到 2025-01-05"});
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("客户名称：甲医院"));
+    EXPECT_TRUE(pages[0].contains("账期：2024-12-01 到 2025-01-05"));
+
+    // A form opened later prints the statement the work table holds, in the order shown.
+    form.reset();
+    auto other = std::make_unique<TFormcwskgl_fk>(p.session, nullptr);
+    other->show();
+    expectPreview();
+    click(other->ui->BitBtn17);
+    EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"khmc", "bzsm"}),
+              QStringList{"甲医院|账期：2024-12-01 到 2025-01-05"});
+    EXPECT_EQ(rowsOf(p, "select * from tb_mxb order by ixh", {"strdrq"}),
+              rowsOf(p, "select * from x_cwmxb order by iid", {"strdrq"}));
 }
 
 TEST_F(ReconciliationPrintTest, SupplierPrintsItsTemplateAndAStatementWithoutDocumentsIsNumbered_1)

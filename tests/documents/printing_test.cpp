@@ -203,6 +203,52 @@ TEST_F(PrintingTest, WorkingDocumentFillsOneHeadPerPageAndOneRowPerLine)
                      "杭州市|常温|钱|贰佰陆拾贰元伍角整|加急|262.50|22|M-9"}));
 }
 
+TEST_F(PrintingTest, PricesAndAmountsRoundHalfAwayFromZeroAsTyped)
+{
+    // A price as typed with its print under s_xsw 2 and 3, an amount as typed with its print.
+    struct Case {
+        double price;
+        QString two, three;
+        double amount;
+        QString printed;
+    };
+    const Case cases[] = {{1.125, "1.13", "1.125", 1.125, "1.13"},
+                          {12.125, "12.13", "12.125", 12.125, "12.13"},
+                          {2.675, "2.68", "2.675", 2.675, "2.68"},
+                          {1.005, "1.01", "1.005", 1.005, "1.01"},
+                          {1.0005, "1.00", "1.001", -2.675, "-2.68"},
+                          {0.1245, "0.12", "0.125", 0.285, "0.29"}};
+    addLines(int(std::size(cases)));
+    int i = 0;
+    for (const Case &c : cases)
+        p.sql(QString("update x_djmxlsb set dj=%1,je=%2 where iid=(select min(iid)+%3 from "
+                      "x_djmxlsb)")
+                  .arg(c.price, 0, 'g', 15)
+                  .arg(c.amount, 0, 'g', 15)
+                  .arg(i++));
+    showWorkingLines();
+    for (const QString decimals : {"2", "3"}) {
+        p.settings->s_xsw = decimals;
+        QList<QStringList> pages;
+        expectPreview(pages);
+        EntryDocument doc = salesDocument();
+        PreviewDocument(p.session, doc);
+        QStringList texts;
+        for (const QStringList &page : pages)
+            texts += page;
+        i = 0;
+        for (const Case &c : cases) {
+            const QString dj = decimals == "2" ? c.two : c.three;
+            EXPECT_EQ(rows(QString("select dj,je from tb_mxb where ixh=%1").arg(++i)),
+                      QStringList{dj + "|" + c.printed})
+                << c.price << " " << c.amount;
+            EXPECT_TRUE(texts.contains(dj) && texts.contains(c.printed)) << c.price;
+        }
+    }
+    // The stored values stay as typed.
+    EXPECT_EQ(rows("select dj from x_djmxlsb order by iid limit 1"), QStringList{"1.125"});
+}
+
 TEST_F(PrintingTest, NegativeAndEmptyTotalsChooseTitleAndCapitals)
 {
     addLines(1);
