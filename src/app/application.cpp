@@ -13,8 +13,11 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <cstdio>
 
 namespace
@@ -34,9 +37,27 @@ void refuseStart(const QString &text)
 
 } // namespace
 
+bool installQtTranslations(QCoreApplication &app)
+{
+    // Once per application: a second translator would only shadow the first.
+    if (app.findChild<QTranslator *>(QStringLiteral("qtTranslations")))
+        return true;
+    auto *translator = new QTranslator(&app);
+    translator->setObjectName(QStringLiteral("qtTranslations"));
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    app.installTranslator(translator);
+    return true;
+}
+
 int runApplication(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    installQtTranslations(app);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QFont font(QStringLiteral("WenQuanYi Zen Hei"));
     font.setPixelSize(12);

@@ -14,6 +14,7 @@ enum Opcode : quint16 {
     Label = 0x0004,
     Bof = 0x0009,
     Eof = 0x000A,
+    CodePage = 0x0042,
     Format = 0x001E,
     FormatCount = 0x001F,
 };
@@ -53,6 +54,10 @@ Biff2Writer::Biff2Writer(QIODevice &out) : out_(out)
     putWord(bof, 5);       // BIFF version
     putWord(bof + 2, 0x10); // worksheet
     writeRecord(Bof, bof, 4);
+    // Texts are GBK: a reader that is not told so takes them as a Western code page.
+    char codePage[2];
+    putWord(codePage, 936);
+    writeRecord(CodePage, codePage, 2);
     char count[2];
     putWord(count, quint16(std::size(BuiltInFormats)));
     writeRecord(FormatCount, count, 2);

@@ -14,7 +14,8 @@ public:
     static constexpr int MaxColumn = 65535;
     static constexpr int MaxLabelBytes = 255;
 
-    // Writes BOF, the format count and the 21 built-in FORMAT records at once.
+    // Writes BOF, the code page (936, GBK), the format count and the 21 built-in FORMAT records
+    // at once.
     explicit Biff2Writer(QIODevice &out);
 
     // One more FORMAT record (the format count record keeps saying 21).

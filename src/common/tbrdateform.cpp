@@ -3,6 +3,7 @@
 #include "ui_tbrdateform.h"
 
 #include <QKeyEvent>
+#include <QLocale>
 #include <QScreen>
 
 TBrDateForm::TBrDateForm(const QDate &today, QWidget *parent)
@@ -14,6 +15,12 @@ TBrDateForm::TBrDateForm(const QDate &today, QWidget *parent)
     bold.setPixelSize(12);
     bold.setBold(true);
     setFont(bold);
+    // Chinese day names (日 一 二 ...) whatever the system's language; a change of locale resets
+    // the first weekday, so Sunday is set after it. Dates are read as QDate, never as text, so
+    // the locale does not reach the date boxes.
+    ui->Calendar->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    ui->Calendar->setFirstDayOfWeek(Qt::Sunday);
+    ui->Calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
 
     connect(ui->Calendar, &QCalendarWidget::selectionChanged, this, &TBrDateForm::CalendarChange);
     connect(ui->Calendar, &QCalendarWidget::activated, this, &TBrDateForm::CalendarDblClick);

@@ -23,7 +23,8 @@ inline QByteArray format(const QByteArray &text)
     return record(0x1E, QByteArray(1, char(text.size())) + text);
 }
 
-// BOF, the format count 21 and the built-in formats 0 to 20 with their byte counts.
+// BOF, the code page 936 (GBK), the format count 21 and the built-in formats 0 to 20 with their
+// byte counts.
 inline QByteArray header()
 {
     const struct {
@@ -52,7 +53,8 @@ inline QByteArray header()
         {"h:mm:ss", 7},
         {"m/d/yy// h:mm", 13},
     };
-    QByteArray out = record(0x09, word(5) + word(0x10)) + record(0x1F, word(21));
+    QByteArray out = record(0x09, word(5) + word(0x10)) + record(0x42, word(936)) +
+                     record(0x1F, word(21));
     for (const auto &f : formats) {
         EXPECT_EQ(int(std::strlen(f.text)), f.bytes) << f.text;
         out += format(f.text);

@@ -8,6 +8,11 @@
 
 using namespace biff2bytes;
 
+namespace {
+// BOF 8, code page 6, format count 6, the 21 FORMAT records 367.
+constexpr int HeaderBytes = 387;
+} // namespace
+
 TEST(Biff2Writer, EmptyWorkbookIsTheFixedHeaderAndEof)
 {
     QBuffer buf;
@@ -16,8 +21,9 @@ TEST(Biff2Writer, EmptyWorkbookIsTheFixedHeaderAndEof)
     w.close();
     EXPECT_TRUE(w.ok());
     const QByteArray got = buf.data();
-    EXPECT_EQ(got.size(), 385);
-    EXPECT_EQ(got.left(8), QByteArray::fromHex("0900040005001000"));
+    EXPECT_EQ(got.size(), 391);
+    // BOF, then the code page record: 936 (GBK) for every text of the file.
+    EXPECT_EQ(got.left(14), QByteArray::fromHex("0900040005001000 42000200a803"));
     EXPECT_EQ(got, header() + eof());
 }
 
@@ -66,7 +72,7 @@ TEST(Biff2Writer, LongTextIsCutAtACharacterBoundary)
         buf.open(QIODevice::WriteOnly);
         Biff2Writer w(buf);
         w.writeLabel(1, 0, c.text);
-        EXPECT_EQ(buf.data().mid(385 - 4), label(1, 0, c.kept)) << c.text.size();
+        EXPECT_EQ(buf.data().mid(HeaderBytes), label(1, 0, c.kept)) << c.text.size();
     }
 }
 
@@ -77,7 +83,7 @@ TEST(Biff2Writer, RefusesCellsOutsideTheSheetAndNoticesFailedWrites)
     Biff2Writer w(buf);
     w.writeNumber(65536, 0, 1); // would wrap onto row 0
     EXPECT_FALSE(w.ok());
-    EXPECT_EQ(buf.data().size(), 385 - 4);
+    EXPECT_EQ(buf.data().size(), HeaderBytes);
 
     // A device that takes 1000 bytes and then fails, like a full disk.
     class FullDevice : public QIODevice {

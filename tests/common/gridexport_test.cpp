@@ -10,11 +10,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 #include <QXmlStreamReader>
 #include <csignal>
 #include <sys/resource.h>
@@ -304,6 +307,72 @@ TEST_F(GridExportTest, SerialNumbersAreLeftOutAndNullsTakeTheirColumnsEmptyValue
         {"E1", text("无")},   {"A2", text("2025-01-05")}, {"B2", num("2")}, {"C2", num("3")},
         {"D2", num("1")},     {"A3", text("小计")},       {"C3", num("3")}};
     EXPECT_EQ(sheetCells(path(QStringLiteral("s.xlsx"))), want);
+}
+
+// The sheets a spreadsheet program reads from files, as CSV lines (UTF-8), through LibreOffice
+// without a window, by file name. Empty when LibreOffice failed (the reason in *why).
+QMap<QString, QStringList> readBackWithLibreOffice(const QStringList &files, const QString &work,
+                                                   QString *why)
+{
+    // A profile of its own, so that runs side by side do not share LibreOffice's lock.
+    QProcess lo;
+    lo.start(QStandardPaths::findExecutable(QStringLiteral("soffice")),
+             QStringList{QStringLiteral("-env:UserInstallation=") +
+                             QUrl::fromLocalFile(work + QStringLiteral("lo-profile")).toString(),
+                         QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
+                         QStringLiteral("--outdir"), work + QStringLiteral("csv")} +
+                 files);
+    if (!lo.waitForFinished(180000) || lo.exitCode() != 0) {
+        *why = QStringLiteral("libreoffice failed: ") +
+               QString::fromLocal8Bit(lo.readAllStandardError());
+        return {};
+    }
+    QMap<QString, QStringList> sheets;
+    for (const QString &file : files) {
+        QFile csv(work + QStringLiteral("csv/") + QFileInfo(file).completeBaseName() +
+                  QStringLiteral(".csv"));
+        if (csv.open(QIODevice::ReadOnly))
+            sheets.insert(
+                QFileInfo(file).fileName(),
+                QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        else
+            *why += QStringLiteral("no CSV for ") + file + QLatin1Char(' ');
+    }
+    return sheets;
+}
+
+// Both files, read back by another spreadsheet program, show the Chinese texts as written.
+TEST_F(GridExportTest, LibreOfficeReadsBothFilesWithTheirChineseTexts)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "libreoffice is not installed: the read-back of exported files is not "
+                        "checked (scripts/setup --tests installs it)";
+    addPayment(1, QStringLiteral("华北视康光学科技股份有限公司"), 12.5,
+               QStringLiteral("2025-01-05 00:00:00"), QStringLiteral("货款"));
+    addPayment(2, QStringLiteral("甲"), -3, QStringLiteral("2025-01-06 00:00:00"), QString());
+    openList();
+    grid.setColumns({column(QStringLiteral("khmc"), QStringLiteral("单位名称")),
+                     column(QStringLiteral("hkje"), QStringLiteral("金额")),
+                     column(QStringLiteral("djrq"), QStringLiteral("日期")),
+                     column(QStringLiteral("zy"), QStringLiteral("摘要"))});
+    p.prompter.paths = {path(QStringLiteral("list.xls")), path(QStringLiteral("book.xlsx"))};
+    ExportDBGridEhToXls(grid, p.prompter);
+    ExportDBGridToExcel(grid, p.prompter);
+
+    const QStringList want = {QStringLiteral("单位名称,金额,日期,摘要"),
+                              QStringLiteral("华北视康光学科技股份有限公司,12.5,2025-01-05,货款"),
+                              QStringLiteral("甲,-3,2025-01-06,")};
+    QString why;
+    const QMap<QString, QStringList> sheets = readBackWithLibreOffice(
+        {path(QStringLiteral("list.xls")), path(QStringLiteral("book.xlsx"))}, p.dir(), &why);
+    EXPECT_EQ(sheets.value(QStringLiteral("list.xls")), want) << why.toStdString();
+    // The workbook keeps dates as dates: LibreOffice shows them in its own date format.
+    const QStringList book = sheets.value(QStringLiteral("book.xlsx"));
+    ASSERT_EQ(book.size(), 3) << why.toStdString();
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(book[r].section(QLatin1Char(','), 0, 1), want[r].section(QLatin1Char(','), 0, 1));
+    EXPECT_EQ(book[1].section(QLatin1Char(','), 3), QStringLiteral("货款"));
 }
 
 TEST_F(GridExportTest, WorkbookNameEndsInXlsxAndAnExistingFileIsOverwrittenOnlyOnYes)

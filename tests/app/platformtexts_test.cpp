@@ -1,0 +1,73 @@
+// The platform's own dialogs speak Chinese, as the program's texts do.
+#include "app/application.h"
+#include "common/tbrdateform.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString shownText(QString text)
+{
+    return text.remove(QStringLiteral("(&Y)")).remove(QStringLiteral("(&N)"));
+}
+
+} // namespace
+
+TEST(PlatformTexts, StandardButtonsAndFileDialogReadChinese)
+{
+    ASSERT_TRUE(installQtTranslations(*qApp));
+    EXPECT_TRUE(installQtTranslations(*qApp)); // a second call changes nothing
+
+    QMessageBox box;
+    const std::pair<QMessageBox::StandardButton, const char *> buttons[] = {
+        {QMessageBox::Ok, "确定"},
+        {QMessageBox::Yes, "是"},
+        {QMessageBox::No, "否"},
+        {QMessageBox::Cancel, "取消"},
+        {QMessageBox::Save, "保存"}};
+    for (auto [button, text] : buttons) {
+        box.setStandardButtons(button);
+        EXPECT_EQ(shownText(box.button(button)->text()), QString::fromUtf8(text)) << text;
+    }
+
+    QFileDialog chooser;
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(chooser.findChild<QLabel *>("lookInLabel")->text(), "查找范围：");
+    const QDialogButtonBox *box2 = chooser.findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(box2);
+    EXPECT_EQ(box2->button(QDialogButtonBox::Cancel)->text(), "取消");
+    EXPECT_TRUE(box2->button(QDialogButtonBox::Save)->text().startsWith("保存"));
+
+    QPrinter printer;
+    QPrintDialog print(&printer);
+    EXPECT_EQ(print.windowTitle(), "打印");
+}
+
+TEST(PlatformTexts, CalendarHasChineseDayNamesFromSunday)
+{
+    TBrDateForm f(QDate(2026, 12, 12));
+    auto *calendar = f.findChild<QCalendarWidget *>("Calendar");
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+    const QAbstractItemModel *days = calendar->findChild<QTableView *>()->model();
+    QStringList header;
+    for (int c = 0; c < 7; ++c)
+        header << days->data(days->index(0, c)).toString();
+    EXPECT_EQ(header, QStringList({"日", "一", "二", "三", "四", "五", "六"}));
+    // 12 December 2026 is a Saturday: last column of its week's row.
+    EXPECT_EQ(days->data(days->index(2, 6)).toString(), "12");
+    // The figures beside the calendar stay plain numbers.
+    EXPECT_EQ(f.findChild<QLabel *>("nf")->text(), "2026");
+    EXPECT_EQ(f.findChild<QLabel *>("yf")->text(), "12");
+}
