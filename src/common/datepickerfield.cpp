@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "common/tbrdateform.h"
 #include "data/values.h"
+#include "platform/focusbutton.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
@@ -97,15 +98,10 @@ DatePickerField::DatePickerField(QLineEdit *box, Session &session,
       next_(options.nextFocus), always_(options.alwaysVisible)
 {
     if (!button_) {
-        // No button in the form: one inside the box's right end, which fits any layout.
         auto *b = new QToolButton(box);
         b->setObjectName(options.buttonName.isEmpty() ? box->objectName() + QStringLiteral("Picker")
                                                       : options.buttonName);
-        // Reached by the mouse only: Tab goes on to the next box, hiding the button.
-        b->setFocusPolicy(Qt::ClickFocus);
-        b->setCursor(Qt::ArrowCursor);
         button_ = b;
-        inside_ = true;
     }
     if (button_->text().isEmpty())
         button_->setText(QStringLiteral(">>>"));
@@ -113,7 +109,10 @@ DatePickerField::DatePickerField(QLineEdit *box, Session &session,
     button_->installEventFilter(this);
     connect(button_, &QAbstractButton::clicked, this,
             [this] { guarded(*session_.prompter, [this] { pick(); }); });
-    placeButton();
+    // A button that comes and goes sits inside the box, so that nothing moves as it does; one
+    // always shown keeps its place in the form.
+    if (!always_ || button_->parentWidget() == box)
+        placeInsideBox(box, button_);
     setButtonShown(always_ || box->hasFocus());
 }
 
@@ -143,21 +142,8 @@ void DatePickerField::pick()
 
 void DatePickerField::setButtonShown(bool shown)
 {
-    if (!button_)
-        return;
-    shown = shown || always_;
-    button_->setVisible(shown);
-    if (inside_)
-        box_->setTextMargins(0, 0, shown ? button_->width() : 0, 0);
-}
-
-void DatePickerField::placeButton()
-{
-    if (!inside_ || !button_)
-        return;
-    const int h = qMax(box_->height() - 2, 1);
-    const int w = button_->fontMetrics().horizontalAdvance(button_->text()) + 8;
-    button_->setGeometry(box_->width() - w - 1, 1, w, h);
+    if (button_)
+        button_->setVisible(shown || always_);
 }
 
 bool DatePickerField::eventFilter(QObject *watched, QEvent *event)
@@ -175,9 +161,6 @@ bool DatePickerField::eventFilter(QObject *watched, QEvent *event)
                 held_ = true;
             else if (QApplication::focusWidget() != button_)
                 setButtonShown(false);
-            break;
-        case QEvent::Resize:
-            placeButton();
             break;
         default:
             break;

@@ -33,13 +33,11 @@ protected:
 
 private:
     void setButtonShown(bool shown);
-    void placeButton();
 
     QLineEdit *box_;
     Session &session_;
     QPointer<QAbstractButton> button_;
     QPointer<QWidget> next_;
-    bool inside_ = false;     // the button was made inside the box
     bool always_ = false;
     bool restoring_ = false;  // focus handed back to the box after the calendar
     bool held_ = false;       // the box holds its window's focus while another window is active

@@ -3,6 +3,7 @@
 #include "accounts/receipts.h"
 #include "app/session.h"
 #include "common/datepickerfield.h"
+#include "platform/focusbutton.h"
 #include "common/rounding.h"
 #include "data/dataset.h"
 #include "data/errors.h"
@@ -94,6 +95,7 @@ void EntryTabBase::bindControls(const Controls &controls, const QString &amountT
     const QList<QPair<QLineEdit *, QAbstractButton *>> picks = {
         {c_.party, c_.partyButton}, {c_.model, c_.modelButton}, {c_.maker, c_.makerButton}};
     for (const auto &[box, button] : picks) {
+        placeInsideBox(box, button);
         pickButtonOfBox_.insert(box, button);
         boxOfPickButton_.insert(button, box);
         box->installEventFilter(this);

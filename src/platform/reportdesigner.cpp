@@ -8,6 +8,7 @@
 #include "platform/reportengine.h"
 #include "platform/reportpreview.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -66,14 +67,17 @@ private:
 };
 
 // One template object on the canvas: drag to move, drag the lower right corner to resize.
+// A move reports how far it went, a resize how much the size grew; a press that goes nowhere
+// reports nothing, so a click only selects.
 class ObjectItem : public QGraphicsItem
 {
 public:
-    using Moved = std::function<void(double x, double y, double w, double h)>;
+    using Changed = std::function<void(double dx, double dy)>;
 
-    ObjectItem(const ReportObject &o, std::function<void()> onPress, Moved onMoved)
+    ObjectItem(const ReportObject &o, std::function<void()> onPress, Changed onMoved,
+               Changed onResized)
         : o_(o), w_(o.w * Scale), h_(o.h * Scale), onPress_(std::move(onPress)),
-          onMoved_(std::move(onMoved))
+          onMoved_(std::move(onMoved)), onResized_(std::move(onResized))
     {
         setFlags(ItemIsMovable | ItemIsSelectable);
         setAcceptHoverEvents(true);
@@ -106,6 +110,8 @@ protected:
     {
         onPress_();
         resizing_ = QLineF(event->pos(), QPointF(w_, h_)).length() <= Handle;
+        pressPos_ = pos();
+        pressSize_ = QSizeF(w_, h_);
         QGraphicsItem::mousePressEvent(event);
     }
 
@@ -129,16 +135,39 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
     {
         QGraphicsItem::mouseReleaseEvent(event);
+        const bool resized = resizing_;
         resizing_ = false;
-        onMoved_(pos().x() / Scale, pos().y() / Scale, w_ / Scale, h_ / Scale);
+        // The hand trembles in a click: less than a drag distance is no change at all.
+        const double still = QApplication::startDragDistance();
+        if (resized) {
+            const QPointF grown(w_ - pressSize_.width(), h_ - pressSize_.height());
+            if (grown.manhattanLength() < still) {
+                prepareGeometryChange();
+                w_ = pressSize_.width();
+                h_ = pressSize_.height();
+                update();
+                return;
+            }
+            onResized_(grown.x() / Scale, grown.y() / Scale);
+        } else {
+            const QPointF moved = pos() - pressPos_;
+            if (moved.manhattanLength() < still) {
+                setPos(pressPos_);
+                return;
+            }
+            onMoved_(moved.x() / Scale, moved.y() / Scale);
+        }
     }
 
 private:
     ReportObject o_;
     double w_, h_;
     bool resizing_ = false;
+    QPointF pressPos_;
+    QSizeF pressSize_;
     std::function<void()> onPress_;
-    Moved onMoved_;
+    Changed onMoved_;
+    Changed onResized_;
 };
 
 } // namespace
@@ -351,15 +380,22 @@ void ReportDesigner::objectEdited()
     ReportObject *o = selected();
     if (!o)
         return;
-    o->x = ui->edX->value();
-    o->y = ui->edY->value();
-    o->w = ui->edW->value();
-    o->h = ui->edH->value();
-    o->lineWidth = ui->edLineWidth->value();
+    // A box shows its value rounded: it writes back only what the user changed in it.
+    const auto take = [](const QDoubleSpinBox *box, double &value) {
+        const double shown =
+            std::round(value * std::pow(10, box->decimals())) / std::pow(10, box->decimals());
+        if (box->value() != shown)
+            value = box->value();
+    };
+    take(ui->edX, o->x);
+    take(ui->edY, o->y);
+    take(ui->edW, o->w);
+    take(ui->edH, o->h);
+    take(ui->edLineWidth, o->lineWidth);
     if (o->kind == ReportObject::Kind::Text) {
         o->text = ui->edText->text();
         o->font.family = ui->cbFont->currentText();
-        o->font.size = ui->edSize->value();
+        take(ui->edSize, o->font.size);
         o->font.bold = ui->cbBold->isChecked();
         o->font.italic = ui->cbItalic->isChecked();
         o->font.underline = ui->cbUnderline->isChecked();
@@ -456,6 +492,34 @@ void ReportDesigner::setObjectGeometry(double x, double y, double w, double h)
     changed();
 }
 
+void ReportDesigner::moveObjectBy(double dx, double dy)
+{
+    ReportObject *o = selected();
+    if (!o)
+        return;
+    // Whole grid steps: the object keeps its size and its offset from the grid, so cells laid
+    // edge to edge stay so.
+    o->x = std::max(0.0, o->x + snap(dx));
+    o->y = std::max(0.0, o->y + snap(dy));
+    showObject();
+    changed();
+}
+
+void ReportDesigner::resizeObjectBy(double dw, double dh)
+{
+    ReportObject *o = selected();
+    if (!o)
+        return;
+    o->w += snap(dw);
+    o->h += snap(dh);
+    if (o->kind != ReportObject::Kind::Line) {
+        o->w = std::max(o->w, 0.5);
+        o->h = std::max(o->h, 0.5);
+    }
+    showObject();
+    changed();
+}
+
 bool ReportDesigner::save()
 {
     if (fileName_.isEmpty()) {
@@ -527,12 +591,19 @@ void ReportDesigner::buildCanvas()
         scene_->addItem(area);
         for (int i = 0; i < b.objects.size(); ++i) {
             const ReportObject &o = b.objects.at(i);
+            const auto current = [this, kind, i] { return band_ == kind && object_ == i; };
             auto *item = new ObjectItem(
                 o, [this, kind, i] { selectObject(kind, i); },
-                [this, kind, i, y](double x, double oy, double w, double h) {
+                [this, current](double dx, double dy) {
                     guarded(prompter_, [&] {
-                        if (band_ == kind && object_ == i)
-                            setObjectGeometry(x, oy - y / Scale, w, h);
+                        if (current())
+                            moveObjectBy(dx, dy);
+                    });
+                },
+                [this, current](double dw, double dh) {
+                    guarded(prompter_, [&] {
+                        if (current())
+                            resizeObjectBy(dw, dh);
                     });
                 });
             item->setData(0, int(kind));

@@ -46,6 +46,10 @@ public:
     void deleteObject();
     // Moves and resizes the selected object (millimetres, snapped to 0.5).
     void setObjectGeometry(double x, double y, double w, double h);
+    // A drag on the canvas: moves the selected object by whole half millimetres and keeps its
+    // size; the corner drag changes its size the same way and keeps its place.
+    void moveObjectBy(double dx, double dy);
+    void resizeObjectBy(double dw, double dh);
     bool save();
     // The pages of the live preview.
     int previewPageCount() const;

@@ -459,11 +459,13 @@ TEST_F(ReportBuffersTest, DesignerBandsComeAndGo)
 {
     ReportTemplate t = smallTemplate(false);
     t.band(Kind::PageHeader)->objects[0].y = 1.25;
+    t.band(Kind::PageHeader)->objects[0].w = 40.125; // finer than the boxes show
     ReportDesigner designer(t, QString(), {}, p.prompter);
     Ui::ReportDesigner &ui = *designer.ui;
     designer.selectObject(Kind::PageHeader, 0);
     ui.cbBold->setChecked(true);
     EXPECT_EQ(designer.reportTemplate().band(Kind::PageHeader)->objects[0].y, 1.25);
+    EXPECT_EQ(designer.reportTemplate().band(Kind::PageHeader)->objects[0].w, 40.125);
     designer.selectBand(Kind::Summary);
     EXPECT_FALSE(ui.cbBandOn->isChecked());
     ui.cbBandOn->setChecked(true);
@@ -484,8 +486,13 @@ TEST_F(ReportBuffersTest, DesignerBandsComeAndGo)
 
 TEST_F(ReportBuffersTest, DesignerCanvasMovesAndResizesByMouse)
 {
-    ReportDesigner designer(ReportTemplate::load(p.dir() + "report/sdg.rmf"), QString(), {},
-                            p.prompter);
+    // Sizes off the half-millimetre grid, as an imported template has them.
+    ReportTemplate t = ReportTemplate::load(p.dir() + "report/sdg.rmf");
+    ReportObject &cell = t.band(Kind::PageHeader)->objects[1];
+    cell.x += 0.15;
+    cell.w = 96.95;
+    cell.h += 0.3;
+    ReportDesigner designer(t, QString(), {}, p.prompter);
     designer.resize(1300, 850);
     designer.show();
     QGraphicsView *view = designer.ui->canvas;
@@ -505,20 +512,38 @@ TEST_F(ReportBuffersTest, DesignerCanvasMovesAndResizesByMouse)
         QTest::mouseMove(view->viewport(), at + by);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at + by);
     };
-    const ReportObject before = designer.reportTemplate().band(Kind::PageHeader)->objects[1];
+    const auto object = [&] { return designer.reportTemplate().band(Kind::PageHeader)->objects[1]; };
+    const ReportObject before = object();
     ASSERT_TRUE(itemOf(1));
+    const QPointF placed = itemOf(1)->pos();
+
+    // A click, on the body or on the corner, and a press that trembles a pixel only select.
+    for (const QPointF at : {QPointF(20, 10), QPointF(before.w * 4, before.h * 4)}) {
+        drag(itemOf(1), at, {0, 0});
+        drag(itemOf(1), at, {1, 0});
+        EXPECT_EQ(designer.currentObject(), 1);
+        EXPECT_EQ(object(), before);
+        EXPECT_FALSE(designer.modified());
+        EXPECT_FALSE(designer.windowTitle().endsWith("*"));
+        EXPECT_EQ(itemOf(1)->pos(), placed);
+    }
+    EXPECT_EQ(designer.ui->edW->value(), 96.95);
+
+    // A move keeps the size and moves by whole half millimetres.
     drag(itemOf(1), {20, 10}, {40, 16});
     EXPECT_EQ(designer.currentBand(), Kind::PageHeader);
-    EXPECT_EQ(designer.currentObject(), 1);
-    const ReportObject moved = designer.reportTemplate().band(Kind::PageHeader)->objects[1];
-    EXPECT_EQ(moved.x, before.x + 10);
-    EXPECT_EQ(moved.y, std::round((before.y + 4) * 2) / 2);
-    EXPECT_EQ(moved.w, std::round(before.w * 2) / 2);
-    // Its lower right corner, shared with the next object, resizes it.
+    const ReportObject moved = object();
+    EXPECT_DOUBLE_EQ(moved.x, before.x + 10);
+    EXPECT_DOUBLE_EQ(moved.y, before.y + 4);
+    EXPECT_EQ(moved.w, 96.95);
+    EXPECT_EQ(moved.h, before.h);
+    EXPECT_TRUE(designer.modified());
+
+    // Its lower right corner, shared with the next object, resizes it in place.
     drag(itemOf(1), {moved.w * 4, moved.h * 4}, {40, 8});
-    const ReportObject &resized = designer.reportTemplate().band(Kind::PageHeader)->objects[1];
+    const ReportObject resized = object();
     EXPECT_EQ(QPointF(resized.x, resized.y), QPointF(moved.x, moved.y));
-    EXPECT_EQ(resized.w, moved.w + 10);
-    EXPECT_EQ(resized.h, moved.h + 2);
+    EXPECT_DOUBLE_EQ(resized.w, moved.w + 10);
+    EXPECT_DOUBLE_EQ(resized.h, moved.h + 2);
     EXPECT_EQ(designer.ui->edW->value(), resized.w);
 }

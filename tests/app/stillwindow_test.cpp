@@ -1,0 +1,142 @@
+#include "accounts/reconciliationform.h"
+#include "admin/tformqcsj.h"
+#include "app/tformdl.h"
+#include "app/tformmain.h"
+#include "fixture.h"
+#include "stock/tformckpd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QTabWidget>
+#include <QTest>
+
+namespace
+{
+
+// The place of every shown widget of a window, in window coordinates. The focus buttons
+// themselves come and go; they are looked at separately.
+QMap<QWidget *, QRect> places(QWidget *window)
+{
+    QMap<QWidget *, QRect> m;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->window() != window)
+            continue;
+        if (qobject_cast<QAbstractButton *>(w) && qobject_cast<QLineEdit *>(w->parentWidget()))
+            continue;
+        m.insert(w, QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+    }
+    return m;
+}
+
+// Focuses every shown box of the window in turn and checks that nothing moves, and that a
+// ">>>" button that shows appears inside the right end of its box. Returns how many focus
+// buttons were seen.
+int checkStillUnderFocus(QWidget *window, const QString &where)
+{
+    QApplication::processEvents();
+    const QMap<QWidget *, QRect> before = places(window);
+    int buttons = 0;
+    for (QWidget *box : before.keys()) {
+        if (!qobject_cast<QLineEdit *>(box) && !qobject_cast<QComboBox *>(box))
+            continue;
+        if (!box->isEnabled() || box->focusPolicy() == Qt::NoFocus)
+            continue;
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        for (auto *b :
+             box->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!b->isVisible() || !b->text().contains(">>>"))
+                continue;
+            ++buttons;
+            const QRect r = b->geometry();
+            EXPECT_TRUE(box->rect().contains(r))
+                << where.toStdString() << ' ' << b->objectName().toStdString();
+            EXPECT_GE(r.right(), box->width() - 4) << b->objectName().toStdString();
+        }
+        const QMap<QWidget *, QRect> now = places(window);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (now.contains(it.key()))
+                EXPECT_EQ(now.value(it.key()), it.value())
+                    << where.toStdString() << ": " << it.key()->objectName().toStdString()
+                    << " moved when " << box->objectName().toStdString() << " took the focus";
+    }
+    window->setFocus();
+    QApplication::processEvents();
+    return buttons;
+}
+
+// Every page and inner page of a page control, one after the other.
+template <typename F> void eachPage(QWidget *root, F f)
+{
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            f(tabs->tabText(i));
+        }
+    }
+}
+
+class StillWindowTest : public ::testing::Test
+{
+protected:
+    TestProgram p;
+};
+
+} // namespace
+
+TEST_F(StillWindowTest, FocusMovesNothingOnAnyPageOfTheMainWindow)
+{
+    TFormdl login(p.session);
+    TFormmain main(p.session, login);
+    p.prompter.dialogs.push_back([](QDialog &d) {
+        auto &dl = static_cast<TFormdl &>(d);
+        dl.findChild<QLineEdit *>("Edit1")->setText(TestProgram::password);
+        QTest::mouseClick(dl.findChild<QAbstractButton *>("BitBtn1"), Qt::LeftButton);
+        return dl.result();
+    });
+    ASSERT_TRUE(main.FormShow());
+    main.show();
+    QTest::qWait(600); // the window maximises itself once after the first show
+    main.showNormal();
+    main.resize(1366, 740);
+    QApplication::setActiveWindow(&main);
+    auto *pages = main.findChild<QTabWidget *>("pg1");
+    int buttons = 0;
+    for (int i = 0; i < pages->count(); ++i) {
+        if (!pages->isTabVisible(i))
+            continue;
+        pages->setCurrentIndex(i);
+        buttons += checkStillUnderFocus(&main, pages->tabText(i));
+        eachPage(pages->widget(i),
+                 [&](const QString &inner) { buttons += checkStillUnderFocus(&main, inner); });
+    }
+    // The entry tabs, the line queries, the summary, the finance tab ... all have them.
+    EXPECT_GE(buttons, 30);
+}
+
+TEST_F(StillWindowTest, FocusMovesNothingOnTheDialogsWithFocusButtons)
+{
+    for (ReconciliationSide side : {ReconciliationSide::Customer, ReconciliationSide::Supplier}) {
+        ReconciliationForm form(p.session, side, nullptr);
+        form.setWindowState(Qt::WindowNoState);
+        form.resize(1366, 740);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        EXPECT_EQ(checkStillUnderFocus(&form, form.windowTitle()), 3);
+    }
+    TFormckpd count(p.session, nullptr);
+    count.show();
+    QApplication::setActiveWindow(&count);
+    EXPECT_EQ(checkStillUnderFocus(&count, "TFormckpd"), 2);
+    TFormqcsj clearing(p.session);
+    clearing.show();
+    QApplication::setActiveWindow(&clearing);
+    EXPECT_EQ(checkStillUnderFocus(&clearing, "TFormqcsj"), 2);
+}
