@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
 
 void makeTestDatabase(const QString &path)
@@ -93,4 +94,36 @@ QString TestProgram::scalar(const QString &query)
         out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     return out;
+}
+
+QString TestProgram::allRows()
+{
+    QStringList out{scalar(QStringLiteral("pragma integrity_check"))};
+    sqlite3 *h = db.handle();
+    auto each = [h](const QString &query, const std::function<void(sqlite3_stmt *)> &row) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, query.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(h));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            row(st);
+        sqlite3_finalize(st);
+    };
+    QStringList tables;
+    each(QStringLiteral("select name from sqlite_master where type='table' order by name"),
+         [&tables](sqlite3_stmt *st) {
+             tables << QString::fromUtf8(
+                 reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+         });
+    for (const QString &t : tables) {
+        out << QStringLiteral("[%1]").arg(t);
+        each(QStringLiteral("select * from \"%1\" order by rowid").arg(t),
+             [&out](sqlite3_stmt *st) {
+                 QStringList cells;
+                 for (int c = 0; c < sqlite3_column_count(st); ++c)
+                     cells << QString::fromUtf8(
+                         reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+                 out << cells.join(QLatin1Char('|'));
+             });
+    }
+    return out.join(QLatin1Char('\n'));
 }

@@ -32,6 +32,9 @@ public:
     // The first column of the first row of a query, as text.
     QString scalar(const QString &query);
     int count(const QString &table) { return scalar("select count(*) from " + table).toInt(); }
+    // The integrity check's answer and every row of every table, as one text: equal texts mean
+    // an untouched database.
+    QString allRows();
 
     QTemporaryDir tmp;
     ScriptedPrompter prompter;

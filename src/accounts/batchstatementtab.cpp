@@ -1,6 +1,7 @@
 #include "accounts/batchstatementtab.h"
 #include "ui_batchstatementtab.h"
 
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
@@ -130,6 +131,11 @@ void BatchStatementTab::rbdz1Click()
 
 void BatchStatementTab::rbdz2Click()
 {
+    // Supplier statements are not the sales-only operator's: back to the customer ones.
+    if (refusedToSalesOnly(session_)) {
+        ui->rbdz1->setChecked(true);
+        return;
+    }
     setKind(QStringLiteral("供应商"));
 }
 

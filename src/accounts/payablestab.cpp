@@ -3,6 +3,7 @@
 
 #include "accounts/incomeexpense.h"
 #include "accounts/receivablequeries.h"
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
@@ -28,18 +29,32 @@ PayablesTab::~PayablesTab() = default;
 
 void PayablesTab::BitBtn58Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     const double total = openOpenAmounts(session_, ui->Edit62->text(), QStringLiteral("入库单"));
     ui->sbb9_panel1->setText(generalFormat(total));
 }
 
-void PayablesTab::BitBtn59Click() { ExportDBGridToXls(*ui->DBGrid18, *session_.prompter); }
+void PayablesTab::BitBtn59Click()
+{
+    if (refusedToSalesOnly(session_))
+        return;
+    ExportDBGridToXls(*ui->DBGrid18, *session_.prompter);
+}
 
 void PayablesTab::BitBtn60Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     const double total =
         openPartyMoneyRecords(session_, ui->Edit63->text(), ui->Edit64->text(),
                               ui->Edit65->text(), paymentKind(), ui->rrbrq->isChecked());
     ui->sbb8_panel1->setText(generalFormat(total));
 }
 
-void PayablesTab::BitBtn61Click() { ExportDBGridToXls(*ui->DBGrid19, *session_.prompter); }
+void PayablesTab::BitBtn61Click()
+{
+    if (refusedToSalesOnly(session_))
+        return;
+    ExportDBGridToXls(*ui->DBGrid19, *session_.prompter);
+}

@@ -4,6 +4,8 @@
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -48,13 +50,13 @@ QStringList staffTypes(TDemoDM &dm)
 
 bool staffCodeTaken(TDemoDM &dm, const QString &code)
 {
-    Dataset &q = dm.qcx;
-    q.sql({QStringLiteral("select count(*) as expr1001 from zgxxb where py= :py ")});
-    q.param(QStringLiteral("py")).setString(code);
-    q.open();
-    const bool taken = q.field(QStringLiteral("expr1001")).asInt() != 0;
-    q.close();
-    return taken;
+    // An older file may hold numbers with blanks around them; they still count as taken.
+    const QString wanted = code.trimmed();
+    const QStringList stored =
+        column(dm.qcx, QStringLiteral("select py from zgxxb "), QStringLiteral("py"));
+    return std::any_of(stored.begin(), stored.end(), [&wanted](const QString &py) {
+        return py.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+    });
 }
 
 void addStaff(TDemoDM &dm, const StaffMember &member)

@@ -25,6 +25,7 @@ QStringList staffNames(TDemoDM &dm);
 // The staff types in use, sorted.
 QStringList staffTypes(TDemoDM &dm);
 
+// True when a stored number equals code once both are trimmed of blanks, letter case ignored.
 bool staffCodeTaken(TDemoDM &dm, const QString &code);
 void addStaff(TDemoDM &dm, const StaffMember &member);
 // Deletes every member of that name except the super operator; returns the rows deleted.

@@ -2,6 +2,7 @@
 #include "ui_tformqcsj.h"
 
 #include "admin/clearing.h"
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/datepickerfield.h"
 #include "data/values.h"
@@ -34,6 +35,9 @@ void TFormqcsj::FormShow()
 
 void TFormqcsj::BitBtn1Click()
 {
+    // The help tab stays visible to the sales-only operator; clearing documents is not theirs.
+    if (refusedToSalesOnly(session_))
+        return;
     if (ui->Edit1->text().isEmpty() || ui->Edit2->text().isEmpty()) {
         session_.prompter->message(QStringLiteral("日期不能为空！"));
         return;

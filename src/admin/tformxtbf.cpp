@@ -2,6 +2,7 @@
 #include "ui_tformxtbf.h"
 
 #include "admin/backup.h"
+#include "admin/operators.h"
 #include "admin/tqdljfm.h"
 #include "app/session.h"
 #include "platform/guard.h"
@@ -78,7 +79,8 @@ QString TFormxtbf::defaultFolder() const
 
 bool TFormxtbf::superOperator() const
 {
-    return session_.CurrentOperatorCode.trimmed().toUpper() == QLatin1String("005");
+    // Exactly the number of the built-in operator's row: no blank or case makes another one.
+    return session_.CurrentOperatorCode == SuperOperatorCode;
 }
 
 QString TFormxtbf::absolutePath(const QString &text) const

@@ -58,7 +58,9 @@ bool TFormdl::FormShow()
 
 void TFormdl::BitBtn1Click()
 {
-    const QString code = ui->ComboBox1->currentText();
+    // Blanks around the typed number are not part of it; the stored numbers are compared as
+    // stored, so "005 " finds only the row stored as "005".
+    const QString code = ui->ComboBox1->currentText().trimmed();
     if (code.isEmpty()) {
         session_.prompter->message(QStringLiteral("用户编号不能为空"));
         ui->ComboBox1->setFocus();
@@ -81,7 +83,8 @@ void TFormdl::BitBtn1Click()
         return;
     }
     q.setRecNo(match);
-    session_.CurrentOperatorCode = code;
+    // The rights follow the row that logged in, by its number as stored.
+    session_.CurrentOperatorCode = q.field(QStringLiteral("py")).asString();
     session_.CurrentOperatorName = q.field(QStringLiteral("zgxm")).asString();
     session_.settings->s_jqx = q.field(QStringLiteral("jqx")).asString();
     session_.settings->strjczy = code;

@@ -58,10 +58,10 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     add(TabSheet4 = new MasterDataTab(session), "基础数据管理");
     add(TabSheet5 = new CatalogueTab(session), "在线帮助");
     // Built with their contents but never shown.
-    pg1->setTabVisible(pg1->indexOf(TabSheet12), false);
-    pg1->setTabVisible(pg1->indexOf(TabSheet15), false);
-    TabSheet3->ui->pgg2->setTabVisible(1, false);
-    TabSheet3->ui->pgg2->setTabVisible(2, false);
+    hideTab(pg1, pg1->indexOf(TabSheet12));
+    hideTab(pg1, pg1->indexOf(TabSheet15));
+    hideTab(TabSheet3->ui->pgg2, 1);
+    hideTab(TabSheet3->ui->pgg2, 2);
     setActivePage(TabSheet1);
     connect(pg1, &QTabWidget::currentChanged, this, &TFormmain::pageChanged);
 
@@ -106,8 +106,24 @@ void TFormmain::bindGrids()
     }
 }
 
+void TFormmain::hideTab(QTabWidget *pages, int index)
+{
+    // Qt's keys and wheel step over disabled tabs only, not hidden ones; a disabled page also
+    // takes no click, key or shortcut on its controls.
+    pages->setTabVisible(index, false);
+    pages->setTabEnabled(index, false);
+}
+
+bool TFormmain::pageOpen(QWidget *page) const
+{
+    const int i = ui->pg1->indexOf(page);
+    return i >= 0 && ui->pg1->isTabVisible(i) && ui->pg1->isTabEnabled(i);
+}
+
 void TFormmain::setActivePage(QWidget *page)
 {
+    if (!pageOpen(page))
+        return;
     QSignalBlocker block(ui->pg1);
     ui->pg1->setCurrentWidget(page);
     activePage_ = page;
@@ -119,6 +135,11 @@ void TFormmain::pageChanged(int)
     QWidget *leaving = activePage_;
     if (now == leaving)
         return;
+    if (!pageOpen(now)) {
+        // A hidden page is never entered, whatever path led to it: back before anything runs.
+        setActivePage(leaving);
+        return;
+    }
     bool mayLeave = true;
     guarded(*session_.prompter, [&] { mayLeave = pg1Changing(leaving); });
     if (!mayLeave) {
@@ -292,19 +313,23 @@ bool TFormmain::FormShow()
             // click handler is run once here by hand.
             s1.rrb7->setChecked(true);
             TabSheet1->rrb7Click();
+            // Hidden controls are disabled too: no key or shortcut selects them.
             s1.rrb8->hide();
+            s1.rrb8->setEnabled(false);
             s3.rrb2->setChecked(true);
             TabSheet3->rrb2Click();
             s3.rrb1->hide();
+            s3.rrb1->setEnabled(false);
             for (QWidget *t : {static_cast<QWidget *>(TabSheet7), static_cast<QWidget *>(TabSheet6),
                                static_cast<QWidget *>(TabSheet8), static_cast<QWidget *>(TabSheet15)})
-                ui->pg1->setTabVisible(ui->pg1->indexOf(t), false);
+                hideTab(ui->pg1, ui->pg1->indexOf(t));
             TabSheet18->ui->rbdz1->setChecked(true);
             TabSheet18->rbdz1Click();
             TabSheet18->ui->rbdz2->hide();
+            TabSheet18->ui->rbdz2->setEnabled(false);
             for (QWidget *t : {static_cast<QWidget *>(TabSheet4), static_cast<QWidget *>(TabSheet24),
                                static_cast<QWidget *>(TabSheet25)})
-                ui->pg1->setTabVisible(ui->pg1->indexOf(t), false);
+                hideTab(ui->pg1, ui->pg1->indexOf(t));
         }
 
         TabSheet1->BitBtn9Click();

@@ -58,7 +58,7 @@ public:
     void pg1Change();
     // True when the page may be left.
     bool pg1Changing(QWidget *leaving);
-    // Makes a page active as code does: no change handler runs.
+    // Makes a page active as code does: no change handler runs. A hidden page stays inactive.
     void setActivePage(QWidget *page);
     void Timer4Timer();
     // The close step: disconnects and copies the database file into the backup folder.
@@ -71,6 +71,10 @@ protected:
 
 private:
     void pageChanged(int index);
+    // Hides a page from the operator: no path of keys, mouse or shortcuts reaches it.
+    static void hideTab(class QTabWidget *pages, int index);
+    // Shown to the current operator.
+    bool pageOpen(QWidget *page) const;
     void bindGrids();
     void fillCombo(class QComboBox *box, const QString &sql, const QString &field);
     void reopen(const QString &datasetSql, class Dataset &ds);

@@ -3,11 +3,12 @@
 
 #include "accounts/incomeexpense.h"
 #include "accounts/tformxzhk.h"
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/gridexport.h"
 #include "data/tdemodm.h"
-#include "platform/gridfinder.h"
 #include "documents/summaryquery.h"
+#include "platform/gridfinder.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
@@ -129,6 +130,11 @@ void DocumentSummaryTab::BitBtn23Click()
 
 void DocumentSummaryTab::rrb1Click()
 {
+    // Inbound documents are not the sales-only operator's: back to the outbound ones.
+    if (refusedToSalesOnly(session_)) {
+        ui->rrb2->setChecked(true);
+        return;
+    }
     setKind(QStringLiteral("供应商"));
 }
 

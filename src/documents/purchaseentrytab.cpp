@@ -1,6 +1,7 @@
 #include "documents/purchaseentrytab.h"
 #include "ui_purchaseentrytab.h"
 
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/numbering.h"
 #include "data/dataset.h"
@@ -88,6 +89,8 @@ PurchaseEntryTab::~PurchaseEntryTab() = default;
 
 void PurchaseEntryTab::BitBtn112Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     auto &u = *ui;
     refillUnits();
     setItems(u.ComboBox11, lines_.staffNames());
@@ -109,14 +112,20 @@ void PurchaseEntryTab::BitBtn112Click()
 
 void PurchaseEntryTab::BitBtn79Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     PickParty();
 }
 void PurchaseEntryTab::BitBtn82Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     PickGoodsBatch();
 }
 void PurchaseEntryTab::BitBtn107Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     PickManufacturer();
 }
 void PurchaseEntryTab::BitBtn78Click()
@@ -133,6 +142,8 @@ void PurchaseEntryTab::BitBtn108Click()
 }
 void PurchaseEntryTab::BitBtn81Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     AddWorkingLine();
 }
 void PurchaseEntryTab::BitBtn80Click()
@@ -141,6 +152,8 @@ void PurchaseEntryTab::BitBtn80Click()
 }
 void PurchaseEntryTab::BitBtn106Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     DeleteWorkingLine();
 }
 void PurchaseEntryTab::comjerClick()
@@ -150,6 +163,8 @@ void PurchaseEntryTab::comjerClick()
 
 void PurchaseEntryTab::DBGrid21DblClick()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Dataset &q = session_.dm->qsplsb;
     if (!q.active() || q.isEmpty())
         return;
@@ -162,11 +177,15 @@ void PurchaseEntryTab::DBGrid21DblClick()
 
 void PurchaseEntryTab::BitBtn103Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     editWorkingLine();
 }
 
 void PurchaseEntryTab::BitBtn83Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     if (!SavePurchaseDocument(session_, documentHeader(), [this] { prtrClick(); }))
         return;
     BitBtn112Click();
@@ -175,39 +194,55 @@ void PurchaseEntryTab::BitBtn83Click()
 
 void PurchaseEntryTab::BitBtn111Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     if (DeletePurchaseDocument(session_))
         BitBtn112Click();
 }
 
 void PurchaseEntryTab::BitBtn110Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     previewDocument();
 }
 void PurchaseEntryTab::prtrClick()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     printDocumentDirect();
 }
 void PurchaseEntryTab::btnfhrClick()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     assignPrintPages();
 }
 void PurchaseEntryTab::BitBtn115Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     designDocumentTemplate();
 }
 
 void PurchaseEntryTab::BitBtn113Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     LoadAdjacentDocument(Adjacent::Previous);
 }
 
 void PurchaseEntryTab::BitBtn114Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     LoadAdjacentDocument(Adjacent::Next);
 }
 
 void PurchaseEntryTab::OpenDocumentForEdit(const ReopenedLine &line)
 {
+    if (refusedToSalesOnly(session_))
+        return;
     BitBtn112Click();
     loadSavedDocument(line.djh, &line, true);
 }

@@ -1,6 +1,7 @@
 #include "documents/purchaselinequerytab.h"
 #include "ui_purchaselinequerytab.h"
 
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/gridexport.h"
 #include "documents/linequery.h"
@@ -31,6 +32,8 @@ PurchaseLineQueryTab::~PurchaseLineQueryTab() = default;
 
 void PurchaseLineQueryTab::BitBtn116Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     LineQueryFilter f;
     f.kind = QStringLiteral("入库单");
     f.party = ui->Edit99->text();
@@ -53,6 +56,8 @@ void PurchaseLineQueryTab::setEntryTab(PurchaseEntryTab *tab,
 
 void PurchaseLineQueryTab::BitBtn117Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     const auto line = SelectedQueryLine(session_, QStringLiteral("入库单"));
     if (!line || !entryTab_)
         return;
@@ -63,21 +68,29 @@ void PurchaseLineQueryTab::BitBtn117Click()
 
 void PurchaseLineQueryTab::BitBtn118Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     ReprintDocument(session_, EntryTab::Purchase);
 }
 
 void PurchaseLineQueryTab::btnfh2rClick()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     AssignSavedPrintPages(session_);
 }
 
 void PurchaseLineQueryTab::BitBtn119Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     ExportDBGridEhToXls(*ui->DBGridEh1, *session_.prompter);
 }
 
 void PurchaseLineQueryTab::BitBtn128Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     // A supplier that matches nothing leaves the box without a word.
     pickQueryParty(session_, ui->Edit99, ui->Edit98, true, false);
 }

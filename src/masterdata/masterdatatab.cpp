@@ -5,8 +5,8 @@
 #include "admin/tformmmxg.h"
 #include "admin/tformxgjqx.h"
 #include "admin/tformxgxm.h"
+#include "app/rights.h"
 #include "app/session.h"
-#include "platform/gridfinder.h"
 #include "common/gridexport.h"
 #include "common/numerickeyfilter.h"
 #include "common/pinyininitials.h"
@@ -22,6 +22,7 @@
 #include "masterdata/tformkhcxts.h"
 #include "masterdata/tformkhxg.h"
 #include "masterdata/tformspxxcx.h"
+#include "platform/gridfinder.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 #include "settings/tglobal.h"
@@ -251,6 +252,8 @@ void MasterDataTab::Edit18Exit()
 
 void MasterDataTab::BitBtn21Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     if (ui->Edit18->text().isEmpty()) {
         session_.prompter->message(QStringLiteral("客户名称不能为空！"));
         return;
@@ -264,6 +267,8 @@ void MasterDataTab::BitBtn21Click()
 
 void MasterDataTab::BitBtn66Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     TFormkhcxts d(this);
     d.ui->Edit1->clear();
     d.ui->Edit2->clear();
@@ -275,6 +280,8 @@ void MasterDataTab::BitBtn66Click()
 
 void MasterDataTab::BitBtn67Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Dataset &q = session_.dm->qkh2;
     ui->DBGrid5->postEdits();
     if (!hasRows(q))
@@ -300,16 +307,22 @@ void MasterDataTab::BitBtn67Click()
 
 void MasterDataTab::BitBtn68Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     listPartiesOfKind();
 }
 
 void MasterDataTab::BitBtn26Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     ExportDBGridEhToXls(*ui->DBGrid5, *session_.prompter);
 }
 
 void MasterDataTab::BitBtn22Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Dataset &q = session_.dm->qkh2;
     ui->DBGrid5->postEdits();
     if (!hasRows(q))
@@ -361,6 +374,8 @@ void MasterDataTab::clearGoodsEditor(bool all)
 
 void MasterDataTab::BitBtn29Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Prompter &p = *session_.prompter;
     if (ui->Edit24->text().isEmpty()) {
         p.message(QStringLiteral("商品名称不能为空！"));
@@ -386,6 +401,8 @@ void MasterDataTab::BitBtn29Click()
 
 void MasterDataTab::BitBtn125Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     TFormspxxcx d(this);
     d.ui->Edit1->clear();
     d.ui->Edit2->clear();
@@ -399,18 +416,24 @@ void MasterDataTab::BitBtn125Click()
 
 void MasterDataTab::BitBtn126Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     setAllGoodsSelected(*session_.dm, false);
     listAllGoods(*session_.dm);
 }
 
 void MasterDataTab::cbxzClick()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     setAllGoodsSelected(*session_.dm, ui->cbxz->isChecked());
     listAllGoods(*session_.dm);
 }
 
 void MasterDataTab::BitBtn72Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     setAllGoodsSelected(*session_.dm, false);
     // Showing the list again is a courtesy: whatever fails in it is ignored.
     try {
@@ -427,6 +450,8 @@ void MasterDataTab::BitBtn72Click()
 
 void MasterDataTab::BitBtn69Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Dataset &q = session_.dm->qsp;
     ui->dbgrid6->postEdits();
     if (!hasRows(q))
@@ -463,6 +488,8 @@ void MasterDataTab::BitBtn69Click()
 
 void MasterDataTab::BitBtn70Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Dataset &q = session_.dm->qdccj;
     q.sql({QStringLiteral("select * from x_sccjb where sccj like :sccj escape char(92) "
                           "or pyzjh like :pyzjh escape char(92) order by iid ")});
@@ -480,11 +507,15 @@ void MasterDataTab::BitBtn70Click()
 
 void MasterDataTab::BitBtn27Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     ExportDBGridEhToXls(*ui->dbgrid6, *session_.prompter);
 }
 
 void MasterDataTab::BitBtn28Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Dataset &q = session_.dm->qsp;
     ui->dbgrid6->postEdits();
     if (!hasRows(q))
@@ -497,6 +528,8 @@ void MasterDataTab::BitBtn28Click()
 
 void MasterDataTab::BitBtn74Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     ui->dbgrid6->postEdits(); // a tick on the current row counts too
     const int n = countSelectedGoods(*session_.dm);
     if (n == 0)
@@ -533,14 +566,18 @@ void MasterDataTab::refillStaffTypes()
 
 void MasterDataTab::SpeedButton17Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Prompter &p = *session_.prompter;
+    // Blanks around a number are never part of it: "005 " is no second "005".
+    const QString code = ui->Edit47->text().trimmed();
     const struct {
         QWidget *box;
         QString text;
         const char *message;
     } required[] = {
         {ui->Edit46, ui->Edit46->text(), "员工姓名不能为空！"},
-        {ui->Edit47, ui->Edit47->text(), "员工编号不能为空！"},
+        {ui->Edit47, code, "员工编号不能为空！"},
         {ui->ComboBox3, ui->ComboBox3->currentText(), "员工类型不能为空！"},
         {ui->cbqx, ui->cbqx->currentText(), "是否仅使用销售和应收款不能为空！"},
         {ui->Edit48, ui->Edit48->text(), "登录密码不能为空！"},
@@ -558,12 +595,12 @@ void MasterDataTab::SpeedButton17Click()
         return;
     }
     TDemoDM &dm = *session_.dm;
-    if (staffCodeTaken(dm, ui->Edit47->text())) {
+    if (staffCodeTaken(dm, code)) {
         p.message(QStringLiteral("员工编号相同，不能保存！"));
         return;
     }
-    addStaff(dm, {ui->Edit46->text(), ui->Edit47->text(), ui->ComboBox3->currentText(),
-                  ui->Edit49->text(), ui->cbqx->currentText()});
+    addStaff(dm, {ui->Edit46->text(), code, ui->ComboBox3->currentText(), ui->Edit49->text(),
+                  ui->cbqx->currentText()});
     refillBillerList();
     refillStaffTypes();
     listStaff(dm);
@@ -578,6 +615,8 @@ void MasterDataTab::SpeedButton17Click()
 
 void MasterDataTab::SpeedButton18Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     TDemoDM &dm = *session_.dm;
     Dataset &q = dm.qzg;
     if (!hasRows(q))
@@ -597,6 +636,8 @@ void MasterDataTab::SpeedButton18Click()
 
 void MasterDataTab::SpeedButton25Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     const Dataset &q = session_.dm->qzg;
     if (!hasRows(q))
         return;
@@ -608,20 +649,26 @@ void MasterDataTab::SpeedButton25Click()
 
 void MasterDataTab::SpeedButton3Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Dataset &q = session_.dm->qzg;
     if (!hasRows(q))
         return;
+    // The number shown is read-only: the row is found by its number as stored.
+    const QString code = text(q, "py");
     TFormxgxm d(this);
-    d.ui->Edit1->setText(text(q, "py"));
+    d.ui->Edit1->setText(code);
     d.ui->Edit2->setText(text(q, "zgxm"));
     if (session_.prompter->execDialog(d) != mrYes)
         return;
-    renameStaff(*session_.dm, d.ui->Edit1->text(), d.ui->Edit2->text());
+    renameStaff(*session_.dm, code, d.ui->Edit2->text());
     q.refresh();
 }
 
 void MasterDataTab::SpeedButton5Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Prompter &p = *session_.prompter;
     if (session_.CurrentOperatorCode != SuperOperatorCode) {
         p.message(QStringLiteral("您不是005操作员，没有此权限！"));
@@ -630,16 +677,17 @@ void MasterDataTab::SpeedButton5Click()
     Dataset &q = session_.dm->qzg;
     if (!hasRows(q))
         return;
-    if (text(q, "py") == SuperOperatorCode) {
+    const QString code = text(q, "py");
+    if (code == SuperOperatorCode) {
         p.message(QStringLiteral("系统超级用户不能设置此功能"));
         return;
     }
     TFormxgjqx d(this);
     d.ui->cbqx->setEditText(text(q, "jqx"));
-    d.ui->Edit1->setText(text(q, "py"));
+    d.ui->Edit1->setText(code);
     if (p.execDialog(d) != mrYes)
         return;
-    setSalesOnly(*session_.dm, d.ui->Edit1->text(), d.ui->cbqx->currentText());
+    setSalesOnly(*session_.dm, code, d.ui->cbqx->currentText());
     q.refresh();
 }
 
@@ -650,20 +698,31 @@ void MasterDataTab::saveSettings()
     session_.settings->saveSettings();
 }
 
+bool MasterDataTab::optionsLocked() const
+{
+    return salesOnlyOperator(session_);
+}
+
 void MasterDataTab::cbdyClick()
 {
+    if (optionsLocked())
+        return;
     session_.settings->strdyf = ui->cbdy->isChecked() ? Yes : No;
     saveSettings();
 }
 
 void MasterDataTab::cbkcClick()
 {
+    if (optionsLocked())
+        return;
     session_.settings->str_kc = ui->cbkc->isChecked() ? Yes : No;
     saveSettings();
 }
 
 void MasterDataTab::rba2Click()
 {
+    if (optionsLocked())
+        return;
     session_.settings->stra2 = Yes;
     session_.settings->strdyhs = QStringLiteral("5");
     saveSettings();
@@ -671,6 +730,8 @@ void MasterDataTab::rba2Click()
 
 void MasterDataTab::rba3Click()
 {
+    if (optionsLocked())
+        return;
     session_.settings->stra2 = No;
     session_.settings->strdyhs = QStringLiteral("7");
     saveSettings();
@@ -678,6 +739,8 @@ void MasterDataTab::rba3Click()
 
 void MasterDataTab::rba4Click()
 {
+    if (optionsLocked())
+        return;
     session_.settings->stra2 = QStringLiteral("k");
     session_.settings->strdyhs = QStringLiteral("3");
     saveSettings();
@@ -685,24 +748,32 @@ void MasterDataTab::rba4Click()
 
 void MasterDataTab::cbjyClick()
 {
+    if (optionsLocked())
+        return;
     session_.settings->strqyjy = ui->cbjy->isChecked() ? Yes : No;
     saveSettings();
 }
 
 void MasterDataTab::CheckBox1Click()
 {
+    if (optionsLocked())
+        return;
     session_.settings->strjyjg = ui->CheckBox1->isChecked() ? Yes : No;
     saveSettings();
 }
 
 void MasterDataTab::ccbb2Click()
 {
+    if (optionsLocked())
+        return;
     session_.settings->strxkzh = ui->ccbb2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     saveSettings();
 }
 
 void MasterDataTab::BitBtn30Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     TGlobal &g = *session_.settings;
     g.str_gsmc = ui->Edit29->text();
     g.str_gsdh = ui->Edit30->text();

@@ -84,6 +84,9 @@ private:
     void refillStaffTypes();
     // Writes the settings file after an option changed.
     void saveSettings();
+    // The options are not the sales-only operator's: for them a box writes nothing. The start-up
+    // sets one box from its setting for every operator, so this refusal stays silent.
+    bool optionsLocked() const;
 
     Session &session_;
     QPointer<QComboBox> billerList_;

@@ -1,6 +1,7 @@
 #include "stock/profittab.h"
 #include "ui_profittab.h"
 
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/gridexport.h"
 #include "data/dataset.h"
@@ -30,6 +31,8 @@ ProfitTab::~ProfitTab() = default;
 
 bool ProfitTab::mayUse()
 {
+    if (refusedToSalesOnly(session_))
+        return false;
     if (session_.CurrentOperatorCode == QLatin1String("005"))
         return true;
     session_.prompter->message(QStringLiteral("您不是005操作员不能使用本功能！"));

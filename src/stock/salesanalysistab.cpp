@@ -1,6 +1,7 @@
 #include "stock/salesanalysistab.h"
 #include "ui_salesanalysistab.h"
 
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/gridexport.h"
 #include "data/dataset.h"
@@ -38,6 +39,8 @@ SalesAnalysisTab::~SalesAnalysisTab() = default;
 
 void SalesAnalysisTab::BitBtn32Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     const QString from = ui->Edit34->text(), to = ui->Edit35->text();
     if (from.isEmpty() || to.isEmpty()) {
         session_.prompter->message(QStringLiteral("日期不能为空！"));
@@ -91,6 +94,8 @@ DataGrid *SalesAnalysisTab::currentGrid() const
 
 void SalesAnalysisTab::BitBtn33Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     const Dataset &q = session_.dm->qfx;
     if (q.active() && !q.isEmpty())
         ExportDBGridToXls(*currentGrid(), *session_.prompter);

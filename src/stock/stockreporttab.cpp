@@ -1,6 +1,7 @@
 #include "stock/stockreporttab.h"
 #include "ui_stockreporttab.h"
 
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/gridexport.h"
 #include "data/dataset.h"
@@ -49,6 +50,8 @@ StockReportTab::~StockReportTab() = default;
 
 void StockReportTab::BitBtn38Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     ui->ComboBox7->clearEditText();
     TDemoDM &dm = *session_.dm;
     const QString name = ui->Edit41->text(), model = ui->Edit42->text();
@@ -107,6 +110,8 @@ void StockReportTab::BitBtn38Click()
 
 void StockReportTab::BitBtn39Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     const Dataset &q = session_.dm->qtj;
     if (q.active() && !q.isEmpty())
         ExportDBGridToXls(*ui->DBGrid10, *session_.prompter);
@@ -114,6 +119,8 @@ void StockReportTab::BitBtn39Click()
 
 void StockReportTab::BitBtn73Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     const Dataset &q = session_.dm->qtj;
     if (!q.active() || q.isEmpty())
         return;
@@ -127,6 +134,8 @@ void StockReportTab::BitBtn73Click()
 
 void StockReportTab::BitBtn51Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     {
         TFormckpd dialog(session_, this);
         session_.prompter->execDialog(dialog);
@@ -136,6 +145,8 @@ void StockReportTab::BitBtn51Click()
 
 void StockReportTab::BitBtn42Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Dataset &q = session_.dm->qdccj;
     q.close();
     q.sql({QStringLiteral("select * from x_sccjb where sccj like :sccj escape char(92) or pyzjh "

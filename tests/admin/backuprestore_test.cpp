@@ -109,7 +109,7 @@ TEST_F(BackupRestoreTest, ControlsAtStartAndTheCloseButtons)
     for (const char *code : {"005", " 005 ", "007"}) {
         SCOPED_TRACE(code);
         p.session.CurrentOperatorCode = code;
-        const bool super = QString(code).trimmed() == "005";
+        const bool super = QString(code) == "005"; // exactly the built-in operator's number
         for (const char *closer : {"spSkinButton3", "BitBtn3"}) {
             EXPECT_EQ(runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
                           EXPECT_EQ(dialog.windowTitle(), "数据备份与恢复");

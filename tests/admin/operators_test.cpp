@@ -204,3 +204,48 @@ TEST_F(OperatorsTest, RenameAndTheSalesOnlyFlag)
     EXPECT_EQ(p.scalar("select jqx from zgxxb where py='007'"), "是");
     EXPECT_EQ(p.dm->qzg.recordCount(), 2);
 }
+
+TEST_F(OperatorsTest, NumbersAreTrimmedAndADuplicateIgnoresBlanksAndCase)
+{
+    // An older file may hold a number with blanks around it.
+    p.sql("insert into zgxxb(py,zgxm,bz,mm,jqx) values(' abc ','甲','业务员','x','否')");
+    const QString before = p.allRows();
+    for (const char *typed : {"005 ", " 005", "005\t", "\u3000005", "ABC", "abc  "}) {
+        const QString code = QString::fromUtf8(typed);
+        SCOPED_TRACE(code.toStdString());
+        p.prompter.clear();
+        add("李四", code, "业务员", "pw", "pw");
+        EXPECT_EQ(p.prompter.messages(), QStringList{"员工编号相同，不能保存！"});
+    }
+    p.prompter.clear();
+    add("李四", "   ", "业务员", "pw", "pw");
+    EXPECT_EQ(p.prompter.messages(), QStringList{"员工编号不能为空！"});
+    EXPECT_EQ(p.allRows(), before);
+
+    add("李四", " Ab1 ", "业务员", "pw", "pw");
+    EXPECT_EQ(p.scalar("select py from zgxxb where zgxm='李四'"), "Ab1");
+}
+
+TEST_F(OperatorsTest, OnlyTheRowStoredAsExactly005KeepsItsProtection)
+{
+    // An older file: a member stored as "005 " beside the built-in operator.
+    p.sql("insert into zgxxb(py,zgxm,bz,mm,jqx) values('005 ','冒充者','业务员','x','否')");
+    listStaff(*p.dm);
+
+    // Its flag is set like anyone's, and a rename reaches that row only.
+    select("005 ");
+    scriptDialog<TFormxgjqx>([](TFormxgjqx &f) { f.ui->cbqx->setEditText("是"); }, 6);
+    click(u().SpeedButton5);
+    select("005 ");
+    scriptDialog<TFormxgxm>([](TFormxgxm &f) { f.ui->Edit2->setText("王五"); }, 6);
+    click(u().SpeedButton3);
+    EXPECT_EQ(rows("select py,zgxm,jqx from zgxxb order by iid"),
+              (QStringList{"005|系统管理员|否", "005 |王五|是"}));
+
+    // It can be deleted; "005" stays.
+    select("005 ");
+    p.prompter.answers = {true};
+    click(u().SpeedButton18);
+    EXPECT_EQ(rows("select py from zgxxb"), QStringList{"005"});
+    EXPECT_TRUE(p.prompter.messages().isEmpty());
+}

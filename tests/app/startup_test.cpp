@@ -69,12 +69,17 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
 {
     p.sql("insert into x_pzwjb(pzwj) values('国械注准2020'),('国药准字H1')");
     p.sql("insert into x_cytjb(cytj) values('阴凉')");
-    scriptLogin({{"", "x"}, {"005", "wrong"}, {"005 ", TestProgram::password}, {"  ", ""},
-                 {"张三", ""}, {"005", ""}, {"005", TestProgram::password}});
+    // Blanks around the typed number are not part of it.
+    scriptLogin({{"", "x"},
+                 {"005", "wrong"},
+                 {"  ", ""},
+                 {"张三", ""},
+                 {"005", ""},
+                 {" 005 ", TestProgram::password}});
     ASSERT_TRUE(main.FormShow());
     EXPECT_EQ(p.prompter.messages(),
-              (QStringList{"用户编号不能为空", "用户编号或密码不对！", "用户编号或密码不对！",
-                           "用户编号或密码不对！", "用户编号或密码不对！", "用户编号或密码不对！"}));
+              (QStringList{"用户编号不能为空", "用户编号或密码不对！", "用户编号不能为空",
+                           "用户编号或密码不对！", "用户编号或密码不对！"}));
     for (const auto &r : p.prompter.records)
         if (r.kind == "message")
             EXPECT_EQ(r.caption, Prompter::appTitle());

@@ -1,0 +1,18 @@
+#include "app/rights.h"
+
+#include "app/session.h"
+#include "platform/prompter.h"
+#include "settings/tglobal.h"
+
+bool salesOnlyOperator(const Session &session)
+{
+    return session.settings && session.settings->s_jqx == QStringLiteral("是");
+}
+
+bool refusedToSalesOnly(Session &session)
+{
+    if (!salesOnlyOperator(session))
+        return false;
+    session.prompter->message(QStringLiteral("您没有此权限！"));
+    return true;
+}

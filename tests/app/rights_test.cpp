@@ -1,0 +1,295 @@
+#include "admin/passwordhash.h"
+#include "admin/tformqcsj.h"
+#include "app/tabsheets.h"
+#include "app/tformdl.h"
+#include "app/tformmain.h"
+#include "fixture.h"
+#include "ui_tformdl.h"
+#include "ui_tformmain.h"
+#include "ui_tformqcsj.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <functional>
+
+namespace
+{
+
+// The main window after a real login, with a second member "007" whose staff row limits them to
+// sales and receivables, and data a hidden page's start action or handler would change.
+class RightsTest : public ::testing::Test
+{
+protected:
+    RightsTest()
+    {
+        addOperator("007", "张三", "pw7", "是");
+        p.sql("insert into x_spmcb(spmc,xhgg,sfxz) values('阿莫西林','0.25g',1)");
+        p.sql("insert into x_jxcb(spmc,xhgg,sl) values('阿莫西林','0.25g',7)");
+        p.sql("insert into x_khmcb(khmc,bz) values('甲药店','客户'),('乙医药','供应商')");
+        p.sql("insert into x_djhzb(djh,drq,djlx) values('XS250101000001','2025-01-01 "
+              "00:00:00','出库单')");
+        p.sql("insert into x_hkb(zddh,djrq,bz) values('HK1','2025-01-01 00:00:00','应收款')");
+    }
+
+    void addOperator(const QString &code, const QString &name, const QString &pw,
+                     const QString &jqx)
+    {
+        p.sql(QStringLiteral(
+                  "insert into zgxxb(py,zgxm,bz,mm,jqx) values('%1','%2','业务员','%3','%4')")
+                  .arg(code, name, hashPassword(pw), jqx));
+    }
+
+    bool logIn(const QString &code, const QString &pw) { return logIn(main, code, pw); }
+    bool logIn(TFormmain &window, const QString &code, const QString &pw)
+    {
+        p.prompter.dialogs.push_back([code, pw](QDialog &d) {
+            auto &dl = static_cast<TFormdl &>(d);
+            dl.ui->ComboBox1->setEditText(code);
+            dl.ui->Edit1->setText(pw);
+            QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+            return dl.result();
+        });
+        return window.FormShow();
+    }
+
+    // The database's rows and the settings file: equal snapshots mean nothing was changed.
+    QString snapshot()
+    {
+        QFile ini(p.settings->IniFileName);
+        ini.open(QIODevice::ReadOnly);
+        return p.allRows() + QStringLiteral("\n[ini]\n") + QString::fromUtf8(ini.readAll());
+    }
+
+    TestProgram p;
+    TFormdl login{p.session};
+    TFormmain main{p.session, login};
+};
+
+} // namespace
+
+TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
+{
+    struct Operator {
+        const char *code, *pw;
+        int shown; // pages the operator sees
+    };
+    for (const Operator &op :
+         {Operator{"007", "pw7", 6}, Operator{"005", TestProgram::password, 12}}) {
+        SCOPED_TRACE(op.code);
+        TFormdl dl(p.session);
+        TFormmain w(p.session, dl);
+        ASSERT_TRUE(logIn(w, op.code, op.pw));
+        QTabWidget *pg1 = w.ui->pg1;
+        QList<QWidget *> shown;
+        for (int i = 0; i < pg1->count(); ++i)
+            if (pg1->isTabVisible(i))
+                shown << pg1->widget(i);
+        ASSERT_EQ(shown.size(), op.shown);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.TabSheet1->findChild<QLineEdit *>("Edit3")->setFocus();
+
+        // Keys go to the widget that has the focus: first a box of the page (a page with inner
+        // pages of its own takes the page keys there), then the tab bar.
+        QSet<QWidget *> visited;
+        auto press = [&](int key, Qt::KeyboardModifiers modifiers, const char *how) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : pg1->tabBar(), Qt::Key(key), modifiers);
+            QWidget *now = pg1->currentWidget();
+            EXPECT_TRUE(shown.contains(now)) << how << ": " << now->metaObject()->className();
+            visited << now;
+        };
+        const std::pair<int, Qt::KeyboardModifiers> keys[] = {
+            {Qt::Key_Tab, Qt::ControlModifier},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+            {Qt::Key_PageDown, Qt::ControlModifier},
+            {Qt::Key_PageUp, Qt::ControlModifier},
+            {Qt::Key_Right, Qt::NoModifier},
+            {Qt::Key_Left, Qt::NoModifier},
+            {Qt::Key_End, Qt::NoModifier},
+            {Qt::Key_Home, Qt::NoModifier}};
+        for (const auto &[key, modifiers] : keys)
+            for (int i = 0; i < pg1->count() + 2; ++i)
+                press(key, modifiers, "in the page");
+        for (const auto &[key, modifiers] : keys) {
+            // The arrows stop at either end: Right starts at the first page, Left at the last.
+            pg1->setCurrentWidget(key == Qt::Key_Left ? shown.last() : shown.first());
+            visited = {pg1->currentWidget()};
+            pg1->tabBar()->setFocus();
+            for (int i = 0; i < pg1->count() + 2; ++i)
+                press(key, modifiers, "on the tab bar");
+            // Ctrl+Tab, Ctrl+Shift+Tab and the arrows walk every page the operator sees.
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Left ||
+                key == Qt::Key_Right)
+                EXPECT_EQ(visited.size(), shown.size()) << key;
+        }
+        for (int delta : {-120, 120}) {
+            for (int i = 0; i < pg1->count() + 2; ++i) {
+                QTabBar *bar = pg1->tabBar();
+                const QPointF at(5, 5);
+                QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(bar, &wheel);
+                EXPECT_TRUE(shown.contains(pg1->currentWidget())) << "wheel";
+            }
+        }
+
+        // Code that makes a hidden page current is turned back before any start action runs: the
+        // master-data tab would clear the goods selection marks on entering.
+        pg1->setCurrentWidget(w.TabSheet1);
+        const QString before = snapshot();
+        for (int i = 0; i < pg1->count(); ++i) {
+            if (shown.contains(pg1->widget(i)))
+                continue;
+            pg1->setCurrentIndex(i);
+            EXPECT_EQ(pg1->currentWidget(), w.TabSheet1) << i;
+            w.setActivePage(pg1->widget(i));
+            EXPECT_EQ(pg1->currentWidget(), w.TabSheet1) << i;
+            // Nothing on a hidden page takes a click.
+            for (auto *b : pg1->widget(i)->findChildren<QAbstractButton *>())
+                EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        }
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(p.prompter.questions().isEmpty());
+        EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join('|').toStdString();
+        p.prompter.clear();
+    }
+}
+
+TEST_F(RightsTest, TheSalesOnlyOperatorIsRefusedEveryHiddenActionHoweverReached)
+{
+    ASSERT_TRUE(logIn("007", "pw7"));
+    // A purchase line left in the working table: a new purchase document would empty it.
+    p.sql("insert into x_djmxlsb(djh,spmc) values('RK250105000001','阿莫西林')");
+    auto &m = main;
+    p.dm->qzg.sql({"select * from zgxxb  order by iid "});
+    p.dm->qzg.open();
+    p.dm->qsp.sql({"select * from x_spmcb order by iid "});
+    p.dm->qsp.open();
+    p.dm->qkh2.sql({"select * from x_khmcb order by iid "});
+    p.dm->qkh2.open();
+    const auto button = [](QWidget *page, const char *name) {
+        return page->findChild<QAbstractButton *>(QString::fromLatin1(name));
+    };
+    auto box = [](QWidget *page, const char *name) {
+        return page->findChild<QLineEdit *>(QString::fromLatin1(name));
+    };
+    // The boxes of a new member, filled as a user would.
+    const std::pair<const char *, const char *> member[] = {
+        {"Edit46", "李四"}, {"Edit47", "008"}, {"Edit48", "pw"}, {"Edit49", "pw"}};
+    for (const auto &[name, text] : member)
+        box(m.TabSheet4, name)->setText(QString::fromUtf8(text));
+    m.TabSheet4->findChild<QComboBox *>("ComboBox3")->setEditText("业务员");
+    box(m.TabSheet4, "Edit29")->setText("新公司");
+
+    struct Case {
+        const char *name;
+        QWidget *page;
+        const char *buttonName; // clicked first: a hidden page takes no click
+        std::function<void()> handler;
+        bool silent = false;
+    };
+    const Case cases[] = {
+        {"add a member", m.TabSheet4, "SpeedButton17", [&] { m.TabSheet4->SpeedButton17Click(); }},
+        {"delete a member", m.TabSheet4, "SpeedButton18",
+         [&] { m.TabSheet4->SpeedButton18Click(); }},
+        {"change a password", m.TabSheet4, "SpeedButton25",
+         [&] { m.TabSheet4->SpeedButton25Click(); }},
+        {"rename a member", m.TabSheet4, "SpeedButton3", [&] { m.TabSheet4->SpeedButton3Click(); }},
+        {"delete a party", m.TabSheet4, "BitBtn22", [&] { m.TabSheet4->BitBtn22Click(); }},
+        {"delete goods", m.TabSheet4, "BitBtn28", [&] { m.TabSheet4->BitBtn28Click(); }},
+        {"delete selected goods", m.TabSheet4, "BitBtn74", [&] { m.TabSheet4->BitBtn74Click(); }},
+        {"select all goods", m.TabSheet4, nullptr, [&] { m.TabSheet4->cbxzClick(); }},
+        {"company data", m.TabSheet4, "BitBtn30", [&] { m.TabSheet4->BitBtn30Click(); }},
+        {"an option", m.TabSheet4, "cbdy",
+         [&] { m.TabSheet4->findChild<QAbstractButton *>("cbdy")->toggle(); }, true},
+        {"new purchase document", m.TabSheet24, "BitBtn112",
+         [&] { m.TabSheet24->BitBtn112Click(); }},
+        {"save a purchase document", m.TabSheet24, "BitBtn83",
+         [&] { m.TabSheet24->BitBtn83Click(); }},
+        {"purchase lines", m.TabSheet25, "BitBtn116", [&] { m.TabSheet25->BitBtn116Click(); }},
+        {"stock report", m.TabSheet7, "BitBtn38", [&] { m.TabSheet7->BitBtn38Click(); }},
+        {"opening stock", m.TabSheet7, "BitBtn73", [&] { m.TabSheet7->BitBtn73Click(); }},
+        {"stocktaking", m.TabSheet7, "BitBtn51", [&] { m.TabSheet7->BitBtn51Click(); }},
+        {"sales analysis", m.TabSheet6, "BitBtn32", [&] { m.TabSheet6->BitBtn32Click(); }},
+        {"profit", m.TabSheet8, "BitBtn47", [&] { m.TabSheet8->BitBtn47Click(); }},
+        {"payables", m.TabSheet15, "BitBtn58", [&] { m.TabSheet15->BitBtn58Click(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p.prompter.clear();
+        const QString before = snapshot();
+        if (c.buttonName) {
+            QAbstractButton *b = button(c.page, c.buttonName);
+            ASSERT_TRUE(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+            b->click();
+            EXPECT_TRUE(p.prompter.records.empty());
+        }
+        c.handler();
+        EXPECT_EQ(p.prompter.messages(), c.silent ? QStringList() : QStringList{"您没有此权限！"});
+        EXPECT_EQ(p.prompter.records.size(), c.silent ? 0u : 1u); // no question, no dialog
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    // The inbound kinds of the summary and the statements: selected by code, refused, and back to
+    // the outbound kind.
+    const std::pair<QRadioButton *, QRadioButton *> kinds[] = {
+        {m.TabSheet3->findChild<QRadioButton *>("rrb1"),
+         m.TabSheet3->findChild<QRadioButton *>("rrb2")},
+        {m.TabSheet18->findChild<QRadioButton *>("rbdz2"),
+         m.TabSheet18->findChild<QRadioButton *>("rbdz1")}};
+    for (const auto &[inbound, outbound] : kinds) {
+        SCOPED_TRACE(inbound->objectName().toStdString());
+        p.prompter.clear();
+        EXPECT_FALSE(inbound->isEnabled());
+        inbound->setChecked(true);
+        EXPECT_EQ(p.prompter.messages(), QStringList{"您没有此权限！"});
+        EXPECT_TRUE(outbound->isChecked());
+    }
+}
+
+TEST_F(RightsTest, ClearingIsRefusedToTheSalesOnlyOperatorBeforeAnyQuestion)
+{
+    ASSERT_TRUE(logIn("007", "pw7"));
+    const QString before = snapshot();
+    p.prompter.answers = {true};
+    p.prompter.dialogs.push_back([](QDialog &d) {
+        auto &ui = *dynamic_cast<TFormqcsj &>(d).ui;
+        ui.Edit1->setText("2000-01-01");
+        ui.Edit2->setText("2030-12-31");
+        QTest::mouseClick(ui.BitBtn1, Qt::LeftButton);
+        return d.result();
+    });
+    QTest::mouseClick(main.TabSheet5->findChild<QAbstractButton *>("SpeedButton1"), Qt::LeftButton);
+    EXPECT_EQ(p.prompter.messages(), QStringList{"您没有此权限！"});
+    EXPECT_TRUE(p.prompter.questions().isEmpty());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(RightsTest, BlanksAroundTheTypedNumberNeverReachAnotherRow)
+{
+    // An older file holds a member stored as "005 " with a password of its own.
+    addOperator("005 ", "冒充者", "x", "否");
+    for (const char *typed : {"005 ", " 005", "005"}) {
+        SCOPED_TRACE(typed);
+        TFormdl dl(p.session);
+        ASSERT_TRUE(dl.FormShow());
+        dl.ui->ComboBox1->setEditText(typed);
+        dl.ui->Edit1->setText("x");
+        QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(p.prompter.lastMessage(), "用户编号或密码不对！");
+        EXPECT_FALSE(p.session.LoginSucceeded);
+    }
+    ASSERT_TRUE(logIn(" 005\t", TestProgram::password));
+    EXPECT_EQ(p.session.CurrentOperatorCode, "005");
+    EXPECT_EQ(p.session.CurrentOperatorName, "系统管理员");
+    EXPECT_EQ(p.settings->strjczy, "005");
+}
