@@ -108,7 +108,7 @@ void Database::execScript(const QString &sql)
     if (rc != SQLITE_OK) {
         QString msg = err ? QString::fromUtf8(err) : sqliteMessage(db_);
         sqlite3_free(err);
-        throw DbError(msg);
+        throw DbError(sqlite3_extended_errcode(db_), msg + QLatin1Char('\n') + sql);
     }
 }
 

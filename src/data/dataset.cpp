@@ -121,7 +121,8 @@ struct Stmt {
 
 [[noreturn]] void fail(sqlite3 *db, const QString &sql)
 {
-    throw DbError(QStringLiteral("%1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), sql));
+    throw DbError(sqlite3_extended_errcode(db),
+                  QStringLiteral("%1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), sql));
 }
 
 } // namespace

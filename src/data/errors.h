@@ -4,13 +4,31 @@
 
 // An error the operator sees in the application's error box: a database failure, a text that is
 // not a number or a date. Handlers let it propagate to the guard that wraps every handler.
-class AppError : public std::runtime_error {
+class AppError : public std::runtime_error
+{
 public:
     explicit AppError(const QString &message) : std::runtime_error(message.toStdString()) {}
     QString text() const { return QString::fromStdString(what()); }
 };
 
-class DbError : public AppError {
+// What the operator is told when the database file cannot be used as asked (locked, disk full,
+// read-only, read or write failed, damaged), by SQLite's result code; empty for other failures.
+QString storageFaultMessage(int sqliteCode);
+
+class DbError : public AppError
+{
 public:
     using AppError::AppError;
+    // A failure SQLite reported: its extended result code and the technical text (SQLite's
+    // message and the statement). A fault of the file or the disk reads as a short message for
+    // the operator; any other failure shows the technical text.
+    DbError(int sqliteCode, const QString &technical);
+
+    int sqliteCode() const { return code_; } // 0 when the error is not SQLite's
+    QString technical() const { return technical_; }
+    bool storageFault() const { return !storageFaultMessage(code_).isEmpty(); }
+
+private:
+    int code_ = 0;
+    QString technical_;
 };

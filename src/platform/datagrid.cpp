@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QWheelEvent>
+#include <cstdio>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -308,8 +309,15 @@ void DataGrid::postEdits()
             write();
             failed = false;
         });
-        if (failed)
-            ds->refresh(); // show what the table really holds
+        if (failed) {
+            // Show what the table really holds; when it cannot be read either, the error shown
+            // has said why, and no exception may leave the grid's event handler.
+            try {
+                ds->refresh();
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "%s\n", e.what());
+            }
+        }
     } else {
         write();
     }

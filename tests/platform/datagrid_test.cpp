@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <sqlite3.h>
 
 namespace {
 
@@ -76,6 +77,24 @@ TEST_F(DataGridTest, EditsAreWrittenByIidWhenTheRowIsLeft)
     EXPECT_EQ(p.prompter.errors().size(), 1);
     EXPECT_EQ(grid.cellText(2, 1), "3");
     EXPECT_EQ(p.scalar("select dj from x_spmcb where iid=3"), "3.0");
+}
+
+TEST_F(DataGridTest, AnEditTheFileRefusesIsReportedOnceAndTheTableKeepsItsRow)
+{
+    // Another program writing the file: it can be neither written nor read back.
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(p.session.databasePath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(p.db.handle(), 50);
+    grid.setWriteBack("x_spmcb", &p.prompter);
+    auto *m = grid.model();
+    grid.setCurrentIndex(m->index(1, 0));
+    m->setData(m->index(1, 0), "乙二");
+    EXPECT_NO_THROW(grid.setCurrentIndex(m->index(2, 0)));
+    sqlite3_close(other);
+    EXPECT_EQ(p.prompter.errors(), QStringList{"数据文件正被其他程序使用，本次操作没有完成。"
+                                               "请关闭其他使用该数据文件的程序后再试。"});
+    EXPECT_EQ(p.scalar("select spmc from x_spmcb where iid=2"), "乙");
 }
 
 TEST_F(DataGridTest, EnterAndDoubleClickAcceptWithoutEditingOnlyWithRows)
