@@ -583,7 +583,7 @@ void EntryTabBase::LoadAdjacentDocument(Adjacent direction)
     } else if (direction == Adjacent::Previous) {
         session_.prompter->message(QStringLiteral("已经是今天第一张了！"));
     } else {
-        showEndOfDay(NumberOfSerial(day, serial + 1), earlierDate);
+        showEndOfDay(NumberAfter(session_, day, serial), earlierDate);
     }
 }
 

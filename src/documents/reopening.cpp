@@ -98,6 +98,21 @@ QString NumberOfSerial(const QString &dayPrefix, qint64 serial)
     return dayPrefix + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
 }
 
+QString NumberAfter(Session &session, const QString &dayPrefix, qint64 serial)
+{
+    Dataset &q = session.dm->qmax;
+    for (;;) {
+        const QString number = NumberOfSerial(dayPrefix, ++serial);
+        q.sql({QStringLiteral("select count(*) as expr1001 from x_hkb where qkdh= :qkdh ")});
+        q.param(QStringLiteral("qkdh")).setString(number);
+        q.open();
+        const bool named = q.field(QStringLiteral("expr1001")).asInt() != 0;
+        q.close();
+        if (!named)
+            return number;
+    }
+}
+
 QString AdjacentSavedNumber(Session &session, const QString &dayPrefix, qint64 serial,
                             Adjacent direction)
 {

@@ -34,6 +34,9 @@ QString DayPrefix(const QString &kindPrefix, const QDate &day);
 qint64 DocumentSerial(const QString &number);
 // The day's prefix and the serial with leading zeros up to six digits.
 QString NumberOfSerial(const QString &dayPrefix, qint64 serial);
+// The first number of the day after the serial that no money record names: the records of a
+// deleted document keep its number, and a new document under it would take them over.
+QString NumberAfter(Session &session, const QString &dayPrefix, qint64 serial);
 
 enum class Adjacent { Previous, Next };
 // The saved document of the day nearest before or after the serial, skipping numbers that

@@ -23,9 +23,10 @@ struct LineEditHeader {
 // Returns false when it stopped before the dialog (no line, or an empty header box after its
 // message). Returns true once the dialog has closed: qsplsb is then reloaded with the opened
 // line current (on the sales tab the line of CurrentRowIid), and the caller shows the totals.
-// With the stock check on (str_kc "Y"), a sales line whose quantity is raised or whose batch
-// changes must fit in what its batch still has for it (WorkingLines::availableFor, the edited
-// line left out); "确定" otherwise refuses and the dialog stays open. A line moved to another
+// With the stock check on (str_kc "Y"), a sales line whose quantity is raised, or which takes
+// something out and moves to another batch, must fit in what its batch still has for it
+// (WorkingLines::availableFor, the edited line left out); "确定" otherwise refuses and the
+// dialog stays open. A line moved to another
 // batch takes that batch's purchase price. written tells whether the line was written back.
 // A price, quantity, amount or date that does not convert throws AppError; the line is then
 // unchanged and the grid not reloaded.

@@ -206,6 +206,37 @@ TEST_F(MoneyAndStockTest, ASalesHeaderHoldsWhatItsReceiptsSumToAtEverySave)
     EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join(';').toStdString();
 }
 
+TEST_F(MoneyAndStockTest, TheMoneyOfADeletedDocumentStaysWithItsNumber)
+{
+    buy({{"A", "50", "5"}});
+    s.Edit3->setText("甲医院");
+    saleLine("A", "2");
+    QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
+    s.Edit3->setText("乙医院");
+    saleLine("A", "4");
+    const QString deleted = s.Edit2->text();
+    QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
+    book(deleted, "20");
+    ASSERT_EQ(paid(deleted), "20.0|0.0");
+    QTest::mouseClick(s.BitBtn10, Qt::LeftButton);
+    ASSERT_EQ(s.Edit2->text(), deleted);
+    p.prompter.answers = {true};
+    QTest::mouseClick(s.BitBtn4, Qt::LeftButton);
+
+    // Stepping past the day's last saved document offers the number after the deleted one.
+    QTest::mouseClick(s.BitBtn10, Qt::LeftButton);
+    p.prompter.clear();
+    QTest::mouseClick(s.BitBtn11, Qt::LeftButton);
+    EXPECT_EQ(p.prompter.messages(), QStringList{"已经是今天最后一张了！"});
+    EXPECT_EQ(s.Edit2->text(), "XS250105000003");
+    s.Edit3->setText("丙医院");
+    saleLine("A", "6");
+    QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(paid("XS250105000003"), "0.0|30.0");
+    EXPECT_EQ(p.scalar("select qkdh || '|' || hkje from x_hkb"), deleted + "|20.0");
+    EXPECT_EQ(stock("A"), "42|210");
+}
+
 TEST_F(MoneyAndStockTest, ARePostedPurchaseKeepsWhatWasPaid)
 {
     const QString bought = buy({{"A", "10", "8"}});
