@@ -122,6 +122,16 @@ TEST_F(ReconciliationArchiveTest, ArchiveKeepsOneCopyPerPartyAndPeriodInTheOrder
               (QStringList{"上期余额(欠款)", "2024-11-10", "小计", "2024-12-10", "2024-12-05",
                            "小计", "总计"}));
 
+    // Boxes changed after the build: the copy replaced is the statement's own, and another
+    // statement archived for what the boxes now say stays.
+    archive(*customer, "甲医院", "2024-12-01", "2024-12-31");
+    customer->ui->Edit2->setText("2024-11-01");
+    p.prompter.answers.push_back(true);
+    ui().BitBtn3->click();
+    EXPECT_EQ(rowsOf(p, "select * from x_cwhzb_bak order by iid", {"ksrq"}),
+              (QStringList{"2024-11-01", "2024-12-01"}));
+    EXPECT_EQ(p.count("x_cwmxb_bak"), 7 + 5);
+
     // No, or an empty party box: nothing changes.
     p.prompter.clear();
     ui().BitBtn3->click();
@@ -129,7 +139,7 @@ TEST_F(ReconciliationArchiveTest, ArchiveKeepsOneCopyPerPartyAndPeriodInTheOrder
     p.prompter.answers.push_back(true);
     ui().BitBtn3->click();
     EXPECT_EQ(p.prompter.messages(), QStringList{"客户名称不能为空！"});
-    EXPECT_EQ(p.count("x_cwmxb_bak"), 7);
+    EXPECT_EQ(p.count("x_cwmxb_bak"), 7 + 5);
 }
 
 TEST_F(ReconciliationArchiveTest, AFailedArchiveKeepsTheEarlierCopy)
