@@ -333,23 +333,24 @@ TEST_F(ReconciliationArchiveTest, AStatementArchivedInsideAnotherIsItsOwnAndPrin
                       {"ixh", "strdrq", "ddje", "yfkje", "qkje", "ye", "zdjh"});
     };
     auto numbers = [&] {
-        return rowsOf(p, "select ksrq, group_concat(distinct zdjh) as z from x_cwmxb_bak group "
-                         "by ksrq order by ksrq",
+        return rowsOf(p,
+                      "select ksrq, group_concat(distinct zdjh) as z from x_cwmxb_bak group "
+                      "by ksrq order by ksrq",
                       {"ksrq", "z"});
     };
     // The longer statement: one opening row, one total row, its credits under 余款.
-    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS1_1", "2|2024-11-10|50||||XS1_1",
-                                    "3|小计|50|0|||XS1_1", "4|2024-12-05||80|||XS1_1",
-                                    "5|2024-12-10|60||||XS1_1", "6|小计|60|80|||XS1_1",
-                                    "7|总计|110|80|0|70|XS1_1"}));
+    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS1_1",
+                                    "2|2024-11-10|50||||XS1_1", "3|小计|50|0|||XS1_1",
+                                    "4|2024-12-05||80|||XS1_1", "5|2024-12-10|60||||XS1_1",
+                                    "6|小计|60|80|||XS1_1", "7|总计|110|80|0|70|XS1_1"}));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("总计       110.00 80.00 0.00 70.00")) << pages[0].toStdString();
     EXPECT_EQ(numbers(), (QStringList{"2024-11-01|XS1_1", "2024-12-01|"}));
 
     clickRow(*ui().DBGridEh1, 1);
-    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS2_1", "2|2024-12-05||80|||XS2_1",
-                                    "3|2024-12-10|60||||XS2_1", "4|小计|60|80|||XS2_1",
-                                    "5|总计|60|80|0|120|XS2_1"}));
+    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS2_1",
+                                    "2|2024-12-05||80|||XS2_1", "3|2024-12-10|60||||XS2_1",
+                                    "4|小计|60|80|||XS2_1", "5|总计|60|80|0|120|XS2_1"}));
     EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"bzsm", "zdjh"}),
               QStringList{"账期：2024-12-01 到 2024-12-31|XS2_1"});
     EXPECT_EQ(numbers(), (QStringList{"2024-11-01|XS1_1", "2024-12-01|XS2_1"}));
