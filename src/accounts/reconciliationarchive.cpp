@@ -75,17 +75,17 @@ bool ArchivePeriodStatement(Session &session, ReconciliationSide side,
         session.prompter->message(reconciliationKind(side).missingParty);
         return false;
     }
-    const QDate start = dateFromText(request.start);
-    const QDate end = dateFromText(request.end);
-
-    // The earlier copy goes only together with the new one coming in.
+    // The earlier copy is the one of the party and period the statement was built for, whatever
+    // the boxes hold now: a statement is known by exactly those. It goes only together with the
+    // new one coming in.
+    view.first();
     Transaction t(*session.db);
     for (const char *table : {"x_cwmxb_bak", "x_cwhzb_bak"}) {
         dm.qup.sql({QStringLiteral("delete from ") + QLatin1String(table) +
                     QStringLiteral(" where khmc= :khmc and ksrq= :ksrq and jsrq= :jsrq ")});
-        dm.qup.param("khmc").setString(request.party);
-        dm.qup.param("ksrq").setDate(start);
-        dm.qup.param("jsrq").setDate(end);
+        dm.qup.param("khmc").setString(view.field(QStringLiteral("khmc")).asString());
+        dm.qup.param("ksrq").setDateTime(view.field(QStringLiteral("ksrq")).asDateTime());
+        dm.qup.param("jsrq").setDateTime(view.field(QStringLiteral("jsrq")).asDateTime());
         dm.qup.exec();
     }
 

@@ -10,7 +10,8 @@ class Session;
 // period. The history lists heads in qckhzcx and the rows of the current head in qckmxcx.
 
 // "保存对账数据": copies the statement shown in qcwhzbd and the head of x_cwhzb into the
-// archive, replacing an earlier copy of the same party and period boxes, in one transaction.
+// archive, replacing an earlier copy of the party and period it was built for (not the boxes
+// as they are now), in one transaction.
 // Asks first; false when nothing was archived (no statement shown, No, an empty party box).
 bool ArchivePeriodStatement(Session &session, ReconciliationSide side,
                             const ReconciliationRequest &request,

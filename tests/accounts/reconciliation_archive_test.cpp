@@ -122,6 +122,16 @@ TEST_F(ReconciliationArchiveTest, ArchiveKeepsOneCopyPerPartyAndPeriodInTheOrder
               (QStringList{"上期余额(欠款)", "2024-11-10", "小计", "2024-12-10", "2024-12-05",
                            "小计", "总计"}));
 
+    // Boxes changed after the build: the copy replaced is the statement's own, and another
+    // statement archived for what the boxes now say stays.
+    archive(*customer, "甲医院", "2024-12-01", "2024-12-31");
+    customer->ui->Edit2->setText("2024-11-01");
+    p.prompter.answers.push_back(true);
+    ui().BitBtn3->click();
+    EXPECT_EQ(rowsOf(p, "select * from x_cwhzb_bak order by iid", {"ksrq"}),
+              (QStringList{"2024-11-01", "2024-12-01"}));
+    EXPECT_EQ(p.count("x_cwmxb_bak"), 7 + 5);
+
     // No, or an empty party box: nothing changes.
     p.prompter.clear();
     ui().BitBtn3->click();
@@ -129,7 +139,7 @@ TEST_F(ReconciliationArchiveTest, ArchiveKeepsOneCopyPerPartyAndPeriodInTheOrder
     p.prompter.answers.push_back(true);
     ui().BitBtn3->click();
     EXPECT_EQ(p.prompter.messages(), QStringList{"客户名称不能为空！"});
-    EXPECT_EQ(p.count("x_cwmxb_bak"), 7);
+    EXPECT_EQ(p.count("x_cwmxb_bak"), 7 + 5);
 }
 
 TEST_F(ReconciliationArchiveTest, AFailedArchiveKeepsTheEarlierCopy)
@@ -323,23 +333,24 @@ TEST_F(ReconciliationArchiveTest, AStatementArchivedInsideAnotherIsItsOwnAndPrin
                       {"ixh", "strdrq", "ddje", "yfkje", "qkje", "ye", "zdjh"});
     };
     auto numbers = [&] {
-        return rowsOf(p, "select ksrq, group_concat(distinct zdjh) as z from x_cwmxb_bak group "
-                         "by ksrq order by ksrq",
+        return rowsOf(p,
+                      "select ksrq, group_concat(distinct zdjh) as z from x_cwmxb_bak group "
+                      "by ksrq order by ksrq",
                       {"ksrq", "z"});
     };
     // The longer statement: one opening row, one total row, its credits under 余款.
-    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS1_1", "2|2024-11-10|50||||XS1_1",
-                                    "3|小计|50|0|||XS1_1", "4|2024-12-05||80|||XS1_1",
-                                    "5|2024-12-10|60||||XS1_1", "6|小计|60|80|||XS1_1",
-                                    "7|总计|110|80|0|70|XS1_1"}));
+    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS1_1",
+                                    "2|2024-11-10|50||||XS1_1", "3|小计|50|0|||XS1_1",
+                                    "4|2024-12-05||80|||XS1_1", "5|2024-12-10|60||||XS1_1",
+                                    "6|小计|60|80|||XS1_1", "7|总计|110|80|0|70|XS1_1"}));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("总计       110.00 80.00 0.00 70.00")) << pages[0].toStdString();
     EXPECT_EQ(numbers(), (QStringList{"2024-11-01|XS1_1", "2024-12-01|"}));
 
     clickRow(*ui().DBGridEh1, 1);
-    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS2_1", "2|2024-12-05||80|||XS2_1",
-                                    "3|2024-12-10|60||||XS2_1", "4|小计|60|80|||XS2_1",
-                                    "5|总计|60|80|0|120|XS2_1"}));
+    EXPECT_EQ(print(), (QStringList{"1|上期余额(欠款)|0|100|0|100|XS2_1",
+                                    "2|2024-12-05||80|||XS2_1", "3|2024-12-10|60||||XS2_1",
+                                    "4|小计|60|80|||XS2_1", "5|总计|60|80|0|120|XS2_1"}));
     EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"bzsm", "zdjh"}),
               QStringList{"账期：2024-12-01 到 2024-12-31|XS2_1"});
     EXPECT_EQ(numbers(), (QStringList{"2024-11-01|XS1_1", "2024-12-01|XS2_1"}));

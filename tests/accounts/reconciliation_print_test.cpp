@@ -95,8 +95,10 @@ TEST_F(ReconciliationPrintTest, PrintFollowsTheStatementAsShownWithOneHeadAndPre
                   "5|小计||甲医院|甲医院||||200|100||||XS1_1|2025-01-05 00:00:00",
                   "6|2025-01-03||甲医院|甲医院|客户付款||||5|||月后|XS1_1|2025-01-05 00:00:00",
                   "7|总计||甲医院|甲医院||||200|105|45|0||XS1_1|2025-01-05 00:00:00"}));
-    EXPECT_EQ(heads(), QStringList{"|甲医院|甲医院|||0571-1||0|0|2025-01-05 00:00:00|张三|账期：2024-12-01 到 "
-                                   "2025-01-05|XS1_1||康宁医药|0571-9|杭州"});
+    EXPECT_EQ(
+        heads(),
+        QStringList{"|甲医院|甲医院|||0571-1||0|0|2025-01-05 00:00:00|张三|账期：2024-12-01 到 "
+                    "2025-01-05|XS1_1||康宁医药|0571-9|杭州"});
     EXPECT_EQ(previewTitle, "打印预览 - sdgck2w_dz.rmf");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("客户往来对账单")) << pages[0].toStdString();
@@ -119,8 +121,8 @@ TEST_F(ReconciliationPrintTest, PrintFollowsTheStatementAsShownWithOneHeadAndPre
     expectPreview();
     click(form->ui->BitBtn17);
     EXPECT_EQ(rowsOf(p, "select * from tb_mxb order by ixh", {"strdrq"}),
-              (QStringList{"2024-12-05", "2024-12-10", "2024-12-25", "2025-01-03",
-                           "上期余额(欠款)", "小计", "总计"}));
+              (QStringList{"2024-12-05", "2024-12-10", "2024-12-25", "2025-01-03", "上期余额(欠款)",
+                           "小计", "总计"}));
 }
 
 TEST_F(ReconciliationPrintTest, HeadNamesThePartyAndPeriodTheStatementWasBuiltFor)
