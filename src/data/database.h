@@ -1,7 +1,10 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The one connection to the program's database file.
 class Database {
@@ -26,9 +29,21 @@ public:
     // Registers our SQL functions and collations on a raw connection (also used by tools).
     static void registerFunctions(sqlite3 *db);
 
+    // A prepared statement for sql, kept for the next run of the same text: a statement run once
+    // per row is prepared once per loop. The caller resets it after each run; the connection
+    // finalizes them when it closes. Null for text without a statement; throws DbError.
+    sqlite3_stmt *preparedStatement(const QByteArray &sql);
+
 private:
+    void finalizeStatements();
+
     sqlite3 *db_ = nullptr;
     QString path_;
+    struct Prepared {
+        QByteArray sql;
+        sqlite3_stmt *stmt;
+    };
+    std::vector<Prepared> prepared_; // most recently used last
 };
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() was called.
