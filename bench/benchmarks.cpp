@@ -23,6 +23,7 @@
 #include "ui_saleslinequerytab.h"
 #include "ui_stockreporttab.h"
 #include "ui_tformdl.h"
+#include "ui_tformmain.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -286,17 +287,55 @@ void newDocumentOurs(benchmark::State &state)
     rows(state, tab.ui->ComboBox1->count() + tab.ui->ComboBox2->count() + 1);
 }
 
-// ---- the sales line query over the last 30 days ----------------------------------------------
+// ---- the sales line query over 30 days, a month, a year and ten years --------------------------
+
+// The periods of the line query, by the benchmark's argument.
+struct Period {
+    QDate from, to;
+};
+const Period LinePeriods[] = {
+    {From30, Today}, {MonthStart, MonthEnd}, {YearStart, YearEnd}, {QDate(2015, 1, 1), Today}};
+
+// The peak resident memory of the process since the last resetPeakMemory(), in MB.
+double peakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
 
 void lineQueryOurs(benchmark::State &state)
 {
     SalesLineQueryTab &tab = page(program().main->TabSheet2);
-    tab.ui->Edit14->setText(dateText(From30));
-    tab.ui->Edit15->setText(dateText(Today));
-    for (auto _ : state)
+    const Period &p = LinePeriods[state.range(0)];
+    tab.ui->Edit14->setText(dateText(p.from));
+    tab.ui->Edit15->setText(dateText(p.to));
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeakMemory();
+        state.ResumeTiming();
         if (!act(state, [&] { tab.BitBtn14Click(); }))
             break;
+        state.PauseTiming();
+        peak = std::max(peak, peakMemoryMb());
+        state.ResumeTiming();
+    }
     rows(state, program().dm->qdjcx.recordCount());
+    state.counters["peak_MB"] = peak;
+    // The next benchmark does not pay for freeing the last result.
+    program().dm->qdjcx.close();
 }
 
 // ---- the document summary over the last 30 days -----------------------------------------------
@@ -322,6 +361,32 @@ void stockReportOurs(benchmark::State &state)
         if (!act(state, [&] { tab.BitBtn38Click(); }))
             break;
     rows(state, program().dm->qtj.recordCount());
+}
+
+// ---- entering a tab as the operator does: its start action runs -------------------------------
+
+void enterTab(benchmark::State &state, QWidget *tab)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        // From the summary tab, left as code does it, without its start action.
+        page(program().main->TabSheet3);
+        state.ResumeTiming();
+        if (!act(state, [&] { program().main->ui->pg1->setCurrentWidget(tab); }))
+            break;
+    }
+}
+
+void enterStockTabOurs(benchmark::State &state)
+{
+    enterTab(state, program().main->TabSheet7);
+    rows(state, program().dm->qtj.recordCount());
+}
+
+void enterMasterDataTabOurs(benchmark::State &state)
+{
+    enterTab(state, program().main->TabSheet4);
+    rows(state, program().dm->qsp.recordCount());
 }
 
 // ---- a period reconciliation with the biggest customer over a year -------------------------
@@ -460,13 +525,19 @@ void registerAll()
     add({"NewDocument", newDocumentOurs}, [](sqlite3 *db, const benchmark::State &) {
         return RawTwins::newSalesDocument(db, Today);
     });
-    add({"LineQuery30Days", lineQueryOurs}, [](sqlite3 *db, const benchmark::State &) {
-        return RawTwins::lineQuery(db, From30, Today);
-    });
+    add({"LineQuery", lineQueryOurs, {}, false, "period", 4},
+        [](sqlite3 *db, const benchmark::State &s) {
+            const Period &p = LinePeriods[s.range(0)];
+            return RawTwins::lineQuery(db, p.from, p.to);
+        });
     add({"Summary30Days", summaryOurs},
         [](sqlite3 *db, const benchmark::State &) { return RawTwins::summary(db, From30, Today); });
     add({"StockReport", stockReportOurs, {}, true},
         [](sqlite3 *db, const benchmark::State &) { return RawTwins::stockReport(db); });
+    add({"EnterStockTab", enterStockTabOurs},
+        [](sqlite3 *db, const benchmark::State &) { return RawTwins::stockReport(db); });
+    add({"EnterMasterDataTab", enterMasterDataTabOurs},
+        [](sqlite3 *db, const benchmark::State &) { return RawTwins::masterDataTab(db); });
     add({"Reconciliation1Year", reconciliationOurs}, [](sqlite3 *db, const benchmark::State &) {
         return RawTwins::reconciliation(db, program().topCustomer, YearStart, YearEnd, Today);
     });

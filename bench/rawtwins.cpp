@@ -204,6 +204,19 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to)
     return rows;
 }
 
+qint64 masterDataTab(sqlite3 *db)
+{
+    // Only the marked goods carry a mark to reset.
+    rawExec(db, "update x_spmcb set sfxz=0 where sfxz<>0");
+    RawStatement licences(db, "select * from x_pzwjb order by iid"),
+        parties(db, "select * from x_khmcb where bz= ?1 order by iid"),
+        goods(db, "select * from x_spmcb order by iid"),
+        staff(db, "select * from zgxxb order by iid");
+    const QByteArray customers = QByteArrayLiteral("客户");
+    parties.text(1, customers);
+    return readAll(licences) + readAll(parties) + readAll(goods) + readAll(staff);
+}
+
 qint64 stockReport(sqlite3 *db)
 {
     RawStatement q(db, (QByteArray("select j.sccj,j.scrq,j.ph,j.yxrq,j.pzwj,j.spmc,j.xhgg,j.dw,"

@@ -40,6 +40,10 @@ qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to);
 // The summary of sales headers over [from, to], its totals and the first header's lines.
 qint64 summary(sqlite3 *db, const QDate &from, const QDate &to);
 
+// Entering the master-data tab: the goods marks reset, the licences, the customers, every goods
+// row and the staff listed.
+qint64 masterDataTab(sqlite3 *db);
+
 // Every stock row with its value, in pinyin order of name and model (规格), and the totals.
 qint64 stockReport(sqlite3 *db);
 

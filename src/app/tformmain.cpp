@@ -9,6 +9,7 @@
 #include "data/database.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
+#include "masterdata/goods.h"
 #include "platform/datagrid.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
@@ -224,10 +225,7 @@ void TFormmain::pg1Change()
         // An exact match: a partial key on a number would find iid 12 for 1.
         dm.qdjcx.locate(QStringLiteral("iid"), session_.CurrentRowIid);
     } else if (page == TabSheet4) {
-        Dataset &up = dm.qup;
-        up.sql({QStringLiteral("update x_spmcb set sfxz= :t0 ")});
-        up.param(QStringLiteral("t0")).setBool(false);
-        up.exec();
+        setAllGoodsSelected(dm, false);
         auto &u = *TabSheet4->ui;
         u.cbxz->setChecked(false);
         reopen(QStringLiteral("select * from x_pzwjb order by iid "), dm.qwj);
@@ -235,7 +233,7 @@ void TFormmain::pg1Change()
         dm.qkh2.param(QStringLiteral("bz")).setString(
             u.rbkh1->isChecked() ? QStringLiteral("客户") : QStringLiteral("供应商"));
         dm.qkh2.open();
-        reopen(QStringLiteral("select * from x_spmcb order by iid "), dm.qsp);
+        listAllGoods(dm);
         reopen(QStringLiteral("select * from zgxxb  order by iid "), dm.qzg);
         u.Edit29->setText(g.str_gsmc);
         u.Edit30->setText(g.str_gsdh);

@@ -93,6 +93,7 @@ void Database::beforeWrite()
 void Database::close()
 {
     sequenceChecked_ = false;
+    finalizeStatements();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -110,6 +111,45 @@ void Database::execScript(const QString &sql)
         sqlite3_free(err);
         throw DbError(sqlite3_extended_errcode(db_), msg + QLatin1Char('\n') + sql);
     }
+}
+
+sqlite3_stmt *Database::preparedStatement(const QByteArray &sql)
+{
+    if (!db_)
+        throw DbError(QStringLiteral("数据库未连接"));
+    for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
+        if (it->sql == sql) {
+            const Prepared found = *it;
+            prepared_.erase(it);
+            prepared_.push_back(found);
+            return found.stmt;
+        }
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &stmt, &tail) != SQLITE_OK)
+        throw DbError(sqlite3_extended_errcode(db_),
+                      sqliteMessage(db_) + QLatin1Char('\n') + QString::fromUtf8(sql));
+    if (tail && QByteArray(tail).trimmed().size() > 0) {
+        sqlite3_finalize(stmt);
+        throw DbError(QStringLiteral("一次只能执行一条语句: %1").arg(QString::fromUtf8(sql)));
+    }
+    if (!stmt)
+        return nullptr;
+    constexpr size_t Kept = 32;
+    if (prepared_.size() >= Kept) {
+        sqlite3_finalize(prepared_.front().stmt);
+        prepared_.erase(prepared_.begin());
+    }
+    prepared_.push_back({sql, stmt});
+    return stmt;
+}
+
+void Database::finalizeStatements()
+{
+    for (const Prepared &p : prepared_)
+        sqlite3_finalize(p.stmt);
+    prepared_.clear();
 }
 
 qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

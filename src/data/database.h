@@ -1,8 +1,11 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The one connection to the program's database file.
 class Database {
@@ -35,13 +38,24 @@ public:
     // Called before the first statement that writes, inside its transaction when there is one:
     // the writes that keep the file consistent are made there, never by the open.
     void beforeWrite();
+    // A prepared statement for sql, kept for the next run of the same text: a statement run once
+    // per row is prepared once per loop. The caller resets it after each run; the connection
+    // finalizes them when it closes. Null for text without a statement; throws DbError.
+    sqlite3_stmt *preparedStatement(const QByteArray &sql);
 
 private:
+    void finalizeStatements();
+
     sqlite3 *db_ = nullptr;
     QString path_;
     bool sequenceChecked_ = false;
     friend class Transaction; // a rollback takes the sequence raise back with it
     std::function<void(const QString &)> notice_;
+    struct Prepared {
+        QByteArray sql;
+        sqlite3_stmt *stmt;
+    };
+    std::vector<Prepared> prepared_; // most recently used last
 };
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() was called.

@@ -21,6 +21,12 @@ QString Field::asString() const
     }
     const QString s = value_.toString();
     if (dateTime_) {
+        // The stored form is shown without a time-zone conversion.
+        if (const auto parts = storedParts(s))
+            return parts->second == QTime(0, 0)
+                       ? dateText(parts->first)
+                       : dateText(parts->first) + QLatin1Char(' ') +
+                             parts->second.toString(QStringLiteral("H:mm:ss"));
         const QDateTime dt = dateTimeFromStored(s);
         if (dt.isValid())
             return dt.time() == QTime(0, 0) ? dateText(dt.date())
@@ -165,20 +171,23 @@ int Dataset::exec()
         throw DbError(QStringLiteral("数据库未连接"));
     close();
     const QString sql = sqlText();
-    const QByteArray utf8 = sql.toUtf8();
-    Stmt st;
-    const char *tail = nullptr;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st.s, &tail) != SQLITE_OK)
-        fail(db, sql);
-    if (tail && QByteArray(tail).trimmed().size() > 0)
-        throw DbError(QStringLiteral("一次只能执行一条语句: %1").arg(sql));
-    if (!st.s)
+    sqlite3_stmt *st = db_.preparedStatement(sql.toUtf8());
+    if (!st)
         return 0;
-    if (!sqlite3_stmt_readonly(st.s))
+    if (!sqlite3_stmt_readonly(st))
         db_.beforeWrite();
-    bindAll(st.s);
+    // Reset after every run, also a failed one: a kept statement must not hold a lock.
+    struct Reset {
+        sqlite3_stmt *s;
+        ~Reset()
+        {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    } reset{st};
+    bindAll(st);
     int rc;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         fail(db, sql);

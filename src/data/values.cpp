@@ -4,6 +4,50 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <ctime>
+#include <unistd.h>
+
+namespace
+{
+
+// While TZ is unset, the C library reads the zone file again (a stat system call) at every
+// local-time conversion; naming the same file once lets it keep what it read.
+const bool ZoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ") && ::access("/etc/localtime", R_OK) == 0) {
+        qputenv("TZ", ":/etc/localtime");
+        ::tzset();
+    }
+    return true;
+}();
+
+int digits(const QChar *c, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t d = c[i].unicode();
+        if (d < u'0' || d > u'9')
+            return -1;
+        v = v * 10 + (d - u'0');
+    }
+    return v;
+}
+
+} // namespace
+
+std::optional<std::pair<QDate, QTime>> storedParts(const QString &text)
+{
+    // "YYYY-MM-DD HH:MM:SS", read without a format parser: lists convert it per cell.
+    if (text.size() != 19)
+        return std::nullopt;
+    const QChar *c = text.constData();
+    if (c[4] != u'-' || c[7] != u'-' || c[10] != u' ' || c[13] != u':' || c[16] != u':')
+        return std::nullopt;
+    const QDate d(digits(c, 4), digits(c + 5, 2), digits(c + 8, 2));
+    const QTime t(digits(c + 11, 2), digits(c + 14, 2), digits(c + 17, 2));
+    if (!d.isValid() || !t.isValid())
+        return std::nullopt;
+    return std::make_pair(d, t);
+}
 
 QString generalFormat(double value)
 {
@@ -57,6 +101,9 @@ QString storedDateTime(const QDateTime &dt)
 
 QDateTime dateTimeFromStored(const QString &text)
 {
+    Q_UNUSED(ZoneNamed);
+    if (const auto parts = storedParts(text))
+        return QDateTime(parts->first, parts->second);
     QDateTime dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!dt.isValid()) {
         QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <optional>
+#include <utility>
 
 // One text form for every number and date the program shows or reads back, whatever the locale.
 
@@ -15,3 +17,6 @@ QString dateText(const QDate &date);
 // The one stored form of a date-time column: "YYYY-MM-DD HH:MM:SS".
 QString storedDateTime(const QDateTime &dt);
 QDateTime dateTimeFromStored(const QString &text);
+// The date and the time of day of text in the stored form, without a time zone; nothing for
+// any other text.
+std::optional<std::pair<QDate, QTime>> storedParts(const QString &text);

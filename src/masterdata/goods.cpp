@@ -62,7 +62,8 @@ void listAllGoods(TDemoDM &dm)
 void setAllGoodsSelected(TDemoDM &dm, bool selected)
 {
     Dataset &q = dm.qup;
-    q.sql({QStringLiteral("update x_spmcb set sfxz= :sfxz ")});
+    // Only the rows that change are written: rewriting every batch costs a write per row.
+    q.sql({QStringLiteral("update x_spmcb set sfxz= :sfxz where sfxz<> :sfxz ")});
     q.param(QStringLiteral("sfxz")).setBool(selected);
     q.exec();
 }
