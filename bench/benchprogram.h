@@ -1,9 +1,9 @@
 #pragma once
-#include "app/session.h"
+#include "data/session.h"
 #include "data/database.h"
 #include "data/tdemodm.h"
 #include "platform/prompter.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QString>
 #include <memory>

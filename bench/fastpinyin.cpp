@@ -1,6 +1,6 @@
 #include "fastpinyin.h"
 
-#include "common/gbk.h"
+#include "data/gbk.h"
 
 #include <QString>
 #include <cstring>

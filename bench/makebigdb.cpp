@@ -1,8 +1,8 @@
 #include "makebigdb.h"
 
-#include "admin/passwordhash.h"
+#include "data/passwordhash.h"
 #include "common/pinyininitials.h"
-#include "common/rounding.h"
+#include "data/rounding.h"
 #include "data/database.h"
 #include "data/schemasetup.h"
 #include "rawstatement.h"

@@ -1,6 +1,6 @@
 #include "accounts/batchstatements.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/capitals.h"
 #include "data/database.h"
 #include "data/dataset.h"
@@ -9,7 +9,7 @@
 #include "documents/blankforms.h"
 #include "documents/linequeryconditions.h"
 #include "platform/reportengine.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QHash>
 #include <QSet>

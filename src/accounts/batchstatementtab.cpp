@@ -2,7 +2,7 @@
 #include "ui_batchstatementtab.h"
 
 #include "app/rights.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
 #include "data/tdemodm.h"

@@ -5,7 +5,7 @@
 #include "accounts/tformxzsr.h"
 #include "accounts/tformxzzc.h"
 #include "accounts/reconciliationform.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "platform/focusbutton.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"

@@ -2,7 +2,7 @@
 #include "ui_incomeexpensedialog.h"
 
 #include "accounts/incomeexpense.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/datepickerfield.h"
 #include "common/numbering.h"
 #include "data/dataset.h"

@@ -1,7 +1,7 @@
 #include "accounts/receivablequeries.h"
 
 #include "accounts/incomeexpense.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 #include "masterdata/pickprotocol.h"

@@ -3,7 +3,7 @@
 
 #include "accounts/incomeexpense.h"
 #include "accounts/receivablequeries.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
 #include "data/values.h"

@@ -1,7 +1,7 @@
 #include "accounts/reconciliation.h"
 
-#include "app/session.h"
-#include "common/rounding.h"
+#include "data/session.h"
+#include "data/rounding.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"

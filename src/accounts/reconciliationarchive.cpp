@@ -1,8 +1,8 @@
 #include "accounts/reconciliationarchive.h"
 
 #include "accounts/reconciliationprint.h"
-#include "app/session.h"
-#include "common/rounding.h"
+#include "data/session.h"
+#include "data/rounding.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"

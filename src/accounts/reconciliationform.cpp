@@ -8,7 +8,7 @@
 #include "accounts/tformcwskgl_fk.h"
 #include "accounts/tformxgcwdz.h"
 #include "ui_tformxgcwdz.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "platform/focusbutton.h"
 #include "platform/gridfinder.h"
 #include "common/datepickerfield.h"

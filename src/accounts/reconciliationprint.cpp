@@ -1,12 +1,12 @@
 #include "accounts/reconciliationprint.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
 #include "documents/printing.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 #include "ui_tformxzhk.h"
 
 #include "accounts/receipts.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/datepickerfield.h"
 #include "common/numbering.h"
 #include "data/dataset.h"

@@ -1,7 +1,7 @@
 #include "accounts/tformxzsr.h"
 
 #include "accounts/incomeexpense.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 
 TFormxzsr::TFormxzsr(Session &session, QWidget *owner)

@@ -1,7 +1,7 @@
 #include "accounts/tformxzzc.h"
 
 #include "accounts/incomeexpense.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 
 TFormxzzc::TFormxzzc(Session &session, QWidget *owner)

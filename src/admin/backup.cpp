@@ -1,6 +1,6 @@
 #include "admin/backup.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/tdemodm.h"

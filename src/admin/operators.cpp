@@ -1,6 +1,6 @@
 #include "admin/operators.h"
 
-#include "admin/passwordhash.h"
+#include "data/passwordhash.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 

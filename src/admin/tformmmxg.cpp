@@ -2,7 +2,7 @@
 #include "ui_tformmmxg.h"
 
 #include "admin/operators.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 #include "masterdata/modalresult.h"

@@ -3,7 +3,7 @@
 
 #include "admin/clearing.h"
 #include "app/rights.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/datepickerfield.h"
 #include "data/values.h"
 #include "platform/guard.h"

@@ -1,8 +1,8 @@
 #include "admin/tformqdlj2.h"
 
 #include "admin/tqdljfm.h"
-#include "app/session.h"
-#include "settings/tglobal.h"
+#include "data/session.h"
+#include "data/tglobal.h"
 
 #include <QLineEdit>
 

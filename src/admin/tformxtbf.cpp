@@ -4,7 +4,7 @@
 #include "admin/backup.h"
 #include "admin/operators.h"
 #include "admin/tqdljfm.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 

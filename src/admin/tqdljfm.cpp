@@ -1,6 +1,6 @@
 #include "admin/tqdljfm.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "platform/prompter.h"
 
 #include <QDir>

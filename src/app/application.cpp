@@ -1,13 +1,13 @@
 #include "app/application.h"
 
 #include "app/instancelock.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "data/database.h"
 #include "data/tdemodm.h"
 #include "platform/prompter.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QApplication>
 #include <QDir>

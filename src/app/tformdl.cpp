@@ -1,14 +1,14 @@
 #include "app/tformdl.h"
 #include "ui_tformdl.h"
 
-#include "admin/passwordhash.h"
-#include "app/session.h"
+#include "data/passwordhash.h"
+#include "data/session.h"
 #include "data/database.h"
 #include "data/errors.h"
 #include "data/tdemodm.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QFont>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 #include "ui_tformmain.h"
 
 #include "admin/backup.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "common/datepickerfield.h"
@@ -13,7 +13,7 @@
 #include "platform/datagrid.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include "ui_batchstatementtab.h"
 #include "ui_cataloguetab.h"

@@ -1,6 +1,6 @@
 #include "common/biff2writer.h"
 
-#include "common/gbk.h"
+#include "data/gbk.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "common/capitals.h"
 
-#include "common/rounding.h"
+#include "data/rounding.h"
 #include "data/errors.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "common/datepickerfield.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/tbrdateform.h"
 #include "data/values.h"
 #include "platform/focusbutton.h"

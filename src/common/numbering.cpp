@@ -1,6 +1,6 @@
 #include "common/numbering.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/errors.h"
 #include "data/tdemodm.h"
 #include "data/values.h"

@@ -1,6 +1,6 @@
 #include "common/pinyininitials.h"
 
-#include "common/gbk.h"
+#include "data/gbk.h"
 #include "common/pinyintables.h"
 
 #include <array>

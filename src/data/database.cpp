@@ -1,7 +1,7 @@
 #include "data/database.h"
 
-#include "common/gbk.h"
-#include "common/rounding.h"
+#include "data/gbk.h"
+#include "data/rounding.h"
 #include "data/errors.h"
 #include "data/schemaupgrade.h"
 

@@ -1,6 +1,6 @@
 #include "data/schemasetup.h"
 
-#include "admin/passwordhash.h"
+#include "data/passwordhash.h"
 #include "data/database.h"
 #include "data/errors.h"
 

@@ -1,8 +1,8 @@
 #include "documents/blankforms.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "platform/prompter.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QFileInfo>
 

@@ -4,7 +4,7 @@
 #include "accounts/incomeexpense.h"
 #include "accounts/tformxzhk.h"
 #include "app/rights.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/gridexport.h"
 #include "data/tdemodm.h"
 #include "documents/summaryquery.h"

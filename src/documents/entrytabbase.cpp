@@ -1,10 +1,10 @@
 #include "documents/entrytabbase.h"
 
 #include "accounts/receipts.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/datepickerfield.h"
 #include "platform/focusbutton.h"
-#include "common/rounding.h"
+#include "data/rounding.h"
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/tdemodm.h"
@@ -17,7 +17,7 @@
 #include "platform/datagrid.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "documents/linequery.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 #include "data/values.h"

@@ -1,6 +1,6 @@
 #include "documents/linequerysetup.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "platform/gridfinder.h"
 #include "platform/focusbutton.h"

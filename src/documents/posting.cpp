@@ -1,14 +1,14 @@
 #include "documents/posting.h"
 
 #include "accounts/receipts.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/pinyininitials.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
 #include "platform/prompter.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 namespace {
 

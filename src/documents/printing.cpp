@@ -1,6 +1,6 @@
 #include "documents/printing.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/capitals.h"
 #include "data/database.h"
 #include "data/errors.h"
@@ -9,7 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/report.h"
 #include "platform/reportengine.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "ui_purchaselinequerytab.h"
 
 #include "app/rights.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/gridexport.h"
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"

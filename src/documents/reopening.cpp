@@ -1,6 +1,6 @@
 #include "documents/reopening.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/errors.h"

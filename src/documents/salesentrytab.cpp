@@ -2,7 +2,7 @@
 #include "ui_salesentrytab.h"
 
 #include "accounts/receipts.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/numbering.h"
 #include "common/numerickeyfilter.h"
 #include "data/dataset.h"
@@ -13,7 +13,7 @@
 #include "documents/printing.h"
 #include "documents/workinglineedit.h"
 #include "platform/guard.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QCursor>
 #include <QMenu>

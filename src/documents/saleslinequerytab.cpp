@@ -1,7 +1,7 @@
 #include "documents/saleslinequerytab.h"
 #include "ui_saleslinequerytab.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/gridexport.h"
 #include "data/tdemodm.h"
 #include "documents/linequery.h"

@@ -1,7 +1,7 @@
 #include "documents/tformxgyh.h"
 #include "ui_tformxgyh.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 #include "data/values.h"

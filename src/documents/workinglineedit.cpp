@@ -1,6 +1,6 @@
 #include "documents/workinglineedit.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/pinyininitials.h"
 #include "data/dataset.h"
 #include "data/errors.h"
@@ -10,7 +10,7 @@
 #include "documents/workinglines.h"
 #include "masterdata/pickdialog.h"
 #include "platform/prompter.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 #include "ui_tformxgyh.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "documents/workinglines.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/pinyininitials.h"
 #include "data/database.h"
 #include "data/dataset.h"

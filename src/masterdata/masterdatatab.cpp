@@ -6,7 +6,7 @@
 #include "admin/tformxgjqx.h"
 #include "admin/tformxgxm.h"
 #include "app/rights.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/gridexport.h"
 #include "common/numerickeyfilter.h"
 #include "common/pinyininitials.h"
@@ -25,7 +25,7 @@
 #include "platform/gridfinder.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include "ui_tformdjxg.h"
 #include "ui_tformkhcxts.h"

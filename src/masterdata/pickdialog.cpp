@@ -1,6 +1,6 @@
 #include "masterdata/pickdialog.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "platform/guard.h"
 

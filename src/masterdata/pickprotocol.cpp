@@ -1,6 +1,6 @@
 #include "masterdata/pickprotocol.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 #include "masterdata/pickdialog.h"

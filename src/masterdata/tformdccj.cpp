@@ -1,7 +1,7 @@
 #include "masterdata/tformdccj.h"
 #include "ui_tformdccj.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "masterdata/pickprotocol.h"
 

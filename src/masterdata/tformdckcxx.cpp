@@ -1,7 +1,7 @@
 #include "masterdata/tformdckcxx.h"
 #include "ui_tformdckcxx.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "masterdata/pickprotocol.h"
 

@@ -1,7 +1,7 @@
 #include "masterdata/tformdckhxx.h"
 #include "ui_tformdckhxx.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "masterdata/pickprotocol.h"
 

@@ -1,7 +1,7 @@
 #include "masterdata/tformdcspxx.h"
 #include "ui_tformdcspxx.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/database.h"
 #include "data/tdemodm.h"
 #include "masterdata/pickprotocol.h"

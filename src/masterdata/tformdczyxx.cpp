@@ -1,7 +1,7 @@
 #include "masterdata/tformdczyxx.h"
 #include "ui_tformdczyxx.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "masterdata/pickprotocol.h"
 

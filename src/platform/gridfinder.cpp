@@ -1,6 +1,6 @@
 #include "platform/gridfinder.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "platform/gridfinddialog.h"
 #include "platform/datagrid.h"

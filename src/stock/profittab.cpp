@@ -2,7 +2,7 @@
 #include "ui_profittab.h"
 
 #include "app/rights.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "common/gridexport.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"

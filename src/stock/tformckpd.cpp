@@ -1,7 +1,7 @@
 #include "stock/tformckpd.h"
 #include "ui_tformckpd.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
 #include "data/dataset.h"

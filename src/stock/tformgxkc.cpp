@@ -1,7 +1,7 @@
 #include "stock/tformgxkc.h"
 #include "ui_tformgxkc.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/values.h"
 #include "platform/guard.h"

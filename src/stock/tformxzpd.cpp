@@ -1,7 +1,7 @@
 #include "stock/tformxzpd.h"
 #include "ui_tformxzpd.h"
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 #include "data/values.h"

@@ -6,7 +6,7 @@
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
 #include "reconciliation_fixture.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 #include "ui_reconciliationform.h"
 
 #include <QFile>

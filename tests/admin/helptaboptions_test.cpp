@@ -2,7 +2,7 @@
 
 #include "admin/tformzxbz.h"
 #include "masterdata/cataloguetab.h"
-#include "settings/inifile.h"
+#include "data/inifile.h"
 #include "ui_cataloguetab.h"
 #include "ui_tformzxbz.h"
 

@@ -1,4 +1,4 @@
-#include "admin/passwordhash.h"
+#include "data/passwordhash.h"
 #include "admin/tformmmxg.h"
 #include "admin/tformxgjqx.h"
 #include "admin/tformxgxm.h"

@@ -1,4 +1,4 @@
-#include "admin/passwordhash.h"
+#include "data/passwordhash.h"
 #include "admin/tformqcsj.h"
 #include "app/tabsheets.h"
 #include "app/tformdl.h"

@@ -1,4 +1,4 @@
-#include "admin/passwordhash.h"
+#include "data/passwordhash.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "app/tabsheets.h"

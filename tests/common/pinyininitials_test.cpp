@@ -1,4 +1,4 @@
-#include "common/gbk.h"
+#include "data/gbk.h"
 #include "common/pinyininitials.h"
 #include "textcases.h"
 

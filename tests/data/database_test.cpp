@@ -1,5 +1,5 @@
 #include "data/errors.h"
-#include "common/gbk.h"
+#include "data/gbk.h"
 #include "data/values.h"
 #include "fixture.h"
 

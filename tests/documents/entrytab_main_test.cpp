@@ -6,7 +6,7 @@
 #include "documentlines.h"
 #include "documents/tformxgyh.h"
 #include "masterdata/pickdialog.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_salesentrytab.h"
 #include "ui_tformdl.h"

@@ -3,7 +3,7 @@
 #include "common/tbrdateform.h"
 #include "masterdata/tformdcspxx.h"
 #include "platform/datagrid.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "documentlines.h"
 #include "documents/posting.h"
 #include "data/errors.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "documentlines.h"
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_purchaselinequerytab.h"
 #include "ui_salesentrytab.h"

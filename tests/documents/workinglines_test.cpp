@@ -1,6 +1,6 @@
 #include "entrytab_fixture.h"
 
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #include "stockfixture.h"
 
-#include "common/gbk.h"
+#include "data/gbk.h"
 #include "stock/statuspanels.h"
 #include "ui_salesanalysistab.h"
 

@@ -1,6 +1,6 @@
 #include "stockfixture.h"
 
-#include "common/gbk.h"
+#include "data/gbk.h"
 #include "masterdata/tformdccj.h"
 #include "stock/statuspanels.h"
 #include "stock/tformgxkc.h"

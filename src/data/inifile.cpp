@@ -1,4 +1,4 @@
-#include "settings/inifile.h"
+#include "data/inifile.h"
 
 #include "data/errors.h"
 

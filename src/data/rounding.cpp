@@ -1,4 +1,4 @@
-#include "common/rounding.h"
+#include "data/rounding.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "settings/tglobal.h"
+#include "data/tglobal.h"
 
-#include "settings/inifile.h"
+#include "data/inifile.h"
 
 #include <QFileInfo>
 #include <cstdio>
