@@ -145,6 +145,16 @@ TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
             }
         }
 
+        // The inner pages of the summary: its two hidden pages are skipped the same way.
+        pg1->setCurrentWidget(w.TabSheet3);
+        QTabWidget *pgg2 = w.TabSheet3->findChild<QTabWidget *>("pgg2");
+        pgg2->tabBar()->setFocus();
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            EXPECT_EQ(pgg2->currentIndex(), 0);
+        }
+
         // Code that makes a hidden page current is turned back before any start action runs: the
         // master-data tab would clear the goods selection marks on entering.
         pg1->setCurrentWidget(w.TabSheet1);
