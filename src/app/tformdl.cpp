@@ -5,11 +5,13 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/schemaupgrade.h"
 #include "data/tdemodm.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 #include "settings/tglobal.h"
 
+#include <QDir>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -39,9 +41,22 @@ bool TFormdl::FormShow()
 {
     Database &db = *session_.db;
     session_.dm->closeAll();
+    // What an upgrade of an earlier build's file removes is shown before it is committed.
+    db.setUpgradeNotice([this](const QString &text) { session_.prompter->message(text); });
     try {
         db.open(session_.databasePath());
-    } catch (const AppError &e) {
+    } catch (const UnusableDatabase &e) {
+        QString folder = session_.settings->strautobf.trimmed();
+        if (folder.isEmpty())
+            folder = session_.programDir + QStringLiteral("data");
+        session_.prompter->message(
+            QStringLiteral("数据文件 %1 不能使用：%2\n\n程序没有改动这个文件，现在退出。请从自动备份"
+                           "目录 %3 中选一份最近的备份（如 2025010510qmrdemo.mdb），复制到程序目录"
+                           "并改名为 %4，然后再启动程序。")
+                .arg(QDir::toNativeSeparators(session_.databasePath()), e.text(),
+                     QDir::toNativeSeparators(folder), QLatin1String(Session::DatabaseFileName)));
+        return false;
+    } catch (const AppError &) {
         session_.prompter->message(QStringLiteral("data error"));
         return false;
     }

@@ -52,6 +52,8 @@ void Database::open(const QString &path)
     close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("数据库文件不存在: %1").arg(path));
+    // Nothing is written into a file before it passed the header and structure checks.
+    checkFileHeader(path);
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -66,9 +68,16 @@ void Database::open(const QString &path)
                                   "PRAGMA synchronous=FULL;"));
         sqlite3_busy_timeout(db_, 5000);
         registerFunctions(db_);
-        // A file that is not ours (or not a database at all) fails here.
-        execScript(QStringLiteral("SELECT count(*) FROM zgxxb; SELECT count(*) FROM x_djmxlsb;"));
-        upgradeSchema(db_, notice_);
+        checkAndUpgrade(db_, notice_, tick_);
+    } catch (const UnusableDatabase &) {
+        close();
+        throw;
+    } catch (const DbError &e) {
+        const int code = sqlite3_errcode(db_) & 0xff;
+        close();
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            throw UnusableDatabase(QStringLiteral("文件已损坏（%1）").arg(e.text()));
+        throw;
     } catch (...) {
         close();
         throw;

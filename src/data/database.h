@@ -34,6 +34,8 @@ public:
 
     // Shown what an upgrade at open removes, before it is committed.
     void setUpgradeNotice(std::function<void(const QString &)> notice) { notice_ = std::move(notice); }
+    // Called now and then while an open checks a whole file before its upgrade.
+    void setProgressTick(std::function<void()> tick) { tick_ = std::move(tick); }
 
     // Called before the first statement that writes, inside its transaction when there is one:
     // the writes that keep the file consistent are made there, never by the open.
@@ -56,6 +58,7 @@ private:
         sqlite3_stmt *stmt;
     };
     std::vector<Prepared> prepared_; // most recently used last
+    std::function<void()> tick_;
 };
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() was called.
