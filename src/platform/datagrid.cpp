@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/errors.h"
 #include "data/values.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
@@ -314,6 +315,8 @@ void DataGrid::postEdits()
             // has said why, and no exception may leave the grid's event handler.
             try {
                 ds->refresh();
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "%s\n", e.technical().toUtf8().constData());
             } catch (const std::exception &e) {
                 std::fprintf(stderr, "%s\n", e.what());
             }

@@ -13,8 +13,7 @@ void guarded(Prompter &prompter, const std::function<void()> &handler)
     } catch (const DbError &e) {
         // The operator reads what happened and what to do; the technical text is kept for
         // whoever looks into it.
-        if (!e.technical().isEmpty())
-            std::fprintf(stderr, "%s\n", e.technical().toUtf8().constData());
+        std::fprintf(stderr, "%s\n", e.technical().toUtf8().constData());
         prompter.error(e.text());
     } catch (const AppError &e) {
         prompter.error(e.text());
