@@ -36,7 +36,66 @@ int pinyinCollation(void *, int len1, const void *s1, int len2, const void *s2)
 
 } // namespace
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+    for (RowChangeWatcher *w : watchers_)
+        w->detached();
+}
+
+void Database::watch(RowChangeWatcher *w)
+{
+    watchers_.push_back(w);
+}
+
+void Database::unwatch(RowChangeWatcher *w)
+{
+    std::erase(watchers_, w);
+}
+
+void Database::resetWatchers()
+{
+    for (RowChangeWatcher *w : watchers_)
+        w->reset();
+}
+
+void Database::installHooks()
+{
+    sqlite3_update_hook(
+        db_,
+        [](void *self, int, const char *, const char *table, sqlite3_int64 rowid) {
+            for (RowChangeWatcher *w : static_cast<Database *>(self)->watchers_)
+                w->rowChanged(table, rowid);
+        },
+        this);
+    sqlite3_commit_hook(
+        db_,
+        [](void *self) {
+            for (RowChangeWatcher *w : static_cast<Database *>(self)->watchers_)
+                w->committed();
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        db_,
+        [](void *self) {
+            for (RowChangeWatcher *w : static_cast<Database *>(self)->watchers_)
+                w->rolledBack();
+        },
+        this);
+    // A DELETE without WHERE empties a table without reporting its rows; on a watched table
+    // the rows are deleted one by one instead.
+    sqlite3_set_authorizer(
+        db_,
+        [](void *self, int action, const char *table, const char *, const char *, const char *) {
+            if (action == SQLITE_DELETE && table)
+                for (RowChangeWatcher *w : static_cast<Database *>(self)->watchers_)
+                    if (w->watches(table))
+                        return SQLITE_IGNORE;
+            return SQLITE_OK;
+        },
+        this);
+}
 
 void Database::registerFunctions(sqlite3 *db)
 {
@@ -63,6 +122,8 @@ void Database::open(const QString &path)
     }
     db_ = db;
     path_ = path;
+    resetWatchers();
+    installHooks();
     try {
         execScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; "
                                   "PRAGMA synchronous=FULL;"));
@@ -104,6 +165,7 @@ void Database::close()
     sequenceChecked_ = false;
     finalizeStatements();
     if (db_) {
+        resetWatchers();
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }

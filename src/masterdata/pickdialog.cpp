@@ -45,13 +45,17 @@ void PickDialog::bindSearch(QAbstractButton *button, QLineEdit *typing,
 
 void PickDialog::guard(const std::function<void()> &handler) { guarded(*session_.prompter, handler); }
 
-void PickDialog::reopen(const QStringList &lines, const QList<QPair<QString, QString>> &params)
+void PickDialog::reopen(const QStringList &lines, const QList<QPair<QString, QString>> &params,
+                        const std::function<void()> &openRows)
 {
     ds_.close();
     ds_.sql(lines);
     for (const auto &[name, value] : params)
         ds_.param(name).setString(value);
-    ds_.open();
+    if (openRows)
+        openRows();
+    else
+        ds_.open();
 }
 
 bool PickDialog::hasRows() const { return ds_.active() && !ds_.isEmpty(); }

@@ -38,7 +38,9 @@ protected:
     // Runs a handler under the application's error box.
     void guard(const std::function<void()> &handler);
     // Closes the dataset and opens it with a new statement and string parameters.
-    void reopen(const QStringList &lines, const QList<QPair<QString, QString>> &params);
+    // openRows, when given, opens the dataset in place of its statement.
+    void reopen(const QStringList &lines, const QList<QPair<QString, QString>> &params,
+                const std::function<void()> &openRows = {});
     // The dataset is open and holds a row (a delete or an accept has something to act on).
     bool hasRows() const;
     void showEvent(QShowEvent *e) override;
