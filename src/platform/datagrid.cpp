@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QWheelEvent>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -200,9 +201,49 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
             else if (c == 0 && model_.serialColumn())
                 setColumnWidth(c, 40);
         }
+        widenToWholeValues();
         if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
             datasetMoved(ds->recNo());
     });
+}
+
+namespace
+{
+// Document and registration certificate numbers are read and compared character by character:
+// their columns are never narrower than their longest value.
+bool showsWholeValues(const QString &field)
+{
+    return field.compare(QLatin1String("djh"), Qt::CaseInsensitive) == 0 ||
+           field.compare(QLatin1String("zl"), Qt::CaseInsensitive) == 0 ||
+           field.compare(QLatin1String("pzwj"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+void DataGrid::widenToWholeValues()
+{
+    const Dataset *ds = dataset();
+    if (!ds || !ds->active())
+        return;
+    const QFontMetrics fm(font());
+    // Room for the cell's margins and frame on both sides.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    for (int c = 0; c < model_.columnCount(); ++c) {
+        const GridColumn *gc = model_.gridColumn(c);
+        if (!gc || gc->hidden || !showsWholeValues(gc->field))
+            continue;
+        // Many rows share a few values: each distinct text is measured once.
+        QSet<QString> seen;
+        int widest = 0;
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            const QString text = model_.cellText(r, c);
+            if (text.isEmpty() || seen.contains(text))
+                continue;
+            seen.insert(text);
+            widest = std::max(widest, fm.horizontalAdvance(text));
+        }
+        if (widest + margins > columnWidth(c))
+            setColumnWidth(c, widest + margins);
+    }
 }
 
 void DataGrid::setDataset(Dataset *ds)
