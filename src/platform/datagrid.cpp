@@ -231,15 +231,19 @@ void DataGrid::widenToWholeValues()
         const GridColumn *gc = model_.gridColumn(c);
         if (!gc || gc->hidden || !showsWholeValues(gc->field))
             continue;
-        // Many rows share a few values: each distinct text is measured once.
+        // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
+        // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
         int widest = 0;
         for (int r = 0; r < ds->recordCount(); ++r) {
-            const QString text = model_.cellText(r, c);
-            if (text.isEmpty() || seen.contains(text))
+            QString shape = model_.cellText(r, c);
+            for (QChar &ch : shape)
+                if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
+                    ch = QLatin1Char('0');
+            if (shape.isEmpty() || seen.contains(shape))
                 continue;
-            seen.insert(text);
-            widest = std::max(widest, fm.horizontalAdvance(text));
+            widest = std::max(widest, fm.horizontalAdvance(shape));
+            seen.insert(shape);
         }
         if (widest + margins > columnWidth(c))
             setColumnWidth(c, widest + margins);
