@@ -5,23 +5,21 @@
 #include "app/tformmain.h"
 #include "data/database.h"
 #include "data/tdemodm.h"
+#include "platform/keyboard.h"
+#include "platform/programfont.h"
 #include "platform/prompter.h"
 #include "settings/tglobal.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QScreen>
-#include <QStyleFactory>
 #include <cstdio>
 
 int runApplication(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QFont font(QStringLiteral("WenQuanYi Zen Hei"));
-    font.setPixelSize(12);
-    app.setFont(font);
+    applyProgramLook(app);
+    installKeyboardRules();
 
     Session session;
     session.programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');

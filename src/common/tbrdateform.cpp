@@ -2,6 +2,8 @@
 
 #include "ui_tbrdateform.h"
 
+#include "platform/programfont.h"
+
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -10,10 +12,7 @@ TBrDateForm::TBrDateForm(const QDate &today, QWidget *parent)
       ui(std::make_unique<Ui::TBrDateForm>())
 {
     ui->setupUi(this);
-    QFont bold(QStringLiteral("宋体"));
-    bold.setPixelSize(12);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(programFont(12, true));
 
     connect(ui->Calendar, &QCalendarWidget::selectionChanged, this, &TBrDateForm::CalendarChange);
     connect(ui->Calendar, &QCalendarWidget::activated, this, &TBrDateForm::CalendarDblClick);
