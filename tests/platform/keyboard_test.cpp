@@ -273,3 +273,85 @@ TEST(Keyboard, PickListsTypeIntoTheirSearchBoxDownReturnsEnterAccepts)
     EXPECT_TRUE(grid->isAncestorOf(QApplication::focusWidget())); // an editor in the cell
     EXPECT_EQ(d.findChild<QLineEdit *>("Edit1")->text(), "");
 }
+
+TEST_F(MainWindowKeys, AThreeLineSalesDocumentIsEnteredAndSavedFromTheKeyboard)
+{
+    p.sql("insert into x_khmcb(khmc,khdh,khdz,pyzjh,bz) "
+          "values('武汉同济','027-1','武汉','whtj','客户')");
+    p.sql("insert into x_sccjb(sccj,pyzjh) values('甲厂','jc')");
+    for (const char *model : {"A1", "B2", "C3"}) {
+        p.sql(QString("insert into x_spmcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,dw,dj,jhdj) values("
+                      "'镜片','%1','P1','2027-01-01','国械注准1','甲厂','2024-01-01','盒',10,6)")
+                  .arg(model));
+        p.sql(QString("insert into x_jxcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,sl) values("
+                      "'镜片','%1','P1','2027-01-01','国械注准1','甲厂','2024-01-01',100)")
+                  .arg(model));
+    }
+    showPage("TabSheet1");
+    QWidget *tab = main.findChild<QWidget *>("TabSheet1");
+    auto named = [&](const char *name) { return tab->findChild<QWidget *>(name); };
+    int keys = 0, enters = 0, tabs = 0; // every key; Enter and Tab keys that only move the focus
+    auto key = [&](int k, Qt::KeyboardModifiers mods = {}) {
+        press(k, mods);
+        ++keys;
+    };
+    auto text = [&](const QString &t) {
+        type(t);
+        keys += int(t.size());
+    };
+    auto enterTimes = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            key(Qt::Key_Return);
+            ++enters;
+        }
+    };
+    // Tab (or Shift+Tab) to a control, as a clerk would.
+    auto tabTo = [&](QWidget *target, bool back) {
+        for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i) {
+            key(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            ++tabs;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), target);
+    };
+    // The goods list opens for every pick: Enter in it takes the row under the cursor.
+    auto pickGoods = [&](QDialog &d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        key(Qt::Key_Return);
+        QApplication::setActiveWindow(&main);
+        return d.result();
+    };
+
+    named("Edit1")->setFocus();
+    enterTimes(1); // date → party
+    text("whtj");
+    key(Qt::Key_Return); // the one match fills party, telephone, address
+    EXPECT_EQ(focusName(), "Edit4");
+    enterTimes(6); // telephone, address, remark, biller, salesperson, storage
+    for (const char *model : {"a1", "b2", "c3"}) {
+        ASSERT_EQ(focusName(), "Edit6");
+        text(model);
+        p.prompter.dialogs.push_back(pickGoods);
+        key(Qt::Key_Return); // the goods list, and its row
+        EXPECT_EQ(focusName(), "Edit7");
+        enterTimes(3); // name, unit, price
+        text("2");
+        enterTimes(2);       // quantity, amount
+        key(Qt::Key_Return); // the manufacturer's one match
+        EXPECT_EQ(focusName(), "Edit36");
+        enterTimes(4); // batch, expiry, licence, registration
+        ASSERT_EQ(focusName(), "BitBtn5");
+        key(Qt::Key_Return); // "输入完一行确定"
+        tabTo(named("Edit6"), true);
+    }
+    EXPECT_EQ(p.count("x_djmxlsb"), 3);
+    tabTo(named("BitBtn2"), false);
+    key(Qt::Key_Return); // "保存整张单据"
+    EXPECT_EQ(p.count("x_djmxb"), 3);
+    EXPECT_EQ(p.count("x_djhzb"), 1);
+    EXPECT_EQ(p.scalar("select khmc from x_djhzb"), "武汉同济");
+    std::printf("keystrokes for a 3-line sales document: %d; only moving the focus: %d Enter, "
+                "%d Tab or Shift+Tab\n",
+                keys, enters, tabs);
+    RecordProperty("keystrokes", keys);
+}
