@@ -8,6 +8,7 @@
 #include "data/schemaupgrade.h"
 #include "data/tdemodm.h"
 #include "platform/guard.h"
+#include "platform/programfont.h"
 #include "platform/prompter.h"
 #include "settings/tglobal.h"
 
@@ -21,13 +22,12 @@ TFormdl::TFormdl(Session &session, QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Formdl"));
-    QFont f = font();
-    f.setPixelSize(14);
-    setFont(f);
+    setFont(programFont(14));
     // No system menu and no close box: the dialog is left through its two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui->ComboBox1->setCompleter(nullptr);
     ui->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ui->ComboBox1->installEventFilter(this);
     ui->ComboBox1->lineEdit()->installEventFilter(this);
     onClick(ui->BitBtn1, *session_.prompter, [this] { BitBtn1Click(); });
     onClick(ui->BitBtn2, *session_.prompter, [this] { BitBtn2Click(); });
@@ -124,7 +124,9 @@ void TFormdl::reject()
 
 bool TFormdl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
+    // The combo box has the focus and hands its keys to its edit line: Enter is caught on both.
+    if ((watched == ui->ComboBox1 || watched == ui->ComboBox1->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ui->Edit1->setFocus();

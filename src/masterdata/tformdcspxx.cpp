@@ -29,6 +29,7 @@ TFormdcspxx::TFormdcspxx(Session &session, QWidget *owner)
               {"pyzjh", "拼音助记符", 80}},
              ui->BitBtn1, ui->BitBtn2, RowNumbers | FixedSize);
     bindSearch(ui->BitBtn3, ui->Edit1, [this] { BitBtn3Click(); });
+    typeIntoSearch(ui->Edit1);
     connect(ui->BitBtn4, &QPushButton::clicked, this, [this] { guard([this] { BitBtn4Click(); }); });
 }
 

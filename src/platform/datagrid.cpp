@@ -4,7 +4,9 @@
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/values.h"
+#include "platform/gridheader.h"
 #include "platform/guard.h"
+#include "platform/keyboard.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
@@ -175,12 +177,17 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
 {
+    setHorizontalHeader(new GridHeader(this));
     setModel(&model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setAlternatingRowColors(true);
+    // Tab and Shift+Tab leave the grid for the next and the previous control; Enter and the
+    // arrows move between its cells.
+    setTabKeyNavigation(false);
+    installKeyboardRules();
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);

@@ -1,6 +1,7 @@
 #include "platform/guard.h"
 
 #include "data/errors.h"
+#include "platform/keyboard.h"
 #include "platform/prompter.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,8 @@ void guarded(Prompter &prompter, const std::function<void()> &handler)
 
 void onClick(QAbstractButton *button, Prompter &prompter, std::function<void()> handler)
 {
+    // Every form wires its buttons here: the keyboard rules are in place wherever one exists.
+    installKeyboardRules();
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [&prompter, handler = std::move(handler)] { guarded(prompter, handler); });
 }
