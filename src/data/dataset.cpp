@@ -250,6 +250,23 @@ void Dataset::open()
     Q_EMIT currentChanged(current_);
 }
 
+void Dataset::openRows(const QStringList &names, const QStringList &declared,
+                       std::vector<std::vector<QVariant>> rows)
+{
+    close();
+    names_ = names;
+    declared_ = declared;
+    dateTime_.assign(size_t(names.size()), false);
+    for (int c = 0; c < declared.size(); ++c)
+        dateTime_[size_t(c)] = declared[c].startsWith(QLatin1String("DATETIME"));
+    rows_ = std::move(rows);
+    active_ = true;
+    current_ = rows_.empty() ? -1 : 0;
+    eof_ = rows_.empty();
+    Q_EMIT reset();
+    Q_EMIT currentChanged(current_);
+}
+
 void Dataset::refresh()
 {
     const int row = current_;

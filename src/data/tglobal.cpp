@@ -16,7 +16,7 @@ const TGlobal::Key TGlobal::keys[25] = {
     {"strdyfs2", &TGlobal::strdyfs2, "N"},
     {"str_gsmc", &TGlobal::str_gsmc, "Orvane软件"},
     {"str_gsdh", &TGlobal::str_gsdh, "0571-88000000"},
-    {"str_gsdz", &TGlobal::str_gsdz, "请在“在线帮助”页填写公司地址"},
+    {"str_gsdz", &TGlobal::str_gsdz, "请在“基础数据管理”页填写公司地址"},
     {"str_ywy", &TGlobal::str_ywy, ""},
     {"str_kc", &TGlobal::str_kc, "Y"},
     {"strws", &TGlobal::strws, "2"},

@@ -238,8 +238,7 @@ void EntryTabBase::PickGoodsBatch()
 {
     Dataset &q = session_.dm->qdcsp;
     q.close();
-    // A contains search can use no index; walking the goods in index order only to sort them
-    // costs a row fetch per batch, so the goods are read straight through.
+    // The statement stays for a later reopen; the rows come from the index in memory.
     q.sql(
         {QStringLiteral(
              "select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
@@ -256,7 +255,7 @@ void EntryTabBase::PickGoodsBatch()
     const QString pattern = likeContains(c_.model->text());
     for (const char *name : {"spmc", "pyzjh", "xhgg"})
         q.param(QLatin1String(name)).setString(pattern);
-    q.open();
+    session_.dm->batches.open(q, c_.model->text(), false, BatchIndex::Order::NameModelBatch);
     if (q.isEmpty()) {
         q.close();
         focus(c_.name);

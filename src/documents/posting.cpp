@@ -152,8 +152,12 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
         if (!kind.sales)
             setBatchPrice(qin, "jhdj", lines);
 
+        // A stock row left without its goods row (older or restored data) is the batch's own.
         qin.sql({QStringLiteral("insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq) "
-                                "values(:spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq )")});
+                                "select :spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq "
+                                "where not exists (select 1 from x_jxcb where spmc= :spmc and "
+                                "xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
+                                "sccj= :sccj and scrq= :scrq)")});
         bindNewBatch(qin, lines);
         qin.param(QStringLiteral("sl")).setFloat(0);
         qin.param(QStringLiteral("je")).setFloat(0);

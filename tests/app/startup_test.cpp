@@ -276,3 +276,14 @@ TEST_F(StartupTest, ReopenFromTheSalesLineQueryShowsTheEntryTabWithItsLines)
     EXPECT_TRUE(p.prompter.questions().isEmpty());
     EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join("|").toStdString();
 }
+
+TEST_F(StartupTest, DefaultCompanyAddressNamesTheTabWhereItIsSet)
+{
+    const QString defaultAddress = TGlobal(p.dir() + "fresh.ini").str_gsdz;
+    QWidget *page = main.findChild<QLineEdit *>("Edit31");
+    while (page && main.ui->pg1->indexOf(page) < 0)
+        page = page->parentWidget();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(defaultAddress,
+              "请在“" + main.ui->pg1->tabText(main.ui->pg1->indexOf(page)) + "”页填写公司地址");
+}

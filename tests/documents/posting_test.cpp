@@ -199,6 +199,34 @@ TEST_F(PostingTest, BatchWithoutStockRowMovesNothingAndGetsNone)
     EXPECT_EQ(p.count("x_djmxb"), 1);
 }
 
+TEST_F(PostingTest, ANewBatchWhoseStockRowExistsKeepsThatOneRow)
+{
+    // Stock rows left without their goods rows (older or restored data): a purchase and a sale.
+    DocLine in = purchaseLine();
+    DocLine out;
+    out.ph = "B2";
+    for (const DocLine *l : {&in, &out}) {
+        Dataset q(p.db, "fixture");
+        q.sql({"insert into x_jxcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,sl,je) "
+               "values(:spmc,:xhgg,:ph,:yxrq,:pzwj,:sccj,:scrq,7,21)"});
+        bindKey(q, *l);
+        q.exec();
+    }
+    addLine(p, in);
+    DocumentHeader h = purchaseHeader();
+    h.totalQuantity = "10";
+    h.totalAmount = "50";
+    ASSERT_TRUE(savePurchase(h));
+    p.sql("delete from x_djmxlsb"); // the tab starts the next document
+    addLine(p, out);
+    ASSERT_TRUE(saveSales());
+
+    EXPECT_EQ(p.count("x_spmcb"), 2); // the goods rows are made
+    EXPECT_EQ(p.count("x_jxcb"), 2);  // the stock rows are the old ones, moved
+    EXPECT_EQ(stockOf(p, in), (QStringList{"17", "71"}));
+    EXPECT_EQ(stockOf(p, out), (QStringList{"5", "21"}));
+}
+
 TEST_F(PostingTest, ResavingANumberTakesTheOldLinesBackFirst)
 {
     DocLine l = purchaseLine();
