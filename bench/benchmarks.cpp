@@ -5,15 +5,15 @@
 //     cmake -S . -B build -DORVANE_BENCHMARKS=ON && cmake --build build --target orvane_bench
 //     build/orvane_bench [--benchmark_filter=StockReport]
 
-#include "accounts/reconciliation.h"
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "benchprogram.h"
 #include "data/values.h"
-#include "documents/posting.h"
+#include "domain/accounts/reconciliation.h"
+#include "domain/documents/posting.h"
 #include "makebigdb.h"
-#include "masterdata/modalresult.h"
+#include "platform/modalresult.h"
 #include "rawstatement.h"
 #include "rawtwins.h"
 #include "ui_documentsummarytab.h"

@@ -1,9 +1,9 @@
 #pragma once
-#include "data/session.h"
 #include "data/database.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
-#include "platform/prompter.h"
 #include "data/tglobal.h"
+#include "platform/prompter.h"
 
 #include <QString>
 #include <memory>

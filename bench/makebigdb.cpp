@@ -1,10 +1,10 @@
 #include "makebigdb.h"
 
-#include "data/passwordhash.h"
-#include "common/pinyininitials.h"
-#include "data/rounding.h"
 #include "data/database.h"
+#include "data/passwordhash.h"
+#include "data/rounding.h"
 #include "data/schemasetup.h"
+#include "domain/pinyininitials.h"
 #include "rawstatement.h"
 
 #include <QDir>

@@ -1,15 +1,15 @@
 #include "accounts/batchstatements.h"
 
-#include "data/session.h"
-#include "common/capitals.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
+#include "data/tglobal.h"
 #include "data/values.h"
 #include "documents/blankforms.h"
-#include "documents/linequeryconditions.h"
+#include "domain/capitals.h"
+#include "domain/documents/linequeryconditions.h"
 #include "platform/reportengine.h"
-#include "data/tglobal.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,12 +1,12 @@
 #include "accounts/batchstatementtab.h"
 #include "ui_batchstatementtab.h"
 
-#include "app/rights.h"
 #include "data/session.h"
-#include "common/datepickerfield.h"
-#include "common/gridexport.h"
 #include "data/tdemodm.h"
 #include "documents/blankforms.h"
+#include "domain/rights.h"
+#include "platform/datepickerfield.h"
+#include "platform/gridexport.h"
 #include "platform/guard.h"
 
 #include <QCursor>

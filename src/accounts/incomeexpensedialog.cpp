@@ -1,14 +1,14 @@
 #include "accounts/incomeexpensedialog.h"
 #include "ui_incomeexpensedialog.h"
 
-#include "accounts/incomeexpense.h"
-#include "data/session.h"
-#include "common/datepickerfield.h"
-#include "common/numbering.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
+#include "domain/accounts/incomeexpense.h"
+#include "domain/numbering.h"
 #include "masterdata/pickprotocol.h"
+#include "platform/datepickerfield.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 

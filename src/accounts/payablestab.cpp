@@ -1,13 +1,13 @@
 #include "accounts/payablestab.h"
 #include "ui_payablestab.h"
 
-#include "accounts/incomeexpense.h"
 #include "accounts/receivablequeries.h"
-#include "app/rights.h"
 #include "data/session.h"
-#include "common/datepickerfield.h"
-#include "common/gridexport.h"
 #include "data/values.h"
+#include "domain/accounts/incomeexpense.h"
+#include "domain/rights.h"
+#include "platform/datepickerfield.h"
+#include "platform/gridexport.h"
 #include "platform/guard.h"
 
 PayablesTab::PayablesTab(Session &session, QWidget *parent)

@@ -1,9 +1,9 @@
 #include "accounts/receivablequeries.h"
 
-#include "accounts/incomeexpense.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
+#include "domain/accounts/incomeexpense.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/datagrid.h"
 

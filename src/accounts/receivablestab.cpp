@@ -1,12 +1,12 @@
 #include "accounts/receivablestab.h"
 #include "ui_receivablestab.h"
 
-#include "accounts/incomeexpense.h"
 #include "accounts/receivablequeries.h"
 #include "data/session.h"
-#include "common/datepickerfield.h"
-#include "common/gridexport.h"
 #include "data/values.h"
+#include "domain/accounts/incomeexpense.h"
+#include "platform/datepickerfield.h"
+#include "platform/gridexport.h"
 #include "platform/guard.h"
 
 ReceivablesTab::ReceivablesTab(Session &session, QWidget *parent)

@@ -1,10 +1,10 @@
 #include "accounts/reconciliationarchive.h"
 
 #include "accounts/reconciliationprint.h"
-#include "data/session.h"
-#include "data/rounding.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/rounding.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
 #include "masterdata/pickprotocol.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "accounts/reconciliation.h"
+#include "domain/accounts/reconciliation.h"
 
 #include <QString>
 

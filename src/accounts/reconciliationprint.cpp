@@ -1,12 +1,12 @@
 #include "accounts/reconciliationprint.h"
 
-#include "data/session.h"
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
+#include "data/tglobal.h"
 #include "data/values.h"
 #include "documents/printing.h"
-#include "data/tglobal.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "accounts/tformxgcwdz.h"
 #include "ui_tformxgcwdz.h"
 
-#include "masterdata/modalresult.h"
+#include "platform/modalresult.h"
 
 TFormxgcwdz::TFormxgcwdz(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::TFormxgcwdz>())
 {

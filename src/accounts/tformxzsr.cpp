@@ -1,8 +1,8 @@
 #include "accounts/tformxzsr.h"
 
-#include "accounts/incomeexpense.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
+#include "domain/accounts/incomeexpense.h"
 
 TFormxzsr::TFormxzsr(Session &session, QWidget *owner)
     : IncomeExpenseDialog(session,

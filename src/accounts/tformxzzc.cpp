@@ -1,8 +1,8 @@
 #include "accounts/tformxzzc.h"
 
-#include "accounts/incomeexpense.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
+#include "domain/accounts/incomeexpense.h"
 
 TFormxzzc::TFormxzzc(Session &session, QWidget *owner)
     : IncomeExpenseDialog(session,

@@ -1,13 +1,13 @@
 #include "admin/tformmmxg.h"
 #include "ui_tformmmxg.h"
 
-#include "admin/operators.h"
-#include "app/rights.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
-#include "masterdata/modalresult.h"
+#include "domain/admin/operators.h"
+#include "domain/rights.h"
 #include "platform/guard.h"
+#include "platform/modalresult.h"
 #include "platform/prompter.h"
 
 TFormmmxg::TFormmmxg(Session &session, QWidget *parent)

@@ -1,11 +1,11 @@
 #include "admin/tformqcsj.h"
 #include "ui_tformqcsj.h"
 
-#include "admin/clearing.h"
-#include "app/rights.h"
 #include "data/session.h"
-#include "common/datepickerfield.h"
 #include "data/values.h"
+#include "domain/admin/clearing.h"
+#include "domain/rights.h"
+#include "platform/datepickerfield.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 

@@ -1,7 +1,7 @@
 #include "admin/tformxgjqx.h"
 #include "ui_tformxgjqx.h"
 
-#include "masterdata/modalresult.h"
+#include "platform/modalresult.h"
 
 TFormxgjqx::TFormxgjqx(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormxgjqx>())
 {

@@ -1,7 +1,7 @@
 #include "admin/tformxgxm.h"
 #include "ui_tformxgxm.h"
 
-#include "masterdata/modalresult.h"
+#include "platform/modalresult.h"
 
 TFormxgxm::TFormxgxm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormxgxm>())
 {

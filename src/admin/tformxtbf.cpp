@@ -1,10 +1,10 @@
 #include "admin/tformxtbf.h"
 #include "ui_tformxtbf.h"
 
-#include "admin/backup.h"
-#include "admin/operators.h"
 #include "admin/tqdljfm.h"
 #include "data/session.h"
+#include "domain/admin/backup.h"
+#include "domain/admin/operators.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 

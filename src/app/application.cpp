@@ -1,15 +1,15 @@
 #include "app/application.h"
 
 #include "app/instancelock.h"
-#include "data/session.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "data/database.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
+#include "data/tglobal.h"
 #include "platform/keyboard.h"
 #include "platform/programfont.h"
 #include "platform/prompter.h"
-#include "data/tglobal.h"
 
 #include <QApplication>
 #include <QDir>

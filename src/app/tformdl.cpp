@@ -1,16 +1,16 @@
 #include "app/tformdl.h"
 #include "ui_tformdl.h"
 
-#include "data/passwordhash.h"
-#include "data/session.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/passwordhash.h"
 #include "data/schemaupgrade.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
+#include "data/tglobal.h"
 #include "platform/guard.h"
 #include "platform/programfont.h"
 #include "platform/prompter.h"
-#include "data/tglobal.h"
 
 #include <QDir>
 #include <QFont>

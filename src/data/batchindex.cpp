@@ -1,8 +1,8 @@
 #include "data/batchindex.h"
 
-#include "data/gbk.h"
 #include "data/dataset.h"
 #include "data/errors.h"
+#include "data/gbk.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "data/database.h"
 
+#include "data/errors.h"
 #include "data/gbk.h"
 #include "data/rounding.h"
-#include "data/errors.h"
 #include "data/schemaupgrade.h"
 
 #include <QFileInfo>

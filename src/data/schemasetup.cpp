@@ -1,8 +1,8 @@
 #include "data/schemasetup.h"
 
-#include "data/passwordhash.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/passwordhash.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "documents/blankforms.h"
 
 #include "data/session.h"
-#include "platform/prompter.h"
 #include "data/tglobal.h"
+#include "platform/prompter.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "documents/reopening.h"
-#include "documents/workinglines.h"
+#include "domain/documents/reopening.h"
+#include "domain/documents/workinglines.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,10 +1,10 @@
 #include "documents/linequery.h"
 
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
-#include "documents/linequeryconditions.h"
+#include "domain/documents/linequeryconditions.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/prompter.h"
 

@@ -2,9 +2,9 @@
 
 #include "data/session.h"
 #include "data/tdemodm.h"
-#include "platform/gridfinder.h"
-#include "platform/focusbutton.h"
 #include "platform/datagrid.h"
+#include "platform/focusbutton.h"
+#include "platform/gridfinder.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 #include "documents/printing.h"
 
-#include "data/session.h"
-#include "common/capitals.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
+#include "data/tglobal.h"
 #include "data/values.h"
+#include "domain/capitals.h"
 #include "platform/prompter.h"
 #include "platform/report.h"
 #include "platform/reportengine.h"
-#include "data/tglobal.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,5 +1,5 @@
 #pragma once
-#include "documents/posting.h"
+#include "domain/documents/posting.h"
 
 #include <QString>
 #include <functional>

@@ -1,13 +1,13 @@
 #include "documents/purchaseentrytab.h"
 #include "ui_purchaseentrytab.h"
 
-#include "app/rights.h"
-#include "data/session.h"
-#include "common/numbering.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
-#include "documents/posting.h"
+#include "domain/documents/posting.h"
+#include "domain/numbering.h"
+#include "domain/rights.h"
 #include "platform/guard.h"
 
 PurchaseEntryTab::PurchaseEntryTab(Session &session, QWidget *parent)

@@ -1,14 +1,14 @@
 #include "documents/purchaselinequerytab.h"
 #include "ui_purchaselinequerytab.h"
 
-#include "app/rights.h"
 #include "data/session.h"
-#include "common/gridexport.h"
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"
 #include "documents/printing.h"
 #include "documents/purchaseentrytab.h"
-#include "documents/reopening.h"
+#include "domain/documents/reopening.h"
+#include "domain/rights.h"
+#include "platform/gridexport.h"
 #include "platform/guard.h"
 
 PurchaseLineQueryTab::PurchaseLineQueryTab(Session &session, QWidget *parent)

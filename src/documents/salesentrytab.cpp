@@ -1,19 +1,19 @@
 #include "documents/salesentrytab.h"
 #include "ui_salesentrytab.h"
 
-#include "accounts/receipts.h"
-#include "data/session.h"
-#include "common/numbering.h"
-#include "common/numerickeyfilter.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
+#include "data/tglobal.h"
 #include "data/values.h"
 #include "documents/blankforms.h"
-#include "documents/posting.h"
 #include "documents/printing.h"
 #include "documents/workinglineedit.h"
+#include "domain/accounts/receipts.h"
+#include "domain/documents/posting.h"
+#include "domain/numbering.h"
 #include "platform/guard.h"
-#include "data/tglobal.h"
+#include "platform/numerickeyfilter.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -142,9 +142,11 @@ void SalesEntryTab::BitBtn9Click()
         if (box)
             setItems(box, staff);
 
-    const QString number = session_.settings->s_djhbh == QStringLiteral("是")
-                               ? NextSalesNumberForDate(session_, u.Edit1)
-                               : NextSalesNumber(session_);
+    const bool numberByDate = session_.settings->s_djhbh == QStringLiteral("是");
+    if (numberByDate && u.Edit1->text().isEmpty())
+        u.Edit1->setText(dateText(session_.today()));
+    const QString number = numberByDate ? NextSalesNumberForDate(session_, u.Edit1->text())
+                                        : NextSalesNumber(session_);
     u.Edit2->setText(number);
     u.Edit74->setText(number);
     for (QLineEdit *box : {u.Edit73, u.Edit37, u.Edit3, u.Edit4, u.Edit5, u.Edit6, u.Edit7, u.Edit8,

@@ -2,13 +2,13 @@
 #include "ui_saleslinequerytab.h"
 
 #include "data/session.h"
-#include "common/gridexport.h"
 #include "data/tdemodm.h"
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"
 #include "documents/printing.h"
-#include "documents/reopening.h"
 #include "documents/salesentrytab.h"
+#include "domain/documents/reopening.h"
+#include "platform/gridexport.h"
 #include "platform/guard.h"
 
 #include <QKeyEvent>

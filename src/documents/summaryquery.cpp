@@ -2,7 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/tdemodm.h"
-#include "documents/linequeryconditions.h"
+#include "domain/documents/linequeryconditions.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include "documents/tformxgyh.h"
 #include "ui_tformxgyh.h"
 
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
-#include "masterdata/pickdialog.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/guard.h"
+#include "platform/pickdialog.h"
 
 #include <QScreen>
 

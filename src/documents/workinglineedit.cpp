@@ -1,16 +1,16 @@
 #include "documents/workinglineedit.h"
 
-#include "data/session.h"
-#include "common/pinyininitials.h"
 #include "data/dataset.h"
 #include "data/errors.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
+#include "data/tglobal.h"
 #include "data/values.h"
 #include "documents/tformxgyh.h"
-#include "documents/workinglines.h"
-#include "masterdata/pickdialog.h"
+#include "domain/documents/workinglines.h"
+#include "domain/pinyininitials.h"
+#include "platform/pickdialog.h"
 #include "platform/prompter.h"
-#include "data/tglobal.h"
 #include "ui_tformxgyh.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include "admin/tformqdlj2.h"
 #include "admin/tformxtbf.h"
 #include "admin/tformzxbz.h"
-#include "data/session.h"
-#include "documents/blankforms.h"
-#include "common/pinyininitials.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
+#include "data/tglobal.h"
+#include "documents/blankforms.h"
+#include "domain/pinyininitials.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "data/tglobal.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,34 +1,15 @@
 #include "masterdata/pickprotocol.h"
 
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
-#include "masterdata/pickdialog.h"
 #include "masterdata/tformdccj.h"
 #include "masterdata/tformdckcxx.h"
 #include "masterdata/tformdckhxx.h"
 #include "masterdata/tformdcspxx.h"
 #include "masterdata/tformdczyxx.h"
+#include "platform/pickdialog.h"
 #include "platform/prompter.h"
-
-QString likeEscaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
-
-QString likeContains(const QString &text)
-{
-    return QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%');
-}
-
-QString likePrefix(const QString &text) { return likeEscaped(text) + QLatin1Char('%'); }
 
 PickOutcome runPick(Session &session, Dataset &lookup, bool takeSingleMatch,
                     const std::function<std::unique_ptr<QDialog>()> &makeDialog,
@@ -85,4 +66,20 @@ PickOutcome pickPhrase(Session &session, QWidget *owner, const CopyRow &copy)
 {
     return runPick(session, session.dm->qzy, true,
                    [&] { return std::make_unique<TFormdczyxx>(session, owner); }, copy);
+}
+
+PickOutcome pickPartyMatching(Session &session, QWidget *owner, const QString &pattern,
+                              bool suppliers, const CopyRow &copy)
+{
+    Dataset &q = session.dm->qdckh;
+    q.sql({"select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh like :pyzjh "
+           "escape char(92)) and bz= :bz order by khmc collate pinyin "});
+    q.param("khmc").setString(pattern);
+    q.param("pyzjh").setString(pattern);
+    q.param("bz").setString(suppliers ? QStringLiteral("供应商") : QStringLiteral("客户"));
+    q.open();
+    const PickOutcome outcome = pickParty(session, owner, suppliers, copy);
+    if (outcome == PickOutcome::NoMatch)
+        q.close();
+    return outcome;
 }

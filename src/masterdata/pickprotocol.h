@@ -1,4 +1,6 @@
 #pragma once
+#include "domain/likepatterns.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -8,13 +10,6 @@ class QDialog;
 class QWidget;
 class Session;
 class TFormdcspxx;
-
-// LIKE patterns made from what the operator typed. The wildcards "%" and "_" in the text match
-// themselves, so the statement must name the escape character after each such LIKE:
-//     "khmc like :khmc escape char(92)"
-QString likeEscaped(const QString &text);
-QString likeContains(const QString &text); // "%" + text + "%"
-QString likePrefix(const QString &text);   // text + "%"
 
 // How a pick ended. A caller copies the dataset's current row for TakenDirectly and Chosen.
 enum class PickOutcome {
@@ -47,3 +42,8 @@ PickOutcome pickStockRow(Session &session, QWidget *owner, const CopyRow &copy);
 // Manufacturers on qdccj and summary phrases on qzy.
 PickOutcome pickManufacturer(Session &session, QWidget *owner, const CopyRow &copy);
 PickOutcome pickPhrase(Session &session, QWidget *owner, const CopyRow &copy);
+
+// Looks up the customers (or suppliers) whose name or search code matches the LIKE pattern on
+// qdckh and runs the pick protocol on them; a lookup without a match is closed again.
+PickOutcome pickPartyMatching(Session &session, QWidget *owner, const QString &pattern,
+                              bool suppliers, const CopyRow &copy);

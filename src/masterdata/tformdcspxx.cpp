@@ -1,8 +1,8 @@
 #include "masterdata/tformdcspxx.h"
 #include "ui_tformdcspxx.h"
 
-#include "data/session.h"
 #include "data/database.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/prompter.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "masterdata/pickdialog.h"
+#include "platform/pickdialog.h"
 
 #include <memory>
 

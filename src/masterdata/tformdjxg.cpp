@@ -1,7 +1,7 @@
 #include "masterdata/tformdjxg.h"
 #include "ui_tformdjxg.h"
 
-#include "masterdata/modalresult.h"
+#include "platform/modalresult.h"
 
 TFormdjxg::TFormdjxg(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormdjxg>())
 {

@@ -1,7 +1,7 @@
 #include "masterdata/tformkhcxts.h"
 #include "ui_tformkhcxts.h"
 
-#include "masterdata/modalresult.h"
+#include "platform/modalresult.h"
 
 TFormkhcxts::TFormkhcxts(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormkhcxts>())
 {

@@ -1,7 +1,7 @@
 #include "masterdata/tformkhxg.h"
 #include "ui_tformkhxg.h"
 
-#include "masterdata/modalresult.h"
+#include "platform/modalresult.h"
 
 TFormkhxg::TFormkhxg(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormkhxg>())
 {

@@ -1,7 +1,7 @@
 #include "masterdata/tformspxxcx.h"
 #include "ui_tformspxxcx.h"
 
-#include "masterdata/modalresult.h"
+#include "platform/modalresult.h"
 
 TFormspxxcx::TFormspxxcx(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFormspxxcx>())
 {

@@ -1,9 +1,9 @@
 #include "platform/gridfinder.h"
 
-#include "data/session.h"
 #include "data/dataset.h"
-#include "platform/gridfinddialog.h"
+#include "data/session.h"
 #include "platform/datagrid.h"
+#include "platform/gridfinddialog.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 

@@ -7,8 +7,6 @@
 #include <QMessageBox>
 #include <QUrl>
 
-QString Prompter::appTitle() { return QStringLiteral("Orvane药品医疗器械隐形眼镜进销存软件 "); }
-
 static QString captionOr(const QString &caption)
 {
     return caption.isEmpty() ? Prompter::appTitle() : caption;

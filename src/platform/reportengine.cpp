@@ -1,8 +1,8 @@
 #include "platform/reportengine.h"
 
-#include "common/capitals.h"
 #include "data/errors.h"
 #include "data/values.h"
+#include "domain/capitals.h"
 
 #include <QRegularExpression>
 #include <cmath>

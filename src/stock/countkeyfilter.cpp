@@ -1,6 +1,6 @@
 #include "stock/countkeyfilter.h"
 
-#include "common/numerickeyfilter.h"
+#include "platform/numerickeyfilter.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

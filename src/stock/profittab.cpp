@@ -1,13 +1,13 @@
 #include "stock/profittab.h"
 #include "ui_profittab.h"
 
-#include "app/rights.h"
-#include "data/session.h"
-#include "common/gridexport.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
+#include "domain/rights.h"
 #include "masterdata/pickprotocol.h"
+#include "platform/gridexport.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 

@@ -1,17 +1,17 @@
 #include "stock/tformckpd.h"
 #include "ui_tformckpd.h"
 
-#include "app/rights.h"
-#include "data/session.h"
-#include "common/datepickerfield.h"
-#include "common/gridexport.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
+#include "domain/rights.h"
+#include "domain/stock/stocktaking.h"
 #include "masterdata/pickprotocol.h"
+#include "platform/datepickerfield.h"
+#include "platform/gridexport.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "stock/stocktaking.h"
 #include "stock/tformxzpd.h"
 
 #include <QShowEvent>

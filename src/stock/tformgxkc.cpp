@@ -1,14 +1,14 @@
 #include "stock/tformgxkc.h"
 #include "ui_tformgxkc.h"
 
-#include "app/rights.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/values.h"
+#include "domain/rights.h"
+#include "domain/stock/batchstock.h"
+#include "domain/stock/stocktaking.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "stock/batchstock.h"
-#include "stock/stocktaking.h"
 
 TFormgxkc::TFormgxkc(Session &session, QWidget *owner)
     : QDialog(owner), ui(std::make_unique<Ui::TFormgxkc>()), session_(session)

@@ -1,17 +1,17 @@
 #include "stock/tformxzpd.h"
 #include "ui_tformxzpd.h"
 
-#include "app/rights.h"
-#include "data/session.h"
 #include "data/dataset.h"
+#include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
+#include "domain/rights.h"
+#include "domain/stock/batchstock.h"
+#include "domain/stock/stocktaking.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "stock/batchstock.h"
 #include "stock/countkeyfilter.h"
-#include "stock/stocktaking.h"
 
 #include <QShowEvent>
 

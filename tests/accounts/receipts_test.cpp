@@ -1,9 +1,9 @@
-#include "accounts/tformxzhk.h"
 #include "data/dataset.h"
 #include "documents/documentsummarytab.h"
+#include "documents/tformxzhk.h"
 #include "fixture.h"
-#include "masterdata/pickdialog.h"
 #include "platform/datagrid.h"
+#include "platform/pickdialog.h"
 #include "ui_documentsummarytab.h"
 #include "ui_tformxzhk.h"
 

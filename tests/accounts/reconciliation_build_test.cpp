@@ -1,6 +1,6 @@
-#include "accounts/reconciliation.h"
 #include "data/errors.h"
 #include "data/tdemodm.h"
+#include "domain/accounts/reconciliation.h"
 #include "reconciliation_fixture.h"
 
 #include <variant>

@@ -2,11 +2,11 @@
 #include "accounts/tformcwskgl.h"
 #include "accounts/tformcwskgl_fk.h"
 #include "data/tdemodm.h"
+#include "data/tglobal.h"
 #include "platform/datagrid.h"
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
 #include "reconciliation_fixture.h"
-#include "data/tglobal.h"
 #include "ui_reconciliationform.h"
 
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "fixture.h"
 
-#include "admin/backup.h"
 #include "admin/tformxtbf.h"
+#include "domain/admin/backup.h"
 #include "masterdata/cataloguetab.h"
 #include "ui_cataloguetab.h"
 #include "ui_tformxtbf.h"
 
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "fixture.h"
 
-#include "admin/clearing.h"
 #include "admin/tformqcsj.h"
 #include "data/errors.h"
+#include "domain/admin/clearing.h"
 #include "masterdata/cataloguetab.h"
 #include "ui_cataloguetab.h"
 #include "ui_tformqcsj.h"

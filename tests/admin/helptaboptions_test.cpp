@@ -1,8 +1,8 @@
 #include "fixture.h"
 
 #include "admin/tformzxbz.h"
-#include "masterdata/cataloguetab.h"
 #include "data/inifile.h"
+#include "masterdata/cataloguetab.h"
 #include "ui_cataloguetab.h"
 #include "ui_tformzxbz.h"
 

@@ -1,7 +1,7 @@
-#include "data/passwordhash.h"
 #include "admin/tformmmxg.h"
 #include "admin/tformxgjqx.h"
 #include "admin/tformxgxm.h"
+#include "data/passwordhash.h"
 #include "masterdata/masterdatatabtest.h"
 #include "ui_tformmmxg.h"
 #include "ui_tformxgjqx.h"

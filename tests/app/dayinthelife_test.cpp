@@ -4,7 +4,7 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "documents/documentlines.h"
-#include "masterdata/pickdialog.h"
+#include "platform/pickdialog.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_salesentrytab.h"
 #include "ui_stockreporttab.h"

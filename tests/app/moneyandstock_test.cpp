@@ -1,12 +1,12 @@
 // Money and stock through the whole window across reopening, line edits, deletes and closing:
 // each document's header and each batch's stock checked against figures worked out by hand.
-#include "accounts/tformxzhk.h"
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "documents/documentlines.h"
 #include "documents/tformxgyh.h"
-#include "masterdata/pickdialog.h"
+#include "documents/tformxzhk.h"
+#include "platform/pickdialog.h"
 #include "ui_documentsummarytab.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_salesentrytab.h"

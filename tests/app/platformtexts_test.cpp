@@ -1,6 +1,6 @@
 // The platform's own dialogs speak Chinese, as the program's texts do.
 #include "app/application.h"
-#include "common/tbrdateform.h"
+#include "platform/tbrdateform.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

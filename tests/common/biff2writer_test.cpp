@@ -1,4 +1,4 @@
-#include "common/biff2writer.h"
+#include "domain/biff2writer.h"
 
 #include <QBuffer>
 #include <cstring>

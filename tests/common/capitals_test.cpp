@@ -1,5 +1,5 @@
-#include "common/capitals.h"
 #include "data/errors.h"
+#include "domain/capitals.h"
 #include "textcases.h"
 
 #include <gtest/gtest.h>

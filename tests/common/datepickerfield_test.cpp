@@ -1,7 +1,7 @@
-#include "common/datepickerfield.h"
-#include "common/tbrdateform.h"
 #include "data/errors.h"
 #include "fixture.h"
+#include "platform/datepickerfield.h"
+#include "platform/tbrdateform.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "common/gridexport.h"
+#include "platform/gridexport.h"
 
 #include "biff2bytes.h"
-#include "fixture.h"
 #include "data/values.h"
+#include "fixture.h"
 #include "platform/datagrid.h"
 #include "platform/exportprogress.h"
 

@@ -1,8 +1,6 @@
-#include "common/numbering.h"
 #include "data/errors.h"
+#include "domain/numbering.h"
 #include "fixture.h"
-
-#include <QLineEdit>
 
 // The clock of the fixture stands at 2025-01-05.
 
@@ -61,18 +59,13 @@ TEST_F(ProgramTest, ExhaustedOrBrokenSerialsRaiseInsteadOfRepeatingANumber)
 
 TEST_F(ProgramTest, SalesNumberForTheDateInTheEntryBox)
 {
-    QLineEdit edit1;
-    EXPECT_EQ(NextSalesNumberForDate(p.session, &edit1), "XS250105000001");
-    EXPECT_EQ(edit1.text(), "2025-01-05"); // an empty box gets today
+    EXPECT_EQ(NextSalesNumberForDate(p.session, "2025-01-05"), "XS250105000001");
 
     p.sql("insert into x_djmxb(djh) values('XS241231000009')");
-    edit1.setText("2024-12-31");
-    EXPECT_EQ(NextSalesNumberForDate(p.session, &edit1), "XS241231000010");
+    EXPECT_EQ(NextSalesNumberForDate(p.session, "2024-12-31"), "XS241231000010");
 
-    for (const char *bad : {"2024-2-30", "abc", "2024-13-01", " "}) {
-        edit1.setText(bad);
-        EXPECT_THROW(NextSalesNumberForDate(p.session, &edit1), AppError) << bad;
-    }
+    for (const char *bad : {"2024-2-30", "abc", "2024-13-01", " "})
+        EXPECT_THROW(NextSalesNumberForDate(p.session, bad), AppError) << bad;
 }
 
 // The highest number is read through the indexes, not by scanning the tables.

@@ -1,4 +1,4 @@
-#include "common/numerickeyfilter.h"
+#include "platform/numerickeyfilter.h"
 
 #include <QApplication>
 #include <QClipboard>

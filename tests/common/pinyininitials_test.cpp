@@ -1,5 +1,5 @@
 #include "data/gbk.h"
-#include "common/pinyininitials.h"
+#include "domain/pinyininitials.h"
 #include "textcases.h"
 
 #include <gtest/gtest.h>

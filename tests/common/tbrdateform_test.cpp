@@ -1,4 +1,4 @@
-#include "common/tbrdateform.h"
+#include "platform/tbrdateform.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -6,7 +6,7 @@
 #include "app/tformmain.h"
 #include "data/errors.h"
 #include "documents/documentlines.h"
-#include "masterdata/pickdialog.h"
+#include "platform/pickdialog.h"
 
 #include <QComboBox>
 #include <QFile>

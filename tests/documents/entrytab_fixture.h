@@ -2,7 +2,7 @@
 #include "documentlines.h"
 #include "documents/purchaseentrytab.h"
 #include "documents/salesentrytab.h"
-#include "masterdata/pickdialog.h"
+#include "platform/pickdialog.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_salesentrytab.h"
 

@@ -1,9 +1,9 @@
 #include "entrytab_fixture.h"
 
-#include "common/tbrdateform.h"
+#include "data/tglobal.h"
 #include "masterdata/tformdcspxx.h"
 #include "platform/datagrid.h"
-#include "data/tglobal.h"
+#include "platform/tbrdateform.h"
 
 namespace
 {
@@ -66,6 +66,10 @@ TEST_F(EntryTabTest, NewSalesDocumentDrawsTheNextNumberAndEmptiesTheWorkingTable
     s.Edit1->setText("2024-12-31");
     sales.BitBtn9Click();
     EXPECT_EQ(s.Edit2->text(), "XS241231000001");
+    s.Edit1->clear(); // an empty date box gets today
+    sales.BitBtn9Click();
+    EXPECT_EQ(s.Edit1->text(), "2025-01-05");
+    EXPECT_TRUE(s.Edit2->text().startsWith("XS250105")) << s.Edit2->text().toStdString();
 }
 
 TEST_F(EntryTabTest, SelectingTheInboundRadioFromCodeLeavesAnEmptyOutboundDocument)

@@ -1,7 +1,7 @@
-#include "documentlines.h"
-#include "documents/posting.h"
 #include "data/errors.h"
 #include "data/tglobal.h"
+#include "documentlines.h"
+#include "domain/documents/posting.h"
 
 namespace {
 

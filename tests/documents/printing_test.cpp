@@ -1,9 +1,9 @@
 #include "fixture.h"
 
-#include "common/capitals.h"
 #include "data/errors.h"
 #include "documents/blankforms.h"
 #include "documents/printing.h"
+#include "domain/capitals.h"
 #include "platform/preparedreport.h"
 #include "platform/reportdesigner.h"
 #include "platform/reportpreview.h"

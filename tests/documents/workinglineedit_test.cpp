@@ -1,8 +1,8 @@
-#include "documentlines.h"
 #include "data/errors.h"
+#include "documentlines.h"
 #include "documents/tformxgyh.h"
 #include "documents/workinglineedit.h"
-#include "masterdata/pickdialog.h"
+#include "platform/pickdialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #include "data/errors.h"
-#include "masterdata/goods.h"
+#include "domain/masterdata/goods.h"
 #include "masterdata/tformdccj.h"
 #include "masterdata/tformdjxg.h"
 #include "masterdata/tformspxxcx.h"

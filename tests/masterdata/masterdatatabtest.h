@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/operators.h"
+#include "domain/admin/operators.h"
 #include "fixture.h"
 #include "masterdata/masterdatatab.h"
 #include "platform/datagrid.h"

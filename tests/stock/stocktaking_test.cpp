@@ -1,7 +1,7 @@
 #include "stockfixture.h"
 
-#include "common/gridexport.h"
 #include "masterdata/tformdckcxx.h"
+#include "platform/gridexport.h"
 #include "stock/tformckpd.h"
 #include "stock/tformxzpd.h"
 #include "ui_stockreporttab.h"

@@ -1,0 +1,110 @@
+#include "domain/accounts/incomeexpense.h"
+
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/errors.h"
+#include "data/session.h"
+#include "data/tdemodm.h"
+#include "data/values.h"
+
+namespace {
+
+// The conditions after the name condition, with their parameters bound.
+void addConditions(Dataset &q, const MoneyRecordFilter &f)
+{
+    if (f.from)
+        q.addSql(QStringLiteral(" and djrq>= :rq0 "));
+    if (f.to)
+        q.addSql(QStringLiteral(" and djrq<= :rq1 "));
+    q.addSql(QStringLiteral(" and bz= :bz "));
+    q.param(QStringLiteral("khmc")).setString(f.namePattern);
+    if (f.from)
+        q.param(QStringLiteral("rq0")).setDate(*f.from);
+    if (f.to)
+        q.param(QStringLiteral("rq1")).setDate(*f.to);
+    q.param(QStringLiteral("bz")).setString(f.kind);
+}
+
+} // namespace
+
+std::optional<QDate> optionalDate(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return dateFromText(text);
+}
+
+void openMoneyRecords(Dataset &list, const MoneyRecordFilter &filter, const QString &orderBy)
+{
+    list.sql({QStringLiteral("select * from x_hkb where khmc like :khmc escape char(92) ")});
+    addConditions(list, filter);
+    list.addSql(orderBy);
+    list.open();
+}
+
+double moneyRecordsTotal(Dataset &sum, const MoneyRecordFilter &filter)
+{
+    sum.sql({QStringLiteral(
+        "select sum(hkje) as expr1001 from x_hkb where khmc like :khmc escape char(92) ")});
+    addConditions(sum, filter);
+    sum.open();
+    const double total = sum.field(QStringLiteral("expr1001")).asFloat();
+    sum.close();
+    return total;
+}
+
+void saveMoneyEntry(Session &session, const MoneyEntry &e)
+{
+    TDemoDM &dm = *session.dm;
+    Transaction t(*session.db);
+    Dataset &ins = dm.qins;
+    ins.sql({"insert into x_hkb(zddh,sddh,qkdh,zy,hkje,djrq,czy,lxdh,khmc,bz )",
+             " values(:zddh,:sddh,:qkdh,:zy,:hkje,:djrq,:czy,:lxdh,:khmc,:bz)"});
+    ins.param("zddh").setString(e.zddh);
+    ins.param("sddh").setString(e.sddh);
+    ins.param("qkdh").setString(QString());
+    ins.param("zy").setString(e.zy);
+    ins.param("hkje").setFloat(e.hkje);
+    ins.param("djrq").setDate(e.djrq);
+    ins.param("czy").setString(session.CurrentOperatorCode);
+    ins.param("lxdh").setString(e.lxdh);
+    ins.param("khmc").setString(e.khmc);
+    ins.param("bz").setString(e.bz);
+    ins.exec();
+
+    if (!e.zy.isEmpty()) {
+        Dataset &cx = dm.qcx;
+        cx.sql({"select count(*) as expr1001 from x_zyb where zymc= :zymc "});
+        cx.param("zymc").setString(e.zy);
+        cx.open();
+        const bool known = cx.field(QStringLiteral("expr1001")).asInt() != 0;
+        cx.close();
+        if (!known) {
+            // The phrase catalogue is a convenience: the entry stands without it.
+            try {
+                ins.sql({"insert into x_zyb(zymc) values(:zymc)"});
+                ins.param("zymc").setString(e.zy);
+                ins.exec();
+            } catch (const AppError &) {
+            }
+        }
+    }
+    t.commit();
+}
+
+void deleteMoneyEntry(Session &session, qint64 iid, const QString &qkdh, double hkje)
+{
+    Dataset &up = session.dm->qup;
+    Transaction t(*session.db);
+    if (!qkdh.isEmpty()) {
+        up.sql({"update x_djhzb set yfkje=yfkje+ :yfkje,wfkje=wfkje+ :wfkje  where djh= :djh "});
+        up.param("yfkje").setFloat(-hkje);
+        up.param("wfkje").setFloat(hkje);
+        up.param("djh").setString(qkdh);
+        up.exec();
+    }
+    up.sql({"delete from x_hkb where iid= :iid "});
+    up.param("iid").setInt(iid);
+    up.exec();
+    t.commit();
+}

@@ -1,0 +1,109 @@
+#include "domain/admin/operators.h"
+
+#include "data/dataset.h"
+#include "data/passwordhash.h"
+#include "data/tdemodm.h"
+
+#include <algorithm>
+
+namespace
+{
+
+QStringList column(Dataset &q, const QString &sql, const QString &field)
+{
+    q.sql({sql});
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(field).asString();
+    q.close();
+    return out;
+}
+
+void updateByCode(TDemoDM &dm, const QString &column, const QString &value, const QString &code)
+{
+    Dataset &q = dm.qup;
+    q.sql({QStringLiteral("update zgxxb set %1= :%1 where py= :py ").arg(column)});
+    q.param(column).setString(value);
+    q.param(QStringLiteral("py")).setString(code);
+    q.exec();
+}
+
+} // namespace
+
+void listStaff(TDemoDM &dm)
+{
+    dm.qzg.sql({QStringLiteral("select * from zgxxb  order by iid ")});
+    dm.qzg.open();
+}
+
+QStringList staffNames(TDemoDM &dm)
+{
+    return column(dm.qcx, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
+}
+
+QStringList staffTypes(TDemoDM &dm)
+{
+    return column(dm.qcx, QStringLiteral("select distinct bz from zgxxb order by bz "),
+                  QStringLiteral("bz"));
+}
+
+bool staffCodeTaken(TDemoDM &dm, const QString &code)
+{
+    // An older file may hold numbers with blanks around them; they still count as taken.
+    const QString wanted = code.trimmed();
+    const QStringList stored =
+        column(dm.qcx, QStringLiteral("select py from zgxxb "), QStringLiteral("py"));
+    return std::any_of(stored.begin(), stored.end(), [&wanted](const QString &py) {
+        return py.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void addStaff(TDemoDM &dm, const StaffMember &member)
+{
+    Dataset &q = dm.qin;
+    q.sql({QStringLiteral("insert into zgxxb(py,zgxm,bz,mm,jqx) values(:py,:zgxm,:bz,:mm,:jqx)")});
+    q.param(QStringLiteral("py")).setString(member.code);
+    q.param(QStringLiteral("zgxm")).setString(member.name);
+    q.param(QStringLiteral("bz")).setString(member.type);
+    q.param(QStringLiteral("mm")).setString(hashPassword(member.password));
+    q.param(QStringLiteral("jqx")).setString(member.salesOnly);
+    q.exec();
+}
+
+int deleteStaffByName(TDemoDM &dm, const QString &name)
+{
+    Dataset &q = dm.qup;
+    q.sql({QStringLiteral("delete from zgxxb where zgxm= :zgxm and py<> :super ")});
+    q.param(QStringLiteral("zgxm")).setString(name);
+    q.param(QStringLiteral("super")).setString(SuperOperatorCode);
+    return q.exec();
+}
+
+bool changePassword(TDemoDM &dm, const QString &code, const QString &oldPassword,
+                    const QString &newPassword)
+{
+    // The row is found by number; the old password is checked against its stored hash.
+    Dataset &q = dm.qcx;
+    q.sql({QStringLiteral("select mm from zgxxb where py= :py ")});
+    q.param(QStringLiteral("py")).setString(code);
+    q.open();
+    bool proven = false;
+    for (q.first(); !q.eof() && !proven; q.next())
+        proven = verifyPassword(q.field(QStringLiteral("mm")).asString(), oldPassword);
+    q.close();
+    if (!proven)
+        return false;
+    updateByCode(dm, QStringLiteral("mm"), hashPassword(newPassword), code);
+    return true;
+}
+
+void renameStaff(TDemoDM &dm, const QString &code, const QString &name)
+{
+    updateByCode(dm, QStringLiteral("zgxm"), name, code);
+}
+
+void setSalesOnly(TDemoDM &dm, const QString &code, const QString &salesOnly)
+{
+    updateByCode(dm, QStringLiteral("jqx"), salesOnly, code);
+}

@@ -1,0 +1,279 @@
+#include "domain/documents/workinglines.h"
+
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/session.h"
+#include "data/tdemodm.h"
+#include "domain/pinyininitials.h"
+
+namespace
+{
+
+const QString LinesSql = QStringLiteral("select * from x_djmxlsb order by iid ");
+const QString BatchWhere = QStringLiteral(
+    "where spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
+    "sccj= :sccj and scrq= :scrq ");
+
+// Binds the seven columns of the line's batch; a line carries the certificate number in zl.
+void bindBatch(Dataset &q, const WorkingLines::Line &l)
+{
+    q.param(QStringLiteral("spmc")).setString(l.spmc);
+    q.param(QStringLiteral("xhgg")).setString(l.xhgg);
+    q.param(QStringLiteral("ph")).setString(l.ph);
+    q.param(QStringLiteral("yxrq")).setString(l.yxrq);
+    q.param(QStringLiteral("pzwj")).setString(l.zl);
+    q.param(QStringLiteral("sccj")).setString(l.sccj);
+    q.param(QStringLiteral("scrq")).setString(l.scrq);
+}
+
+QStringList column(Dataset &q, const QString &sql, const QString &field)
+{
+    q.sql({sql});
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(field).asString();
+    q.close();
+    return out;
+}
+
+} // namespace
+
+QString WorkingLines::documentType(Kind kind)
+{
+    return kind == Kind::Sales ? QStringLiteral("出库单") : QStringLiteral("入库单");
+}
+
+QString WorkingLines::partyKind(Kind kind)
+{
+    return kind == Kind::Sales ? QStringLiteral("客户") : QStringLiteral("供应商");
+}
+
+double WorkingLines::batchValue(const QString &table, const QString &field, const Line &line)
+{
+    Dataset &q = session_.dm->qy;
+    q.sql({QStringLiteral("select * from %1 ").arg(table) + BatchWhere});
+    bindBatch(q, line);
+    q.open();
+    const double value = q.isEmpty() ? 0 : q.field(field).asFloat();
+    q.close();
+    return value;
+}
+
+double WorkingLines::stockOf(const Line &line)
+{
+    return batchValue(QStringLiteral("x_jxcb"), QStringLiteral("sl"), line);
+}
+
+double WorkingLines::purchasePriceOf(const Line &line)
+{
+    return batchValue(QStringLiteral("x_spmcb"), QStringLiteral("jhdj"), line);
+}
+
+double WorkingLines::availableFor(const Line &line, qint64 exceptIid)
+{
+    // Document lines carry the certificate number in zl.
+    const QString lineBatch = QStringLiteral(
+        "spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and zl= :pzwj and sccj= :sccj "
+        "and scrq= :scrq ");
+    Dataset &q = session_.dm->qy;
+    q.sql({QStringLiteral("select sum(sl) as expr1001 from x_djmxb where djh= :djh and "
+                          "djlx= :djlx and ") +
+           lineBatch});
+    bindBatch(q, line);
+    q.param(QStringLiteral("djh")).setString(line.djh);
+    q.param(QStringLiteral("djlx")).setString(documentType(Kind::Sales));
+    q.open();
+    const double savedOut = q.field(QStringLiteral("expr1001")).asFloat();
+    q.close();
+
+    q.sql({QStringLiteral("select sum(sl) as expr1001 from x_djmxlsb where iid<> :iid and ") +
+           lineBatch});
+    bindBatch(q, line);
+    q.param(QStringLiteral("iid")).setInt(exceptIid);
+    q.open();
+    const double working = q.field(QStringLiteral("expr1001")).asFloat();
+    q.close();
+
+    return stockOf(line) + savedOut - working;
+}
+
+std::optional<double> WorkingLines::customerPrice(const Line &line)
+{
+    Dataset &q = session_.dm->qcx;
+    q.sql({QStringLiteral("select dj   from x_jyb where spmc= :spmc and xhgg= :xhgg and "
+                          "sccj= :sccj and ph= :ph and pzwj= :pzwj and yxrq= :yxrq   and "
+                          "scrq= :scrq and khmc= :khmc ")});
+    bindBatch(q, line);
+    q.param(QStringLiteral("khmc")).setString(line.khmc);
+    q.open();
+    std::optional<double> price;
+    if (!q.isEmpty())
+        price = q.field(QStringLiteral("dj")).asFloat();
+    q.close();
+    return price;
+}
+
+void WorkingLines::add(const Line &l, Kind kind, bool rememberPrice)
+{
+    // A sale carries the batch's purchase price, 0 when the batch has no goods row yet.
+    const double jhdj = kind == Kind::Sales ? purchasePriceOf(l) : 0;
+    // A line, its party, its manufacturer and its price are recorded together or not at all.
+    Transaction t(*session_.db);
+    Dataset &q = session_.dm->qin;
+    q.sql({QStringLiteral("insert into x_djmxlsb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,"
+                          "xhgg,dw,dj,sl,je,ylk,ywy,sccj,jx,ph,zl,yxrq,djlx,jhdj,scrq,sgdh) "),
+           QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:spmc,:spzjh,:xhgg,"
+                          ":dw,:dj,:sl,:je,:ylk,:ywy,:sccj,:jx,:ph,:zl,:yxrq,:djlx,:jhdj,:scrq,"
+                          ":sgdh)")});
+    const QList<QPair<const char *, QString>> texts = {{"djh", l.djh},
+                                                       {"khmc", l.khmc},
+                                                       {"khzjh", PinyinInitials(l.khmc)},
+                                                       {"khdh", l.khdh},
+                                                       {"khdz", l.khdz},
+                                                       {"jsr", l.jsr},
+                                                       {"spmc", l.spmc},
+                                                       {"spzjh", PinyinInitials(l.spmc)},
+                                                       {"xhgg", l.xhgg},
+                                                       {"dw", l.dw},
+                                                       {"ylk", l.ylk},
+                                                       {"ywy", l.ywy},
+                                                       {"sccj", l.sccj},
+                                                       {"jx", l.jx},
+                                                       {"ph", l.ph},
+                                                       {"zl", l.zl},
+                                                       {"yxrq", l.yxrq},
+                                                       {"djlx", documentType(kind)},
+                                                       {"scrq", l.scrq},
+                                                       {"sgdh", l.sgdh}};
+    for (const auto &[name, value] : texts)
+        q.param(QLatin1String(name)).setString(value);
+    q.param(QStringLiteral("drq")).setDate(l.drq);
+    q.param(QStringLiteral("dj")).setFloat(l.dj);
+    q.param(QStringLiteral("sl")).setFloat(l.sl);
+    q.param(QStringLiteral("je")).setFloat(l.je);
+    q.param(QStringLiteral("jhdj")).setFloat(jhdj);
+    q.exec();
+
+    recordParty(l, kind);
+    if (!l.sccj.isEmpty())
+        recordManufacturer(l.sccj);
+    if (rememberPrice)
+        rememberCustomerPrice(l);
+    t.commit();
+}
+
+void WorkingLines::recordParty(const Line &l, Kind kind)
+{
+    const QString bz = partyKind(kind);
+    Dataset &c = session_.dm->qcx;
+    c.sql({QStringLiteral(
+        "select count(*) as expr1001 from x_khmcb where khmc= :khmc and bz= :bz ")});
+    c.param(QStringLiteral("khmc")).setString(l.khmc);
+    c.param(QStringLiteral("bz")).setString(bz);
+    c.open();
+    const qint64 n = c.field(QStringLiteral("expr1001")).asInt();
+    c.close();
+
+    Dataset &q = session_.dm->qin;
+    if (n != 0) {
+        // The stored telephone and address follow the boxes, empty ones included.
+        q.sql({QStringLiteral(
+            " update x_khmcb set khdh= :khdh,khdz= :khdz where khmc= :khmc and bz= :bz ")});
+    } else {
+        q.sql({QStringLiteral(
+            "insert into x_khmcb(khmc,khdh,khdz,pyzjh,bz) values(:khmc,:khdh,:khdz,:pyzjh,:bz)")});
+        q.param(QStringLiteral("pyzjh")).setString(PinyinInitials(l.khmc));
+    }
+    q.param(QStringLiteral("khmc")).setString(l.khmc);
+    q.param(QStringLiteral("khdh")).setString(l.khdh);
+    q.param(QStringLiteral("khdz")).setString(l.khdz);
+    q.param(QStringLiteral("bz")).setString(bz);
+    q.exec();
+}
+
+void WorkingLines::recordManufacturer(const QString &sccj)
+{
+    Dataset &c = session_.dm->qcx;
+    c.sql({QStringLiteral("select count(*) as expr1001 from x_sccjb where sccj= :sccj ")});
+    c.param(QStringLiteral("sccj")).setString(sccj);
+    c.open();
+    const qint64 n = c.field(QStringLiteral("expr1001")).asInt();
+    c.close();
+    if (n != 0)
+        return;
+    Dataset &q = session_.dm->qup;
+    q.sql({QStringLiteral("insert into x_sccjb(sccj,pyzjh) values(:sccj,:pyzjh )")});
+    q.param(QStringLiteral("sccj")).setString(sccj);
+    q.param(QStringLiteral("pyzjh")).setString(PinyinInitials(sccj));
+    q.exec();
+}
+
+void WorkingLines::rememberCustomerPrice(const Line &l)
+{
+    // One price per customer and batch: the last confirmed line's.
+    Dataset &q = session_.dm->qup;
+    q.sql({QStringLiteral("delete from x_jyb ") + BatchWhere + QStringLiteral("and khmc= :khmc ")});
+    bindBatch(q, l);
+    q.param(QStringLiteral("khmc")).setString(l.khmc);
+    q.exec();
+    q.sql({QStringLiteral("insert into x_jyb(spmc,xhgg,sccj,ph,pzwj,yxrq,scrq,dj,khmc) "
+                          "values(:spmc,:xhgg,:sccj,:ph,:pzwj,:yxrq,:scrq,:dj,:khmc)")});
+    bindBatch(q, l);
+    q.param(QStringLiteral("dj")).setFloat(l.dj);
+    q.param(QStringLiteral("khmc")).setString(l.khmc);
+    q.exec();
+}
+
+void WorkingLines::remove(qint64 iid)
+{
+    Dataset &q = session_.dm->qup;
+    q.sql({QStringLiteral("delete from x_djmxlsb where iid= :iid ")});
+    q.param(QStringLiteral("iid")).setInt(iid);
+    q.exec();
+}
+
+void WorkingLines::clear()
+{
+    Dataset &q = session_.dm->qup;
+    q.sql({QStringLiteral("delete from x_djmxlsb ")});
+    q.exec();
+}
+
+void WorkingLines::reload()
+{
+    Dataset &q = session_.dm->qsplsb;
+    q.sql({LinesSql});
+    q.open();
+    q.last();
+}
+
+WorkingLines::Totals WorkingLines::totals()
+{
+    Dataset &q = session_.dm->qsum;
+    q.sql({QStringLiteral("select sum(sl) as expr1001 ,sum(je) as expr1002 from x_djmxlsb ")});
+    q.open();
+    // An empty table sums to Null, which reads as 0.
+    Totals t{q.field(QStringLiteral("expr1001")).asFloat(),
+             q.field(QStringLiteral("expr1002")).asFloat()};
+    q.close();
+    return t;
+}
+
+QStringList WorkingLines::units()
+{
+    // Kept in memory while no goods row changes; read again otherwise.
+    BatchIndex &batches = session_.dm->batches;
+    if (auto kept = batches.units())
+        return *kept;
+    const QStringList units = column(
+        session_.dm->qcx, QStringLiteral("select  distinct dw from x_spmcb "), QStringLiteral("dw"));
+    batches.setUnits(units);
+    return units;
+}
+
+QStringList WorkingLines::staffNames()
+{
+    return column(session_.dm->qcx, QStringLiteral("select  * from zgxxb "),
+                  QStringLiteral("zgxm"));
+}

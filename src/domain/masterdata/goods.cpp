@@ -1,0 +1,205 @@
+#include "domain/masterdata/goods.h"
+
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/tdemodm.h"
+#include "domain/likepatterns.h"
+#include "domain/pinyininitials.h"
+
+namespace
+{
+
+const char *const KeyColumns[] = {"spmc", "xhgg", "ph", "yxrq", "pzwj", "sccj", "scrq"};
+
+QStringList keyValues(const GoodsBatchKey &k)
+{
+    return {k.spmc, k.xhgg, k.ph, k.yxrq, k.pzwj, k.sccj, k.scrq};
+}
+
+// Binds the key to the parameters named after its columns, each followed by suffix.
+void bindKey(Dataset &q, const GoodsBatchKey &key, const QString &suffix = {})
+{
+    const QStringList values = keyValues(key);
+    for (int i = 0; i < values.size(); ++i)
+        q.param(QLatin1String(KeyColumns[i]) + suffix).setString(values[i]);
+}
+
+// "spmc= :spmc<suffix> and xhgg= :xhgg<suffix> ..." over the seven key columns.
+QString keyCondition(const QString &suffix = {}, const QString &table = {})
+{
+    QStringList parts;
+    for (const char *c : KeyColumns) {
+        const QString column = QLatin1String(c);
+        parts << (table.isEmpty() ? column : table + QLatin1Char('.') + column) +
+                     QStringLiteral("= :") + column + suffix;
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+int countOf(Dataset &q)
+{
+    q.open();
+    const int n = int(q.field(QStringLiteral("expr1001")).asInt());
+    q.close();
+    return n;
+}
+
+} // namespace
+
+GoodsBatchKey goodsBatchKeyOf(const Dataset &row)
+{
+    auto text = [&row](const char *name) { return row.field(QLatin1String(name)).asString(); };
+    return {text("spmc"), text("xhgg"), text("ph"),  text("yxrq"),
+            text("pzwj"), text("sccj"), text("scrq")};
+}
+
+void listAllGoods(TDemoDM &dm)
+{
+    dm.qsp.sql({QStringLiteral("select * from x_spmcb order by iid ")});
+    dm.qsp.open();
+}
+
+void setAllGoodsSelected(TDemoDM &dm, bool selected)
+{
+    Dataset &q = dm.qup;
+    // Only the rows that change are written: rewriting every batch costs a write per row.
+    q.sql({QStringLiteral("update x_spmcb set sfxz= :sfxz where sfxz<> :sfxz ")});
+    q.param(QStringLiteral("sfxz")).setBool(selected);
+    q.exec();
+}
+
+bool searchGoods(TDemoDM &dm, const QString &name, const QString &model)
+{
+    Dataset &q = dm.qsp;
+    q.sql({QStringLiteral("select * from x_spmcb where spmc like :spmc escape char(92)  ")});
+    q.param(QStringLiteral("spmc")).setString(likeContains(name));
+    if (!model.isEmpty()) {
+        q.addSql(QStringLiteral(" and  xhgg like :xhgg escape char(92) "));
+        q.param(QStringLiteral("xhgg")).setString(likeContains(model));
+    }
+    q.addSql(QStringLiteral(" order by iid"));
+    q.open();
+    return !q.isEmpty();
+}
+
+void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
+{
+    const GoodsBatchKey &key = batch.key;
+    Transaction t(dm.democnn);
+    Dataset &c = dm.qcx;
+    c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where ") + keyCondition()});
+    bindKey(c, key);
+    if (countOf(c) != 0) {
+        Dataset &d = dm.qup;
+        d.sql({QStringLiteral("delete from x_spmcb  where ") + keyCondition()});
+        bindKey(d, key);
+        d.exec();
+    } else {
+        // A stock row left without its goods row (older or restored data) is the batch's own.
+        Dataset &s = dm.qin;
+        s.sql({QStringLiteral("insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq) "
+                              "select :spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq "
+                              "where not exists (select 1 from x_jxcb where ") +
+               keyCondition() + QStringLiteral(")")});
+        bindKey(s, key);
+        s.param(QStringLiteral("dw")).setString(batch.dw);
+        s.param(QStringLiteral("jx")).setString(batch.jx);
+        s.param(QStringLiteral("sl")).setFloat(0);
+        s.param(QStringLiteral("je")).setFloat(0);
+        s.exec();
+    }
+    Dataset &g = dm.qin;
+    g.sql({QStringLiteral(
+        "insert into x_spmcb(spmc,xhgg,dw,dj,pyzjh,jx,jhdj,ph,yxrq,pzwj,sccj,scrq) "
+        "values(:spmc,:xhgg,:dw,:dj,:pyzjh,:jx,:jhdj,:ph,:yxrq,:pzwj,:sccj,:scrq)")});
+    bindKey(g, key);
+    g.param(QStringLiteral("dw")).setString(batch.dw);
+    g.param(QStringLiteral("dj")).setFloat(batch.dj);
+    g.param(QStringLiteral("pyzjh")).setString(PinyinInitials(key.spmc));
+    g.param(QStringLiteral("jx")).setString(batch.jx);
+    g.param(QStringLiteral("jhdj")).setFloat(batch.jhdj);
+    g.exec();
+    t.commit();
+}
+
+ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &oldKey,
+                               const GoodsBatch &batch)
+{
+    const QString zero = QStringLiteral("0"), one = QStringLiteral("1");
+    Transaction t(dm.democnn);
+    Dataset &c = dm.qcx;
+    c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where ") + keyCondition(zero),
+           QStringLiteral(" and iid<> :iid ")});
+    bindKey(c, batch.key, zero);
+    c.param(QStringLiteral("iid")).setInt(iid);
+    if (countOf(c) != 0)
+        return ModifyOutcome::KeyTaken;
+    c.sql({QStringLiteral("select count(*) as expr1001 from x_jxcb where ") + keyCondition(zero),
+           QStringLiteral(" and not (") + keyCondition(one) + QStringLiteral(") ")});
+    bindKey(c, batch.key, zero);
+    bindKey(c, oldKey, one);
+    if (countOf(c) != 0)
+        return ModifyOutcome::KeyTaken;
+
+    // The stock row first: its quantity and value go with the batch to the new key.
+    Dataset &q = dm.qup;
+    q.sql({QStringLiteral("update x_jxcb set spmc= :spmc0,xhgg= :xhgg0,jx= :jx0,ph= :ph0,"
+                          "yxrq= :yxrq0,pzwj= :pzwj0,sccj= :sccj0,scrq= :scrq0 where "),
+           QStringLiteral(" ") + keyCondition(one) + QStringLiteral(" ")});
+    bindKey(q, batch.key, zero);
+    q.param(QStringLiteral("jx0")).setString(batch.jx);
+    bindKey(q, oldKey, one);
+    q.exec();
+
+    q.sql({QStringLiteral("update x_spmcb set dj= :dj,jhdj= :jhdj,spmc= :spmc,pyzjh= :pyzjh,"
+                          "xhgg= :xhgg,jx= :jx,ph= :ph,yxrq= :yxrq,pzwj= :pzwj,sccj= :sccj,"
+                          "scrq= :scrq where iid= :iid ")});
+    bindKey(q, batch.key);
+    q.param(QStringLiteral("dj")).setFloat(batch.dj);
+    q.param(QStringLiteral("jhdj")).setFloat(batch.jhdj);
+    q.param(QStringLiteral("pyzjh")).setString(PinyinInitials(batch.key.spmc));
+    q.param(QStringLiteral("jx")).setString(batch.jx);
+    q.param(QStringLiteral("iid")).setInt(iid);
+    q.exec();
+    t.commit();
+    return ModifyOutcome::Done;
+}
+
+void deleteGoodsBatch(TDemoDM &dm, const GoodsBatchKey &key)
+{
+    Transaction t(dm.democnn);
+    Dataset &q = dm.qup;
+    for (const char *table : {"x_jxcb", "x_spmcb"}) {
+        q.sql(
+            {QStringLiteral("delete from %1  where ").arg(QLatin1String(table)) + keyCondition()});
+        bindKey(q, key);
+        q.exec();
+    }
+    t.commit();
+}
+
+int countSelectedGoods(TDemoDM &dm)
+{
+    Dataset &c = dm.qcx;
+    c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where sfxz= :sfxz ")});
+    c.param(QStringLiteral("sfxz")).setBool(true);
+    return countOf(c);
+}
+
+void deleteSelectedGoods(TDemoDM &dm)
+{
+    QStringList same;
+    for (const char *c : KeyColumns)
+        same << QStringLiteral("g.%1=x_jxcb.%1").arg(QLatin1String(c));
+    Transaction t(dm.democnn);
+    Dataset &q = dm.qup;
+    q.sql({QStringLiteral("delete from x_jxcb where exists (select 1 from x_spmcb g "
+                          "where g.sfxz= :sfxz and ") +
+           same.join(QStringLiteral(" and ")) + QStringLiteral(") ")});
+    q.param(QStringLiteral("sfxz")).setBool(true);
+    q.exec();
+    q.sql({QStringLiteral("delete from x_spmcb where sfxz= :sfxz ")});
+    q.param(QStringLiteral("sfxz")).setBool(true);
+    q.exec();
+    t.commit();
+}
