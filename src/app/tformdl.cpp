@@ -52,7 +52,7 @@ bool TFormdl::FormShow()
     for (q.first(); !q.eof(); q.next())
         ui->ComboBox1->addItem(q.field(QStringLiteral("py")).asString());
     q.close();
-    ui->ComboBox1->setEditText(session_.settings->strjczy);
+    ui->ComboBox1->setEditText(session_.settings->lastOperator);
     return true;
 }
 
@@ -83,8 +83,8 @@ void TFormdl::BitBtn1Click()
     q.setRecNo(match);
     session_.CurrentOperatorCode = code;
     session_.CurrentOperatorName = q.field(QStringLiteral("zgxm")).asString();
-    session_.settings->s_jqx = q.field(QStringLiteral("jqx")).asString();
-    session_.settings->strjczy = code;
+    session_.settings->salesOnlyOperator.setText(q.field(QStringLiteral("jqx")).asString());
+    session_.settings->lastOperator = code;
     q.close();
     session_.settings->saveSettings();
     session_.LoginSucceeded = true;

@@ -67,8 +67,6 @@ double priceOf(QLineEdit *box)
     return floatFromText(box->text());
 }
 
-const QString Yes = QStringLiteral("Y"), No = QStringLiteral("N");
-
 } // namespace
 
 MasterDataTab::MasterDataTab(Session &session, QWidget *parent)
@@ -652,64 +650,64 @@ void MasterDataTab::saveSettings()
 
 void MasterDataTab::cbdyClick()
 {
-    session_.settings->strdyf = ui->cbdy->isChecked() ? Yes : No;
+    session_.settings->printOnSave = ui->cbdy->isChecked();
     saveSettings();
 }
 
 void MasterDataTab::cbkcClick()
 {
-    session_.settings->str_kc = ui->cbkc->isChecked() ? Yes : No;
+    session_.settings->refuseBeyondStock = ui->cbkc->isChecked();
     saveSettings();
 }
 
 void MasterDataTab::rba2Click()
 {
-    session_.settings->stra2 = Yes;
-    session_.settings->strdyhs = QStringLiteral("5");
+    session_.settings->paperLayout = PaperLayout::A4Thirds;
+    session_.settings->linesPerPage = 5;
     saveSettings();
 }
 
 void MasterDataTab::rba3Click()
 {
-    session_.settings->stra2 = No;
-    session_.settings->strdyhs = QStringLiteral("7");
+    session_.settings->paperLayout = PaperLayout::Halves;
+    session_.settings->linesPerPage = 7;
     saveSettings();
 }
 
 void MasterDataTab::rba4Click()
 {
-    session_.settings->stra2 = QStringLiteral("k");
-    session_.settings->strdyhs = QStringLiteral("3");
+    session_.settings->paperLayout = PaperLayout::A4ThirdsThreeLine;
+    session_.settings->linesPerPage = 3;
     saveSettings();
 }
 
 void MasterDataTab::cbjyClick()
 {
-    session_.settings->strqyjy = ui->cbjy->isChecked() ? Yes : No;
+    session_.settings->enableCheck = ui->cbjy->isChecked();
     saveSettings();
 }
 
 void MasterDataTab::CheckBox1Click()
 {
-    session_.settings->strjyjg = ui->CheckBox1->isChecked() ? Yes : No;
+    session_.settings->followLastPrice = ui->CheckBox1->isChecked();
     saveSettings();
 }
 
 void MasterDataTab::ccbb2Click()
 {
-    session_.settings->strxkzh = ui->ccbb2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    session_.settings->printLicenceNumber = ui->ccbb2->isChecked();
     saveSettings();
 }
 
 void MasterDataTab::BitBtn30Click()
 {
     TGlobal &g = *session_.settings;
-    g.str_gsmc = ui->Edit29->text();
-    g.str_gsdh = ui->Edit30->text();
-    g.str_gsdz = ui->Edit31->text();
+    g.companyName = ui->Edit29->text();
+    g.companyPhone = ui->Edit30->text();
+    g.companyAddress = ui->Edit31->text();
     if (ui->Edit66->text().isEmpty())
         ui->Edit66->setText(QStringLiteral("2"));
-    g.strws = ui->Edit66->text();
+    g.decimalPlaces.setText(ui->Edit66->text());
     saveSettings();
     session_.prompter->message(QStringLiteral("保存成功！"));
 }
