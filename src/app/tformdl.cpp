@@ -46,7 +46,7 @@ bool TFormdl::FormShow()
     try {
         db.open(session_.databasePath());
     } catch (const UnusableDatabase &e) {
-        QString folder = session_.settings->strautobf.trimmed();
+        QString folder = session_.settings->autoBackupFolder.trimmed();
         if (folder.isEmpty())
             folder = session_.programDir + QStringLiteral("data");
         session_.prompter->message(
@@ -67,7 +67,7 @@ bool TFormdl::FormShow()
     for (q.first(); !q.eof(); q.next())
         ui->ComboBox1->addItem(q.field(QStringLiteral("py")).asString());
     q.close();
-    ui->ComboBox1->setEditText(session_.settings->strjczy);
+    ui->ComboBox1->setEditText(session_.settings->lastOperator);
     return true;
 }
 
@@ -101,8 +101,8 @@ void TFormdl::BitBtn1Click()
     // The rights follow the row that logged in, by its number as stored.
     session_.CurrentOperatorCode = q.field(QStringLiteral("py")).asString();
     session_.CurrentOperatorName = q.field(QStringLiteral("zgxm")).asString();
-    session_.settings->s_jqx = q.field(QStringLiteral("jqx")).asString();
-    session_.settings->strjczy = code;
+    session_.settings->salesOnlyOperator.setText(q.field(QStringLiteral("jqx")).asString());
+    session_.settings->lastOperator = code;
     q.close();
     session_.settings->saveSettings();
     session_.LoginSucceeded = true;

@@ -62,7 +62,7 @@ TEST_F(DatabaseCheckTest, AnEarlierFilesDoubledStockRowsGoAfterAMessageThatLists
 
 TEST_F(DatabaseCheckTest, FilesThatFailTheChecksAreNamedWithTheBackupFolderAndLeftUntouched)
 {
-    p.settings->strautobf = "/media/usb/auto";
+    p.settings->autoBackupFolder = "/media/usb/auto";
     struct Case {
         const char *name;
         std::function<void()> make;
