@@ -1,9 +1,13 @@
 #include "fixture.h"
 
+#include "app/tformdl.h"
 #include "data/schemasetup.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <sqlite3.h>
 
@@ -160,4 +164,14 @@ QString TestProgram::allRows()
              });
     }
     return out.join(QLatin1Char('\n'));
+}
+
+void TestProgram::answerLoginAs005()
+{
+    prompter.dialogs.push_back([](QDialog &d) {
+        auto &dl = static_cast<TFormdl &>(d);
+        dl.findChild<QLineEdit *>("Edit1")->setText(TestProgram::password);
+        QTest::mouseClick(dl.findChild<QAbstractButton *>("BitBtn1"), Qt::LeftButton);
+        return dl.result();
+    });
 }

@@ -35,6 +35,8 @@ public:
     // The integrity check's answer and every row of every table, as one text: equal texts mean
     // an untouched database.
     QString allRows();
+    // Answers the next login dialog as operator "005" with the password, through its controls.
+    void answerLoginAs005();
 
     QTemporaryDir tmp;
     ScriptedPrompter prompter;

@@ -162,12 +162,7 @@ TEST_F(DatabaseCheckTest, TheDaysFirstAutomaticCopyIsCheckedAndAFailedOneReplace
     writeFileBytes(folder + "/2025010410qmrdemo.mdb", "yesterday's copy");
     TFormdl login(p.session);
     TFormmain main(p.session, login);
-    p.prompter.dialogs.push_back([](QDialog &d) {
-        auto &dl = static_cast<TFormdl &>(d);
-        dl.findChild<QLineEdit *>("Edit1")->setText(TestProgram::password);
-        QTest::mouseClick(dl.findChild<QAbstractButton *>("BitBtn1"), Qt::LeftButton);
-        return dl.result();
-    });
+    p.answerLoginAs005();
     ASSERT_TRUE(main.FormShow());
     // The file goes bad while the program runs.
     p.dm->closeAll();

@@ -107,12 +107,7 @@ TEST_F(StillWindowTest, FocusMovesNothingOnAnyPageOfTheMainWindow)
 {
     TFormdl login(p.session);
     TFormmain main(p.session, login);
-    p.prompter.dialogs.push_back([](QDialog &d) {
-        auto &dl = static_cast<TFormdl &>(d);
-        dl.findChild<QLineEdit *>("Edit1")->setText(TestProgram::password);
-        QTest::mouseClick(dl.findChild<QAbstractButton *>("BitBtn1"), Qt::LeftButton);
-        return dl.result();
-    });
+    p.answerLoginAs005();
     ASSERT_TRUE(main.FormShow());
     main.show();
     QTest::qWait(600); // the window maximises itself once after the first show
