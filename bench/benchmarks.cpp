@@ -13,6 +13,7 @@
 #include "domain/accounts/reconciliation.h"
 #include "domain/documents/posting.h"
 #include "makebigdb.h"
+#include "masterdata/tformdcspxx.h"
 #include "platform/modalresult.h"
 #include "rawstatement.h"
 #include "rawtwins.h"
@@ -22,12 +23,15 @@
 #include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
 #include "ui_stockreporttab.h"
+#include "ui_tformdcspxx.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyleFactory>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -154,6 +158,26 @@ void goodsPickOurs(benchmark::State &state)
     }
     program().prompter.dialogs.clear();
     rows(state, listed);
+}
+
+// One keystroke in the open pick list: the search runs on every change of its box.
+void goodsKeystrokeOurs(benchmark::State &state)
+{
+    TFormdcspxx dialog(program().session, program().main.get());
+    dialog.show();
+    QCoreApplication::processEvents();
+    QLineEdit *box = dialog.ui->Edit1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            const QSignalBlocker quiet(box);
+            box->clear();
+        }
+        state.ResumeTiming();
+        if (!act(state, [&] { box->setText(GoodsTyped[state.range(0)]); }))
+            break;
+    }
+    rows(state, program().dm->qdcsp.recordCount());
 }
 
 // ---- saving a 20-line sales document ---------------------------------------------------------
@@ -519,6 +543,10 @@ void registerAll()
         return RawTwins::startup(program().session.databasePath());
     });
     add({"GoodsPick", goodsPickOurs, {}, true, "search", 2},
+        [](sqlite3 *db, const benchmark::State &s) {
+            return RawTwins::goodsPick(db, GoodsTyped[s.range(0)]);
+        });
+    add({"GoodsKeystroke", goodsKeystrokeOurs, {}, false, "search", 2},
         [](sqlite3 *db, const benchmark::State &s) {
             return RawTwins::goodsPick(db, GoodsTyped[s.range(0)]);
         });

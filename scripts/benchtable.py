@@ -9,6 +9,8 @@ GOALS = {
     "Startup": ("ms", 300),
     "GoodsPick/search:0": ("ms", 20),
     "GoodsPick/search:1": ("ms", 20),
+    "GoodsKeystroke/search:0": ("ms", 20),
+    "GoodsKeystroke/search:1": ("ms", 20),
     "NewDocument": ("ms", 10),
     "LineQuery/period:2": ("ms", 300),
     "LineQuery/period:3": ("ms", 500),

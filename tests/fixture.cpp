@@ -1,9 +1,13 @@
 #include "fixture.h"
 
+#include "app/tformdl.h"
 #include "data/schemasetup.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <sqlite3.h>
 
@@ -47,6 +51,14 @@ void writeFileBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write the fixture file");
+}
+
+void damageMiddlePage(const QString &path)
+{
+    QByteArray bytes = fileBytes(path);
+    const int page = 4096, middle = int(bytes.size() / page / 2);
+    bytes.replace(middle * page, page, QByteArray(page, '\x5a'));
+    writeFileBytes(path, bytes);
 }
 
 QString databaseSnapshot(const QString &path)
@@ -152,4 +164,14 @@ QString TestProgram::allRows()
              });
     }
     return out.join(QLatin1Char('\n'));
+}
+
+void TestProgram::answerLoginAs005()
+{
+    prompter.dialogs.push_back([](QDialog &d) {
+        auto &dl = static_cast<TFormdl &>(d);
+        dl.findChild<QLineEdit *>("Edit1")->setText(TestProgram::password);
+        QTest::mouseClick(dl.findChild<QAbstractButton *>("BitBtn1"), Qt::LeftButton);
+        return dl.result();
+    });
 }

@@ -35,6 +35,8 @@ public:
     // The integrity check's answer and every row of every table, as one text: equal texts mean
     // an untouched database.
     QString allRows();
+    // Answers the next login dialog as operator "005" with the password, through its controls.
+    void answerLoginAs005();
 
     QTemporaryDir tmp;
     ScriptedPrompter prompter;
@@ -53,6 +55,9 @@ void makeDatabaseFromFixture(const QString &path, const QString &fixtureSchema);
 void sqlOnFile(const QString &path, const char *sql);
 QByteArray fileBytes(const QString &path);
 void writeFileBytes(const QString &path, const QByteArray &bytes);
+
+// Overwrites the page in the middle of a database file with junk, as a disk fault would.
+void damageMiddlePage(const QString &path);
 
 // The result of pragma integrity_check, then every row of every table in order: two files with
 // the same snapshot hold the same data. Opened read-only, so taking it writes nothing.

@@ -8,6 +8,7 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
+#include "platform/exportprogress.h"
 #include "platform/guard.h"
 #include "platform/programfont.h"
 #include "platform/prompter.h"
@@ -16,6 +17,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 TFormdl::TFormdl(Session &session, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::TFormdl>()), session_(session)
@@ -43,15 +45,19 @@ bool TFormdl::FormShow()
     session_.dm->closeAll();
     // What an upgrade of an earlier build's file removes is shown before it is committed.
     db.setUpgradeNotice([this](const QString &text) { session_.prompter->message(text); });
+    // A file of an earlier build is checked whole once before its upgrade: that may take a while.
+    ExportProgress progress(nullptr, QStringLiteral("正在检查并升级数据文件，请稍候……"), 0);
+    db.setProgressTick([&progress] { progress.setValue(0); });
+    auto noTicks = qScopeGuard([&db] { db.setProgressTick({}); });
     try {
         db.open(session_.databasePath());
     } catch (const UnusableDatabase &e) {
-        QString folder = session_.settings->strautobf.trimmed();
+        QString folder = session_.settings->autoBackupFolder.trimmed();
         if (folder.isEmpty())
             folder = session_.programDir + QStringLiteral("data");
         session_.prompter->message(
             QStringLiteral("数据文件 %1 不能使用：%2\n\n程序没有改动这个文件，现在退出。请从自动备份"
-                           "目录 %3 中选一份最近的备份（如 2025010510qmrdemo.mdb），复制到程序目录"
+                           "目录 %3 中选一份最近的备份（文件名以日期和小时开头），复制到程序目录"
                            "并改名为 %4，然后再启动程序。")
                 .arg(QDir::toNativeSeparators(session_.databasePath()), e.text(),
                      QDir::toNativeSeparators(folder), QLatin1String(Session::DatabaseFileName)));
@@ -67,7 +73,7 @@ bool TFormdl::FormShow()
     for (q.first(); !q.eof(); q.next())
         ui->ComboBox1->addItem(q.field(QStringLiteral("py")).asString());
     q.close();
-    ui->ComboBox1->setEditText(session_.settings->strjczy);
+    ui->ComboBox1->setEditText(session_.settings->lastOperator);
     return true;
 }
 
@@ -101,8 +107,8 @@ void TFormdl::BitBtn1Click()
     // The rights follow the row that logged in, by its number as stored.
     session_.CurrentOperatorCode = q.field(QStringLiteral("py")).asString();
     session_.CurrentOperatorName = q.field(QStringLiteral("zgxm")).asString();
-    session_.settings->s_jqx = q.field(QStringLiteral("jqx")).asString();
-    session_.settings->strjczy = code;
+    session_.settings->salesOnlyOperator.setText(q.field(QStringLiteral("jqx")).asString());
+    session_.settings->lastOperator = code;
     q.close();
     session_.settings->saveSettings();
     session_.LoginSucceeded = true;

@@ -142,7 +142,7 @@ void SalesEntryTab::BitBtn9Click()
         if (box)
             setItems(box, staff);
 
-    const bool numberByDate = session_.settings->s_djhbh == QStringLiteral("是");
+    const bool numberByDate = session_.settings->numberByEntryDate;
     if (numberByDate && u.Edit1->text().isEmpty())
         u.Edit1->setText(dateText(session_.today()));
     const QString number = numberByDate ? NextSalesNumberForDate(session_, u.Edit1->text())
@@ -154,7 +154,7 @@ void SalesEntryTab::BitBtn9Click()
         box->clear();
     clearText(u.ComboBox6);
     clearText(u.ComboBox1);
-    u.ComboBox2->setEditText(session_.settings->str_skr);
+    u.ComboBox2->setEditText(session_.settings->lastBiller);
     u.Edit57->clear();
     u.Edit51->clear();
     clearTotals();

@@ -24,10 +24,10 @@ protected:
     BatchStatementTest()
     {
         TGlobal &g = *p.settings;
-        g.str_gsmc = "华康医药";
-        g.str_gsdh = "0571-1234";
-        g.str_gsdz = "杭州市";
-        g.s_xsw = "2";
+        g.companyName = "华康医药";
+        g.companyPhone = "0571-1234";
+        g.companyAddress = "杭州市";
+        g.priceDecimals.setText("2");
         //      djh               party       code    phone  date          biller salesman manual
         header("XS250103000001", "华东医药", "hdyy", "111", "2025-01-03", "王", "赵", "M-1");
         header("XS250104000001", "北京同仁堂", "bjtrt", "222", "2025-01-04", "李", "钱", "");
@@ -256,10 +256,10 @@ TEST_F(BatchStatementTest, PricesFollowTheDecimalsSetting)
     u.ekhmc->setText("华东");
     query();
     for (const Case &c : cases) {
-        p.settings->s_xsw = c.setting;
+        p.settings->priceDecimals.setText(c.setting);
         print();
         EXPECT_EQ(buffer("tb_mxb", "dj,je").value(0), QString(c.price) + "|25.00") << c.setting;
-        EXPECT_EQ(p.settings->s_xsw, c.after);
+        EXPECT_EQ(p.settings->priceDecimals.text(), c.after);
     }
 }
 

@@ -327,5 +327,5 @@ TEST_F(RightsTest, BlanksAroundTheTypedNumberNeverReachAnotherRow)
     ASSERT_TRUE(logIn(" 005\t", TestProgram::password));
     EXPECT_EQ(p.session.CurrentOperatorCode, "005");
     EXPECT_EQ(p.session.CurrentOperatorName, "系统管理员");
-    EXPECT_EQ(p.settings->strjczy, "005");
+    EXPECT_EQ(p.settings->lastOperator, "005");
 }

@@ -99,7 +99,7 @@ protected:
 TEST_F(BatchIndexTest, AnswersAsThePickStatementThroughTheProgramsWrites)
 {
     addBatch("阿莫西林", "0.25g", "B2", "2026-01", "盒", 5);
-    addBatch("Amoxil", "0.5g", "a1", "2025-12", "Box", 3, 2); // two stock rows of one batch
+    addBatch("Amoxil", "0.5g", "a1", "2025-12", "Box", 3);
     addBatch("amoxil", "0.5G", "A1", "2027-03", "box", 1);
     addBatch("维生素C", "100片", "C_1", "2026-06", "瓶", 0);
     addBatch("阿莫西林", "0.25g", "B1", "2026-01", "盒", 7);

@@ -205,7 +205,7 @@ TEST_F(EntryTabInMainWindow, PreviewFillsThePrintBuffersFromTheTab)
     EXPECT_EQ(s.Edit8->text(), "0"); // the empty line editors read 0 after the checks
 
     // Printing on save uses the same document.
-    p.settings->strdyf = "Y";
+    p.settings->printOnSave.setText("Y");
     p.sql("delete from tb_mxb");
     QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
 

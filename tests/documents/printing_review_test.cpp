@@ -24,10 +24,10 @@ protected:
     PrintedLayoutTest()
     {
         TGlobal &g = *p.settings;
-        g.str_gsmc = "杭州华康医药有限公司";
-        g.str_gsdh = "0571-88881234";
-        g.str_gsdz = "浙江省杭州市拱墅区莫干山路1088号华康大厦5楼";
-        g.s_xsw = "2";
+        g.companyName = "杭州华康医药有限公司";
+        g.companyPhone = "0571-88881234";
+        g.companyAddress = "浙江省杭州市拱墅区莫干山路1088号华康大厦5楼";
+        g.priceDecimals.setText("2");
         // name, model, unit, manufacturer, batch, made, expiry, certificate, licence
         const char *goods[][9] = {
             {"阿莫西林胶囊", "0.25g*24粒", "盒", "珠海联邦制药股份有限公司中山分公司", "2312052",
@@ -106,9 +106,9 @@ TEST_F(PrintedLayoutTest, EveryDocumentTemplatePrintsWholeAndClear)
     };
     for (const auto &[tab, stra2, strdyhs, strxkzh] : cases) {
         TGlobal &g = *p.settings;
-        g.stra2 = stra2;
-        g.strdyhs = strdyhs;
-        g.strxkzh = strxkzh;
+        g.paperLayout.setText(stra2);
+        g.linesPerPage.setText(strdyhs);
+        g.printLicenceNumber.setText(strxkzh);
         const bool sales = tab == EntryTab::Sales;
         SCOPED_TRACE(
             SelectDocumentTemplate(g, sales ? DocumentKind::Outbound : DocumentKind::Inbound)
@@ -154,8 +154,8 @@ TEST_F(PrintedLayoutTest, BlankFormsPrintWholeUpToSevenLinesAPage)
     for (const char *strxkzh : {"1", "0"}) {
         for (const char *strdyhs : {"3", "5", "7"}) {
             TGlobal &g = *p.settings;
-            g.strxkzh = strxkzh;
-            g.strdyhs = strdyhs;
+            g.printLicenceNumber.setText(strxkzh);
+            g.linesPerPage.setText(strdyhs);
             SCOPED_TRACE(std::string(strxkzh) + " " + strdyhs);
             PreparedReport shown;
             expectPreview(shown);

@@ -255,7 +255,7 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
         return false;
     }
     if (kind.sales)
-        session.settings->str_skr = h.biller;
+        session.settings->lastBiller = h.biller;
 
     ConvertedHeader c;
     c.date = dateFromText(h.date);
@@ -276,7 +276,7 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
     }
 
     // The document stays saved when the print fails; the tab then keeps its lines.
-    if (session.settings->strdyf == QLatin1String("Y") && printDirect)
+    if (session.settings->printOnSave && printDirect)
         printDirect();
     return true;
 }
