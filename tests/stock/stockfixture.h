@@ -84,8 +84,8 @@ struct Line {
     double dj = 0;
     double jhdj = 0;
     QDate drq = QDate(2025, 1, 5);
-    QString ywy;
-    QString spzjh;
+    QString ywy{};
+    QString spzjh{};
 };
 
 inline void addLine(TestProgram &p, const Line &l)
