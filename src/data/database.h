@@ -6,6 +6,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class Dataset;
 
 // The one connection to the program's database file.
 class Database {
@@ -43,6 +44,12 @@ public:
     // finalizes them when it closes. Null for text without a statement; throws DbError.
     sqlite3_stmt *preparedStatement(const QByteArray &sql);
 
+    // Datasets whose result is still being read. Every write, and the close, first reads the
+    // rest of them, so a list never mixes rows from before and after a change.
+    void addLoading(Dataset *ds);
+    void forgetLoading(Dataset *ds);
+    void settleLoading();
+
 private:
     void finalizeStatements();
 
@@ -56,6 +63,7 @@ private:
         sqlite3_stmt *stmt;
     };
     std::vector<Prepared> prepared_; // most recently used last
+    std::vector<Dataset *> loading_;
 };
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() was called.
