@@ -393,9 +393,8 @@ CREATE INDEX x_hkb_djrq ON x_hkb(djrq);
 CREATE UNIQUE INDEX x_spmcb_batch ON x_spmcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq);
 CREATE INDEX x_spmcb_pyzjh ON x_spmcb(pyzjh);
 CREATE UNIQUE INDEX x_jxcb_batch ON x_jxcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq);
--- The stock report: goods in pinyin order, and each batch's stock found without its table row.
+-- Goods in pinyin order of name and model, without a sort.
 CREATE INDEX x_spmcb_pxm ON x_spmcb(pxm);
-CREATE INDEX x_jxcb_stock ON x_jxcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq, sl, dw, jx);
 CREATE INDEX x_jxcb_pyzjh ON x_jxcb(pyzjh);
 CREATE INDEX x_jyb_batch ON x_jyb(khmc, spmc, xhgg, ph);
 CREATE INDEX x_khmcb_khmc ON x_khmcb(khmc, bz);

@@ -49,6 +49,11 @@ void makeTestDatabase(const QString &path);
 // Makes a database file from a schema file of tests/fixtures/ (an earlier build's schema).
 void makeDatabaseFromFixture(const QString &path, const QString &fixtureSchema);
 
+// Runs statements on a database file with a connection of its own (fixture data only).
+void sqlOnFile(const QString &path, const char *sql);
+QByteArray fileBytes(const QString &path);
+void writeFileBytes(const QString &path, const QByteArray &bytes);
+
 // The result of pragma integrity_check, then every row of every table in order: two files with
 // the same snapshot hold the same data. Opened read-only, so taking it writes nothing.
 QString databaseSnapshot(const QString &path);

@@ -26,9 +26,9 @@ QString fixed(double v, const char *pattern)
 // "2" for the rest of the run.
 const char *pricePattern(TGlobal &g)
 {
-    if (g.s_xsw.isEmpty())
-        g.s_xsw = QStringLiteral("2");
-    return floatFromText(g.s_xsw) == 2 ? "0.00" : "0.000";
+    if (g.priceDecimals.text().isEmpty())
+        g.priceDecimals = 2;
+    return g.priceDecimals.toNumber() == 2 ? "0.00" : "0.000";
 }
 
 // One row of an open dataset read by field name, without moving its current row.
@@ -86,9 +86,9 @@ void insertHead(Dataset &in, const TGlobal &g, const Row &source, const PartyLin
                            "zdjh,:zje,:zsl,:sgdh )")});
     for (const char *name : {"khmc", "khdh", "khdz", "jsr", "drq", "djh", "sgdh"})
         in.param(QLatin1String(name)).setString(source.text(name));
-    in.param(QStringLiteral("gsmc")).setString(g.str_gsmc);
-    in.param(QStringLiteral("gsdh")).setString(g.str_gsdh);
-    in.param(QStringLiteral("gsdz")).setString(g.str_gsdz);
+    in.param(QStringLiteral("gsmc")).setString(g.companyName);
+    in.param(QStringLiteral("gsdh")).setString(g.companyPhone);
+    in.param(QStringLiteral("gsdz")).setString(g.companyAddress);
     in.param(QStringLiteral("jedx"))
         .setString(AmountInChineseCapitals(generalFormat(party.amount)));
     in.param(QStringLiteral("zdjh")).setString(QString());

@@ -20,6 +20,7 @@
 #include "masterdata/modalresult.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/guard.h"
+#include "platform/programfont.h"
 #include "platform/prompter.h"
 
 #include <QMenu>
@@ -75,9 +76,7 @@ ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side
                    | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint
                    | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(programFont(12));
     setWindowState(windowState() | Qt::WindowMaximized);
 
     ui->pgc->setTabText(ui->pgc->indexOf(ui->TabSheet1), texts.firstTab);

@@ -58,9 +58,9 @@ void insertPeriodPrintHead(Session &session, const PeriodPrintHead &head, const 
     q.param("ddzt").setString(QString());
     q.param("zdjh").setString(zdjh);
     q.param("jedx").setString(QString());
-    q.param("gsmc").setString(settings.str_gsmc);
-    q.param("gsdh").setString(settings.str_gsdh);
-    q.param("gsdz").setString(settings.str_gsdz);
+    q.param("gsmc").setString(settings.companyName);
+    q.param("gsdh").setString(settings.companyPhone);
+    q.param("gsdz").setString(settings.companyAddress);
     q.exec();
 }
 

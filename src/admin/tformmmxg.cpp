@@ -2,6 +2,7 @@
 #include "ui_tformmmxg.h"
 
 #include "admin/operators.h"
+#include "app/rights.h"
 #include "app/session.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
@@ -22,6 +23,8 @@ TFormmmxg::~TFormmmxg() = default;
 
 void TFormmmxg::BitBtn1Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Prompter &p = *session_.prompter;
     const QString oldPassword = ui->Edit1->text(), newPassword = ui->Edit2->text();
     if (oldPassword.isEmpty() || newPassword.isEmpty() || ui->Edit3->text().isEmpty()) {

@@ -13,7 +13,7 @@ bool TFormqdlj2::execute(Session &session, QLineEdit *Edit213)
     if (folder.isEmpty())
         return false;
     Edit213->setText(folder);
-    session.settings->strautobf = Edit213->text();
+    session.settings->autoBackupFolder = Edit213->text();
     session.settings->saveSettings();
     return true;
 }

@@ -6,6 +6,8 @@
 #include "app/tformmain.h"
 #include "data/database.h"
 #include "data/tdemodm.h"
+#include "platform/keyboard.h"
+#include "platform/programfont.h"
 #include "platform/prompter.h"
 #include "settings/tglobal.h"
 
@@ -58,10 +60,8 @@ int runApplication(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installQtTranslations(app);
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QFont font(QStringLiteral("WenQuanYi Zen Hei"));
-    font.setPixelSize(12);
-    app.setFont(font);
+    applyProgramLook(app);
+    installKeyboardRules();
 
     Session session;
     session.programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');

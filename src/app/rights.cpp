@@ -6,7 +6,7 @@
 
 bool salesOnlyOperator(const Session &session)
 {
-    return session.settings && session.settings->s_jqx == QStringLiteral("是");
+    return session.settings && session.settings->salesOnlyOperator;
 }
 
 bool refusedToSalesOnly(Session &session)

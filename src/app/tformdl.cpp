@@ -5,11 +5,14 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/schemaupgrade.h"
 #include "data/tdemodm.h"
 #include "platform/guard.h"
+#include "platform/programfont.h"
 #include "platform/prompter.h"
 #include "settings/tglobal.h"
 
+#include <QDir>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,13 +22,12 @@ TFormdl::TFormdl(Session &session, QWidget *parent)
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Formdl"));
-    QFont f = font();
-    f.setPixelSize(14);
-    setFont(f);
+    setFont(programFont(14));
     // No system menu and no close box: the dialog is left through its two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     ui->ComboBox1->setCompleter(nullptr);
     ui->ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ui->ComboBox1->installEventFilter(this);
     ui->ComboBox1->lineEdit()->installEventFilter(this);
     onClick(ui->BitBtn1, *session_.prompter, [this] { BitBtn1Click(); });
     onClick(ui->BitBtn2, *session_.prompter, [this] { BitBtn2Click(); });
@@ -39,9 +41,22 @@ bool TFormdl::FormShow()
 {
     Database &db = *session_.db;
     session_.dm->closeAll();
+    // What an upgrade of an earlier build's file removes is shown before it is committed.
+    db.setUpgradeNotice([this](const QString &text) { session_.prompter->message(text); });
     try {
         db.open(session_.databasePath());
-    } catch (const AppError &e) {
+    } catch (const UnusableDatabase &e) {
+        QString folder = session_.settings->autoBackupFolder.trimmed();
+        if (folder.isEmpty())
+            folder = session_.programDir + QStringLiteral("data");
+        session_.prompter->message(
+            QStringLiteral("数据文件 %1 不能使用：%2\n\n程序没有改动这个文件，现在退出。请从自动备份"
+                           "目录 %3 中选一份最近的备份（如 2025010510qmrdemo.mdb），复制到程序目录"
+                           "并改名为 %4，然后再启动程序。")
+                .arg(QDir::toNativeSeparators(session_.databasePath()), e.text(),
+                     QDir::toNativeSeparators(folder), QLatin1String(Session::DatabaseFileName)));
+        return false;
+    } catch (const AppError &) {
         session_.prompter->message(QStringLiteral("data error"));
         return false;
     }
@@ -52,7 +67,7 @@ bool TFormdl::FormShow()
     for (q.first(); !q.eof(); q.next())
         ui->ComboBox1->addItem(q.field(QStringLiteral("py")).asString());
     q.close();
-    ui->ComboBox1->setEditText(session_.settings->strjczy);
+    ui->ComboBox1->setEditText(session_.settings->lastOperator);
     return true;
 }
 
@@ -86,8 +101,8 @@ void TFormdl::BitBtn1Click()
     // The rights follow the row that logged in, by its number as stored.
     session_.CurrentOperatorCode = q.field(QStringLiteral("py")).asString();
     session_.CurrentOperatorName = q.field(QStringLiteral("zgxm")).asString();
-    session_.settings->s_jqx = q.field(QStringLiteral("jqx")).asString();
-    session_.settings->strjczy = code;
+    session_.settings->salesOnlyOperator.setText(q.field(QStringLiteral("jqx")).asString());
+    session_.settings->lastOperator = code;
     q.close();
     session_.settings->saveSettings();
     session_.LoginSucceeded = true;
@@ -109,7 +124,9 @@ void TFormdl::reject()
 
 bool TFormdl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->ComboBox1->lineEdit() && event->type() == QEvent::KeyPress) {
+    // The combo box has the focus and hands its keys to its edit line: Enter is caught on both.
+    if ((watched == ui->ComboBox1 || watched == ui->ComboBox1->lineEdit()) &&
+        event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ui->Edit1->setFocus();

@@ -210,9 +210,10 @@ void TFormmain::pg1Change()
         TabSheet5->reloadCatalogues();
         {
             QSignalBlocker block(TabSheet5->ui->cbxs);
-            TabSheet5->ui->cbxs->setCurrentIndex(TabSheet5->ui->cbxs->findText(g.s_xsw));
+            TabSheet5->ui->cbxs->setCurrentIndex(
+                TabSheet5->ui->cbxs->findText(g.priceDecimals.text()));
         }
-        TabSheet5->ui->cbdjh->setChecked(g.s_djhbh == QStringLiteral("是"));
+        TabSheet5->ui->cbdjh->setChecked(g.numberByEntryDate);
     } else if (page == TabSheet8) {
         TabSheet8->ui->Edit55->setText(dateText(today.addDays(-30)));
         TabSheet8->ui->Edit56->setText(dateText(today));
@@ -235,21 +236,21 @@ void TFormmain::pg1Change()
         dm.qkh2.open();
         listAllGoods(dm);
         reopen(QStringLiteral("select * from zgxxb  order by iid "), dm.qzg);
-        u.Edit29->setText(g.str_gsmc);
-        u.Edit30->setText(g.str_gsdh);
-        u.Edit31->setText(g.str_gsdz);
-        u.cbdy->setChecked(g.strdyf == QStringLiteral("Y"));
-        u.cbkc->setChecked(g.str_kc == QStringLiteral("Y"));
-        if (g.stra2 == QStringLiteral("k"))
+        u.Edit29->setText(g.companyName);
+        u.Edit30->setText(g.companyPhone);
+        u.Edit31->setText(g.companyAddress);
+        u.cbdy->setChecked(g.printOnSave);
+        u.cbkc->setChecked(g.refuseBeyondStock);
+        if (g.paperLayout.value() == PaperLayout::A4ThirdsThreeLine)
             u.rba4->setChecked(true);
-        else if (g.stra2 == QStringLiteral("Y"))
+        else if (g.paperLayout.value() == PaperLayout::A4Thirds)
             u.rba2->setChecked(true);
         else
             u.rba3->setChecked(true);
-        u.cbjy->setChecked(g.strqyjy == QStringLiteral("Y"));
-        u.CheckBox1->setChecked(g.strjyjg == QStringLiteral("Y"));
-        u.ccbb2->setChecked(g.strxkzh == QStringLiteral("1"));
-        u.Edit66->setText(g.strws);
+        u.cbjy->setChecked(g.enableCheck);
+        u.CheckBox1->setChecked(g.followLastPrice);
+        u.ccbb2->setChecked(g.printLicenceNumber);
+        u.Edit66->setText(g.decimalPlaces.text());
         fillCombo(u.ComboBox3, QStringLiteral("select distinct bz from zgxxb order by bz "),
                   QStringLiteral("bz"));
     }
@@ -306,7 +307,7 @@ bool TFormmain::FormShow()
         s1.ComboBox2->setEditText(session_.CurrentOperatorName);
         setActivePage(TabSheet1);
 
-        if (g.s_jqx == QStringLiteral("是")) {
+        if (g.salesOnlyOperator) {
             // Limited to sales and receivables: the radios are selected already, so each
             // click handler is run once here by hand.
             s1.rrb7->setChecked(true);
@@ -338,12 +339,12 @@ bool TFormmain::FormShow()
         TabSheet5->refillConditionDropDowns();
 
         reopen(QStringLiteral("select * from x_djmxlsb order by iid "), dm.qsplsb);
-        g.s_djhbh = QStringLiteral("否");
-        TabSheet4->ui->cbkc->setChecked(g.str_kc == QStringLiteral("Y"));
-        g.strws = QStringLiteral("2");
-        if (g.strautobf.isEmpty())
-            g.strautobf = session_.programDir + QStringLiteral("data");
-        TabSheet5->ui->Edit213->setText(g.strautobf);
+        g.numberByEntryDate = false;
+        TabSheet4->ui->cbkc->setChecked(g.refuseBeyondStock);
+        g.decimalPlaces = 2;
+        if (g.autoBackupFolder.isEmpty())
+            g.autoBackupFolder = session_.programDir + QStringLiteral("data");
+        TabSheet5->ui->Edit213->setText(g.autoBackupFolder);
         g.saveSettings();
 
         TabSheet18->ui->erq1->setText(from);

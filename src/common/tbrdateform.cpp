@@ -2,6 +2,8 @@
 
 #include "ui_tbrdateform.h"
 
+#include "platform/programfont.h"
+
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
@@ -11,10 +13,7 @@ TBrDateForm::TBrDateForm(const QDate &today, QWidget *parent)
       ui(std::make_unique<Ui::TBrDateForm>())
 {
     ui->setupUi(this);
-    QFont bold(QStringLiteral("宋体"));
-    bold.setPixelSize(12);
-    bold.setBold(true);
-    setFont(bold);
+    setFont(programFont(12, true));
     // Chinese day names (日 一 二 ...) whatever the system's language; a change of locale resets
     // the first weekday, so Sunday is set after it. Dates are read as QDate, never as text, so
     // the locale does not reach the date boxes.

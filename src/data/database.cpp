@@ -39,7 +39,66 @@ int pinyinCollation(void *, int len1, const void *s1, int len2, const void *s2)
 
 } // namespace
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+    for (RowChangeWatcher *w : watchers_)
+        w->detached();
+}
+
+void Database::watch(RowChangeWatcher *w)
+{
+    watchers_.push_back(w);
+}
+
+void Database::unwatch(RowChangeWatcher *w)
+{
+    std::erase(watchers_, w);
+}
+
+void Database::resetWatchers()
+{
+    for (RowChangeWatcher *w : watchers_)
+        w->reset();
+}
+
+void Database::installHooks()
+{
+    sqlite3_update_hook(
+        db_,
+        [](void *self, int, const char *, const char *table, sqlite3_int64 rowid) {
+            for (RowChangeWatcher *w : static_cast<Database *>(self)->watchers_)
+                w->rowChanged(table, rowid);
+        },
+        this);
+    sqlite3_commit_hook(
+        db_,
+        [](void *self) {
+            for (RowChangeWatcher *w : static_cast<Database *>(self)->watchers_)
+                w->committed();
+            return 0;
+        },
+        this);
+    sqlite3_rollback_hook(
+        db_,
+        [](void *self) {
+            for (RowChangeWatcher *w : static_cast<Database *>(self)->watchers_)
+                w->rolledBack();
+        },
+        this);
+    // A DELETE without WHERE empties a table without reporting its rows; on a watched table
+    // the rows are deleted one by one instead.
+    sqlite3_set_authorizer(
+        db_,
+        [](void *self, int action, const char *table, const char *, const char *, const char *) {
+            if (action == SQLITE_DELETE && table)
+                for (RowChangeWatcher *w : static_cast<Database *>(self)->watchers_)
+                    if (w->watches(table))
+                        return SQLITE_IGNORE;
+            return SQLITE_OK;
+        },
+        this);
+}
 
 void Database::registerFunctions(sqlite3 *db)
 {
@@ -55,6 +114,8 @@ void Database::open(const QString &path)
     close();
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("数据库文件不存在: %1").arg(path));
+    // Nothing is written into a file before it passed the header and structure checks.
+    checkFileHeader(path);
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
@@ -64,14 +125,23 @@ void Database::open(const QString &path)
     }
     db_ = db;
     path_ = path;
+    resetWatchers();
+    installHooks();
     try {
         execScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; "
                                   "PRAGMA synchronous=FULL;"));
         sqlite3_busy_timeout(db_, 5000);
         registerFunctions(db_);
-        // A file that is not ours (or not a database at all) fails here.
-        execScript(QStringLiteral("SELECT count(*) FROM zgxxb; SELECT count(*) FROM x_djmxlsb;"));
-        upgradeSchema(db_, notice_);
+        checkAndUpgrade(db_, notice_, tick_);
+    } catch (const UnusableDatabase &) {
+        close();
+        throw;
+    } catch (const DbError &e) {
+        const int code = sqlite3_errcode(db_) & 0xff;
+        close();
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            throw UnusableDatabase(QStringLiteral("文件已损坏（%1）").arg(e.text()));
+        throw;
     } catch (...) {
         close();
         throw;
@@ -125,6 +195,7 @@ void Database::close()
     sequenceChecked_ = false;
     finalizeStatements();
     if (db_) {
+        resetWatchers();
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }

@@ -8,6 +8,22 @@ struct sqlite3;
 struct sqlite3_stmt;
 class Dataset;
 
+// Told of the rows changed on a connection as SQLite reports them (per row, then the commit or
+// rollback), for a cache that follows the program's own writes. A DELETE without WHERE on a
+// watched table reports each of its rows too.
+class RowChangeWatcher {
+public:
+    virtual ~RowChangeWatcher() = default;
+    virtual bool watches(const char *table) const = 0;
+    virtual void rowChanged(const char *table, qint64 rowid) = 0;
+    virtual void committed() {}
+    virtual void rolledBack() {}
+    // The connection opened or closed: any row may differ.
+    virtual void reset() {}
+    // The database goes away before the watcher.
+    virtual void detached() {}
+};
+
 // The one connection to the program's database file.
 class Database {
 public:
@@ -35,6 +51,8 @@ public:
 
     // Shown what an upgrade at open removes, before it is committed.
     void setUpgradeNotice(std::function<void(const QString &)> notice) { notice_ = std::move(notice); }
+    // Called now and then while an open checks a whole file before its upgrade.
+    void setProgressTick(std::function<void()> tick) { tick_ = std::move(tick); }
 
     // Called before the first statement that writes, inside its transaction when there is one:
     // the writes that keep the file consistent are made there, never by the open.
@@ -50,8 +68,14 @@ public:
     void forgetLoading(Dataset *ds);
     void settleLoading();
 
+    void watch(RowChangeWatcher *w);
+    void unwatch(RowChangeWatcher *w);
+
 private:
     void finalizeStatements();
+    void installHooks();
+    void resetWatchers();
+    std::vector<RowChangeWatcher *> watchers_;
 
     sqlite3 *db_ = nullptr;
     QString path_;
@@ -64,6 +88,7 @@ private:
     };
     std::vector<Prepared> prepared_; // most recently used last
     std::vector<Dataset *> loading_;
+    std::function<void()> tick_;
 };
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() was called.

@@ -344,6 +344,24 @@ int Dataset::recordCount() const
 
 int Dataset::loadedCount() const { return rows_->size(); }
 
+void Dataset::openRows(const QStringList &names, const QStringList &declared,
+                       std::vector<std::vector<QVariant>> rows)
+{
+    close();
+    names_ = names;
+    declared_ = declared;
+    dateTime_.assign(size_t(names.size()), false);
+    for (int c = 0; c < declared.size(); ++c)
+        dateTime_[size_t(c)] = declared[c].startsWith(QLatin1String("DATETIME"));
+    for (const std::vector<QVariant> &row : rows)
+        rows_->appendValues(row);
+    active_ = true;
+    current_ = rows_->empty() ? -1 : 0;
+    eof_ = rows_->empty();
+    Q_EMIT reset();
+    Q_EMIT currentChanged(current_);
+}
+
 void Dataset::refresh()
 {
     const int row = current_;

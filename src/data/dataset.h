@@ -83,6 +83,10 @@ public:
     int exec();  // rows changed
     void open(); // runs the query, current row = first
     void refresh(); // runs the same query again, keeping the current row where possible
+    // Opens on rows made elsewhere (an index in memory) as open() would have read them, with
+    // their column names and declared types. The SQL text and parameters stay for open().
+    void openRows(const QStringList &names, const QStringList &declared,
+                  std::vector<std::vector<QVariant>> rows);
 
     bool active() const { return active_; }
     bool isEmpty() const;

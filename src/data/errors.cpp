@@ -7,7 +7,7 @@ QString storageFaultMessage(int sqliteCode)
     switch (sqliteCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("数据文件正被其他程序使用，本次操作没有完成。"
+        return QStringLiteral("数据文件正被其他程序使用（已锁定），本次操作没有完成。"
                               "请关闭其他使用该数据文件的程序后再试。");
     case SQLITE_FULL:
         return QStringLiteral("磁盘已满，数据写不进去，本次操作没有完成。"
@@ -18,7 +18,7 @@ QString storageFaultMessage(int sqliteCode)
                                   "请退出程序后重新启动。");
         [[fallthrough]];
     case SQLITE_PERM:
-        return QStringLiteral("数据文件只能读不能写，本次操作没有完成。"
+        return QStringLiteral("数据文件是只读的，不能写入，本次操作没有完成。"
                               "请检查数据文件和它所在文件夹的写入权限后再试。");
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:

@@ -25,7 +25,8 @@ public:
     DbError(int sqliteCode, const QString &technical);
 
     int sqliteCode() const { return code_; } // 0 when the error is not SQLite's
-    QString technical() const { return technical_; }
+    // SQLite's message and the statement; the shown text for the program's own errors.
+    QString technical() const { return technical_.isEmpty() ? text() : technical_; }
     bool storageFault() const { return !storageFaultMessage(code_).isEmpty(); }
 
 private:

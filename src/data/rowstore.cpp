@@ -192,6 +192,17 @@ void RowStore::setValue(int row, int column, const QVariant &value)
     std::vector<QVariant> values;
     for (int c = 0; c < columns_; ++c)
         values.push_back(c == column ? value : this->value(row, c));
+    rows_[size_t(row)] = encode(values);
+}
+
+void RowStore::appendValues(const std::vector<QVariant> &values)
+{
+    columns_ = int(values.size());
+    rows_.push_back(encode(values));
+}
+
+RowStore::Record RowStore::encode(const std::vector<QVariant> &values)
+{
     std::vector<QByteArray> texts(values.size());
     std::vector<Cell> cells(values.size());
     size_t bytes = 0;
@@ -218,5 +229,5 @@ void RowStore::setValue(int row, int column, const QVariant &value)
     unsigned char *p = start;
     for (const Cell &cell : cells)
         p = cell.write(p);
-    rows_[size_t(row)] = start;
+    return start;
 }

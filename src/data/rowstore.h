@@ -22,6 +22,8 @@ public:
 
     // Appends the statement's current row (its first `columns` columns).
     void appendFrom(sqlite3_stmt *stmt, int columns);
+    // Appends a row of values (qint64 or int, double, text, or invalid for NULL).
+    void appendValues(const std::vector<QVariant> &values);
     // The value as the rows were read: qint64, double, QString, or invalid for NULL.
     QVariant value(int row, int column) const;
     // Replaces one value of a row (the row's record is written anew).
@@ -35,6 +37,7 @@ public:
 
 private:
     unsigned char *allocate(size_t bytes);
+    Record encode(const std::vector<QVariant> &values);
 
     std::vector<Record> rows_;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;

@@ -26,6 +26,23 @@ int schemaVersionOf(sqlite3 *db);
 // sqlite_* tables left out); empty when they are exactly the shipped ones.
 QString schemaDifference(sqlite3 *db);
 
+// Reads the file's first page header: throws DbError when the file is no SQLite database at
+// all, UnusableDatabase when the header shows damage (a cut-off file, impossible values).
+void checkFileHeader(const QString &path);
+
+// The findings of pragma integrity_check; empty when the file is sound. tick is called now and
+// then while it runs, so a progress window stays alive.
+QString integrityProblems(sqlite3 *db, const std::function<void()> &tick = {});
+
+// The header and integrity checks of a copy, opened read-only: why it is not sound, or empty.
+QString copyProblems(const QString &path, const std::function<void()> &tick = {});
+
+// The checks an open connection passes before anything writes to it: a later version is
+// refused; an earlier one is checked whole (integrity_check) and upgraded; the current one must
+// have exactly the shipped structure. Throws UnusableDatabase or DbError.
+void checkAndUpgrade(sqlite3 *db, const std::function<void(const QString &)> &notice = {},
+                     const std::function<void()> &tick = {});
+
 // Brings db from its version up to the shipped one in one transaction: for each version n above
 // the file's, the C++ part of step n (if any), then db/upgrade/<n>-*.sql, then user_version n.
 // The result must be exactly the shipped schema, or nothing is written. Before the commit,

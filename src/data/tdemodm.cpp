@@ -55,7 +55,8 @@ TDemoDM::TDemoDM(Database &db, QObject *parent)
       qkhd(db, QStringLiteral("qkhd"), this),
       qddd(db, QStringLiteral("qddd"), this),
       qkhdz(db, QStringLiteral("qkhdz"), this),
-      qdddz(db, QStringLiteral("qdddz"), this)
+      qdddz(db, QStringLiteral("qdddz"), this),
+      batches(db)
 {
     setObjectName(QStringLiteral("DemoDM"));
     all_ = findChildren<Dataset *>(Qt::FindDirectChildrenOnly);

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/batchindex.h"
 #include "data/dataset.h"
 
 class Database;
@@ -17,6 +18,9 @@ public:
     Dataset qqmr, qz, qtj, qfx, qllcx, qpdcx, qzqk, qhkmx;
     Dataset qdzcx, qsrcx, qzccx, qcwhzbd, qckmxcx, qckhzcx, qzbd, qcxbd;
     Dataset qkh, qdd, qkhd, qddd, qkhdz, qdddz;
+
+    // The goods batches with their stock, for the picks and the unit lists.
+    BatchIndex batches;
 
     // Closes every dataset (before the connection closes).
     void closeAll();

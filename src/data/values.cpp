@@ -54,20 +54,27 @@ QString generalFormat(double value)
     if (value == 0)
         return QStringLiteral("0"); // also for -0
     QString s = QString::number(value, 'g', 15);
-    if (s.contains(QLatin1Char('e'))) {
-        // Keep plain decimals where they fit, as a general format does up to 15 digits.
-        const double a = std::fabs(value);
-        if (a >= 1e-5 && a < 1e15) {
-            s = QString::number(value, 'f', 15);
-            if (s.contains(QLatin1Char('.'))) {
-                while (s.endsWith(QLatin1Char('0')))
-                    s.chop(1);
-                if (s.endsWith(QLatin1Char('.')))
-                    s.chop(1);
-            }
-        }
+    const int e = int(s.indexOf(QLatin1Char('e')));
+    if (e < 0 || !std::isfinite(value))
+        return s;
+    // Never an exponent (a total of 1.2e+17 must read as its figures). Large values: their 15
+    // significant digits, then zeros. Small values: at most 15 decimals, so that what is left of
+    // a sum of amounts that cancel out (5.55e-17) reads as 0.
+    const bool negative = value < 0;
+    const int exponent = s.mid(e + 1).toInt();
+    if (exponent > 0) {
+        const QString digits = QString::number(std::fabs(value), 'e', 14).left(16).remove(QLatin1Char('.'));
+        s = digits + QString(exponent - 14, QLatin1Char('0'));
+    } else {
+        s = QString::number(std::fabs(value), 'f', 15);
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+        if (s == QLatin1String("0"))
+            return s;
     }
-    return s;
+    return negative ? QLatin1Char('-') + s : s;
 }
 
 double floatFromText(const QString &text)

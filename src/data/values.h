@@ -7,7 +7,8 @@
 
 // One text form for every number and date the program shows or reads back, whatever the locale.
 
-// General format with up to 15 significant digits: 5.0 -> "5", 0.1+0.2 -> "0.3".
+// General format with up to 15 significant digits and never an exponent: 5.0 -> "5",
+// 0.1+0.2 -> "0.3", 1.5e17 -> "150000000000000000"; at most 15 decimals (5.55e-17 -> "0").
 QString generalFormat(double value);
 // A number typed by the operator ("12.5", " -3 "). Throws AppError for anything else.
 double floatFromText(const QString &text);

@@ -8,8 +8,8 @@
 
 QString SelectBlankFormTemplate(const TGlobal &settings)
 {
-    return settings.strxkzh == QLatin1String("0") ? QStringLiteral("report/sdg_k.rmf")
-                                                  : QStringLiteral("report/sdg_ky.rmf");
+    return settings.printLicenceNumber.isOffText() ? QStringLiteral("report/sdg_k.rmf")
+                                                   : QStringLiteral("report/sdg_ky.rmf");
 }
 
 void PrintBlankForm(Session &session, EntryDocument &doc)

@@ -238,8 +238,7 @@ void EntryTabBase::PickGoodsBatch()
 {
     Dataset &q = session_.dm->qdcsp;
     q.close();
-    // A contains search can use no index; walking the goods in index order only to sort them
-    // costs a row fetch per batch, so the goods are read straight through.
+    // The statement stays for a later reopen; the rows come from the index in memory.
     q.sql(
         {QStringLiteral(
              "select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
@@ -256,7 +255,7 @@ void EntryTabBase::PickGoodsBatch()
     const QString pattern = likeContains(c_.model->text());
     for (const char *name : {"spmc", "pyzjh", "xhgg"})
         q.param(QLatin1String(name)).setString(pattern);
-    q.open();
+    session_.dm->batches.open(q, c_.model->text(), false, BatchIndex::Order::NameModelBatch);
     if (q.isEmpty()) {
         q.close();
         focus(c_.name);
@@ -288,7 +287,7 @@ void EntryTabBase::PickGoodsBatch()
     if (picked(outcome)) {
         // Customer prices are kept for sales only: a supplier who shares a customer's name
         // must not be offered that customer's sale price as a purchase price.
-        if (sales() && session_.settings->strjyjg == QStringLiteral("Y")) {
+        if (sales() && session_.settings->followLastPrice) {
             if (const auto price = lines_.customerPrice(lineTexts()))
                 c_.price->setText(generalFormat(*price));
         }
@@ -382,12 +381,12 @@ void EntryTabBase::AddWorkingLine()
     TGlobal &g = *session_.settings;
     if (sales()) {
         // Kept in memory for the next document; the ini file gets them at the next save.
-        g.str_ywy = line.ywy;
-        g.str_skr = line.jsr;
+        g.lastSalesperson = line.ywy;
+        g.lastBiller = line.jsr;
         // What the document's other lines already take counts against the stock; a line that
         // takes nothing out (a return) always passes.
         const double quantity = floatFromText(c_.quantity->text());
-        if (g.str_kc == QStringLiteral("Y") && quantity > 0 &&
+        if (g.refuseBeyondStock && quantity > 0 &&
             quantity > lines_.availableFor(line)) {
             prompter.message(QStringLiteral("数量超出库存数量，不能出库！"));
             return;
@@ -397,7 +396,7 @@ void EntryTabBase::AddWorkingLine()
     line.dj = floatFromText(c_.price->text());
     line.sl = floatFromText(c_.quantity->text());
     line.je = floatFromText(c_.amount->text());
-    lines_.add(line, kind_, sales() && g.strjyjg == QStringLiteral("Y"));
+    lines_.add(line, kind_, sales() && g.followLastPrice);
 
     ShowWorkingTotals();
     ResetLineEditors();
@@ -572,7 +571,7 @@ void EntryTabBase::LoadAdjacentDocument(Adjacent direction)
     const QString earlierDate = c_.date->text();
     if (c_.number->text().isEmpty())
         startNewDocument();
-    const bool byDateBox = sales() && session_.settings->s_djhbh == QStringLiteral("是");
+    const bool byDateBox = sales() && session_.settings->numberByEntryDate;
     const QString day = DayPrefix(sales() ? QStringLiteral("XS") : QStringLiteral("RK"),
                                   byDateBox ? dateFromText(c_.date->text()) : session_.today());
     const qint64 serial = DocumentSerial(c_.number->text());

@@ -155,8 +155,12 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
         if (!kind.sales)
             setBatchPrice(qin, "jhdj", lines);
 
+        // A stock row left without its goods row (older or restored data) is the batch's own.
         qin.sql({QStringLiteral("insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq) "
-                                "values(:spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq )")});
+                                "select :spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq "
+                                "where not exists (select 1 from x_jxcb where spmc= :spmc and "
+                                "xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
+                                "sccj= :sccj and scrq= :scrq)")});
         bindNewBatch(qin, lines);
         qin.param(QStringLiteral("sl")).setFloat(0);
         qin.param(QStringLiteral("je")).setFloat(0);
@@ -254,7 +258,7 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
         return false;
     }
     if (kind.sales)
-        session.settings->str_skr = h.biller;
+        session.settings->lastBiller = h.biller;
 
     ConvertedHeader c;
     c.date = dateFromText(h.date);
@@ -275,7 +279,7 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
     }
 
     // The document stays saved when the print fails; the tab then keeps its lines.
-    if (session.settings->strdyf == QLatin1String("Y") && printDirect)
+    if (session.settings->printOnSave && printDirect)
         printDirect();
     return true;
 }

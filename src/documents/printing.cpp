@@ -52,20 +52,16 @@ QString fixed(double v, const char *pattern)
 // Lines per page, checked before anything is written.
 int linesPerPage(const TGlobal &g)
 {
-    bool ok = false;
-    const int n = g.strdyhs.trimmed().toInt(&ok);
-    if (!ok)
-        throw AppError(QStringLiteral("“%1”不是有效的整数").arg(g.strdyhs));
-    return n;
+    return g.linesPerPage.toInt();
 }
 
 // The unit price pattern: "0.00" when s_xsw reads as 2, else "0.000". An empty setting
 // becomes "2" for the rest of the run.
 const char *pricePattern(TGlobal &g)
 {
-    if (g.s_xsw.isEmpty())
-        g.s_xsw = QStringLiteral("2");
-    return floatFromText(g.s_xsw) == 2 ? "0.00" : "0.000";
+    if (g.priceDecimals.text().isEmpty())
+        g.priceDecimals = 2;
+    return g.priceDecimals.toNumber() == 2 ? "0.00" : "0.000";
 }
 
 // Numbers the lines of q (in its order) with page ids, through the update statement given.
@@ -164,9 +160,9 @@ PageHead headFromFirstLine(Session &session, const Dataset &first, DocumentKind 
     h.jsr = first.field(QStringLiteral("jsr")).asString();
     h.drq = first.field(QStringLiteral("drq")).asString();
     h.djh = first.field(QStringLiteral("djh")).asString();
-    h.gsmc = g.str_gsmc + DocumentTitle(kind, total);
-    h.gsdh = g.str_gsdh;
-    h.gsdz = g.str_gsdz;
+    h.gsmc = g.companyName + DocumentTitle(kind, total);
+    h.gsdh = g.companyPhone;
+    h.gsdz = g.companyAddress;
     h.jedx = total >= 0
                  ? AmountInChineseCapitals(totalText)
                  : QStringLiteral("负") + AmountInChineseCapitals(generalFormat(std::fabs(total)));
@@ -278,11 +274,11 @@ bool RunReport(Session &session, const QString &templateName, ReportAction actio
 QString SelectDocumentTemplate(const TGlobal &settings, DocumentKind kind)
 {
     QString name = kind == DocumentKind::Outbound ? QStringLiteral("sdg") : QStringLiteral("sdgr");
-    if (settings.stra2 == QLatin1String("k"))
+    if (settings.paperLayout.value() == PaperLayout::A4ThirdsThreeLine)
         name += QLatin1Char('k');
-    else if (settings.stra2 != QLatin1String("Y"))
+    else if (settings.paperLayout.value() == PaperLayout::Halves)
         name += QLatin1Char('3');
-    if (settings.strxkzh != QLatin1String("1"))
+    if (!settings.printLicenceNumber)
         name += QLatin1Char('w');
     return QStringLiteral("report/") + name + QStringLiteral(".rmf");
 }

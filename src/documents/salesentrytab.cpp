@@ -142,7 +142,7 @@ void SalesEntryTab::BitBtn9Click()
         if (box)
             setItems(box, staff);
 
-    const QString number = session_.settings->s_djhbh == QStringLiteral("是")
+    const QString number = session_.settings->numberByEntryDate
                                ? NextSalesNumberForDate(session_, u.Edit1)
                                : NextSalesNumber(session_);
     u.Edit2->setText(number);
@@ -152,7 +152,7 @@ void SalesEntryTab::BitBtn9Click()
         box->clear();
     clearText(u.ComboBox6);
     clearText(u.ComboBox1);
-    u.ComboBox2->setEditText(session_.settings->str_skr);
+    u.ComboBox2->setEditText(session_.settings->lastBiller);
     u.Edit57->clear();
     u.Edit51->clear();
     clearTotals();

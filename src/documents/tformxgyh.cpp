@@ -18,6 +18,13 @@ TFormxgyh::TFormxgyh(Session &session, QWidget *owner)
     setFixedSize(sizeHint()); // a fixed dialog border
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
+    // A certificate number set from the line reads from its start; setting a text puts the cursor,
+    // and so the visible part, at its end, and a disabled box cannot be scrolled.
+    connect(ui->ComboBox6, &QComboBox::editTextChanged, this, [this] {
+        if (QLineEdit *box = ui->ComboBox6->lineEdit(); box && !box->hasFocus())
+            box->setCursorPosition(0);
+    });
+
     Prompter &prompter = *session.prompter;
     onClick(ui->comje, prompter, [this] { comjeClick(); });
     onClick(ui->BitBtn1, prompter, [this] { BitBtn1Click(); });

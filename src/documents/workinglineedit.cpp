@@ -184,7 +184,7 @@ bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &hea
         dialog.setGoodsEditable(!saved);
         fillDialog(*dialog.ui, lines);
         const Ui::TFormxgyh &ui = *dialog.ui;
-        if (header.sales && session.settings->str_kc == QStringLiteral("Y"))
+        if (header.sales && session.settings->refuseBeyondStock)
             dialog.acceptCheck = [&] {
                 return fitsInStock(session, before, dialogLine(ui, header.number), ui.Edit5->text(),
                                    iid);

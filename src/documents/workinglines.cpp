@@ -262,8 +262,14 @@ WorkingLines::Totals WorkingLines::totals()
 
 QStringList WorkingLines::units()
 {
-    return column(session_.dm->qcx, QStringLiteral("select  distinct dw from x_spmcb "),
-                  QStringLiteral("dw"));
+    // Kept in memory while no goods row changes; read again otherwise.
+    BatchIndex &batches = session_.dm->batches;
+    if (auto kept = batches.units())
+        return *kept;
+    const QStringList units = column(
+        session_.dm->qcx, QStringLiteral("select  distinct dw from x_spmcb "), QStringLiteral("dw"));
+    batches.setUnits(units);
+    return units;
 }
 
 QStringList WorkingLines::staffNames()

@@ -162,14 +162,15 @@ void CatalogueTab::deleteRow(const QString &table, qint64 iid)
 void CatalogueTab::cbxsChange()
 {
     TGlobal &g = *session_.settings;
-    g.s_xsw = ui->cbxs->currentText().isEmpty() ? QStringLiteral("2") : ui->cbxs->currentText();
+    g.priceDecimals.setText(ui->cbxs->currentText().isEmpty() ? QStringLiteral("2")
+                                                          : ui->cbxs->currentText());
     g.saveSettings();
 }
 
 void CatalogueTab::cbdjhClick()
 {
     TGlobal &g = *session_.settings;
-    g.s_djhbh = ui->cbdjh->isChecked() ? QStringLiteral("是") : QStringLiteral("否");
+    g.numberByEntryDate = ui->cbdjh->isChecked();
     g.saveSettings();
 }
 

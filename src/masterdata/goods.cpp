@@ -96,9 +96,12 @@ void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
         bindKey(d, key);
         d.exec();
     } else {
+        // A stock row left without its goods row (older or restored data) is the batch's own.
         Dataset &s = dm.qin;
         s.sql({QStringLiteral("insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq) "
-                              "values(:spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq)")});
+                              "select :spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq "
+                              "where not exists (select 1 from x_jxcb where ") +
+               keyCondition() + QStringLiteral(")")});
         bindKey(s, key);
         s.param(QStringLiteral("dw")).setString(batch.dw);
         s.param(QStringLiteral("jx")).setString(batch.jx);

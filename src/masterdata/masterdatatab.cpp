@@ -68,8 +68,6 @@ double priceOf(QLineEdit *box)
     return floatFromText(box->text());
 }
 
-const QString Yes = QStringLiteral("Y"), No = QStringLiteral("N");
-
 } // namespace
 
 MasterDataTab::MasterDataTab(Session &session, QWidget *parent)
@@ -707,7 +705,7 @@ void MasterDataTab::cbdyClick()
 {
     if (optionsLocked())
         return;
-    session_.settings->strdyf = ui->cbdy->isChecked() ? Yes : No;
+    session_.settings->printOnSave = ui->cbdy->isChecked();
     saveSettings();
 }
 
@@ -715,7 +713,7 @@ void MasterDataTab::cbkcClick()
 {
     if (optionsLocked())
         return;
-    session_.settings->str_kc = ui->cbkc->isChecked() ? Yes : No;
+    session_.settings->refuseBeyondStock = ui->cbkc->isChecked();
     saveSettings();
 }
 
@@ -723,8 +721,8 @@ void MasterDataTab::rba2Click()
 {
     if (optionsLocked())
         return;
-    session_.settings->stra2 = Yes;
-    session_.settings->strdyhs = QStringLiteral("5");
+    session_.settings->paperLayout = PaperLayout::A4Thirds;
+    session_.settings->linesPerPage = 5;
     saveSettings();
 }
 
@@ -732,8 +730,8 @@ void MasterDataTab::rba3Click()
 {
     if (optionsLocked())
         return;
-    session_.settings->stra2 = No;
-    session_.settings->strdyhs = QStringLiteral("7");
+    session_.settings->paperLayout = PaperLayout::Halves;
+    session_.settings->linesPerPage = 7;
     saveSettings();
 }
 
@@ -741,8 +739,8 @@ void MasterDataTab::rba4Click()
 {
     if (optionsLocked())
         return;
-    session_.settings->stra2 = QStringLiteral("k");
-    session_.settings->strdyhs = QStringLiteral("3");
+    session_.settings->paperLayout = PaperLayout::A4ThirdsThreeLine;
+    session_.settings->linesPerPage = 3;
     saveSettings();
 }
 
@@ -750,7 +748,7 @@ void MasterDataTab::cbjyClick()
 {
     if (optionsLocked())
         return;
-    session_.settings->strqyjy = ui->cbjy->isChecked() ? Yes : No;
+    session_.settings->enableCheck = ui->cbjy->isChecked();
     saveSettings();
 }
 
@@ -758,7 +756,7 @@ void MasterDataTab::CheckBox1Click()
 {
     if (optionsLocked())
         return;
-    session_.settings->strjyjg = ui->CheckBox1->isChecked() ? Yes : No;
+    session_.settings->followLastPrice = ui->CheckBox1->isChecked();
     saveSettings();
 }
 
@@ -766,7 +764,7 @@ void MasterDataTab::ccbb2Click()
 {
     if (optionsLocked())
         return;
-    session_.settings->strxkzh = ui->ccbb2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    session_.settings->printLicenceNumber = ui->ccbb2->isChecked();
     saveSettings();
 }
 
@@ -775,12 +773,12 @@ void MasterDataTab::BitBtn30Click()
     if (refusedToSalesOnly(session_))
         return;
     TGlobal &g = *session_.settings;
-    g.str_gsmc = ui->Edit29->text();
-    g.str_gsdh = ui->Edit30->text();
-    g.str_gsdz = ui->Edit31->text();
+    g.companyName = ui->Edit29->text();
+    g.companyPhone = ui->Edit30->text();
+    g.companyAddress = ui->Edit31->text();
     if (ui->Edit66->text().isEmpty())
         ui->Edit66->setText(QStringLiteral("2"));
-    g.strws = ui->Edit66->text();
+    g.decimalPlaces.setText(ui->Edit66->text());
     saveSettings();
     session_.prompter->message(QStringLiteral("保存成功！"));
 }

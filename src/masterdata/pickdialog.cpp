@@ -5,6 +5,8 @@
 #include "platform/guard.h"
 
 #include <QAbstractButton>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 PickDialog::PickDialog(Session &session, Dataset &ds, QWidget *owner)
@@ -38,23 +40,86 @@ void PickDialog::bindPick(DataGrid *grid, const QVector<GridColumn> &columns,
 void PickDialog::bindSearch(QAbstractButton *button, QLineEdit *typing,
                             const std::function<void()> &search)
 {
-    connect(button, &QAbstractButton::clicked, this, [this, search] { guard(search); });
+    searchButton_ = button;
+    searchesAsTyped_ = typing != nullptr;
+    connect(button, &QAbstractButton::clicked, this, [this, search] {
+        if (searchBox_)
+            searched_ = searchBox_->text();
+        guard(search);
+    });
     if (typing)
         connect(typing, &QLineEdit::textChanged, this, [this, search] { guard(search); });
 }
 
-void PickDialog::guard(const std::function<void()> &handler) { guarded(*session_.prompter, handler); }
+void PickDialog::typeIntoSearch(QLineEdit *box)
+{
+    searchBox_ = box;
+    searched_ = box->text();
+    grid_->installEventFilter(this);
+    box->installEventFilter(this);
+}
 
-void PickDialog::reopen(const QStringList &lines, const QList<QPair<QString, QString>> &params)
+bool PickDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!searchBox_ || !grid_)
+        return QDialog::eventFilter(watched, event);
+    const auto typeOn = [this](const QString &text) {
+        searchBox_->setFocus(Qt::OtherFocusReason);
+        searchBox_->end(false);
+        searchBox_->insert(text);
+        return true;
+    };
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return typeOn(text);
+    } else if (watched == grid_ && event->type() == QEvent::InputMethod) {
+        const QString text = static_cast<QInputMethodEvent *>(event)->commitString();
+        if (!text.isEmpty())
+            return typeOn(text);
+    } else if (watched == searchBox_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Down) {
+            grid_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (!searchesAsTyped_ && searchBox_->text() != searched_) {
+                searchButton_->click();
+                grid_->setFocus(Qt::OtherFocusReason);
+            } else if (hasRows()) {
+                done(mrYes);
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PickDialog::guard(const std::function<void()> &handler)
+{
+    guarded(*session_.prompter, handler);
+}
+
+void PickDialog::reopen(const QStringList &lines, const QList<QPair<QString, QString>> &params,
+                        const std::function<void()> &openRows)
 {
     ds_.close();
     ds_.sql(lines);
     for (const auto &[name, value] : params)
         ds_.param(name).setString(value);
-    ds_.open();
+    if (openRows)
+        openRows();
+    else
+        ds_.open();
 }
 
-bool PickDialog::hasRows() const { return ds_.active() && !ds_.isEmpty(); }
+bool PickDialog::hasRows() const
+{
+    return ds_.active() && !ds_.isEmpty();
+}
 
 void PickDialog::done(int result)
 {

@@ -12,6 +12,7 @@ TFormdccj::TFormdccj(Session &session, QWidget *owner)
     bindPick(ui->DBGrid1, {{"sccj", "生产厂家", 240}, {"pyzjh", "拼音助记符", 120}}, ui->BitBtn1,
              ui->BitBtn2, FixedSize);
     bindSearch(ui->BitBtn3, nullptr, [this] { BitBtn3Click(); });
+    typeIntoSearch(ui->Edit1);
 }
 
 TFormdccj::~TFormdccj() = default;

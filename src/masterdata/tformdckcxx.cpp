@@ -23,6 +23,7 @@ TFormdckcxx::TFormdckcxx(Session &session, QWidget *owner)
               {"pzwj", "批准文号", 110}},
              ui->BitBtn1, ui->BitBtn2, FixedSize | NoTitleButtons);
     bindSearch(ui->BitBtn3, nullptr, [this] { BitBtn3Click(); });
+    typeIntoSearch(ui->Edit1);
 }
 
 TFormdckcxx::~TFormdckcxx() = default;

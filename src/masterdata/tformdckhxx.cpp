@@ -16,6 +16,7 @@ TFormdckhxx::TFormdckhxx(Session &session, QWidget *owner)
               {"pyzjh", "拼音助记符", 90}},
              ui->BitBtn1, ui->BitBtn2, RowNumbers | FixedSize);
     bindSearch(ui->BitBtn3, ui->Edit1, [this] { BitBtn3Click(); });
+    typeIntoSearch(ui->Edit1);
 }
 
 TFormdckhxx::~TFormdckhxx() = default;

@@ -29,6 +29,7 @@ TFormdcspxx::TFormdcspxx(Session &session, QWidget *owner)
               {"pyzjh", "拼音助记符", 80}},
              ui->BitBtn1, ui->BitBtn2, RowNumbers | FixedSize);
     bindSearch(ui->BitBtn3, ui->Edit1, [this] { BitBtn3Click(); });
+    typeIntoSearch(ui->Edit1);
     connect(ui->BitBtn4, &QPushButton::clicked, this, [this] { guard([this] { BitBtn4Click(); }); });
 }
 
@@ -38,10 +39,14 @@ void TFormdcspxx::BitBtn3Click()
 {
     // The sort radios only choose the order of the next search.
     QString order = QStringLiteral(" order by x_spmcb.spmc collate pinyin ,x_spmcb.xhgg collate pinyin");
-    if (ui->px6->isChecked())
+    auto indexOrder = BatchIndex::Order::NameModel;
+    if (ui->px6->isChecked()) {
         order = QStringLiteral(" order by  x_spmcb.yxrq ");
-    else if (ui->px7->isChecked())
+        indexOrder = BatchIndex::Order::Expiry;
+    } else if (ui->px7->isChecked()) {
         order = QStringLiteral(" order by x_spmcb.ph ");
+        indexOrder = BatchIndex::Order::BatchNumber;
+    }
     const QString pattern = likeContains(ui->Edit1->text());
     reopen({"select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
             "x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,x_spmcb.dj,x_jxcb.sl,x_spmcb.jhdj "
@@ -51,7 +56,8 @@ void TFormdcspxx::BitBtn3Click()
             ":spmc escape char(92) or x_spmcb.pyzjh like :pyzjh escape char(92)   ",
             " or x_spmcb.xhgg like :xhgg escape char(92) or x_spmcb.ph like :ph escape char(92)) ",
             order},
-           {{"spmc", pattern}, {"pyzjh", pattern}, {"xhgg", pattern}, {"ph", pattern}});
+           {{"spmc", pattern}, {"pyzjh", pattern}, {"xhgg", pattern}, {"ph", pattern}},
+           [&] { session_.dm->batches.open(ds_, ui->Edit1->text(), true, indexOrder); });
 }
 
 void TFormdcspxx::BitBtn4Click()

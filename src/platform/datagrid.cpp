@@ -2,14 +2,18 @@
 
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/errors.h"
 #include "data/values.h"
+#include "platform/gridheader.h"
 #include "platform/guard.h"
+#include "platform/keyboard.h"
 #include "platform/prompter.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QWheelEvent>
 #include <cstdio>
 
@@ -181,12 +185,17 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
 {
+    setHorizontalHeader(new GridHeader(this));
     setModel(&model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setAlternatingRowColors(true);
+    // Tab and Shift+Tab leave the grid for the next and the previous control; Enter and the
+    // arrows move between its cells.
+    setTabKeyNavigation(false);
+    installKeyboardRules();
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
@@ -209,9 +218,53 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
             else if (c == 0 && model_.serialColumn())
                 setColumnWidth(c, 40);
         }
+        widenToWholeValues();
         if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
             datasetMoved(ds->recNo());
     });
+}
+
+namespace
+{
+// Document and registration certificate numbers are read and compared character by character:
+// their columns are never narrower than their longest value.
+bool showsWholeValues(const QString &field)
+{
+    return field.compare(QLatin1String("djh"), Qt::CaseInsensitive) == 0 ||
+           field.compare(QLatin1String("zl"), Qt::CaseInsensitive) == 0 ||
+           field.compare(QLatin1String("pzwj"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+void DataGrid::widenToWholeValues()
+{
+    const Dataset *ds = dataset();
+    if (!ds || !ds->active())
+        return;
+    const QFontMetrics fm(font());
+    // Room for the cell's margins and frame on both sides.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    for (int c = 0; c < model_.columnCount(); ++c) {
+        const GridColumn *gc = model_.gridColumn(c);
+        if (!gc || gc->hidden || !showsWholeValues(gc->field))
+            continue;
+        // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
+        // a few shapes to measure ("XS000000000000").
+        QSet<QString> seen;
+        int widest = 0;
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            QString shape = model_.cellText(r, c);
+            for (QChar &ch : shape)
+                if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
+                    ch = QLatin1Char('0');
+            if (shape.isEmpty() || seen.contains(shape))
+                continue;
+            widest = std::max(widest, fm.horizontalAdvance(shape));
+            seen.insert(shape);
+        }
+        if (widest + margins > columnWidth(c))
+            setColumnWidth(c, widest + margins);
+    }
 }
 
 void DataGrid::setDataset(Dataset *ds)
@@ -322,6 +375,8 @@ void DataGrid::postEdits()
             // has said why, and no exception may leave the grid's event handler.
             try {
                 ds->refresh();
+            } catch (const DbError &e) {
+                std::fprintf(stderr, "%s\n", e.technical().toUtf8().constData());
             } catch (const std::exception &e) {
                 std::fprintf(stderr, "%s\n", e.what());
             }

@@ -121,6 +121,7 @@ private:
     void sortByHeader(int section);
     bool hasRows() const;
     void changeColumn(const QString &field, const std::function<void(GridColumn &)> &change);
+    void widenToWholeValues();
     DatasetModel model_;
     bool enterAccepts_ = false;
     bool wheelMovesRow_ = false;

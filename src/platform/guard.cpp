@@ -1,6 +1,7 @@
 #include "platform/guard.h"
 
 #include "data/errors.h"
+#include "platform/keyboard.h"
 #include "platform/prompter.h"
 
 #include <QAbstractButton>
@@ -13,8 +14,7 @@ void guarded(Prompter &prompter, const std::function<void()> &handler)
     } catch (const DbError &e) {
         // The operator reads what happened and what to do; the technical text is kept for
         // whoever looks into it.
-        if (!e.technical().isEmpty())
-            std::fprintf(stderr, "%s\n", e.technical().toUtf8().constData());
+        std::fprintf(stderr, "%s\n", e.technical().toUtf8().constData());
         prompter.error(e.text());
     } catch (const AppError &e) {
         prompter.error(e.text());
@@ -27,6 +27,8 @@ void guarded(Prompter &prompter, const std::function<void()> &handler)
 
 void onClick(QAbstractButton *button, Prompter &prompter, std::function<void()> handler)
 {
+    // Every form wires its buttons here: the keyboard rules are in place wherever one exists.
+    installKeyboardRules();
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [&prompter, handler = std::move(handler)] { guarded(prompter, handler); });
 }

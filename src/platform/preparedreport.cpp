@@ -3,10 +3,12 @@
 #include "data/errors.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -21,11 +23,9 @@ QStringList PreparedPage::texts() const
 
 QPageLayout PreparedReport::pageLayout() const
 {
-    const double w = pageSize.width(), h = pageSize.height();
-    // Sheets are named upright; a page wider than high is that sheet turned.
-    const QPageSize sheet(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(),
-                          QPageSize::ExactMatch);
-    return QPageLayout(sheet, w > h ? QPageLayout::Landscape : QPageLayout::Portrait,
+    const QSizeF sheet = landscape ? pageSize.transposed() : pageSize;
+    return QPageLayout(QPageSize(sheet, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -74,6 +74,69 @@ QRectF ReportTextRect(const QRectF &cell, double pixelsPerMm)
     return cell.normalized().adjusted(0.5 * pixelsPerMm, 0, -0.5 * pixelsPerMm, 0);
 }
 
+namespace
+{
+
+bool fitsIn(const QFontMetricsF &fm, const QRectF &room, int flags, const QString &text)
+{
+    const QRectF need = fm.boundingRect(room, flags, text);
+    return need.width() <= room.width() + 0.5 && need.height() <= room.height() + 0.5;
+}
+
+// The lines of a wrapping text that fit the room's height, the last one cut with "…".
+QString cutToRoom(const QFont &font, const QRectF &room, int flags, const QString &text)
+{
+    const QFontMetricsF fm(font);
+    if (!(flags & Qt::TextWordWrap))
+        return fm.elidedText(text, Qt::ElideRight, room.width());
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    double height = 0;
+    int restFrom = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        if (height + fm.height() > room.height() + 0.5 && !lines.isEmpty())
+            break;
+        height += fm.height();
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        restFrom = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (lines.isEmpty())
+        return {};
+    if (restFrom < text.size())
+        lines.last() = fm.elidedText(lines.last() + text.mid(restFrom), Qt::ElideRight, room.width());
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+ReportFittedText FitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm)
+{
+    ReportFittedText fitted{ReportQFont(o.font, pixelsPerMm), o.text, true};
+    const int flags = ReportTextFlags(o);
+    if (o.text.isEmpty() || fitsIn(QFontMetricsF(fitted.font), room, flags, o.text))
+        return fitted;
+    // Smaller by quarter points: the largest size at which the whole text fits.
+    const double smallest = std::min(o.font.size, ReportMinimumFontSize);
+    ReportFont font = o.font;
+    for (double size = o.font.size - 0.25; size >= smallest - 1e-9; size -= 0.25) {
+        font.size = size;
+        fitted.font = ReportQFont(font, pixelsPerMm);
+        if (fitsIn(QFontMetricsF(fitted.font), room, flags, o.text))
+            return fitted;
+    }
+    font.size = smallest;
+    fitted.font = ReportQFont(font, pixelsPerMm);
+    fitted.text = cutToRoom(fitted.font, room, flags, o.text);
+    fitted.whole = false;
+    return fitted;
+}
+
 void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
                        double pixelsPerMm, const QColor &textColor)
 {
@@ -105,12 +168,14 @@ void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
     }
     if (o.text.isEmpty())
         return;
-    painter.setFont(ReportQFont(o.font, k));
+    const QRectF room = ReportTextRect(n, k);
+    const ReportFittedText fitted = FitReportText(o, room, k);
+    painter.setFont(fitted.font);
     painter.setPen(textColor);
     // Text never spills over its neighbours.
     painter.save();
     painter.setClipRect(n);
-    painter.drawText(ReportTextRect(n, k), ReportTextFlags(o), o.text);
+    painter.drawText(room, ReportTextFlags(o), fitted.text);
     painter.restore();
 }
 

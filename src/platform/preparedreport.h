@@ -20,6 +20,21 @@ QFont ReportQFont(const ReportFont &font, double pixelsPerMm);
 int ReportTextFlags(const ReportObject &o);
 QRectF ReportTextRect(const QRectF &cell, double pixelsPerMm);
 
+// The smallest size, in points, a text is made smaller to; a template's smaller size stays.
+constexpr double ReportMinimumFontSize = 6;
+
+// A text object as it is drawn in the room of its cell (device pixels): in the template's font
+// where the text fits, otherwise in the largest smaller size down to ReportMinimumFontSize at
+// which it fits (on its lines, for a wrapping text: the cell's height stays). A text that does
+// not fit even then is cut after its last whole character with "…" (whole is false). The text
+// never reaches past its cell.
+struct ReportFittedText {
+    QFont font;
+    QString text;
+    bool whole = true;
+};
+ReportFittedText FitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm);
+
 // Draws one object into r (device pixels; a line runs from r's top-left corner by r's size).
 void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
                        double pixelsPerMm, const QColor &textColor = Qt::black);
@@ -37,10 +52,13 @@ class PreparedReport
 {
 public:
     QSizeF pageSize{210, 297}; // as drawn, millimetres
+    // The sheet turned (the template's landscape): the sheet is pageSize's height wide.
+    bool landscape = false;
     QList<PreparedPage> pages;
 
-    // The printer's sheet and orientation for pages of this size, without margins: the
-    // template's margins are part of the page.
+    // The printer's sheet and orientation, without margins (the template's margins are part of
+    // the page): the template's sheet as it names it. A sheet wider than high that is not turned
+    // (a 241 x 93 mm continuous form) stays that wide across the printer, never turned upright.
     QPageLayout pageLayout() const;
 
     // Paints one page on a device of the given resolution whose origin is the sheet's corner.

@@ -218,6 +218,7 @@ public:
         : t_(t), data_(data), date_(date), totalPages_(totalPages)
     {
         out_.pageSize = t.pageSize();
+        out_.landscape = t.landscape;
         const ReportBand *footer = t.band(Kind::PageFooter);
         footerTop_ = out_.pageSize.height() - t.marginBottom - (footer ? footer->height : 0);
     }

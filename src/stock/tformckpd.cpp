@@ -1,6 +1,7 @@
 #include "stock/tformckpd.h"
 #include "ui_tformckpd.h"
 
+#include "app/rights.h"
 #include "app/session.h"
 #include "common/datepickerfield.h"
 #include "common/gridexport.h"
@@ -85,12 +86,16 @@ void TFormckpd::BitBtn1Click()
 
 void TFormckpd::BitBtn2Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     TFormxzpd dialog(session_, this);
     session_.prompter->execDialog(dialog);
 }
 
 void TFormckpd::BitBtn3Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     Dataset &q = session_.dm->qpdcx;
     if (!q.active() || q.isEmpty())
         return;

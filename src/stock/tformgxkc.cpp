@@ -1,6 +1,7 @@
 #include "stock/tformgxkc.h"
 #include "ui_tformgxkc.h"
 
+#include "app/rights.h"
 #include "app/session.h"
 #include "data/dataset.h"
 #include "data/values.h"
@@ -35,6 +36,8 @@ void TFormgxkc::showRow(const Dataset &row)
 
 void TFormgxkc::BitBtn2Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     const double quantity = floatFromText(ui->Edit6->text());
     const BatchStock batch{ui->Edit1->text(), ui->Edit4->text(), ui->Edit2->text(),
                            ui->Edit3->text(), ui->Edit7->text(), ui->Edit8->text(),

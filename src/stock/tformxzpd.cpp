@@ -1,6 +1,7 @@
 #include "stock/tformxzpd.h"
 #include "ui_tformxzpd.h"
 
+#include "app/rights.h"
 #include "app/session.h"
 #include "data/dataset.h"
 #include "data/tdemodm.h"
@@ -84,6 +85,8 @@ void TFormxzpd::BitBtn1Click()
 
 void TFormxzpd::BitBtn2Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     if (ui->Edit1->text().isEmpty()) {
         session_.prompter->message(QStringLiteral("名称不能为空！"));
         return;

@@ -4,6 +4,7 @@
 #include "fixture.h"
 #include "platform/datagrid.h"
 #include "platform/preparedreport.h"
+#include "platform/printedlayout.h"
 #include "platform/reportpreview.h"
 #include "ui_batchstatementtab.h"
 
@@ -23,10 +24,10 @@ protected:
     BatchStatementTest()
     {
         TGlobal &g = *p.settings;
-        g.str_gsmc = "华康医药";
-        g.str_gsdh = "0571-1234";
-        g.str_gsdz = "杭州市";
-        g.s_xsw = "2";
+        g.companyName = "华康医药";
+        g.companyPhone = "0571-1234";
+        g.companyAddress = "杭州市";
+        g.priceDecimals.setText("2");
         //      djh               party       code    phone  date          biller salesman manual
         header("XS250103000001", "华东医药", "hdyy", "111", "2025-01-03", "王", "赵", "M-1");
         header("XS250104000001", "北京同仁堂", "bjtrt", "222", "2025-01-04", "李", "钱", "");
@@ -255,10 +256,10 @@ TEST_F(BatchStatementTest, PricesFollowTheDecimalsSetting)
     u.ekhmc->setText("华东");
     query();
     for (const Case &c : cases) {
-        p.settings->s_xsw = c.setting;
+        p.settings->priceDecimals.setText(c.setting);
         print();
         EXPECT_EQ(buffer("tb_mxb", "dj,je").value(0), QString(c.price) + "|25.00") << c.setting;
-        EXPECT_EQ(p.settings->s_xsw, c.after);
+        EXPECT_EQ(p.settings->priceDecimals.text(), c.after);
     }
 }
 
@@ -339,4 +340,45 @@ TEST_F(BatchStatementTest, ExportDatesAndTemplateDesign)
     tab->pop1->findChild<QAction *>("MenuItem2")->trigger();
     EXPECT_EQ(dialogs(), (QStringList{"报表设计 - " + p.dir() + "report/sdgdz.rmf",
                                       "报表设计 - " + p.dir() + "report/sdgdzr.rmf"}));
+}
+
+// Long makers, goods and numbers are printed whole in their columns: wrapped on two lines or made
+// a little smaller, never cut.
+TEST_F(BatchStatementTest, EveryPrintedColumnHoldsItsWholeValue)
+{
+    p.sql("update x_djmxb set sccj='华北视康光学科技股份有限公司', sgdh='XS261212000002', "
+          "spmc='复方氨酚烷胺胶囊(感康)', xhgg='17.5cm*9.5cm 10只/袋' where spmc='药A'");
+    query();
+    PreparedReport shown;
+    p.prompter.dialogs.push_back([&shown](QDialog &d) {
+        shown = dynamic_cast<ReportPreview &>(d).preparedReport();
+        return int(QDialog::Accepted);
+    });
+    print();
+    ASSERT_FALSE(shown.pages.isEmpty());
+    const QStringList texts = shown.pages.first().texts();
+    for (const char *text : {"华北视康光学科技股份有限公司", "XS261212000002", "复方氨酚烷胺胶囊(感康)"})
+        EXPECT_TRUE(texts.contains(text)) << text;
+    EXPECT_EQ(printedlayout::layoutFaults(shown), QStringList());
+}
+
+// Totals and amounts too large for 15 digits read as figures, not in exponent notation; document
+// and certificate numbers are shown whole in the list.
+TEST_F(BatchStatementTest, LargeAmountsReadAsFiguresAndNumbersAreShownWhole)
+{
+    p.sql("update x_djmxb set je=123456789012345678, "
+          "zl='国食药监械(进)字2014第3220456号(更)' where spmc='药A'");
+    query();
+    EXPECT_EQ(u.sbdz_3->text(), "123456789012346000");
+    DataGrid &grid = *u.DBGridqmr;
+    const int je = grid.columnOfField("je");
+    EXPECT_EQ(grid.cellText(0, je), "123456789012346000");
+
+    const QFontMetrics fm(grid.font());
+    for (const char *field : {"djh", "zl"}) {
+        const int c = grid.columnOfField(field);
+        for (int r = 0; r < p.dm->qdzcx.recordCount(); ++r)
+            EXPECT_GT(grid.columnWidth(c), fm.horizontalAdvance(grid.cellText(r, c)) + 4)
+                << grid.cellText(r, c).toStdString();
+    }
 }

@@ -24,9 +24,9 @@ protected:
     void SetUp() override
     {
         p.session.CurrentOperatorName = "张三";
-        p.settings->str_gsmc = "康宁医药";
-        p.settings->str_gsdh = "0571-9";
-        p.settings->str_gsdz = "杭州";
+        p.settings->companyName = "康宁医药";
+        p.settings->companyPhone = "0571-9";
+        p.settings->companyAddress = "杭州";
         addParty(p, "甲医院", "客户", "0571-1");
         add(p, DocTotal{"2024-11-01", 100, "甲医院"});
         add(p, Money{"2024-11-02", 150, "预付", "HK0", "甲医院"});

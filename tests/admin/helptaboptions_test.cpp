@@ -60,14 +60,14 @@ TEST_F(HelpTabOptionsTest, PriceDecimalsAndDocumentNumberOptionsAreSavedAtOnce)
 {
     Ui::CatalogueTab &ui = *tab->ui;
     ui.cbxs->setCurrentIndex(1);
-    EXPECT_EQ(p.settings->s_xsw, "3");
+    EXPECT_EQ(p.settings->priceDecimals.text(), "3");
     EXPECT_EQ(onDisk("s_xsw"), "3");
     ui.cbxs->setCurrentIndex(-1); // no text: two decimals
     EXPECT_EQ(onDisk("s_xsw"), "2");
 
     EXPECT_TRUE(ui.GroupBox30->isHidden());
     ui.cbdjh->setChecked(true);
-    EXPECT_EQ(p.settings->s_djhbh, "是");
+    EXPECT_EQ(p.settings->numberByEntryDate.text(), "是");
     EXPECT_EQ(onDisk("s_djhbh"), "是");
     ui.cbdjh->setChecked(false);
     EXPECT_EQ(onDisk("s_djhbh"), "否");
@@ -91,7 +91,7 @@ TEST_F(HelpTabOptionsTest, AutomaticBackupFolderComesFromItsChooser)
 
     QTest::mouseClick(ui.BitBtn151, Qt::LeftButton);
     EXPECT_EQ(ui.Edit213->text(), chosen);
-    EXPECT_EQ(p.settings->strautobf, chosen);
+    EXPECT_EQ(p.settings->autoBackupFolder, chosen);
     EXPECT_EQ(onDisk("strautobf"), chosen);
     EXPECT_EQ(p.prompter.records[0].caption, "自动备份路径选择");
     EXPECT_EQ(p.prompter.records[0].text, start);

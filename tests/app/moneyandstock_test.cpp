@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(main.FormShow());
         main.resize(1200, 800);
         main.show();
-        EXPECT_EQ(p.settings->str_kc, "Y"); // the stock check is on
+        EXPECT_EQ(p.settings->refuseBeyondStock.text(), "Y"); // the stock check is on
         p.prompter.clear();
     }
 

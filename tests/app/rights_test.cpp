@@ -1,9 +1,13 @@
 #include "admin/passwordhash.h"
+#include "admin/tformmmxg.h"
 #include "admin/tformqcsj.h"
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "fixture.h"
+#include "stock/tformckpd.h"
+#include "stock/tformgxkc.h"
+#include "stock/tformxzpd.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
 #include "ui_tformqcsj.h"
@@ -141,6 +145,16 @@ TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
             }
         }
 
+        // The inner pages of the summary: its two hidden pages are skipped the same way.
+        pg1->setCurrentWidget(w.TabSheet3);
+        QTabWidget *pgg2 = w.TabSheet3->findChild<QTabWidget *>("pgg2");
+        pgg2->tabBar()->setFocus();
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            EXPECT_EQ(pgg2->currentIndex(), 0);
+        }
+
         // Code that makes a hidden page current is turned back before any start action runs: the
         // master-data tab would clear the goods selection marks on entering.
         pg1->setCurrentWidget(w.TabSheet1);
@@ -195,6 +209,7 @@ TEST_F(RightsTest, TheSalesOnlyOperatorIsRefusedEveryHiddenActionHoweverReached)
         const char *buttonName; // clicked first: a hidden page takes no click
         std::function<void()> handler;
         bool silent = false;
+        int refusals = 1;
     };
     const Case cases[] = {
         {"add a member", m.TabSheet4, "SpeedButton17", [&] { m.TabSheet4->SpeedButton17Click(); }},
@@ -221,6 +236,25 @@ TEST_F(RightsTest, TheSalesOnlyOperatorIsRefusedEveryHiddenActionHoweverReached)
         {"sales analysis", m.TabSheet6, "BitBtn32", [&] { m.TabSheet6->BitBtn32Click(); }},
         {"profit", m.TabSheet8, "BitBtn47", [&] { m.TabSheet8->BitBtn47Click(); }},
         {"payables", m.TabSheet15, "BitBtn58", [&] { m.TabSheet15->BitBtn58Click(); }},
+        // The dialogs of those pages that write on their own.
+        {"password dialog", nullptr, nullptr, [&] { m.TabSheet4->Formmmxg->BitBtn1Click(); }},
+        {"opening stock dialog", nullptr, nullptr,
+         [&] {
+             TFormgxkc d(p.session, &m);
+             d.BitBtn2Click();
+         }},
+        {"stocktaking dialog", nullptr, nullptr,
+         [&] {
+             TFormckpd d(p.session, &m);
+             d.BitBtn2Click();
+             d.BitBtn3Click();
+         },
+         false, 2},
+        {"new stocktaking record", nullptr, nullptr,
+         [&] {
+             TFormxzpd d(p.session, &m);
+             d.BitBtn2Click();
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,8 +268,10 @@ TEST_F(RightsTest, TheSalesOnlyOperatorIsRefusedEveryHiddenActionHoweverReached)
             EXPECT_TRUE(p.prompter.records.empty());
         }
         c.handler();
-        EXPECT_EQ(p.prompter.messages(), c.silent ? QStringList() : QStringList{"您没有此权限！"});
-        EXPECT_EQ(p.prompter.records.size(), c.silent ? 0u : 1u); // no question, no dialog
+        // No question, no dialog: only the refusals.
+        const int refusals = c.silent ? 0 : c.refusals;
+        EXPECT_EQ(p.prompter.messages(), QStringList(refusals, "您没有此权限！"));
+        EXPECT_EQ(p.prompter.records.size(), size_t(refusals));
         EXPECT_EQ(snapshot(), before);
     }
 
@@ -291,5 +327,5 @@ TEST_F(RightsTest, BlanksAroundTheTypedNumberNeverReachAnotherRow)
     ASSERT_TRUE(logIn(" 005\t", TestProgram::password));
     EXPECT_EQ(p.session.CurrentOperatorCode, "005");
     EXPECT_EQ(p.session.CurrentOperatorName, "系统管理员");
-    EXPECT_EQ(p.settings->strjczy, "005");
+    EXPECT_EQ(p.settings->lastOperator, "005");
 }

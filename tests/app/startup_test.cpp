@@ -94,7 +94,7 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(main.TabSheet19->ui->Edit76->text(), "2025-01-01");
     EXPECT_EQ(main.TabSheet19->ui->Edit80->text(), "2025-01-31");
     // The new sales document refills the biller box from the last biller used.
-    EXPECT_EQ(main.TabSheet1->ui->ComboBox2->currentText(), p.settings->str_skr);
+    EXPECT_EQ(main.TabSheet1->ui->ComboBox2->currentText(), p.settings->lastBiller);
     EXPECT_EQ(main.TabSheet1->ui->ComboBox6->count(), 2);
     EXPECT_EQ(main.TabSheet1->ui->ComboBox6->currentText(), "");
     EXPECT_EQ(main.TabSheet24->ui->ComboBox14->itemText(1), "国药准字H1");
@@ -109,17 +109,17 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
 
     // The login and the first show saved the settings at once.
     TGlobal reread(p.settings->IniFileName);
-    EXPECT_EQ(reread.strjczy, "005");
-    EXPECT_EQ(reread.strautobf, p.dir() + "data");
-    EXPECT_EQ(reread.s_djhbh, "否");
+    EXPECT_EQ(reread.lastOperator, "005");
+    EXPECT_EQ(reread.autoBackupFolder, p.dir() + "data");
+    EXPECT_EQ(reread.numberByEntryDate.text(), "否");
 }
 
 TEST_F(StartupTest, NextStartOffersTheLastOperatorAndARestrictedOperatorSeesSalesOnly)
 {
     addOperator("007", "张三", "pw7", "是");
     ASSERT_TRUE(loginAs("007", "pw7"));
-    EXPECT_EQ(p.settings->strjczy, "007");
-    EXPECT_EQ(p.settings->s_jqx, "是");
+    EXPECT_EQ(p.settings->lastOperator, "007");
+    EXPECT_EQ(p.settings->salesOnlyOperator.text(), "是");
     for (QWidget *t : {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet6, (QWidget *)main.TabSheet7,
                        (QWidget *)main.TabSheet8, (QWidget *)main.TabSheet15, (QWidget *)main.TabSheet24,
                        (QWidget *)main.TabSheet25})
@@ -246,9 +246,9 @@ TEST_F(StartupTest, EnteringMasterDataClearsSelectionsAndShowsTheOptions)
 {
     ASSERT_TRUE(loginAs("005", TestProgram::password));
     p.sql("insert into x_spmcb(spmc,sfxz) values('甲',1),('乙',1)");
-    p.settings->stra2 = "N";
-    p.settings->strdyf = "y";
-    p.settings->str_gsmc = "康达医药";
+    p.settings->paperLayout.setText("N");
+    p.settings->printOnSave.setText("y");
+    p.settings->companyName = "康达医药";
     main.ui->pg1->setCurrentWidget(main.TabSheet4);
     EXPECT_EQ(p.scalar("select sum(sfxz) from x_spmcb"), "0");
     auto &u = *main.TabSheet4->ui;
@@ -275,4 +275,15 @@ TEST_F(StartupTest, ReopenFromTheSalesLineQueryShowsTheEntryTabWithItsLines)
     EXPECT_EQ(p.scalar("select iid || djh from x_djmxlsb"), "7XS250104000001");
     EXPECT_TRUE(p.prompter.questions().isEmpty());
     EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join("|").toStdString();
+}
+
+TEST_F(StartupTest, DefaultCompanyAddressNamesTheTabWhereItIsSet)
+{
+    const QString defaultAddress = TGlobal(p.dir() + "fresh.ini").companyAddress;
+    QWidget *page = main.findChild<QLineEdit *>("Edit31");
+    while (page && main.ui->pg1->indexOf(page) < 0)
+        page = page->parentWidget();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(defaultAddress,
+              "请在“" + main.ui->pg1->tabText(main.ui->pg1->indexOf(page)) + "”页填写公司地址");
 }

@@ -113,6 +113,19 @@ TEST(Values, TextConversions)
     EXPECT_EQ(generalFormat(0.1 + 0.2), "0.3");
     EXPECT_EQ(generalFormat(-12.5), "-12.5");
     EXPECT_EQ(generalFormat(123456789012.25), "123456789012.25");
+    // Never an exponent, whatever the size.
+    const std::pair<double, const char *> plain[] = {
+        {123456789012345678.0, "123456789012346000"},
+        {-1e15, "-1000000000000000"},
+        {999999999999999.0, "999999999999999"},
+        {1e20, "100000000000000000000"},
+        {0.00001, "0.00001"},
+        {0.0000001234, "0.0000001234"},
+        {-0.0000001234, "-0.0000001234"},
+        {0.1 + 0.2 - 0.3, "0"},
+        {-(0.1 + 0.2 - 0.3), "0"}};
+    for (auto [value, text] : plain)
+        EXPECT_EQ(generalFormat(value), text) << text;
     EXPECT_DOUBLE_EQ(floatFromText(" 12.5 "), 12.5);
     EXPECT_THROW(floatFromText("abc"), AppError);
     EXPECT_THROW(floatFromText(""), AppError);

@@ -9,25 +9,6 @@
 namespace
 {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Runs statements on a file with a connection of its own (fixture data only).
-void sqlOn(const QString &path, const char *sql)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    char *err = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-    const std::string why = err ? err : "";
-    sqlite3_free(err);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << why;
-}
-
 class SchemaUpgradeTest : public ::testing::Test
 {
 protected:
@@ -39,7 +20,7 @@ protected:
     void makeVersion0File()
     {
         makeDatabaseFromFixture(file, "schema-version0.sql");
-        sqlOn(file, "insert into x_spmcb(spmc,xhgg,ph,jhdj) values('阿莫西林','0.25g','B1',8);"
+        sqlOnFile(file, "insert into x_spmcb(spmc,xhgg,ph,jhdj) values('阿莫西林','0.25g','B1',8);"
                     "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('阿莫西林','0.25g','B1',10,80);"
                     "insert into x_djmxb(iid,djh,spmc,xhgg,ph,sl) "
                     "values(7,'RK1','阿莫西林','0.25g','B1',10);"
@@ -78,10 +59,10 @@ TEST_F(SchemaUpgradeTest, AFileOfTheEarlierSchemaOpensUpgradedToExactlyTheShippe
     }
     // Opening an up-to-date file writes nothing at all.
     db.close();
-    const QByteArray bytes = bytesOf(file);
+    const QByteArray bytes = fileBytes(file);
     db.open(file);
     db.close();
-    EXPECT_EQ(bytesOf(file), bytes);
+    EXPECT_EQ(fileBytes(file), bytes);
 }
 
 TEST_F(SchemaUpgradeTest, AFreshFileIsTheShippedSchemaAtTheShippedVersion)
@@ -121,14 +102,14 @@ TEST_F(SchemaUpgradeTest, RefusedFilesAreLeftExactlyAsTheyWere)
         SCOPED_TRACE(c.name);
         QFile::remove(file);
         makeVersion0File();
-        sqlOn(file, c.sql);
-        const QByteArray bytes = bytesOf(file);
+        sqlOnFile(file, c.sql);
+        const QByteArray bytes = fileBytes(file);
         if (c.unusable)
             EXPECT_THROW(db.open(file), UnusableDatabase);
         else
             EXPECT_THROW(db.open(file), DbError);
         EXPECT_FALSE(db.isOpen());
-        EXPECT_EQ(bytesOf(file), bytes);
+        EXPECT_EQ(fileBytes(file), bytes);
         EXPECT_FALSE(QFile::exists(file + "-journal"));
     }
 }

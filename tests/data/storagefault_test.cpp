@@ -214,7 +214,8 @@ TEST_F(StorageFaultTest, ASaveThatTheFileRefusesSaysWhyAndChangesNothing)
              sqlite3_close(other);
              sqlite3_busy_timeout(p.db.handle(), 5000);
          },
-         "数据文件正被其他程序使用，本次操作没有完成。请关闭其他使用该数据文件的程序后再试。",
+         "数据文件正被其他程序使用（已锁定），本次操作没有完成。请关闭其他使用该数据文件的程序后再"
+         "试。",
          "database is locked\nBEGIN IMMEDIATE"},
         {"disk full",
          [&] {
@@ -226,7 +227,8 @@ TEST_F(StorageFaultTest, ASaveThatTheFileRefusesSaysWhyAndChangesNothing)
          "磁盘已满，数据写不进去，本次操作没有完成。请清理出磁盘空间后再试。",
          "database or disk is full\ninsert into x_"},
         {"read-only", [&] { p.sql("pragma query_only=1"); }, [&] { p.sql("pragma query_only=0"); },
-         "数据文件只能读不能写，本次操作没有完成。请检查数据文件和它所在文件夹的写入权限后再试。",
+         "数据文件是只读的，不能写入，本次操作没有完成。请检查数据文件和它所在文件夹的写入权限后再"
+         "试。",
          "attempt to write a readonly database\nBEGIN IMMEDIATE"},
         {"failing disk", [] { FailingDisk::failJournalWrites = true; },
          [] { FailingDisk::failJournalWrites = false; },

@@ -205,7 +205,7 @@ TEST_F(EntryTabInMainWindow, PreviewFillsThePrintBuffersFromTheTab)
     EXPECT_EQ(s.Edit8->text(), "0"); // the empty line editors read 0 after the checks
 
     // Printing on save uses the same document.
-    p.settings->strdyf = "Y";
+    p.settings->printOnSave.setText("Y");
     p.sql("delete from tb_mxb");
     QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
 
@@ -224,6 +224,7 @@ TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
     l.djh = "RK250104000003";
     l.khmc = "华北制药厂";
     l.djlx = "入库单";
+    l.zl = "国食药监械(进)字2014第3220456号(更)";
     addLine(p, l, "x_djmxb");
     addLine(p, l);
     p.sql("insert into x_djhzb(djh,bz,ylk,ywy,sgdh) "
@@ -233,14 +234,23 @@ TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
     main.show();
     QApplication::setActiveWindow(&main);
     bool readOnly = false;
+    QString certificate;
+    int shownFrom = -1;
     p.prompter.dialogs.push_back([&](QDialog &d) {
         readOnly = static_cast<TFormxgyh &>(d).ui->Edit2->isReadOnly(); // a saved document
+        // The disabled certificate box shows the start of its number.
+        auto *box = d.findChild<QComboBox *>("ComboBox6");
+        EXPECT_FALSE(box->isEnabled());
+        certificate = box->currentText();
+        shownFrom = box->lineEdit()->cursorPosition();
         return int(mrNo);
     });
     const QRect cell = r.DBGrid21->visualRect(r.DBGrid21->model()->index(0, 2));
     QTest::mouseClick(r.DBGrid21->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(r.DBGrid21->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(readOnly);
+    EXPECT_EQ(certificate, l.zl);
+    EXPECT_EQ(shownFrom, 0);
     const QStringList header{r.Edit81->text(),
                              r.Edit82->text(),
                              r.Edit83->text(),

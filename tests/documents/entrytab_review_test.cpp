@@ -43,7 +43,7 @@ TEST_F(EntryTabTest, SalesStepsFollowTheEntryDateWhenNumbersDo)
         l.khmc = djh;
         addLine(p, l, "x_djmxb");
     }
-    p.settings->s_djhbh = "是";
+    p.settings->numberByEntryDate.setText("是");
     s.Edit1->setText("2025-01-04");
     s.Edit2->clear();
     QTest::mouseClick(s.BitBtn10, Qt::LeftButton);

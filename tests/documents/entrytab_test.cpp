@@ -26,7 +26,7 @@ TEST_F(EntryTabTest, NewSalesDocumentDrawsTheNextNumberAndEmptiesTheWorkingTable
     addLine(p, DocLine{});
     addBatch(p, DocLine{}, 12.5, 10, 5);
     addStaff("李四");
-    p.settings->str_skr = "李四";
+    p.settings->lastBiller = "李四";
     QComboBox profitStaff;
     profitStaff.setEditText("旧");
     sales.setStaffDropDowns({&profitStaff});
@@ -62,7 +62,7 @@ TEST_F(EntryTabTest, NewSalesDocumentDrawsTheNextNumberAndEmptiesTheWorkingTable
     EXPECT_EQ(s.sb1p2->text(), "总销售金额");
 
     // Numbers that follow the entry date.
-    p.settings->s_djhbh = "是";
+    p.settings->numberByEntryDate.setText("是");
     s.Edit1->setText("2024-12-31");
     sales.BitBtn9Click();
     EXPECT_EQ(s.Edit2->text(), "XS241231000001");
@@ -200,7 +200,7 @@ TEST_F(EntryTabTest, GoodsPickFillsTheLineWithTheTabsPrice)
     pickRow(0);
     sales.BitBtn8Click();
     EXPECT_EQ(s.Edit8->text(), "11");
-    p.settings->strjyjg = "N";
+    p.settings->followLastPrice.setText("N");
     pickRow(0);
     sales.BitBtn8Click();
     EXPECT_EQ(s.Edit8->text(), "12.5");

@@ -110,7 +110,7 @@ TEST_F(PostingTest, SalesSaveMovesStockAtThePurchasePriceAndWritesLinesAndHeader
                                        "bz||'/'||yfkje||'/'||wfkje||'/'||sgdh"),
               "华东医院/hdyy/021-1/上海/2025-01-05 00:00:00/张三/5.0/53.0/阴凉/李四/出库单/加急/"
               "13.5/39.5/SG1");
-    EXPECT_EQ(p.settings->str_skr, "张三");
+    EXPECT_EQ(p.settings->lastBiller, "张三");
     // The working lines stay for the print; the tab starts the new document.
     EXPECT_EQ(p.count("x_djmxlsb"), 2);
     EXPECT_TRUE(p.prompter.records.empty());
@@ -131,7 +131,7 @@ TEST_F(PostingTest, PurchaseOfANewBatchCreatesItsGoodsAndStockRows)
     EXPECT_EQ(stockOf(p, l), (QStringList{"10", "50"}));
     EXPECT_EQ(batchRow(p, "x_jxcb", l, {"dw", "jx"}), (QStringList{"盒", "许1"}));
     EXPECT_EQ(header("RK250105000001", "djlx||'/'||yfkje||'/'||wfkje"), "入库单/0.0/50.0");
-    EXPECT_EQ(p.settings->str_skr, ""); // only the sales save remembers the biller
+    EXPECT_EQ(p.settings->lastBiller, ""); // only the sales save remembers the biller
 }
 
 TEST_F(PostingTest, SaleOfANewBatchCreatesOneGoodsRowAtTheSalePriceAndGoesNegative)
@@ -197,6 +197,34 @@ TEST_F(PostingTest, BatchWithoutStockRowMovesNothingAndGetsNone)
 
     EXPECT_EQ(p.count("x_jxcb"), 0);
     EXPECT_EQ(p.count("x_djmxb"), 1);
+}
+
+TEST_F(PostingTest, ANewBatchWhoseStockRowExistsKeepsThatOneRow)
+{
+    // Stock rows left without their goods rows (older or restored data): a purchase and a sale.
+    DocLine in = purchaseLine();
+    DocLine out;
+    out.ph = "B2";
+    for (const DocLine *l : {&in, &out}) {
+        Dataset q(p.db, "fixture");
+        q.sql({"insert into x_jxcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,sl,je) "
+               "values(:spmc,:xhgg,:ph,:yxrq,:pzwj,:sccj,:scrq,7,21)"});
+        bindKey(q, *l);
+        q.exec();
+    }
+    addLine(p, in);
+    DocumentHeader h = purchaseHeader();
+    h.totalQuantity = "10";
+    h.totalAmount = "50";
+    ASSERT_TRUE(savePurchase(h));
+    p.sql("delete from x_djmxlsb"); // the tab starts the next document
+    addLine(p, out);
+    ASSERT_TRUE(saveSales());
+
+    EXPECT_EQ(p.count("x_spmcb"), 2); // the goods rows are made
+    EXPECT_EQ(p.count("x_jxcb"), 2);  // the stock rows are the old ones, moved
+    EXPECT_EQ(stockOf(p, in), (QStringList{"17", "71"}));
+    EXPECT_EQ(stockOf(p, out), (QStringList{"5", "21"}));
 }
 
 TEST_F(PostingTest, ResavingANumberTakesTheOldLinesBackFirst)
@@ -367,7 +395,7 @@ TEST_F(PostingTest, EmptyHeaderBoxesRefuseBeforeAnythingIsTouched)
                              : SavePurchaseDocument(p.session, h));
         EXPECT_EQ(p.prompter.messages(), QStringList{c.message});
     }
-    EXPECT_EQ(p.settings->str_skr, "");
+    EXPECT_EQ(p.settings->lastBiller, "");
     EXPECT_EQ(p.scalar("select ywy||djlx from x_djmxlsb"), "出库单");
     EXPECT_EQ(p.count("x_djmxb") + p.count("x_spmcb"), 0);
 }
@@ -449,11 +477,11 @@ TEST_F(PostingTest, PrintsOnSaveOnlyWithTheOptionAndAfterTheDocumentIsSaved)
         EXPECT_EQ(p.count("x_djhzb"), 1);
         EXPECT_EQ(p.count("x_djmxlsb"), 1); // the document is still on the tab
     };
-    p.settings->strdyf = "N";
+    p.settings->printOnSave.setText("N");
     ASSERT_TRUE(SaveSalesDocument(p.session, salesHeader(), print));
     EXPECT_EQ(prints, 0);
 
-    p.settings->strdyf = "Y";
+    p.settings->printOnSave.setText("Y");
     ASSERT_TRUE(SaveSalesDocument(p.session, salesHeader(), print));
     EXPECT_EQ(prints, 1);
 

@@ -3,13 +3,17 @@
 #include "documents/blankforms.h"
 #include "documents/printing.h"
 #include "platform/preparedreport.h"
+#include "platform/printedlayout.h"
 #include "platform/reportpreview.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 
 // The printed document as an operator gets it: a pharmacy delivery note with long names, batch
 // data and certificate numbers must print every text whole, with no text over another, on every
 // paper layout and on the blank forms.
+
+using printedlayout::layoutFaults;
 
 namespace
 {
@@ -20,10 +24,10 @@ protected:
     PrintedLayoutTest()
     {
         TGlobal &g = *p.settings;
-        g.str_gsmc = "杭州华康医药有限公司";
-        g.str_gsdh = "0571-88881234";
-        g.str_gsdz = "浙江省杭州市拱墅区莫干山路1088号华康大厦5楼";
-        g.s_xsw = "2";
+        g.companyName = "杭州华康医药有限公司";
+        g.companyPhone = "0571-88881234";
+        g.companyAddress = "浙江省杭州市拱墅区莫干山路1088号华康大厦5楼";
+        g.priceDecimals.setText("2");
         // name, model, unit, manufacturer, batch, made, expiry, certificate, licence
         const char *goods[][9] = {
             {"阿莫西林胶囊", "0.25g*24粒", "盒", "珠海联邦制药股份有限公司中山分公司", "2312052",
@@ -87,42 +91,6 @@ protected:
     }
 };
 
-// Every text that does not fit its box, every two texts that cover each other and every object
-// off the page, measured in the fonts the pages are printed in.
-QStringList layoutFaults(const PreparedReport &report)
-{
-    const double k = 300 / 25.4;
-    QStringList faults;
-    for (qsizetype pg = 0; pg < report.pages.size(); ++pg) {
-        const QList<ReportObject> &objects = report.pages.at(pg).objects;
-        const QString where = QString("page %1: ").arg(pg + 1);
-        for (qsizetype i = 0; i < objects.size(); ++i) {
-            const ReportObject &o = objects.at(i);
-            const QRectF box(o.x, o.y, o.w, o.h);
-            if (box.left() < -0.01 || box.top() < -0.01 ||
-                box.right() > report.pageSize.width() + 0.01 ||
-                box.bottom() > report.pageSize.height() + 0.01)
-                faults << where + "off the page: " + o.text;
-            if (o.kind != ReportObject::Kind::Text || o.text.isEmpty())
-                continue;
-            const QRectF room = ReportTextRect(QRectF(box.topLeft() * k, box.size() * k), k);
-            const QRectF need = QFontMetricsF(ReportQFont(o.font, k))
-                                    .boundingRect(room, ReportTextFlags(o), o.text);
-            if (need.width() > room.width() + 1 || need.height() > room.height() + 1)
-                faults << where + "cut off: " + o.text;
-            for (qsizetype j = i + 1; j < objects.size(); ++j) {
-                const ReportObject &other = objects.at(j);
-                if (other.kind != ReportObject::Kind::Text || other.text.isEmpty())
-                    continue;
-                const QRectF both = box.intersected(QRectF(other.x, other.y, other.w, other.h));
-                if (both.width() > 0.05 && both.height() > 0.05)
-                    faults << where + o.text + " over " + other.text;
-            }
-        }
-    }
-    return faults;
-}
-
 } // namespace
 
 TEST_F(PrintedLayoutTest, EveryDocumentTemplatePrintsWholeAndClear)
@@ -138,9 +106,9 @@ TEST_F(PrintedLayoutTest, EveryDocumentTemplatePrintsWholeAndClear)
     };
     for (const auto &[tab, stra2, strdyhs, strxkzh] : cases) {
         TGlobal &g = *p.settings;
-        g.stra2 = stra2;
-        g.strdyhs = strdyhs;
-        g.strxkzh = strxkzh;
+        g.paperLayout.setText(stra2);
+        g.linesPerPage.setText(strdyhs);
+        g.printLicenceNumber.setText(strxkzh);
         const bool sales = tab == EntryTab::Sales;
         SCOPED_TRACE(
             SelectDocumentTemplate(g, sales ? DocumentKind::Outbound : DocumentKind::Inbound)
@@ -186,8 +154,8 @@ TEST_F(PrintedLayoutTest, BlankFormsPrintWholeUpToSevenLinesAPage)
     for (const char *strxkzh : {"1", "0"}) {
         for (const char *strdyhs : {"3", "5", "7"}) {
             TGlobal &g = *p.settings;
-            g.strxkzh = strxkzh;
-            g.strdyhs = strdyhs;
+            g.printLicenceNumber.setText(strxkzh);
+            g.linesPerPage.setText(strdyhs);
             SCOPED_TRACE(std::string(strxkzh) + " " + strdyhs);
             PreparedReport shown;
             expectPreview(shown);
@@ -202,5 +170,39 @@ TEST_F(PrintedLayoutTest, BlankFormsPrintWholeUpToSevenLinesAPage)
                                      "2312052", "叁佰肆拾伍万陆仟陆佰元整"})
                 EXPECT_TRUE(first.contains(text)) << text;
         }
+    }
+}
+
+// A party name too long for its box at the template's size is printed smaller, whole, and stays
+// clear of "电话："; one too long even at the smallest legible size is cut after a whole
+// character, never through one.
+TEST_F(PrintedLayoutTest, LongPartyNameShrinksToItsBoxAndNeverRunsIntoTheNext)
+{
+    const QString longName = "杭州市西湖区康宁大药房医药连锁股份有限公司文三路第二分店";
+    for (const QString &party : {longName, longName.repeated(3)}) {
+        PreparedReport shown;
+        expectPreview(shown);
+        EntryDocument doc = document(EntryTab::Sales);
+        doc.party = party;
+        PreviewDocument(p.session, doc);
+        ASSERT_FALSE(shown.pages.isEmpty());
+        const QList<ReportObject> &objects = shown.pages.first().objects;
+        const auto partyBox = std::find_if(objects.begin(), objects.end(), [](const ReportObject &o) {
+            return o.text.startsWith("购买单位：");
+        });
+        ASSERT_NE(partyBox, objects.end());
+        EXPECT_EQ(partyBox->text, "购买单位：" + party); // the page keeps the whole text
+        const double size = printedlayout::printedPointSize(*partyBox);
+        EXPECT_LT(size, partyBox->font.size);
+        EXPECT_GE(size, ReportMinimumFontSize);
+
+        const double k = 300 / 25.4;
+        const QRectF room = ReportTextRect(
+            QRectF(partyBox->x * k, partyBox->y * k, partyBox->w * k, partyBox->h * k), k);
+        const ReportFittedText fitted = FitReportText(*partyBox, room, k);
+        EXPECT_LE(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text), room.width() + 1);
+        EXPECT_EQ(fitted.whole, party == longName);
+        if (!fitted.whole)
+            EXPECT_TRUE(fitted.text.endsWith("…"));
     }
 }

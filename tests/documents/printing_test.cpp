@@ -21,13 +21,13 @@ protected:
     PrintingTest()
     {
         TGlobal &g = *p.settings;
-        g.str_gsmc = "华康医药";
-        g.str_gsdh = "0571-1234";
-        g.str_gsdz = "杭州市";
-        g.strdyhs = "5";
-        g.stra2 = "Y";
-        g.strxkzh = "1";
-        g.s_xsw = "2";
+        g.companyName = "华康医药";
+        g.companyPhone = "0571-1234";
+        g.companyAddress = "杭州市";
+        g.linesPerPage.setText("5");
+        g.paperLayout.setText("Y");
+        g.printLicenceNumber.setText("1");
+        g.priceDecimals.setText("2");
     }
 
     // n lines of one document straight into a line table: price 12.5, quantity 2, amount 25;
@@ -133,8 +133,8 @@ TEST_F(PrintingTest, TemplateNamesFollowTheSettings)
     };
     TGlobal &g = *p.settings;
     for (const auto &[stra2, strxkzh, kind, name] : cases) {
-        g.stra2 = stra2;
-        g.strxkzh = strxkzh;
+        g.paperLayout.setText(stra2);
+        g.printLicenceNumber.setText(strxkzh);
         EXPECT_EQ(SelectDocumentTemplate(g, kind), name) << stra2 << " " << strxkzh;
         EXPECT_TRUE(QFile::exists(TemplatePath(p.session, name))) << name;
     }
@@ -142,7 +142,7 @@ TEST_F(PrintingTest, TemplateNamesFollowTheSettings)
     for (const auto &[strxkzh, name] : {std::pair{"1", "report/sdg_ky.rmf"},
                                         {"0", "report/sdg_k.rmf"},
                                         {"2", "report/sdg_ky.rmf"}}) {
-        g.strxkzh = strxkzh;
+        g.printLicenceNumber.setText(strxkzh);
         EXPECT_EQ(SelectBlankFormTemplate(g), name);
         EXPECT_TRUE(QFile::exists(TemplatePath(p.session, name)));
     }
@@ -166,10 +166,10 @@ TEST_F(PrintingTest, WorkingLinesArePagedByTheLinesPerPageSetting)
     EXPECT_EQ(p.dm->qsplsb.field("zdjh").asString(), "XS250105000001_1");
 
     // Another setting renumbers every line; one that is no number changes nothing.
-    p.settings->strdyhs = "3";
+    p.settings->linesPerPage.setText("3");
     AssignPrintPages(p.session);
     EXPECT_EQ(rows("select zdjh from x_djmxlsb order by iid"), pageIds(11, 3));
-    p.settings->strdyhs = "五";
+    p.settings->linesPerPage.setText("五");
     EXPECT_THROW(AssignPrintPages(p.session), AppError);
     EXPECT_EQ(rows("select zdjh from x_djmxlsb order by iid"), pageIds(11, 3));
 }
@@ -180,7 +180,7 @@ TEST_F(PrintingTest, WorkingDocumentFillsOneHeadPerPageAndOneRowPerLine)
     p.sql("update x_djmxlsb set je=-12.5 where spmc='药2'");
     showWorkingLines();
     AssignPrintPages(p.session);
-    p.settings->s_xsw = "3";
+    p.settings->priceDecimals.setText("3");
     EntryDocument doc = salesDocument();
     FillWorkingPrintTables(p.session, doc);
 
@@ -226,7 +226,7 @@ TEST_F(PrintingTest, PricesAndAmountsRoundHalfAwayFromZeroAsTyped)
                   .arg(i++));
     showWorkingLines();
     for (const QString decimals : {"2", "3"}) {
-        p.settings->s_xsw = decimals;
+        p.settings->priceDecimals.setText(decimals);
         QList<QStringList> pages;
         expectPreview(pages);
         EntryDocument doc = salesDocument();
@@ -278,13 +278,13 @@ TEST_F(PrintingTest, NegativeAndEmptyTotalsChooseTitleAndCapitals)
         EXPECT_EQ(panelShown, QString(c.panel).isEmpty() ? "0" : "untouched");
     }
     // An empty decimals setting prints two decimals and stays "2".
-    p.settings->s_xsw = "";
+    p.settings->priceDecimals.setText("");
     EntryDocument doc = salesDocument();
     FillWorkingPrintTables(p.session, doc);
     EXPECT_EQ(rows("select dj from tb_mxb"), QStringList({"12.50"}));
-    EXPECT_EQ(p.settings->s_xsw, "2");
+    EXPECT_EQ(p.settings->priceDecimals.text(), "2");
     // Decimals that are no number stop before the buffers are touched.
-    p.settings->s_xsw = "两位";
+    p.settings->priceDecimals.setText("两位");
     EXPECT_THROW(FillWorkingPrintTables(p.session, doc), AppError);
     EXPECT_EQ(p.count("tb_mxb"), 1);
 }
@@ -372,8 +372,8 @@ TEST_F(PrintingTest, PreviewStampsTheHeaderAndShowsEveryPage)
     EXPECT_TRUE(pages[2].contains("11")); // the running line number goes on across pages
 
     // Halves without the licence number: the other template, no licence column.
-    p.settings->stra2 = "N";
-    p.settings->strxkzh = "0";
+    p.settings->paperLayout.setText("N");
+    p.settings->printLicenceNumber.setText("0");
     pages.clear();
     expectPreview(pages);
     PreviewDocument(p.session, doc);
@@ -393,7 +393,7 @@ TEST_F(PrintingTest, ReprintNumbersTheSavedDocumentAgainAndTakesItsHeader)
     query.sql({"select * from x_djmxb order by iid"});
     query.open();
     query.setRecNo(3);
-    p.settings->strdyhs = "3";
+    p.settings->linesPerPage.setText("3");
 
     QList<QStringList> pages;
     expectPreview(pages);
@@ -501,8 +501,9 @@ TEST_F(PrintingTest, BlankFormPrintsTheWorkingDocumentOnItsOwnTemplate)
 
     addLines(8);
     showWorkingLines();
-    p.settings->stra2 = "k"; // ignored by the blank form; the lines per page still count
-    p.settings->strxkzh = "0";
+    // The layout is ignored by the blank form; the lines per page still count.
+    p.settings->paperLayout.setText("k");
+    p.settings->printLicenceNumber.setText("0");
     EntryDocument doc = salesDocument();
     QList<QStringList> pages;
     expectPreview(pages);
@@ -513,7 +514,7 @@ TEST_F(PrintingTest, BlankFormPrintsTheWorkingDocumentOnItsOwnTemplate)
     EXPECT_TRUE(pages[0].contains("贰佰陆拾贰元伍角整"));
     EXPECT_EQ(rows("select distinct gsmc from tb_khb"), QStringList({"华康医药销售单"}));
 
-    p.settings->strxkzh = "1";
+    p.settings->printLicenceNumber.setText("1");
     expectPreview(pages);
     PrintBlankForm(p.session, doc);
     EXPECT_EQ(lastDialog(), "打印预览 - sdg_ky.rmf");

@@ -43,7 +43,7 @@ class ReopeningTest : public ::testing::Test
 protected:
     ReopeningTest()
     {
-        p.settings->str_kc = "N";
+        p.settings->refuseBeyondStock.setText("N");
         const auto showPage = [this](QWidget *page) { main.setActivePage(page); };
         main.TabSheet2->setEntryTab(main.TabSheet1, showPage);
         main.TabSheet25->setEntryTab(main.TabSheet24, showPage);

@@ -40,7 +40,7 @@ protected:
     // Three working lines; the grid's cursor on the second, which the sales grid click recorded.
     void SetUp() override
     {
-        p.settings->str_kc = "N"; // the stock check has its own test
+        p.settings->refuseBeyondStock.setText("N"); // the stock check has its own test
         DocLine a;
         a.ylk = "阴凉";
         a.ywy = "李四";

@@ -50,8 +50,8 @@ TEST_F(WorkingLinesTest, ConfirmedSalesLineWritesEveryColumnAndRecordsPartyMaker
     EXPECT_EQ(rows("select sccj,pyzjh from x_sccjb"), QStringList{"华北制药|hbzy"});
     EXPECT_EQ(rows("select spmc,xhgg,sccj,ph,pzwj,yxrq,scrq,dj,khmc from x_jyb"),
               QStringList{"阿莫西林|0.25g|华北制药|B1|国药准字1|2026-01|2024-01|12.5|华东医院"});
-    EXPECT_EQ(p.settings->str_skr, "开票甲");
-    EXPECT_EQ(p.settings->str_ywy, "业务乙");
+    EXPECT_EQ(p.settings->lastBiller, "开票甲");
+    EXPECT_EQ(p.settings->lastSalesperson, "业务乙");
     EXPECT_EQ(s.sb1p1->text(), "3");
     EXPECT_EQ(s.sb1p3->text(), "37");
     // The line editors are empty for the next line; the header stays.
@@ -91,7 +91,7 @@ TEST_F(WorkingLinesTest, EmptyBoxesRefuseTheLineInOrder)
         sales.BitBtn9Click();
         purchase.BitBtn112Click();
         p.prompter.clear();
-        p.settings->str_skr.clear();
+        p.settings->lastBiller.clear();
         typeSales(DocLine{}, "", "1");
         typePurchase(DocLine{}, "", "1");
         QWidget &tab = c.sales ? static_cast<QWidget &>(sales) : purchase;
@@ -104,7 +104,7 @@ TEST_F(WorkingLinesTest, EmptyBoxesRefuseTheLineInOrder)
         EXPECT_EQ(p.prompter.records.front().caption, Prompter::appTitle());
         EXPECT_EQ(p.count("x_djmxlsb") + p.count("x_khmcb") + p.count("x_sccjb"), 0) << c.empty;
         EXPECT_EQ(s.Edit8->text(), ""); // refused before anything is filled in
-        EXPECT_EQ(p.settings->str_skr, "");
+        EXPECT_EQ(p.settings->lastBiller, "");
     }
 }
 
@@ -126,7 +126,7 @@ TEST_F(WorkingLinesTest, OutboundQuantityIsCheckedAgainstTheStock)
     for (const Case &c : cases) {
         sales.BitBtn9Click();
         p.prompter.clear();
-        p.settings->str_kc = c.check;
+        p.settings->refuseBeyondStock.setText(c.check);
         salesHeader();
         typeSales(c.batch, "12.5", c.quantity);
         sales.BitBtn5Click();
@@ -138,7 +138,7 @@ TEST_F(WorkingLinesTest, OutboundQuantityIsCheckedAgainstTheStock)
     }
     // The purchase tab checks no stock.
     purchase.BitBtn112Click();
-    p.settings->str_kc = "Y";
+    p.settings->refuseBeyondStock.setText("Y");
     typePurchase(unstocked, "10", "50");
     purchase.BitBtn81Click();
     EXPECT_EQ(p.count("x_djmxlsb"), 1);
@@ -166,7 +166,7 @@ TEST_F(WorkingLinesTest, RecordedCustomerPriceIsProposedByTheNextPick)
     EXPECT_EQ(s.Edit8->text(), "12.5");
 
     // Without price tracking nothing is recorded.
-    p.settings->strjyjg = "N";
+    p.settings->followLastPrice.setText("N");
     typeSales(l, "9", "1");
     sales.BitBtn5Click();
     EXPECT_EQ(rows("select khmc,dj from x_jyb"), QStringList{"华东医院|14.5"});
@@ -211,7 +211,7 @@ TEST_F(WorkingLinesTest, PurchaseLineIsInboundAtPurchasePriceZeroAndKeepsTheLice
                     "盒|0|0|0|||华北制药|许1|B1|国药准字1|2026-01|入库单|0|2024-01|"
                     "RK250105000001|"});
     EXPECT_EQ(p.count("x_jyb"), 0);
-    EXPECT_EQ(p.settings->str_skr, "");
+    EXPECT_EQ(p.settings->lastBiller, "");
     EXPECT_EQ(r.Edit94->text(), "许1");
     EXPECT_EQ(focused(), r.Edit87);
     EXPECT_EQ(r.sb1rp1->text(), "0");

@@ -78,6 +78,17 @@ TEST_F(GoodsTest, SaveChecksNameAndSpecificationAndCreatesTheStockRow)
     EXPECT_EQ(p.count("x_jxcb"), 2);
 }
 
+TEST_F(GoodsTest, SavingABatchWhoseStockRowExistsKeepsThatRow)
+{
+    // A stock row without its goods row, as older or restored data may hold.
+    p.sql("insert into x_jxcb(spmc,xhgg,dw,ph,sl,je) values('阿莫西林','0.25g','盒','B1',5,40)");
+    fillEditor(u(), {"阿莫西林", "0.25G", "板", "8", "10", "", "B1", "", "", "", ""});
+    click(u().BitBtn29);
+    EXPECT_EQ(rows(Goods), QStringList{"阿莫西林|0.25G|板|10|8|amxl||B1||||"});
+    EXPECT_EQ(rows(Stock), QStringList{"阿莫西林|0.25g|盒||5|40|B1||||"});
+    EXPECT_TRUE(p.prompter.errors().isEmpty());
+}
+
 TEST_F(GoodsTest, PriceThatIsNoNumberIsRefusedBeforeAnythingIsWritten)
 {
     fillEditor(u(), {"阿莫西林", "0.25g", "盒", "1.2.3", "5"});

@@ -1,6 +1,7 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "masterdatatabtest.h"
+#include "settings/inifile.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
 
@@ -13,10 +14,9 @@ namespace
 using OptionsTest = MasterDataTabTest;
 
 // The value of a key as the ini file on disk holds it now.
-QString onDisk(TestProgram &p, QString TGlobal::*field)
+QString onDisk(TestProgram &p, const char *key)
 {
-    TGlobal reread(p.settings->IniFileName);
-    return reread.*field;
+    return IniFile(p.settings->IniFileName).readString("judge", key, "<none>");
 }
 
 } // namespace
@@ -25,19 +25,19 @@ TEST_F(OptionsTest, EachCheckBoxWritesItsValueToTheFileAtOnce)
 {
     const struct {
         QCheckBox *box;
-        QString TGlobal::*field;
+        const char *key;
         const char *on, *off;
     } cases[] = {
-        {u().cbdy, &TGlobal::strdyf, "Y", "N"},   {u().cbkc, &TGlobal::str_kc, "Y", "N"},
-        {u().cbjy, &TGlobal::strqyjy, "Y", "N"},  {u().CheckBox1, &TGlobal::strjyjg, "Y", "N"},
-        {u().ccbb2, &TGlobal::strxkzh, "1", "0"},
+        {u().cbdy, "strdyf", "Y", "N"},   {u().cbkc, "str_kc", "Y", "N"},
+        {u().cbjy, "strqyjy", "Y", "N"},  {u().CheckBox1, "strjyjg", "Y", "N"},
+        {u().ccbb2, "strxkzh", "1", "0"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.box->objectName().toStdString());
         c.box->setChecked(true);
-        EXPECT_EQ(onDisk(p, c.field), c.on);
+        EXPECT_EQ(onDisk(p, c.key), c.on);
         c.box->setChecked(false);
-        EXPECT_EQ(onDisk(p, c.field), c.off);
+        EXPECT_EQ(onDisk(p, c.key), c.off);
     }
     EXPECT_TRUE(u().cbjy->isHidden());
     EXPECT_TRUE(p.prompter.records.empty()); // the options report nothing
@@ -53,8 +53,8 @@ TEST_F(OptionsTest, PaperLayoutWritesTemplateAndLinesPerPage)
         {u().rba4, "k", "3"}, {u().rba2, "Y", "5"}, {u().rba3, "N", "7"}, {u().rba4, "k", "3"}};
     for (const auto &c : cases) {
         c.radio->setChecked(true);
-        EXPECT_EQ(onDisk(p, &TGlobal::stra2), c.a2);
-        EXPECT_EQ(onDisk(p, &TGlobal::strdyhs), c.lines);
+        EXPECT_EQ(onDisk(p, "stra2"), c.a2);
+        EXPECT_EQ(onDisk(p, "strdyhs"), c.lines);
     }
 }
 
@@ -68,10 +68,10 @@ TEST_F(OptionsTest, CompanyDataIsSavedAsTypedWithTwoDecimalsByDefault)
     EXPECT_EQ(p.prompter.messages(), QStringList{"保存成功！"});
     EXPECT_EQ(u().Edit66->text(), "2");
     TGlobal reread(p.settings->IniFileName);
-    EXPECT_EQ(reread.str_gsmc, "康达医药有限公司");
-    EXPECT_EQ(reread.str_gsdh, "");
-    EXPECT_EQ(reread.str_gsdz, "杭州市");
-    EXPECT_EQ(reread.strws, "2");
+    EXPECT_EQ(reread.companyName, "康达医药有限公司");
+    EXPECT_EQ(reread.companyPhone, "");
+    EXPECT_EQ(reread.companyAddress, "杭州市");
+    EXPECT_EQ(reread.decimalPlaces.text(), "2");
 
     // The decimals box takes digits only.
     u().Edit66->clear();
@@ -82,11 +82,12 @@ TEST_F(OptionsTest, CompanyDataIsSavedAsTypedWithTwoDecimalsByDefault)
 TEST(OptionsFromSettings, EnteringTheTabSetsTheControlsAndTheirHandlersWriteBack)
 {
     TestProgram p;
-    p.settings->stra2 = "k";
-    p.settings->strdyhs = "9"; // only the radio's handler writes it, on a change of state
-    p.settings->strdyf = "Y";
-    p.settings->strxkzh = "7";
-    p.settings->str_kc = "N";
+    p.settings->paperLayout.setText("k");
+    // Only the radio's handler writes the lines per page, on a change of state.
+    p.settings->linesPerPage.setText("9");
+    p.settings->printOnSave.setText("Y");
+    p.settings->printLicenceNumber.setText("7");
+    p.settings->refuseBeyondStock.setText("N");
     TFormdl login(p.session);
     TFormmain main(p.session, login);
     p.prompter.dialogs.push_back([](QDialog &d) {
@@ -104,10 +105,10 @@ TEST(OptionsFromSettings, EnteringTheTabSetsTheControlsAndTheirHandlersWriteBack
     EXPECT_FALSE(u.ccbb2->isChecked());
     EXPECT_FALSE(u.cbkc->isChecked());
     TGlobal reread(p.settings->IniFileName);
-    EXPECT_EQ(reread.stra2, "k");
-    EXPECT_EQ(reread.strdyhs, "3");
-    EXPECT_EQ(reread.strdyf, "Y");
-    EXPECT_EQ(reread.strxkzh, "7"); // unchecked already: no handler ran
-    EXPECT_EQ(reread.str_kc, "N");
+    EXPECT_EQ(reread.paperLayout.text(), "k");
+    EXPECT_EQ(reread.linesPerPage.text(), "3");
+    EXPECT_EQ(reread.printOnSave.text(), "Y");
+    EXPECT_EQ(reread.printLicenceNumber.text(), "7"); // unchecked already: no handler ran
+    EXPECT_EQ(reread.refuseBeyondStock.text(), "N");
     EXPECT_EQ(p.prompter.errors(), QStringList{});
 }

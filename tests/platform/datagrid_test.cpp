@@ -1,3 +1,4 @@
+#include "data/errors.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
 
@@ -92,8 +93,7 @@ TEST_F(DataGridTest, AnEditTheFileRefusesIsReportedOnceAndTheTableKeepsItsRow)
     m->setData(m->index(1, 0), "乙二");
     EXPECT_NO_THROW(grid.setCurrentIndex(m->index(2, 0)));
     sqlite3_close(other);
-    EXPECT_EQ(p.prompter.errors(), QStringList{"数据文件正被其他程序使用，本次操作没有完成。"
-                                               "请关闭其他使用该数据文件的程序后再试。"});
+    EXPECT_EQ(p.prompter.errors(), QStringList{storageFaultMessage(SQLITE_BUSY)});
     EXPECT_EQ(p.scalar("select spmc from x_spmcb where iid=2"), "乙");
 }
 

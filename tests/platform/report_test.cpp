@@ -11,9 +11,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QImage>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace
@@ -340,7 +344,9 @@ TEST_F(ReportBuffersTest, ReportWritesPdfAndPictures)
     const PreparedReport &r = report.preparedReport();
     ASSERT_EQ(r.pages.size(), 2);
     EXPECT_TRUE(r.pages[0].texts().contains("b"));
-    EXPECT_EQ(r.pageLayout().orientation(), QPageLayout::Landscape); // 241 wide, 93 high
+    // 241 wide and 93 high as it comes out of the printer, not a turned upright sheet.
+    EXPECT_EQ(r.pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(r.pageLayout().fullRect(QPageLayout::Millimeter), QRectF(0, 0, 241, 93));
 
     const QString pdf = p.dir() + "out.pdf";
     r.writePdf(pdf);
@@ -386,6 +392,104 @@ TEST_F(ReportBuffersTest, PrintDialogCancelledPrintsNothing)
     report.prepareReport();
     EXPECT_FALSE(report.printPreparedReport()); // an unscripted dialog is cancelled
     EXPECT_EQ(p.prompter.records.back().text, "PrintDialog");
+}
+
+// The page boxes of a PDF file, in whole millimetres ("241 x 93"), and whether any page is turned.
+QStringList pdfPageBoxes(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QString pdf = QString::fromLatin1(f.readAll());
+    QStringList boxes;
+    static const QRegularExpression box(
+        QStringLiteral(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])"));
+    for (auto it = box.globalMatch(pdf); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        boxes << QString("%1 x %2")
+                     .arg(qRound(m.captured(1).toDouble() / 72 * 25.4))
+                     .arg(qRound(m.captured(2).toDouble() / 72 * 25.4));
+    }
+    if (pdf.contains(QStringLiteral("/Rotate")))
+        boxes << "turned";
+    return boxes;
+}
+
+// Printed through the print dialog into Qt's PDF output: every page has the template's sheet in
+// the template's orientation. The delivery note's 241 x 93 mm continuous form stays 241 wide: the
+// printer is handed that sheet upright, never a 93 x 241 sheet turned (which a print queue would
+// print sideways onto a turned page).
+TEST_F(ReportBuffersTest, PrintedPagesHaveTheTemplatesSizeAndOrientation)
+{
+    const struct {
+        const char *name;
+        QSizeF sheet;
+        QPageLayout::Orientation orientation;
+        QStringList boxes;
+    } cases[] = {
+        {"sdg", {241, 93}, QPageLayout::Portrait, {"241 x 93", "241 x 93"}}, // two pages
+        {"sdg3", {241, 140}, QPageLayout::Portrait, {"241 x 140", "241 x 140"}},
+        {"sdgk", {210, 99}, QPageLayout::Portrait, {"210 x 99", "210 x 99"}},
+        {"sdgdz", {210, 297}, QPageLayout::Portrait, {"210 x 297", "210 x 297"}},
+        {"sdgck2w_dz", {210, 297}, QPageLayout::Landscape, {"297 x 210", "297 x 210"}}, // A4 turned
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Report report(*p.dm, p.prompter);
+        ASSERT_TRUE(report.loadFromFile(p.dir() + "report/" + c.name));
+        report.prepareReport();
+        const QString pdf = p.dir() + c.name + ".pdf";
+        QPageLayout handed;
+        p.prompter.dialogs.push_back([&](QDialog &d) {
+            QPrinter *printer = dynamic_cast<QPrintDialog &>(d).printer();
+            handed = printer->pageLayout();
+            printer->setOutputFileName(pdf);
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(report.printPreparedReport());
+        EXPECT_EQ(handed.pageSize().size(QPageSize::Millimeter), c.sheet);
+        EXPECT_EQ(handed.orientation(), c.orientation);
+        EXPECT_EQ(pdfPageBoxes(pdf), c.boxes);
+    }
+}
+
+TEST(ReportText, LongTextsShrinkToTheirBoxDownToALegibleSizeThenAreCutAtACharacter)
+{
+    const double k = 300 / 25.4;
+    const QString maker = "华北视康光学科技股份有限公司";
+    const struct {
+        double w, h, size;
+        bool wrap;
+        QString text;
+        bool smaller, whole;
+        int lines;
+    } cases[] = {
+        {26.6, 6, 8, false, "华北制药", false, true, 1},  // fits as it is
+        {24.5, 6, 8, false, "XS261212000002", false, true, 1},
+        {26.6, 6, 8, true, maker, true, true, 2},         // two lines, a little smaller
+        {26.6, 6, 8, false, maker, true, false, 1},       // one line only: cut at 6 points
+        {26.6, 6, 8, true, maker.repeated(3), true, false, 2},
+        {15, 7, 5, false, maker, false, false, 1},        // already below the minimum: cut
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        ReportObject o = textAt(0, 0, c.w, c.h, c.text);
+        o.font.size = c.size;
+        o.wrap = c.wrap;
+        const QRectF room = ReportTextRect(QRectF(0, 0, c.w * k, c.h * k), k);
+        const ReportFittedText fitted = FitReportText(o, room, k);
+        const double points = fitted.font.pixelSize() / k * 72 / 25.4;
+        EXPECT_EQ(points < c.size - 0.1, c.smaller) << points;
+        EXPECT_GE(points, std::min(c.size, ReportMinimumFontSize) - 0.1);
+        EXPECT_EQ(fitted.whole, c.whole) << fitted.text.toStdString();
+        EXPECT_EQ(fitted.text == c.text, c.whole);
+        if (!c.whole)
+            EXPECT_TRUE(fitted.text.endsWith("…"));
+        const QRectF need =
+            QFontMetricsF(fitted.font).boundingRect(room, ReportTextFlags(o), fitted.text);
+        EXPECT_LE(need.width(), room.width() + 1);
+        EXPECT_LE(need.height(), room.height() + 1);
+        EXPECT_EQ(qRound(need.height() / QFontMetricsF(fitted.font).height()), c.lines);
+    }
 }
 
 TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)

@@ -1,11 +1,14 @@
 #include "settings/tglobal.h"
 
+#include "data/errors.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 QString readAll(const QString &path)
 {
     QFile f(path);
@@ -25,10 +28,10 @@ TEST(Settings, FreshFolderGivesDefaultsAndTheFirstSaveWritesAllKeysInOrder)
     QTemporaryDir tmp;
     const QString ini = tmp.path() + "/orvane.ini";
     TGlobal g(ini);
-    EXPECT_EQ(g.strdyf, "N");
-    EXPECT_EQ(g.str_gsmc, "Orvane软件");
-    EXPECT_EQ(g.strjczy, "005");
-    EXPECT_EQ(g.s_jqx, "否");
+    EXPECT_EQ(g.printOnSave.text(), "N");
+    EXPECT_EQ(g.companyName, "Orvane软件");
+    EXPECT_EQ(g.lastOperator, "005");
+    EXPECT_EQ(g.salesOnlyOperator.text(), "否");
     g.saveSettings();
     const QStringList lines = readAll(ini).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 26);
@@ -44,10 +47,10 @@ TEST(Settings, ExistingFileIsReadAndWrittenInPlace)
     const QString ini = tmp.path() + "/orvane.ini";
     writeBytes(ini, "[other]\nx=1\n\n[judge]\nstrdyf=y\nstr_gsmc=\nmystery=keep me\n");
     TGlobal g(ini);
-    EXPECT_EQ(g.strdyf, "y"); // not "Y": printing on save stays off
-    EXPECT_EQ(g.str_gsmc, "");  // present but empty is not the default
-    EXPECT_EQ(g.stra2, "Y");
-    g.strdyf = "Y";
+    EXPECT_EQ(g.printOnSave.text(), "y"); // not "Y": printing on save stays off
+    EXPECT_EQ(g.companyName, "");         // present but empty is not the default
+    EXPECT_EQ(g.paperLayout.text(), "Y");
+    g.printOnSave.setText("Y");
     g.saveSettings();
     const QString text = readAll(ini);
     EXPECT_TRUE(text.startsWith("[other]\r\nx=1\r\n\r\n[judge]\r\n"));
@@ -55,8 +58,8 @@ TEST(Settings, ExistingFileIsReadAndWrittenInPlace)
     EXPECT_TRUE(text.contains("mystery=keep me"));
     EXPECT_TRUE(text.contains("strdyf=Y\r\n"));
     TGlobal again(ini);
-    EXPECT_EQ(again.strdyf, "Y");
-    EXPECT_EQ(again.str_gsmc, "");
+    EXPECT_EQ(again.printOnSave.text(), "Y");
+    EXPECT_EQ(again.companyName, "");
 }
 
 TEST(Settings, FileInTheOldCodePageKeepsItsChineseText)
@@ -64,9 +67,10 @@ TEST(Settings, FileInTheOldCodePageKeepsItsChineseText)
     QTemporaryDir tmp;
     const QString ini = tmp.path() + "/orvane.ini";
     QStringEncoder gbk("GB18030");
-    writeBytes(ini, "[Judge]\r\nstr_gsmc=" + QByteArray(gbk.encode(QStringLiteral("康达医药"))) + "\r\n");
+    writeBytes(ini, "[Judge]\r\nstr_gsmc=" + QByteArray(gbk.encode(QStringLiteral("康达医药"))) +
+                        "\r\n");
     TGlobal g(ini);
-    EXPECT_EQ(g.str_gsmc, "康达医药");
+    EXPECT_EQ(g.companyName, "康达医药");
     g.saveSettings();
     EXPECT_TRUE(readAll(ini).contains("str_gsmc=康达医药"));
 }
@@ -85,7 +89,64 @@ TEST(Settings, DestructorSavesAndAnUnwritableFileIsReportedNotLost)
     EXPECT_ANY_THROW(g.saveSettings());
     {
         TGlobal h(tmp.path() + "/orvane.ini");
-        h.str_skr = "李四";
+        h.lastBiller = "李四";
     }
-    EXPECT_EQ(TGlobal(tmp.path() + "/orvane.ini").str_skr, "李四");
+    EXPECT_EQ(TGlobal(tmp.path() + "/orvane.ini").lastBiller, "李四");
+}
+
+// A value is true only for its exact text; what the program never set goes back to the file as
+// it came, and what it set goes back in the canonical text.
+TEST(Settings, TypedValuesKeepTheFileTextUntilTheProgramSetsThem)
+{
+    const struct {
+        const char *key;
+        FlagSetting TGlobal::*flag;
+        const char *text;
+        bool on;
+        const char *setOpposite; // the text after the program sets the other value
+    } flags[] = {
+        {"strdyf", &TGlobal::printOnSave, "y", false, "Y"},
+        {"str_kc", &TGlobal::refuseBeyondStock, "Y", true, "N"},
+        {"strqyjy", &TGlobal::enableCheck, "yes", false, "Y"},
+        {"strjyjg", &TGlobal::followLastPrice, "N", false, "Y"},
+        {"strxkzh", &TGlobal::printLicenceNumber, "7", false, "1"},
+        {"s_jqx", &TGlobal::salesOnlyOperator, "是", true, "否"},
+        {"s_djhbh", &TGlobal::numberByEntryDate, "Y", false, "是"},
+    };
+    QTemporaryDir tmp;
+    const QString ini = tmp.path() + "/orvane.ini";
+    QByteArray file = "[Judge]\r\nstrdyhs=05\r\nstra2=y\r\ns_xsw=2.0\r\nstrws=两\r\n";
+    for (const auto &c : flags)
+        file += QByteArray(c.key) + "=" + c.text + "\r\n";
+    writeBytes(ini, file);
+
+    TGlobal g(ini);
+    for (const auto &c : flags)
+        EXPECT_EQ(bool(g.*c.flag), c.on) << c.key;
+    EXPECT_EQ(g.linesPerPage.toInt(), 5);
+    EXPECT_EQ(g.paperLayout.value(), PaperLayout::Halves); // only "Y" is A4 in thirds
+    EXPECT_EQ(g.priceDecimals.toNumber(), 2);
+    EXPECT_THROW(g.decimalPlaces.toInt(), AppError);
+    g.saveSettings();
+    QString text = readAll(ini);
+    for (const char *line : {"strdyhs=05\r\n", "stra2=y\r\n", "s_xsw=2.0\r\n", "strws=两\r\n"})
+        EXPECT_TRUE(text.contains(line)) << line;
+    for (const auto &c : flags)
+        EXPECT_TRUE(text.contains(QString("%1=%2\r\n").arg(c.key, c.text))) << c.key;
+
+    for (const auto &c : flags)
+        g.*c.flag = !c.on;
+    g.linesPerPage = 7;
+    g.paperLayout = PaperLayout::Halves;
+    g.decimalPlaces = 2;
+    g.saveSettings();
+    text = readAll(ini);
+    for (const auto &c : flags)
+        EXPECT_TRUE(text.contains(QString("%1=%2\r\n").arg(c.key, c.setOpposite))) << c.key;
+    for (const char *line : {"strdyhs=7\r\n", "stra2=N\r\n", "s_xsw=2.0\r\n", "strws=2\r\n"})
+        EXPECT_TRUE(text.contains(line)) << line;
+    TGlobal again(ini);
+    EXPECT_TRUE(again.printOnSave);
+    EXPECT_FALSE(again.salesOnlyOperator);
+    EXPECT_TRUE(again.printLicenceNumber);
 }

@@ -1,0 +1,40 @@
+#include "platform/programfont.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QStyleFactory>
+
+namespace
+{
+
+QString chineseFamily()
+{
+    static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char *preferred : {"WenQuanYi Zen Hei", "Noto Sans CJK SC", "Noto Sans SC"})
+            if (installed.contains(QLatin1String(preferred)))
+                return QString::fromLatin1(preferred);
+        for (const QString &f : QFontDatabase::families(QFontDatabase::SimplifiedChinese))
+            return f;
+        return QFont().family();
+    }();
+    return family;
+}
+
+} // namespace
+
+QFont programFont(int pixelSize, bool bold)
+{
+    QFont f(chineseFamily());
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+void applyProgramLook(QApplication &app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Anything still asking for the forms' original face gets the installed one.
+    QFont::insertSubstitution(QStringLiteral("宋体"), chineseFamily());
+    app.setFont(programFont(12));
+}

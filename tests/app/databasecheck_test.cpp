@@ -1,0 +1,149 @@
+#include "app/tformdl.h"
+#include "data/schemaupgrade.h"
+#include "fixture.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace
+{
+
+// The program started on a database file that the test prepares in place of the fresh one.
+class DatabaseCheckTest : public ProgramTest
+{
+protected:
+    DatabaseCheckTest()
+    {
+        p.dm->closeAll();
+        p.db.close();
+        QFile::remove(file);
+    }
+    // The login dialog's show step: it opens the database; false ends the program.
+    bool start()
+    {
+        TFormdl login(p.session);
+        return login.FormShow();
+    }
+
+    const QString file = p.session.databasePath();
+};
+
+// A file of the earlier schema, with a batch whose stock row the old goods save doubled
+// (rows 1 and 3) and a second batch doubled the same way (rows 2 and 4).
+void makeFileWithDoubledStockRows(const QString &file)
+{
+    makeDatabaseFromFixture(file, "schema-version0.sql");
+    sqlOnFile(file,
+          "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('阿莫西林','0.25g','B1',7,56),"
+          "('布洛芬','0.3g','',-2,-10),('阿莫西林','0.25g','B1',3,24),('布洛芬','0.3G','',-2,-10);"
+          "insert into x_spmcb(spmc,xhgg,ph,jhdj) values('阿莫西林','0.25g','B1',8),"
+          "('布洛芬','0.3g','',5);"
+          "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('头孢','1g','C1',1,1)");
+}
+
+} // namespace
+
+TEST_F(DatabaseCheckTest, AnEarlierFilesDoubledStockRowsGoAfterAMessageThatListsThem)
+{
+    makeFileWithDoubledStockRows(file);
+    ASSERT_TRUE(start());
+    ASSERT_EQ(p.prompter.messages().size(), 1);
+    const QString text = p.prompter.messages()[0];
+    EXPECT_TRUE(text.contains("阿莫西林，规格 0.25g，批号 B1：数量 3，金额 24"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("布洛芬，规格 0.3G：数量 -2，金额 -10")) << text.toStdString();
+    EXPECT_FALSE(text.contains("头孢"));
+    // The oldest row of each batch stays, with every movement it carried.
+    EXPECT_EQ(p.scalar("select group_concat(iid || ':' || cast(sl as int), ' ') from x_jxcb"),
+              "1:7 2:-2 5:1");
+    EXPECT_EQ(p.scalar("pragma user_version"), QString::number(shippedSchemaVersion()));
+    EXPECT_EQ(schemaDifference(p.db.handle()), "");
+}
+
+TEST_F(DatabaseCheckTest, FilesThatFailTheChecksAreNamedWithTheBackupFolderAndLeftUntouched)
+{
+    p.settings->autoBackupFolder = "/media/usb/auto";
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        QString reason;
+    };
+    auto fresh = [&] { makeTestDatabase(file); };
+    const Case cases[] = {
+        {"two goods rows of one batch",
+         [&] {
+             makeDatabaseFromFixture(file, "schema-version0.sql");
+             sqlOnFile(file, "insert into x_spmcb(spmc,xhgg,ph) values('阿莫西林','0.25g','B1'),"
+                         "('阿莫西林','0.25g','B1')");
+         },
+         "以下商品批次在商品信息中重复，程序不能判断该保留哪一行：\n阿莫西林，规格 0.25g，批号 "
+         "B1：2 行"},
+        {"a later version",
+         [&] {
+             fresh();
+             sqlOnFile(file, "pragma user_version=99");
+         },
+         "数据文件由较新版本的程序建立（数据版本 99，本程序只能使用到版本"},
+        {"a trigger of its own",
+         [&] {
+             fresh();
+             sqlOnFile(file, "create trigger t after insert on x_djmxb begin delete from x_jxcb; end");
+         },
+         "数据库结构与本程序不符：多出触发器 t"},
+        {"cut off",
+         [&] {
+             fresh();
+             sqlOnFile(file, "insert into x_zyb(zymc) select hex(randomblob(200)) from x_djmxb "
+                         "union all select hex(randomblob(200)) from tb_khb union all "
+                         "select hex(randomblob(2000)) from (with recursive n(i) as (select 1 "
+                         "union all select i+1 from n where i<100) select i from n)");
+             const QByteArray whole = fileBytes(file);
+             writeFileBytes(file, whole.left(whole.size() / 2));
+         },
+         "文件已损坏（文件不完整）"},
+        {"the table list damaged",
+         [&] {
+             fresh();
+             QByteArray bytes = fileBytes(file);
+             bytes.replace(100, 3000, QByteArray(3000, '\xa5'));
+             writeFileBytes(file, bytes);
+         },
+         "文件已损坏（"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        p.prompter.clear();
+        c.make();
+        const QByteArray before = fileBytes(file);
+        EXPECT_FALSE(start());
+        ASSERT_EQ(p.prompter.messages().size(), 1);
+        const QString text = p.prompter.messages()[0];
+        EXPECT_TRUE(text.startsWith("数据文件 " + file + " 不能使用：" + c.reason))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("自动备份目录 /media/usb/auto ")) << text.toStdString();
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_FALSE(QFile::exists(file + "-journal"));
+        EXPECT_FALSE(p.db.isOpen());
+    }
+}
+
+TEST_F(DatabaseCheckTest, ADamagedPageInTheMiddleIsNotWrittenToByTheStart)
+{
+    makeTestDatabase(file);
+    sqlOnFile(file, "insert into x_djmxb(iid,djh) values(900,'XS1');"
+                "insert into x_hkb(bz) select hex(randomblob(3000)) from (with recursive n(i) as "
+                "(select 1 union all select i+1 from n where i<60) select i from n)");
+    QByteArray bytes = fileBytes(file);
+    const int page = 4096, middle = int(bytes.size() / page / 2);
+    bytes.replace(middle * page, page, QByteArray(page, '\x5a'));
+    writeFileBytes(file, bytes);
+    // The start checks the header and the structure only (a whole check is too slow for it);
+    // it writes nothing, so the sequence is not raised into the damaged file.
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(p.prompter.messages().isEmpty());
+    p.dm->closeAll();
+    p.db.close();
+    EXPECT_EQ(fileBytes(file), bytes);
+    EXPECT_NE(copyProblems(file), "");
+}
