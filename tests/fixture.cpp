@@ -49,6 +49,14 @@ void writeFileBytes(const QString &path, const QByteArray &bytes)
         throw std::runtime_error("cannot write the fixture file");
 }
 
+void damageMiddlePage(const QString &path)
+{
+    QByteArray bytes = fileBytes(path);
+    const int page = 4096, middle = int(bytes.size() / page / 2);
+    bytes.replace(middle * page, page, QByteArray(page, '\x5a'));
+    writeFileBytes(path, bytes);
+}
+
 QString databaseSnapshot(const QString &path)
 {
     sqlite3 *db = nullptr;

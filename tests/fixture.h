@@ -54,6 +54,9 @@ void sqlOnFile(const QString &path, const char *sql);
 QByteArray fileBytes(const QString &path);
 void writeFileBytes(const QString &path, const QByteArray &bytes);
 
+// Overwrites the page in the middle of a database file with junk, as a disk fault would.
+void damageMiddlePage(const QString &path);
+
 // The result of pragma integrity_check, then every row of every table in order: two files with
 // the same snapshot hold the same data. Opened read-only, so taking it writes nothing.
 QString databaseSnapshot(const QString &path);

@@ -3,7 +3,9 @@
 #include "app/session.h"
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/schemaupgrade.h"
 #include "data/tdemodm.h"
+#include "platform/prompter.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,8 @@
 #include <unistd.h>
 #endif
 
-namespace {
+namespace
+{
 
 bool fail(QString *error, const QString &why)
 {
@@ -39,21 +42,6 @@ bool renameOver(const QString &from, const QString &to, QString *error = nullptr
     return true;
 }
 
-// The program's main tables; a file without them is not one of our databases.
-const char *const MainTables[] = {"zgxxb",  "x_djmxlsb", "x_djmxb", "x_djhzb",
-                                  "x_hkb",  "x_spmcb",   "x_jxcb",  "x_khmcb"};
-
-// The first column of the first row of sql, or an empty text when it fails.
-QString firstValue(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    QString out;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        out = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    return out;
-}
-
 void closeConnection(Session &session)
 {
     session.dm->closeAll();
@@ -62,7 +50,8 @@ void closeConnection(Session &session)
 
 } // namespace
 
-bool copyFileSafely(const QString &source, const QString &target, QString *error)
+bool copyFileSafely(const QString &source, const QString &target, QString *error,
+                    const std::function<QString(const QString &)> &check)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -92,49 +81,68 @@ bool copyFileSafely(const QString &source, const QString &target, QString *error
         return fail(error, QStringLiteral("fsync failed"));
 #endif
     out.close();
+    if (check) {
+        const QString why = check(part);
+        if (!why.isEmpty())
+            return fail(error, why);
+    }
     if (!renameOver(part, target, error))
         return false;
     dropPart.dismiss();
     return true;
 }
 
-bool isProgramDatabase(const QString &path)
+QString restoreCopyProblems(const QString &path, const std::function<void(const QString &)> &notice,
+                            const std::function<void()> &tick)
 {
     if (!QFileInfo(path).isFile())
-        return false;
+        return QStringLiteral("文件不存在");
+    const QByteArray name = QFile::encodeName(path);
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     auto closeDb = qScopeGuard([&] { sqlite3_close_v2(db); });
-    if (rc != SQLITE_OK)
-        return false;
-    if (firstValue(db, "PRAGMA quick_check") != QLatin1String("ok"))
-        return false;
-    for (const char *table : MainTables) {
-        sqlite3_stmt *st = nullptr;
-        bool found = false;
-        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1",
-                               -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
-            found = sqlite3_step(st) == SQLITE_ROW;
-        }
-        sqlite3_finalize(st);
-        if (!found)
-            return false;
+    // A copy saved in write-ahead mode is put into the program's mode; only the copy changes.
+    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    db = nullptr;
+    try {
+        checkFileHeader(path);
+        if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return QString::fromUtf8(sqlite3_errmsg(db));
+        Database::registerFunctions(db);
+        const QString problems = integrityProblems(db, tick);
+        if (!problems.isEmpty())
+            return QStringLiteral("文件已损坏（完整性检查未通过：%1）").arg(problems);
+        checkAndUpgrade(db, notice, tick);
+    } catch (const DbError &e) {
+        return e.text();
     }
-    return true;
+    return {};
 }
 
-bool backupDatabase(Session &session, const QString &folder)
+BackupResult backupDatabase(Session &session, const QString &folder, QString *why,
+                            const std::function<void()> &tick)
 {
     closeConnection(session);
     QDir().mkdir(folder); // it may have gone meanwhile
-    const bool ok = copyFileSafely(session.databasePath(),
-                                   QDir(folder).filePath(QLatin1String(BackupFileName)));
+    QString damage;
+    // A copy that fails its check never replaces the one already there.
+    const bool ok =
+        copyFileSafely(session.databasePath(), QDir(folder).filePath(QLatin1String(BackupFileName)),
+                       nullptr, [&](const QString &part) {
+                           damage = copyProblems(part, tick);
+                           return damage;
+                       });
     session.db->open(session.databasePath());
-    return ok;
+    if (why)
+        *why = damage;
+    return ok                 ? BackupResult::Done
+           : damage.isEmpty() ? BackupResult::Failed
+                              : BackupResult::Damaged;
 }
 
-RestoreResult restoreDatabase(Session &session, const QString &source)
+RestoreResult restoreDatabase(Session &session, const QString &source, QString *why,
+                              const std::function<void()> &tick)
 {
     const QString live = session.databasePath();
     const QString incoming = live + QStringLiteral(".restore");
@@ -143,8 +151,13 @@ RestoreResult restoreDatabase(Session &session, const QString &source)
     // The copy is what gets installed, so the copy is what is checked.
     if (!copyFileSafely(source, incoming))
         return RestoreResult::Failed;
-    if (!isProgramDatabase(incoming))
+    const QString problems = restoreCopyProblems(
+        incoming, [&](const QString &text) { session.prompter->message(text); }, tick);
+    if (!problems.isEmpty()) {
+        if (why)
+            *why = problems;
         return RestoreResult::NotProgramDatabase;
+    }
 
     closeConnection(session);
     auto reopenLive = [&] {
@@ -160,10 +173,15 @@ RestoreResult restoreDatabase(Session &session, const QString &source)
         return reopenLive();
     try {
         session.db->open(live);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         if (!renameOver(kept, live))
             dropKept.dismiss(); // the only good copy left: never delete it
-        return reopenLive();
+        reopenLive();
+        if (dynamic_cast<const UnusableDatabase *>(&e) == nullptr)
+            return RestoreResult::Failed;
+        if (why)
+            *why = e.text();
+        return RestoreResult::NotProgramDatabase;
     }
     return RestoreResult::Restored;
 }

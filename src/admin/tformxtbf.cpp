@@ -3,6 +3,7 @@
 
 #include "admin/backup.h"
 #include "admin/operators.h"
+#include "platform/exportprogress.h"
 #include "admin/tqdljfm.h"
 #include "app/session.h"
 #include "platform/guard.h"
@@ -196,8 +197,21 @@ void TFormxtbf::BitBtn1Click()
         p.message(QStringLiteral("备份路径不对，不能备份！"), Caption);
         return;
     }
-    if (!backupDatabase(session_, folder)) {
+    QString why;
+    BackupResult result;
+    {
+        ExportProgress progress(this, QStringLiteral("正在检查备份的数据，请稍候……"), 0);
+        result = backupDatabase(session_, folder, &why, [&] { progress.setValue(0); });
+    }
+    if (result == BackupResult::Failed) {
         p.message(QStringLiteral("数据备份出错，请确定退出了所有应用程序！"), Caption);
+        return;
+    }
+    if (result == BackupResult::Damaged) {
+        p.message(QStringLiteral("备份的数据没有通过完整性检查，数据文件可能已经损坏！这次的备份没有"
+                                 "保存，原有的备份没有被替换。\n原因：%1")
+                      .arg(why),
+                  Caption);
         return;
     }
     p.message(QStringLiteral("数据备份完毕"), Caption);
@@ -229,9 +243,16 @@ void TFormxtbf::BitBtn2Click()
         p.message(QStringLiteral("以前备份的路径或文件不对，不能备份！"), Caption);
         return;
     }
-    switch (restoreDatabase(session_, source)) {
+    QString why;
+    RestoreResult result;
+    {
+        ExportProgress progress(this, QStringLiteral("正在检查所选的数据文件，请稍候……"), 0);
+        result = restoreDatabase(session_, source, &why, [&] { progress.setValue(0); });
+    }
+    switch (result) {
     case RestoreResult::NotProgramDatabase:
-        p.message(QStringLiteral("所选文件不是本系统的数据文件，不能恢复！"), Caption);
+        p.message(QStringLiteral("所选文件不是本系统的数据文件，不能恢复！\n原因：%1").arg(why),
+                  Caption);
         return;
     case RestoreResult::Failed:
         p.message(QStringLiteral("出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,"

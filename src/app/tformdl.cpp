@@ -7,6 +7,7 @@
 #include "data/errors.h"
 #include "data/schemaupgrade.h"
 #include "data/tdemodm.h"
+#include "platform/exportprogress.h"
 #include "platform/guard.h"
 #include "platform/programfont.h"
 #include "platform/prompter.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFont>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QLineEdit>
 
 TFormdl::TFormdl(Session &session, QWidget *parent)
@@ -43,6 +45,10 @@ bool TFormdl::FormShow()
     session_.dm->closeAll();
     // What an upgrade of an earlier build's file removes is shown before it is committed.
     db.setUpgradeNotice([this](const QString &text) { session_.prompter->message(text); });
+    // A file of an earlier build is checked whole once before its upgrade: that may take a while.
+    ExportProgress progress(nullptr, QStringLiteral("正在检查并升级数据文件，请稍候……"), 0);
+    db.setProgressTick([&progress] { progress.setValue(0); });
+    auto noTicks = qScopeGuard([&db] { db.setProgressTick({}); });
     try {
         db.open(session_.databasePath());
     } catch (const UnusableDatabase &e) {
@@ -51,7 +57,7 @@ bool TFormdl::FormShow()
             folder = session_.programDir + QStringLiteral("data");
         session_.prompter->message(
             QStringLiteral("数据文件 %1 不能使用：%2\n\n程序没有改动这个文件，现在退出。请从自动备份"
-                           "目录 %3 中选一份最近的备份（如 2025010510qmrdemo.mdb），复制到程序目录"
+                           "目录 %3 中选一份最近的备份（文件名以日期和小时开头），复制到程序目录"
                            "并改名为 %4，然后再启动程序。")
                 .arg(QDir::toNativeSeparators(session_.databasePath()), e.text(),
                      QDir::toNativeSeparators(folder), QLatin1String(Session::DatabaseFileName)));

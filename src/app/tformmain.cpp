@@ -2,6 +2,8 @@
 #include "ui_tformmain.h"
 
 #include "admin/backup.h"
+#include "data/schemaupgrade.h"
+#include "platform/exportprogress.h"
 #include "app/session.h"
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
@@ -411,10 +413,30 @@ void TFormmain::FormClose()
             return;
         const QString stamp = session_.now().toString(QStringLiteral("yyyyMMddHH"));
         const QString target = QDir(folder).filePath(stamp + QStringLiteral("qmrdemo.mdb"));
+        // The day's first copy is checked whole; only a copy that passed lands under a name of
+        // that day, and a copy that fails replaces nothing.
+        const bool firstToday =
+            QDir(folder)
+                .entryList({stamp.left(8) + QStringLiteral("??qmrdemo.mdb")}, QDir::Files)
+                .isEmpty();
+        QString damage;
+        auto check = [&](const QString &part) {
+            if (!firstToday)
+                return QString();
+            ExportProgress progress(this, QStringLiteral("正在检查今天的自动备份，请稍候……"), 0);
+            damage = copyProblems(part, [&] { progress.setValue(0); });
+            return damage;
+        };
         QString error;
-        if (!copyFileSafely(session_.databasePath(), target, &error))
+        if (!copyFileSafely(session_.databasePath(), target, &error, check))
             std::fprintf(stderr, "automatic backup to %s failed: %s\n", qPrintable(target),
                          qPrintable(error));
+        if (!damage.isEmpty())
+            session_.prompter->message(
+                QStringLiteral("自动备份时检查发现数据文件可能已经损坏！这次的备份没有保存，以前的"
+                               "备份没有被替换。请尽快用自动备份目录 %1 中以前的备份恢复数据。\n"
+                               "原因：%2")
+                    .arg(QDir::toNativeSeparators(folder), damage));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "automatic backup failed: %s\n", e.what());
     }

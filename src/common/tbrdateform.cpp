@@ -2,6 +2,7 @@
 
 #include "ui_tbrdateform.h"
 
+#include "platform/keyboard.h"
 #include "platform/programfont.h"
 
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ TBrDateForm::TBrDateForm(const QDate &today, QWidget *parent)
     connect(ui->cancelBtn, &QPushButton::clicked, this, &TBrDateForm::cancelBtnClick);
 
     // Enter anywhere in the dialog first moves to OK, as the form's key preview did.
+    setProperty(OwnEnterKey, true);
     for (QWidget *w : findChildren<QWidget *>())
         if (w != ui->OKBtn)
             w->installEventFilter(this);

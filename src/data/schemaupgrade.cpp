@@ -337,9 +337,22 @@ bool upgradeSchema(sqlite3 *db, const std::function<void(const QString &)> &noti
     for (int v = from + 1; v <= target; ++v) {
         if (!scripts.contains(v))
             throw DbError(QStringLiteral("程序缺少数据库升级步骤 %1").arg(v));
-        if (auto part = CppParts.find(v); part != CppParts.end())
-            part->second(run);
-        exec(db, resourceText(scripts.value(v)).toUtf8());
+        try {
+            if (auto part = CppParts.find(v); part != CppParts.end())
+                part->second(run);
+            exec(db, resourceText(scripts.value(v)).toUtf8());
+        } catch (const UnusableDatabase &) {
+            throw;
+        } catch (const DbError &e) {
+            // A step meets what no earlier build made: the file is not one of ours.
+            const int code = sqlite3_errcode(db) & 0xff;
+            if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_IOERR ||
+                code == SQLITE_FULL || code == SQLITE_BUSY || code == SQLITE_LOCKED ||
+                code == SQLITE_READONLY)
+                throw;
+            throw UnusableDatabase(
+                QStringLiteral("不是本程序较早版本的数据文件，不能升级（%1）").arg(e.text()));
+        }
         exec(db, QByteArray("PRAGMA user_version=") + QByteArray::number(v));
     }
     const QString difference = schemaDifference(db);

@@ -2,6 +2,7 @@
 
 #include "data/errors.h"
 #include "platform/keyboard.h"
+#include "platform/programfont.h"
 #include "platform/prompter.h"
 
 #include <QAbstractButton>
@@ -27,8 +28,10 @@ void guarded(Prompter &prompter, const std::function<void()> &handler)
 
 void onClick(QAbstractButton *button, Prompter &prompter, std::function<void()> handler)
 {
-    // Every form wires its buttons here: the keyboard rules are in place wherever one exists.
+    // Every form wires its buttons here: the keyboard rules and the font are in place wherever
+    // one exists.
     installKeyboardRules();
+    ensureProgramFont();
     QObject::connect(button, &QAbstractButton::clicked, button,
                      [&prompter, handler = std::move(handler)] { guarded(prompter, handler); });
 }

@@ -72,6 +72,7 @@ protected:
         }
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (enter && !(key->modifiers() & ~Qt::KeypadModifier) &&
+            !focus->window()->property(OwnEnterKey).toBool() &&
             (qobject_cast<QPushButton *>(focus) || qobject_cast<QToolButton *>(focus))) {
             auto *button = static_cast<QAbstractButton *>(focus);
             if (!key->isAutoRepeat() && button->isEnabled())

@@ -12,6 +12,10 @@ class QWidget;
 //   past its last or first page.
 void installKeyboardRules();
 
+// A window whose own key handling decides what Enter does on its buttons sets this property
+// true (the date dialog: Enter anywhere moves to OK first).
+inline constexpr char OwnEnterKey[] = "ownEnterKey";
+
 // The next (or previous) shown and enabled page of the page control around w; true when a page
 // was shown.
 bool showNeighbourPage(QWidget *w, bool next);

@@ -34,7 +34,16 @@ QFont programFont(int pixelSize, bool bold)
 void applyProgramLook(QApplication &app)
 {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ensureProgramFont();
+}
+
+void ensureProgramFont()
+{
+    static bool done = false;
+    if (done || !qApp)
+        return;
+    done = true;
     // Anything still asking for the forms' original face gets the installed one.
     QFont::insertSubstitution(QStringLiteral("宋体"), chineseFamily());
-    app.setFont(programFont(12));
+    QApplication::setFont(programFont(12));
 }

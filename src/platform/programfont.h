@@ -9,3 +9,7 @@ QFont programFont(int pixelSize = 12, bool bold = false);
 
 // The style and the font every window starts from.
 void applyProgramLook(QApplication &app);
+
+// The program's font for every window, set once (later calls do nothing): forms call it as they
+// are built, so a window made without the program's start-up still shows its text in it.
+void ensureProgramFont();

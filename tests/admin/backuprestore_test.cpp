@@ -2,6 +2,7 @@
 
 #include "admin/backup.h"
 #include "admin/tformxtbf.h"
+#include "data/schemaupgrade.h"
 #include "masterdata/cataloguetab.h"
 #include "ui_cataloguetab.h"
 #include "ui_tformxtbf.h"
@@ -61,6 +62,17 @@ protected:
         });
         QTest::mouseClick(tab->ui->SpeedButton36, Qt::LeftButton);
         return result;
+    }
+
+    // "恢复" from file, answering Yes.
+    int restoreFrom(const QString &file)
+    {
+        p.prompter.answers = {true};
+        return runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+            ui.rb3->setChecked(true);
+            ui.Edit2->setText(file);
+            click(ui.spb2);
+        });
     }
 
     void addParty(const QString &name) { p.sql("insert into x_khmcb(khmc,bz) values('" + name + "','客户')"); }
@@ -309,7 +321,7 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
         QString message, caption;
         int questions;
     };
-    const QString notOurs = "所选文件不是本系统的数据文件，不能恢复！";
+    const QString notOurs = "所选文件不是本系统的数据文件，不能恢复！\n原因：";
     const Case cases[] = {
         {"other operator", "007", backup, true, true, "只有005操作员登录才有数据恢复功能！", "提示", 0},
         {"source not chosen", "005", backup, false, true, "请您先选择需恢复的源数据路径！", app, 0},
@@ -319,9 +331,10 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
          "以前备份的路径或文件找不到,不能恢复！", "提示", 1},
         {"the live file", "005", p.dir() + "report/../qmrDemo.mdb", true, true,
          "以前备份的路径或文件不对，不能备份！", "提示", 1},
-        {"text file", "005", text, true, true, notOurs, "提示", 1},
-        {"broken copy", "005", truncated, true, true, notOurs, "提示", 1},
-        {"other database", "005", foreign, true, true, notOurs, "提示", 1},
+        {"text file", "005", text, true, true, notOurs + "不是数据库文件", "提示", 1},
+        {"broken copy", "005", truncated, true, true, notOurs + "文件已损坏（文件不完整）", "提示", 1},
+        {"other database", "005", foreign, true, true, notOurs + "不是本程序较早版本的数据文件，不能升级",
+         "提示", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,7 +356,11 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
                   }),
                   QDialog::Rejected);
         EXPECT_EQ(p.prompter.questions().size(), c.questions);
-        EXPECT_EQ(p.prompter.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (c.message.isEmpty())
+            EXPECT_TRUE(p.prompter.messages().isEmpty());
+        else if (p.prompter.messages().size() != 1 ||
+                 !p.prompter.messages()[0].startsWith(c.message))
+            ADD_FAILURE() << p.prompter.messages().join("|").toStdString();
         if (!c.message.isEmpty())
             EXPECT_EQ(p.prompter.records.back().caption, c.caption);
         EXPECT_EQ(p.count("x_khmcb"), 1); // the live file, still open
@@ -407,21 +424,108 @@ TEST(CopyFileSafely, ReplacesTheTargetWholeOrNotAtAll)
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList({"source", "target"}));
 }
 
-TEST(IsProgramDatabase, AcceptsOnlyAWholeDatabaseWithTheProgramsTables)
+TEST(RestoreCopyProblems, OnlyAWholeDatabaseOfThisProgramPasses)
 {
     QTemporaryDir tmp;
     const QString good = tmp.filePath("good.mdb");
     makeTestDatabase(good);
-    EXPECT_TRUE(isProgramDatabase(good));
-    QFile whole(good);
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
+    const QByteArray bytes = fileBytes(good);
+    EXPECT_EQ(restoreCopyProblems(good, {}), "");
     writeBytes(tmp.filePath("half.mdb"), bytes.left(bytes.size() / 2));
     writeBytes(tmp.filePath("empty.mdb"), "");
     writeBytes(tmp.filePath("text.mdb"), "SQLite format 3 but not really");
     for (const char *bad : {"half.mdb", "empty.mdb", "text.mdb", "missing.mdb"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(isProgramDatabase(tmp.filePath(bad)));
+        EXPECT_NE(restoreCopyProblems(tmp.filePath(bad), {}), "");
     }
-    EXPECT_FALSE(isProgramDatabase(tmp.path()));
+    EXPECT_NE(restoreCopyProblems(tmp.path(), {}), "");
+}
+
+TEST_F(BackupRestoreTest, RestoreInstallsOnlyASoundFileOfThisBuildsStructure)
+{
+    addParty("甲医院");
+    const QString live = p.session.databasePath();
+    const QString source = p.dir() + "chosen.mdb";
+    struct Case {
+        const char *name;
+        std::function<void()> spoil;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"catalogue tables missing",
+         [&] { sqlOnFile(source, "drop table x_sccjb; drop table x_cytjb; drop table x_zyb"); },
+         "数据库结构与本程序不符：缺少索引 x_cytjb_cytj；"},
+        {"a party table short of columns",
+         [&] { sqlOnFile(source, "drop index x_khmcb_khmc; alter table x_khmcb drop column khdz"); },
+         "数据库结构与本程序不符：缺少索引 x_khmcb_khmc；数据表 x_khmcb的结构不同"},
+        {"a trigger of its own",
+         [&] {
+             sqlOnFile(source, "create trigger t after update on x_jxcb begin update zgxxb set "
+                               "mm=''; end");
+         },
+         "数据库结构与本程序不符：多出触发器 t"},
+        {"a view", [&] { sqlOnFile(source, "create view v as select 1"); },
+         "数据库结构与本程序不符：多出视图 v"},
+        {"a later version", [&] { sqlOnFile(source, "pragma user_version=77"); },
+         "数据文件由较新版本的程序建立（数据版本 77"},
+        {"a damaged page", [&] { damageMiddlePage(source); }, "文件已损坏（完整性检查未通过："},
+    };
+    const QString before = databaseSnapshot(live);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(source);
+        makeTestDatabase(source);
+        sqlOnFile(source, "insert into x_khmcb(khmc) values('乙'),('丙')");
+        c.spoil();
+        p.prompter.clear();
+        EXPECT_EQ(restoreFrom(source), QDialog::Rejected);
+        ASSERT_EQ(p.prompter.messages().size(), 1);
+        const QString text = p.prompter.messages()[0];
+        EXPECT_TRUE(text.startsWith("所选文件不是本系统的数据文件，不能恢复！\n原因：" + c.reason))
+            << text.toStdString();
+        EXPECT_EQ(databaseSnapshot(live), before);
+        EXPECT_EQ(p.count("x_khmcb"), 1); // still working on the live file
+        EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"});
+    }
+}
+
+TEST_F(BackupRestoreTest, AnEarlierBuildsFileIsUpgradedOnTheCopyBeforeItIsInstalled)
+{
+    const QString source = p.dir() + "old.mdb";
+    makeDatabaseFromFixture(source, "schema-version0.sql");
+    sqlOnFile(source, "insert into x_jxcb(spmc,xhgg,sl) values('阿莫西林','0.25g',4),"
+                      "('阿莫西林','0.25g',1);"
+                      "insert into x_spmcb(spmc,xhgg) values('阿莫西林','0.25g');"
+                      "insert into x_khmcb(khmc) values('乙'),('丙')");
+    const QByteArray sourceBytes = fileBytes(source);
+    EXPECT_EQ(restoreFrom(source), QDialog::Accepted);
+    ASSERT_EQ(p.prompter.messages().size(), 2);
+    EXPECT_TRUE(p.prompter.messages()[0].contains("阿莫西林，规格 0.25g：数量 1，金额 0"));
+    EXPECT_EQ(p.prompter.messages()[1], "数据已经恢复!");
+    EXPECT_EQ(p.count("x_khmcb"), 2);
+    EXPECT_EQ(p.scalar("select group_concat(sl) from x_jxcb"), "4.0");
+    EXPECT_EQ(p.scalar("pragma user_version"), QString::number(shippedSchemaVersion()));
+    EXPECT_EQ(fileBytes(source), sourceBytes); // only the copy was changed
+    EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"});
+}
+
+TEST_F(BackupRestoreTest, ABackupCopyThatFailsItsCheckReplacesNothing)
+{
+    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    const QString backup = backupFile(p.dir() + "backup");
+    const QByteArray good = fileBytes(backup);
+    p.dm->closeAll();
+    p.db.close();
+    damageMiddlePage(p.session.databasePath());
+    p.db.open(p.session.databasePath()); // the start sees the header and the structure only
+    p.prompter.clear();
+    EXPECT_EQ(runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); }),
+              QDialog::Rejected);
+    ASSERT_EQ(p.prompter.messages().size(), 1);
+    EXPECT_TRUE(p.prompter.messages()[0].startsWith(
+        "备份的数据没有通过完整性检查，数据文件可能已经损坏！这次的备份没有保存，原有的备份没有被"
+        "替换。\n原因：完整性检查未通过："))
+        << p.prompter.messages()[0].toStdString();
+    EXPECT_EQ(fileBytes(backup), good);
+    EXPECT_EQ(filesIn(p.dir() + "backup"), QStringList{"qmrdemo.mdb"});
 }

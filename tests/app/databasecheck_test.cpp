@@ -1,8 +1,13 @@
 #include "app/tformdl.h"
+#include "app/tformmain.h"
 #include "data/schemaupgrade.h"
 #include "fixture.h"
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace
@@ -33,12 +38,13 @@ protected:
 void makeFileWithDoubledStockRows(const QString &file)
 {
     makeDatabaseFromFixture(file, "schema-version0.sql");
-    sqlOnFile(file,
-          "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('阿莫西林','0.25g','B1',7,56),"
-          "('布洛芬','0.3g','',-2,-10),('阿莫西林','0.25g','B1',3,24),('布洛芬','0.3G','',-2,-10);"
-          "insert into x_spmcb(spmc,xhgg,ph,jhdj) values('阿莫西林','0.25g','B1',8),"
-          "('布洛芬','0.3g','',5);"
-          "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('头孢','1g','C1',1,1)");
+    sqlOnFile(
+        file,
+        "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('阿莫西林','0.25g','B1',7,56),"
+        "('布洛芬','0.3g','',-2,-10),('阿莫西林','0.25g','B1',3,24),('布洛芬','0.3G','',-2,-10);"
+        "insert into x_spmcb(spmc,xhgg,ph,jhdj) values('阿莫西林','0.25g','B1',8),"
+        "('布洛芬','0.3g','',5);"
+        "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('头孢','1g','C1',1,1)");
 }
 
 } // namespace
@@ -74,7 +80,7 @@ TEST_F(DatabaseCheckTest, FilesThatFailTheChecksAreNamedWithTheBackupFolderAndLe
          [&] {
              makeDatabaseFromFixture(file, "schema-version0.sql");
              sqlOnFile(file, "insert into x_spmcb(spmc,xhgg,ph) values('阿莫西林','0.25g','B1'),"
-                         "('阿莫西林','0.25g','B1')");
+                             "('阿莫西林','0.25g','B1')");
          },
          "以下商品批次在商品信息中重复，程序不能判断该保留哪一行：\n阿莫西林，规格 0.25g，批号 "
          "B1：2 行"},
@@ -87,16 +93,17 @@ TEST_F(DatabaseCheckTest, FilesThatFailTheChecksAreNamedWithTheBackupFolderAndLe
         {"a trigger of its own",
          [&] {
              fresh();
-             sqlOnFile(file, "create trigger t after insert on x_djmxb begin delete from x_jxcb; end");
+             sqlOnFile(file,
+                       "create trigger t after insert on x_djmxb begin delete from x_jxcb; end");
          },
          "数据库结构与本程序不符：多出触发器 t"},
         {"cut off",
          [&] {
              fresh();
              sqlOnFile(file, "insert into x_zyb(zymc) select hex(randomblob(200)) from x_djmxb "
-                         "union all select hex(randomblob(200)) from tb_khb union all "
-                         "select hex(randomblob(2000)) from (with recursive n(i) as (select 1 "
-                         "union all select i+1 from n where i<100) select i from n)");
+                             "union all select hex(randomblob(200)) from tb_khb union all "
+                             "select hex(randomblob(2000)) from (with recursive n(i) as (select 1 "
+                             "union all select i+1 from n where i<100) select i from n)");
              const QByteArray whole = fileBytes(file);
              writeFileBytes(file, whole.left(whole.size() / 2));
          },
@@ -131,13 +138,12 @@ TEST_F(DatabaseCheckTest, FilesThatFailTheChecksAreNamedWithTheBackupFolderAndLe
 TEST_F(DatabaseCheckTest, ADamagedPageInTheMiddleIsNotWrittenToByTheStart)
 {
     makeTestDatabase(file);
-    sqlOnFile(file, "insert into x_djmxb(iid,djh) values(900,'XS1');"
-                "insert into x_hkb(bz) select hex(randomblob(3000)) from (with recursive n(i) as "
-                "(select 1 union all select i+1 from n where i<60) select i from n)");
-    QByteArray bytes = fileBytes(file);
-    const int page = 4096, middle = int(bytes.size() / page / 2);
-    bytes.replace(middle * page, page, QByteArray(page, '\x5a'));
-    writeFileBytes(file, bytes);
+    sqlOnFile(file,
+              "insert into x_djmxb(iid,djh) values(900,'XS1');"
+              "insert into x_hkb(bz) select hex(randomblob(3000)) from (with recursive n(i) as "
+              "(select 1 union all select i+1 from n where i<60) select i from n)");
+    damageMiddlePage(file);
+    const QByteArray bytes = fileBytes(file);
     // The start checks the header and the structure only (a whole check is too slow for it);
     // it writes nothing, so the sequence is not raised into the damaged file.
     ASSERT_TRUE(start());
@@ -146,4 +152,34 @@ TEST_F(DatabaseCheckTest, ADamagedPageInTheMiddleIsNotWrittenToByTheStart)
     p.db.close();
     EXPECT_EQ(fileBytes(file), bytes);
     EXPECT_NE(copyProblems(file), "");
+}
+
+TEST_F(DatabaseCheckTest, TheDaysFirstAutomaticCopyIsCheckedAndAFailedOneReplacesNothing)
+{
+    makeTestDatabase(file);
+    const QString folder = p.dir() + "data";
+    QDir().mkpath(folder);
+    writeFileBytes(folder + "/2025010410qmrdemo.mdb", "yesterday's copy");
+    TFormdl login(p.session);
+    TFormmain main(p.session, login);
+    p.prompter.dialogs.push_back([](QDialog &d) {
+        auto &dl = static_cast<TFormdl &>(d);
+        dl.findChild<QLineEdit *>("Edit1")->setText(TestProgram::password);
+        QTest::mouseClick(dl.findChild<QAbstractButton *>("BitBtn1"), Qt::LeftButton);
+        return dl.result();
+    });
+    ASSERT_TRUE(main.FormShow());
+    // The file goes bad while the program runs.
+    p.dm->closeAll();
+    p.db.close();
+    damageMiddlePage(file);
+    main.FormClose();
+    ASSERT_EQ(p.prompter.messages().size(), 1);
+    EXPECT_TRUE(p.prompter.messages()[0].startsWith(
+        "自动备份时检查发现数据文件可能已经损坏！这次的备份没有保存，以前的备份没有被替换。请尽快"
+        "用自动备份目录 " +
+        folder + " 中以前的备份恢复数据。\n原因：完整性检查未通过："))
+        << p.prompter.messages()[0].toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"2025010410qmrdemo.mdb"});
+    EXPECT_EQ(fileBytes(folder + "/2025010410qmrdemo.mdb"), "yesterday's copy");
 }

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QTabWidget>
@@ -36,7 +38,7 @@ QMap<QWidget *, QRect> places(QWidget *window)
 // buttons were seen.
 int checkStillUnderFocus(QWidget *window, const QString &where)
 {
-    QApplication::processEvents();
+    QTest::qWait(200); // the page settles its own layout first
     const QMap<QWidget *, QRect> before = places(window);
     int buttons = 0;
     for (QWidget *box : before.keys()) {
@@ -61,7 +63,17 @@ int checkStillUnderFocus(QWidget *window, const QString &where)
             if (now.contains(it.key()))
                 EXPECT_EQ(now.value(it.key()), it.value())
                     << where.toStdString() << ": " << it.key()->objectName().toStdString()
-                    << " moved when " << box->objectName().toStdString() << " took the focus";
+                    << " moved when " << box->objectName().toStdString() << " took the focus "
+                    << QString("%1,%2 %3x%4 -> %5,%6 %7x%8")
+                           .arg(it.value().x())
+                           .arg(it.value().y())
+                           .arg(it.value().width())
+                           .arg(it.value().height())
+                           .arg(now.value(it.key()).x())
+                           .arg(now.value(it.key()).y())
+                           .arg(now.value(it.key()).width())
+                           .arg(now.value(it.key()).height())
+                           .toStdString();
     }
     window->setFocus();
     QApplication::processEvents();
@@ -139,4 +151,27 @@ TEST_F(StillWindowTest, FocusMovesNothingOnTheDialogsWithFocusButtons)
     clearing.show();
     QApplication::setActiveWindow(&clearing);
     EXPECT_EQ(checkStillUnderFocus(&clearing, "TFormqcsj"), 2);
+}
+
+TEST_F(StillWindowTest, EveryWindowUsesTheOneInstalledChineseFont)
+{
+    TFormdl login(p.session);
+    TFormmain main(p.session, login);
+    ReconciliationForm form(p.session, ReconciliationSide::Customer, &main);
+    TFormckpd count(p.session, &main);
+    const QString family = main.font().family();
+    EXPECT_TRUE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(family))
+        << family.toStdString();
+    const struct {
+        QWidget *window;
+        int pixels;
+        bool bold;
+    } windows[] = {
+        {&main, 12, false}, {&form, 12, false}, {&count, 12, false}, {&login, 14, false}};
+    for (const auto &w : windows) {
+        EXPECT_EQ(w.window->font().family(), family) << w.window->objectName().toStdString();
+        EXPECT_EQ(QFontInfo(w.window->font()).family(), family);
+        EXPECT_EQ(w.window->font().pixelSize(), w.pixels) << w.window->objectName().toStdString();
+        EXPECT_EQ(w.window->font().bold(), w.bold);
+    }
 }

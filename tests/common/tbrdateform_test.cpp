@@ -1,4 +1,5 @@
 #include "common/tbrdateform.h"
+#include "platform/keyboard.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -107,6 +108,13 @@ TEST_F(ShownDateForm, CalendarHasTheFocusAndDoubleClickAcceptsTheDay)
 
 TEST_F(ShownDateForm, EnterMovesToOkBeforeItAccepts)
 {
+    // Also from a button: Enter moves to OK and clicks nothing on the way.
+    installKeyboardRules();
+    f.findChild<QToolButton *>("prioryear")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(f.findChild<QPushButton *>("OKBtn")->hasFocus());
+    EXPECT_EQ(f.GetPickedDate(), QDate(2025, 1, 5));
+    view->setFocus();
     QTest::keyClick(view, Qt::Key_Right);
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_TRUE(f.isVisible());
