@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -362,6 +363,39 @@ void lineQueryOurs(benchmark::State &state)
     program().dm->qdjcx.close();
 }
 
+// The line query read to its last row, as the find, a sort or the export do: the time, the peak
+// memory, and the time the next query spends freeing the rows (free_ms).
+void lineQueryAllRowsOurs(benchmark::State &state)
+{
+    SalesLineQueryTab &tab = page(program().main->TabSheet2);
+    const Period &p = LinePeriods[state.range(0)];
+    tab.ui->Edit14->setText(dateText(p.from));
+    tab.ui->Edit15->setText(dateText(p.to));
+    double peak = 0, freeMs = 0;
+    qint64 listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        program().dm->qdjcx.close();
+        resetPeakMemory();
+        state.ResumeTiming();
+        if (!act(state, [&] {
+                tab.BitBtn14Click();
+                listed = program().dm->qdjcx.recordCount();
+            }))
+            break;
+        state.PauseTiming();
+        peak = std::max(peak, peakMemoryMb());
+        QElapsedTimer clock;
+        clock.start();
+        program().dm->qdjcx.close();
+        freeMs = std::max(freeMs, clock.nsecsElapsed() / 1e6);
+        state.ResumeTiming();
+    }
+    rows(state, listed);
+    state.counters["peak_MB"] = peak;
+    state.counters["free_ms"] = freeMs;
+}
+
 // ---- the document summary over the last 30 days -----------------------------------------------
 
 void summaryOurs(benchmark::State &state)
@@ -554,6 +588,11 @@ void registerAll()
         return RawTwins::newSalesDocument(db, Today);
     });
     add({"LineQuery", lineQueryOurs, {}, false, "period", 4},
+        [](sqlite3 *db, const benchmark::State &s) {
+            const Period &p = LinePeriods[s.range(0)];
+            return RawTwins::lineQuery(db, p.from, p.to);
+        });
+    add({"LineQueryAllRows", lineQueryAllRowsOurs, {}, false, "period", 4},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
             return RawTwins::lineQuery(db, p.from, p.to);

@@ -1,6 +1,7 @@
 #include "makebigdb.h"
 
 #include "data/database.h"
+#include "data/gbk.h"
 #include "data/passwordhash.h"
 #include "data/rounding.h"
 #include "data/schemasetup.h"
@@ -347,7 +348,7 @@ private:
         // batch order, so the batches a day can sell are a range of the list.
         const int from = -300, span = days_ - from;
         RawStatement goods(db_, "insert into x_spmcb(spmc,xhgg,dw,dj,pyzjh,jx,jhdj,ph,yxrq,pzwj,"
-                                "sccj,scrq,sfxz) values(?,?,?,?,?,?,?,?,?,?,?,?,0)");
+                                "sccj,scrq,sfxz,pxm) values(?,?,?,?,?,?,?,?,?,?,?,?,0,?)");
         batches_.resize(BigDatabase::Batches);
         for (int b = 0; b < BigDatabase::Batches; ++b) {
             Batch &x = batches_[size_t(b)];
@@ -363,7 +364,9 @@ private:
             const Product &p = products_[size_t(x.product)];
             goods.text(1, p.spmc).text(2, p.xhgg).text(3, p.dw).real(4, p.dj).text(5, p.spzjh);
             goods.text(6, p.jx).real(7, p.jhdj).text(8, x.ph).text(9, x.yxrq).text(10, p.pzwj);
-            goods.text(11, p.sccj).text(12, x.scrq).run();
+            const QByteArray key =
+                goodsSortKey(QString::fromUtf8(p.spmc), QString::fromUtf8(p.xhgg)).toLatin1();
+            goods.text(11, p.sccj).text(12, x.scrq).text(13, key).run();
         }
         net_.assign(size_t(BigDatabase::Batches), 0.0);
     }

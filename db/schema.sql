@@ -4,7 +4,7 @@
 PRAGMA journal_mode=DELETE;
 -- The schema's version. A file of an earlier version is brought up to this one by the steps in
 -- db/upgrade/ when it opens; a file of a later version is refused.
-PRAGMA user_version=1;
+PRAGMA user_version=2;
 
 -- Working lines of the document being entered; the same columns in the same order as x_djmxb,
 -- so rows copy between them with insert ... select * and keep their iid.
@@ -120,7 +120,9 @@ CREATE TABLE x_spmcb (
     pzwj TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     sccj TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     scrq TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    sfxz INTEGER NOT NULL DEFAULT 0
+    sfxz INTEGER NOT NULL DEFAULT 0,
+    -- The pinyin order of spmc, then xhgg, written by the program with every row (goodsSortKey).
+    pxm TEXT NOT NULL DEFAULT ''
 );
 
 -- Stock, one row per batch.
@@ -391,6 +393,8 @@ CREATE INDEX x_hkb_djrq ON x_hkb(djrq);
 CREATE UNIQUE INDEX x_spmcb_batch ON x_spmcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq);
 CREATE INDEX x_spmcb_pyzjh ON x_spmcb(pyzjh);
 CREATE UNIQUE INDEX x_jxcb_batch ON x_jxcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq);
+-- Goods in pinyin order of name and model, without a sort.
+CREATE INDEX x_spmcb_pxm ON x_spmcb(pxm);
 CREATE INDEX x_jxcb_pyzjh ON x_jxcb(pyzjh);
 CREATE INDEX x_jyb_batch ON x_jyb(khmc, spmc, xhgg, ph);
 CREATE INDEX x_khmcb_khmc ON x_khmcb(khmc, bz);

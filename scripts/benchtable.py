@@ -14,7 +14,8 @@ GOALS = {
     "NewDocument": ("ms", 10),
     "LineQuery/period:2": ("ms", 300),
     "LineQuery/period:3": ("ms", 500),
-    "LineQuery/period:3 peak": ("MB", 400),
+    "LineQueryAllRows/period:3 peak": ("MB", 400),
+    "LineQueryAllRows/period:3 free": ("ms", 50),
     "StockReport": ("ms", 300),
     "EnterStockTab": ("ms", 300),
     "EnterMasterDataTab": ("ms", 50),
@@ -51,6 +52,8 @@ def main(path):
         results[action][side] = ms
         if side == "ours" and "peak_MB" in b:
             results[action]["peak"] = b["peak_MB"]
+        if side == "ours" and "free_ms" in b:
+            results[action]["free"] = b["free_ms"]
 
     rows = []
     for action in order:
@@ -63,6 +66,9 @@ def main(path):
         rows.append(row(label, ours, raw, goal, "ms"))
         if "peak" in r:
             rows.append(row(label + " peak memory", r["peak"], None, GOALS.get(action + " peak"), "MB"))
+        if "free" in r:
+            rows.append(row(label + " freeing at the next query", r["free"], None,
+                            GOALS.get(action + " free"), "ms"))
 
     head = ("action", "ours", "raw", "ratio", "goal", "meets")
     widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(len(head))]

@@ -1,11 +1,14 @@
 #include "data/database.h"
 
+#include "data/dataset.h"
 #include "data/errors.h"
 #include "data/gbk.h"
 #include "data/rounding.h"
 #include "data/schemaupgrade.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
 #include <sqlite3.h>
 
 namespace {
@@ -160,8 +163,35 @@ void Database::beforeWrite()
     sequenceChecked_ = true;
 }
 
+void Database::addLoading(Dataset *ds)
+{
+    if (std::find(loading_.begin(), loading_.end(), ds) == loading_.end())
+        loading_.push_back(ds);
+}
+
+void Database::forgetLoading(Dataset *ds) { std::erase(loading_, ds); }
+
+void Database::settleLoading()
+{
+    // Each one leaves the list when its result ends.
+    while (!loading_.empty()) {
+        Dataset *ds = loading_.back();
+        ds->fetchAll();
+        forgetLoading(ds);
+    }
+}
+
 void Database::close()
 {
+    // A list still being read is read to its end: no statement may outlive the connection.
+    for (Dataset *ds : std::vector<Dataset *>(loading_)) {
+        try {
+            ds->fetchAll();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "%s\n", e.what());
+        }
+    }
+    loading_.clear();
     sequenceChecked_ = false;
     finalizeStatements();
     if (db_) {
@@ -175,6 +205,7 @@ void Database::execScript(const QString &sql)
 {
     if (!db_)
         throw DbError(QStringLiteral("数据库未连接"));
+    settleLoading();
     char *err = nullptr;
     int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {

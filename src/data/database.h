@@ -6,6 +6,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class Dataset;
 
 // Told of the rows changed on a connection as SQLite reports them (per row, then the commit or
 // rollback), for a cache that follows the program's own writes. A DELETE without WHERE on a
@@ -61,6 +62,12 @@ public:
     // finalizes them when it closes. Null for text without a statement; throws DbError.
     sqlite3_stmt *preparedStatement(const QByteArray &sql);
 
+    // Datasets whose result is still being read. Every write, and the close, first reads the
+    // rest of them, so a list never mixes rows from before and after a change.
+    void addLoading(Dataset *ds);
+    void forgetLoading(Dataset *ds);
+    void settleLoading();
+
     void watch(RowChangeWatcher *w);
     void unwatch(RowChangeWatcher *w);
 
@@ -80,6 +87,7 @@ private:
         sqlite3_stmt *stmt;
     };
     std::vector<Prepared> prepared_; // most recently used last
+    std::vector<Dataset *> loading_;
     std::function<void()> tick_;
 };
 

@@ -2,10 +2,23 @@
 
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/rowstore.h"
 #include "data/values.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
+#include <climits>
+#include <cstdio>
 #include <sqlite3.h>
+
+namespace
+{
+// Rows read by open() itself: more than a grid shows at once.
+constexpr int FirstRows = 300;
+// How long one idle slice reads, so the window still answers while a long list loads.
+constexpr int SliceMs = 15;
+} // namespace
 
 QString Field::asString() const
 {
@@ -74,17 +87,33 @@ void Param::setDateTime(const QDateTime &v)
     set(Type::DateTime, storedDateTime(v));
 }
 
-Dataset::Dataset(Database &db, const QString &name, QObject *parent) : QObject(parent), db_(db)
+Dataset::Dataset(Database &db, const QString &name, QObject *parent)
+    : QObject(parent), db_(db), rows_(std::make_unique<RowStore>())
 {
     setObjectName(name);
 }
 
+Dataset::~Dataset()
+{
+    if (pending_) {
+        sqlite3_finalize(pending_);
+        db_.forgetLoading(this);
+    }
+}
+
 void Dataset::close()
 {
-    if (!active_ && rows_.empty())
+    if (pending_) {
+        sqlite3_finalize(pending_);
+        pending_ = nullptr;
+        db_.forgetLoading(this);
+    }
+    if (slices_)
+        slices_->stop();
+    if (!active_ && rows_->empty())
         return;
     active_ = false;
-    rows_.clear();
+    rows_->clear();
     names_.clear();
     dateTime_.clear();
     declared_.clear();
@@ -119,11 +148,6 @@ static QString paramKey(QString name)
 Param &Dataset::param(const QString &name) { return params_[paramKey(name)]; }
 
 namespace {
-
-struct Stmt {
-    sqlite3_stmt *s = nullptr;
-    ~Stmt() { sqlite3_finalize(s); }
-};
 
 [[noreturn]] void fail(sqlite3 *db, const QString &sql)
 {
@@ -174,8 +198,10 @@ int Dataset::exec()
     sqlite3_stmt *st = db_.preparedStatement(sql.toUtf8());
     if (!st)
         return 0;
-    if (!sqlite3_stmt_readonly(st))
+    if (!sqlite3_stmt_readonly(st)) {
+        db_.settleLoading();
         db_.beforeWrite();
+    }
     // Reset after every run, also a failed one: a kept statement must not hold a lock.
     struct Reset {
         sqlite3_stmt *s;
@@ -202,53 +228,121 @@ void Dataset::open()
     close();
     const QString sql = sqlText();
     const QByteArray utf8 = sql.toUtf8();
-    Stmt st;
-    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st.s, nullptr) != SQLITE_OK)
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
         fail(db, sql);
-    if (!st.s)
+    if (!st)
         throw DbError(QStringLiteral("没有查询语句"));
-    bindAll(st.s);
-    const int cols = sqlite3_column_count(st.s);
+    pending_ = st;
+    pendingSql_ = sql;
+    db_.addLoading(this);
+    try {
+        bindAll(st);
+    } catch (...) {
+        close();
+        throw;
+    }
+    const int cols = sqlite3_column_count(st);
     names_.clear();
     declared_.clear();
     dateTime_.assign(size_t(cols), false);
     for (int c = 0; c < cols; ++c) {
-        names_ << QString::fromUtf8(sqlite3_column_name(st.s, c));
-        const QString decl = QString::fromUtf8(sqlite3_column_decltype(st.s, c)).toUpper();
+        names_ << QString::fromUtf8(sqlite3_column_name(st, c));
+        const QString decl = QString::fromUtf8(sqlite3_column_decltype(st, c)).toUpper();
         declared_ << decl;
         dateTime_[size_t(c)] = decl.startsWith(QLatin1String("DATETIME"));
     }
-    int rc;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        std::vector<QVariant> row(static_cast<size_t>(cols));
-        for (int c = 0; c < cols; ++c) {
-            switch (sqlite3_column_type(st.s, c)) {
-            case SQLITE_INTEGER:
-                row[size_t(c)] = QVariant(qint64(sqlite3_column_int64(st.s, c)));
-                break;
-            case SQLITE_FLOAT:
-                row[size_t(c)] = QVariant(sqlite3_column_double(st.s, c));
-                break;
-            case SQLITE_NULL:
-                break;
-            default:
-                row[size_t(c)] = QVariant(QString::fromUtf8(
-                    reinterpret_cast<const char *>(sqlite3_column_text(st.s, c)),
-                    sqlite3_column_bytes(st.s, c)));
-            }
-        }
-        rows_.push_back(std::move(row));
-    }
-    if (rc != SQLITE_DONE) {
-        rows_.clear();
-        fail(db, sql);
+    try {
+        fetchUntil(FirstRows - 1);
+    } catch (...) {
+        close();
+        throw;
     }
     active_ = true;
-    current_ = rows_.empty() ? -1 : 0;
-    eof_ = rows_.empty();
+    current_ = rows_->empty() ? -1 : 0;
+    eof_ = rows_->empty();
+    if (pending_) {
+        if (!slices_) {
+            slices_ = new QTimer(this);
+            slices_->setInterval(0);
+            connect(slices_, &QTimer::timeout, this, &Dataset::fetchSlice);
+        }
+        slices_->start();
+    }
     Q_EMIT reset();
     Q_EMIT currentChanged(current_);
 }
+
+void Dataset::fetchUntil(int row, int budgetMs) const
+{
+    if (!pending_)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_stmt *st = pending_;
+    const int cols = int(names_.size());
+    const int before = rows_->size();
+    int rc = SQLITE_ROW;
+    while (rows_->size() <= row) {
+        rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)
+            break;
+        rows_->appendFrom(st, cols);
+        if (budgetMs > 0 && (rows_->size() & 255) == 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    auto *self = const_cast<Dataset *>(this);
+    if (rc != SQLITE_ROW) {
+        pending_ = nullptr;
+        db_.forgetLoading(self);
+        if (slices_)
+            slices_->stop();
+        const int code = sqlite3_extended_errcode(db_.handle());
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db_.handle()));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            // Part of a result is no result: the list is emptied rather than shown short.
+            rows_->clear();
+            if (active_) {
+                self->current_ = -1;
+                self->eof_ = true;
+                Q_EMIT self->reset();
+            }
+            throw DbError(code, QStringLiteral("%1\n%2").arg(message, pendingSql_));
+        }
+    }
+    if (active_ && rows_->size() > before)
+        Q_EMIT self->rowsAppended(rows_->size());
+}
+
+void Dataset::finishLoading() const { fetchUntil(INT_MAX - 1); }
+
+void Dataset::fetchAll() const { finishLoading(); }
+
+void Dataset::fetchSlice()
+{
+    try {
+        fetchUntil(INT_MAX - 1, SliceMs);
+    } catch (const std::exception &e) {
+        // Nobody waits for this slice: the next call that needs the rows finds the list empty.
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+}
+
+bool Dataset::isEmpty() const
+{
+    if (rows_->empty())
+        fetchUntil(0);
+    return rows_->empty();
+}
+
+int Dataset::recordCount() const
+{
+    finishLoading();
+    return rows_->size();
+}
+
+int Dataset::loadedCount() const { return rows_->size(); }
 
 void Dataset::openRows(const QStringList &names, const QStringList &declared,
                        std::vector<std::vector<QVariant>> rows)
@@ -259,10 +353,11 @@ void Dataset::openRows(const QStringList &names, const QStringList &declared,
     dateTime_.assign(size_t(names.size()), false);
     for (int c = 0; c < declared.size(); ++c)
         dateTime_[size_t(c)] = declared[c].startsWith(QLatin1String("DATETIME"));
-    rows_ = std::move(rows);
+    for (const std::vector<QVariant> &row : rows)
+        rows_->appendValues(row);
     active_ = true;
-    current_ = rows_.empty() ? -1 : 0;
-    eof_ = rows_.empty();
+    current_ = rows_->empty() ? -1 : 0;
+    eof_ = rows_->empty();
     Q_EMIT reset();
     Q_EMIT currentChanged(current_);
 }
@@ -271,13 +366,14 @@ void Dataset::refresh()
 {
     const int row = current_;
     open();
-    if (row >= 0 && !rows_.empty())
+    if (row >= 0 && !isEmpty())
         setRecNo(std::min(row, recordCount() - 1));
 }
 
 void Dataset::next()
 {
-    if (current_ + 1 < recordCount())
+    fetchUntil(current_ + 1);
+    if (current_ + 1 < rows_->size())
         setRecNo(current_ + 1);
     else
         eof_ = true;
@@ -291,12 +387,13 @@ void Dataset::prior()
 
 void Dataset::setRecNo(int row)
 {
-    if (rows_.empty()) {
+    fetchUntil(row);
+    if (rows_->empty()) {
         current_ = -1;
         eof_ = true;
         return;
     }
-    row = std::clamp(row, 0, recordCount() - 1);
+    row = std::clamp(row, 0, rows_->size() - 1);
     eof_ = false;
     if (row == current_)
         return;
@@ -314,9 +411,12 @@ int Dataset::fieldIndex(const QString &name) const
 
 Field Dataset::value(int row, int column) const
 {
-    if (row < 0 || row >= recordCount() || column < 0 || column >= names_.size())
+    if (row < 0 || column < 0 || column >= names_.size())
         return {};
-    return Field(rows_[size_t(row)][size_t(column)], dateTime_[size_t(column)]);
+    fetchUntil(row);
+    if (row >= rows_->size())
+        return {};
+    return Field(rows_->value(row, column), dateTime_[size_t(column)]);
 }
 
 Field Dataset::field(const QString &name) const
@@ -335,7 +435,8 @@ bool Dataset::locate(const QString &fieldName, const QVariant &value, bool caseI
         return false;
     const QString wanted = Field(value, false).asString();
     const auto cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (int r = 0; r < recordCount(); ++r) {
+    const int n = recordCount();
+    for (int r = 0; r < n; ++r) {
         const QString have = this->value(r, c).asString();
         if (partialKey ? have.startsWith(wanted, cs) : have.compare(wanted, cs) == 0) {
             setRecNo(r);
@@ -347,32 +448,52 @@ bool Dataset::locate(const QString &fieldName, const QVariant &value, bool caseI
 
 void Dataset::setCachedValue(int row, int column, const QVariant &value)
 {
-    if (row < 0 || row >= recordCount() || column < 0 || column >= names_.size())
+    if (row < 0 || column < 0 || column >= names_.size())
         return;
-    rows_[size_t(row)][size_t(column)] = value;
+    fetchUntil(row);
+    if (row >= rows_->size())
+        return;
+    rows_->setValue(row, column, value);
     Q_EMIT valueChanged(row, column);
 }
 
 void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
 {
-    if (rows_.empty() || keys.isEmpty())
+    finishLoading();
+    if (rows_->empty() || keys.isEmpty())
         return;
-    std::vector<QVariant> currentRow = current_ >= 0 ? rows_[size_t(current_)] : std::vector<QVariant>{};
-    auto less = [&](const std::vector<QVariant> &a, const std::vector<QVariant> &b) {
-        for (const auto &[col, asc] : keys) {
-            const QVariant &x = a[size_t(col)];
-            const QVariant &y = b[size_t(col)];
-            const auto ord = QVariant::compare(x, y);
+    // The key values are read once, not at every comparison.
+    const int n = rows_->size();
+    std::vector<std::vector<QVariant>> keyValues(size_t(keys.size()));
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        keyValues[size_t(k)].reserve(size_t(n));
+        for (int r = 0; r < n; ++r)
+            keyValues[size_t(k)].push_back(rows_->value(r, keys[k].first));
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r)
+        order[size_t(r)] = r;
+    auto less = [&](int a, int b) {
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            const auto &column = keyValues[size_t(k)];
+            const auto ord = QVariant::compare(column[size_t(a)], column[size_t(b)]);
             if (ord == QPartialOrdering::Less)
-                return asc;
+                return keys[k].second;
             if (ord == QPartialOrdering::Greater)
-                return !asc;
+                return !keys[k].second;
         }
         return false;
     };
-    std::stable_sort(rows_.begin(), rows_.end(), less);
-    auto it = std::find(rows_.begin(), rows_.end(), currentRow);
-    current_ = it == rows_.end() ? 0 : int(it - rows_.begin());
+    std::stable_sort(order.begin(), order.end(), less);
+    std::vector<RowStore::Record> records(static_cast<size_t>(n));
+    int moved = 0;
+    for (int r = 0; r < n; ++r) {
+        records[size_t(r)] = rows_->record(order[size_t(r)]);
+        if (order[size_t(r)] == current_)
+            moved = r;
+    }
+    rows_->reorder(std::move(records));
+    current_ = moved;
     Q_EMIT reset();
     Q_EMIT currentChanged(current_);
 }

@@ -4,9 +4,13 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class Database;
+class QTimer;
+class RowStore;
+struct sqlite3_stmt;
 
 // One value read from a dataset. Null reads as "" / 0.
 class Field {
@@ -56,10 +60,16 @@ private:
 // The program's query component: SQL text given line by line, parameters bound by name,
 // exec() for statements without result, open() loading every row into memory with a current
 // row. Values only arrive by binding: SQL text with a quote character is refused.
+//
+// open() returns with the first screen of rows read; the rest is read in small slices while the
+// event loop is idle. Whatever needs the whole result (recordCount, last, locate, a sort, a row
+// not yet read) reads the rest first, and so does every write on the connection and its close,
+// so the rows are always those the query found when it was opened.
 class Dataset : public QObject {
     Q_OBJECT
 public:
     Dataset(Database &db, const QString &name, QObject *parent = nullptr);
+    ~Dataset() override;
     QString name() const { return objectName(); }
     Database &database() const { return db_; }
 
@@ -79,8 +89,13 @@ public:
                   std::vector<std::vector<QVariant>> rows);
 
     bool active() const { return active_; }
-    bool isEmpty() const { return rows_.empty(); }
-    int recordCount() const { return int(rows_.size()); }
+    bool isEmpty() const;
+    int recordCount() const; // reads the rest of the result first
+    // The rows read so far, and whether rows remain to be read.
+    int loadedCount() const;
+    bool loading() const { return pending_ != nullptr; }
+    // Reads the rest of the result now; throws DbError when the file cannot be read.
+    void fetchAll() const;
     void first() { setRecNo(0); }
     void last() { setRecNo(recordCount() - 1); }
     void next();
@@ -112,12 +127,16 @@ public:
 
 Q_SIGNALS:
     void reset();                  // opened, closed or rows reordered
+    void rowsAppended(int count);  // more rows were read; count is the new loadedCount()
     void currentChanged(int row);  // the current row moved
     void valueChanged(int row, int column);
 
 private:
-    struct Statement;
     void bindAll(void *stmt);
+    // Reads rows until `row` is read (or the result ends), at most for `budgetMs` when set.
+    void fetchUntil(int row, int budgetMs = 0) const;
+    void finishLoading() const;
+    void fetchSlice();
 
     Database &db_;
     QStringList lines_;
@@ -128,5 +147,9 @@ private:
     QStringList names_;
     std::vector<bool> dateTime_;
     QStringList declared_;
-    std::vector<std::vector<QVariant>> rows_;
+    std::unique_ptr<RowStore> rows_;
+    // The statement still being read, and what reads it while the event loop is idle.
+    mutable sqlite3_stmt *pending_ = nullptr;
+    QTimer *slices_ = nullptr;
+    QString pendingSql_;
 };

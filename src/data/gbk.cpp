@@ -185,3 +185,9 @@ void gbkSortKeyUtf8(const char *utf8, int len, std::string &out)
             appendSortKey(out, cp, table);
     }
 }
+
+QString goodsSortKey(const QString &name, const QString &model)
+{
+    // A blank sorts before every hex digit, so a name that begins another sorts first.
+    return QString::fromLatin1(gbkSortKey(name).toHex() + ' ' + gbkSortKey(model).toHex());
+}

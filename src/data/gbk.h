@@ -12,3 +12,8 @@ QByteArray gbkSortKey(const QString &text);
 
 // The same sort key straight from UTF-8 bytes into a reused buffer (the SQL collation).
 void gbkSortKeyUtf8(const char *utf8, int len, std::string &out);
+
+// The stored order of a goods row (x_spmcb.pxm): the sort keys of its name and its model in hex,
+// joined by a blank, so the column's plain binary order is the pinyin order by name, then model,
+// and an index on it gives that order without a sort.
+QString goodsSortKey(const QString &name, const QString &model);

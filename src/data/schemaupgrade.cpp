@@ -1,5 +1,6 @@
 #include "data/schemaupgrade.h"
 
+#include "data/gbk.h"
 #include "data/database.h"
 #include "data/values.h"
 
@@ -122,8 +123,40 @@ void resolveDuplicateBatches(UpgradeRun &run)
                        listing(lines);
 }
 
+// Step 2: every goods row gets its pinyin order, computed here as the program writes it.
+void addGoodsSortKey(UpgradeRun &run)
+{
+    exec(run.db, "ALTER TABLE x_spmcb ADD COLUMN pxm TEXT NOT NULL DEFAULT ''");
+    sqlite3_stmt *read = nullptr, *write = nullptr;
+    auto done = qScopeGuard([&] {
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+    });
+    if (sqlite3_prepare_v2(run.db, "SELECT iid, spmc, xhgg FROM x_spmcb", -1, &read, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_prepare_v2(run.db, "UPDATE x_spmcb SET pxm=?1 WHERE iid=?2", -1, &write, nullptr) !=
+            SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(run.db)));
+    auto text = [&](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(read, i)),
+                                 sqlite3_column_bytes(read, i));
+    };
+    int rc;
+    while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+        const QByteArray key = goodsSortKey(text(1), text(2)).toLatin1();
+        sqlite3_bind_text(write, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(write, 2, sqlite3_column_int64(read, 0));
+        if (sqlite3_step(write) != SQLITE_DONE)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(run.db)));
+        sqlite3_reset(write);
+    }
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(run.db)));
+}
+
 // C++ parts of the numbered steps, run before the step's script.
-const std::map<int, void (*)(UpgradeRun &)> CppParts = {{1, resolveDuplicateBatches}};
+const std::map<int, void (*)(UpgradeRun &)> CppParts = {{1, resolveDuplicateBatches},
+                                                        {2, addGoodsSortKey}};
 
 // The step scripts by version, from the built-in copy of db/upgrade/.
 QMap<int, QString> stepScripts()

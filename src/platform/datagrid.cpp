@@ -31,6 +31,13 @@ void DatasetModel::setDataset(Dataset *ds)
             resolve();
             endResetModel();
         });
+        connect(ds_, &Dataset::rowsAppended, this, [this](int count) {
+            if (count <= rows_)
+                return;
+            beginInsertRows({}, rows_, count - 1);
+            rows_ = count;
+            endInsertRows();
+        });
         connect(ds_, &Dataset::valueChanged, this, [this](int row, int) {
             Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
@@ -56,6 +63,7 @@ void DatasetModel::setSerialColumn(bool on)
 
 void DatasetModel::resolve()
 {
+    rows_ = ds_ ? ds_->loadedCount() : 0;
     fieldIndex_.clear();
     for (const GridColumn &c : columns_)
         fieldIndex_ << (ds_ ? ds_->fieldIndex(c.field) : -1);
@@ -81,7 +89,7 @@ int DatasetModel::fieldColumn(int modelColumn) const
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !ds_ ? 0 : ds_->recordCount();
+    return parent.isValid() || !ds_ ? 0 : rows_;
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const

@@ -32,7 +32,7 @@ struct GridColumn {
 };
 
 // A dataset's rows as a table model: one row per dataset row, the grid's columns in order, an
-// optional serial-number column in front.
+// optional serial-number column in front. Rows the dataset reads later are inserted as they come.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -62,6 +62,7 @@ Q_SIGNALS:
 private:
     void resolve();
     Dataset *ds_ = nullptr;
+    int rows_ = 0; // the dataset's rows read so far, as the view knows them
     QVector<GridColumn> columns_;
     QVector<int> fieldIndex_;
     bool serial_ = false;

@@ -11,7 +11,7 @@ class Session;
 struct DatePickerOptions {
     QWidget *nextFocus = nullptr;      // gets the focus after a date is chosen
     QAbstractButton *button = nullptr; // the ">>>" button of the form; made inside the box if none
-    QString buttonName;                // object name of a button made here
+    QString buttonName{};              // object name of a button made here
     bool alwaysVisible = false;        // the money-entry dialogs show the button all the time
 };
 

@@ -88,8 +88,8 @@ void StockReportTab::BitBtn38Click()
     else if (ui->px7->isChecked())
         list.addSql(QStringLiteral(" order by  x_spmcb.ph"));
     else
-        list.addSql(QStringLiteral(
-            " order by  x_spmcb.spmc collate pinyin,x_spmcb.xhgg collate pinyin "));
+        // The stored pinyin order of name and model, read from its index.
+        list.addSql(QStringLiteral(" order by  x_spmcb.pxm "));
     bind(list);
     list.open();
 

@@ -147,8 +147,9 @@ TEST_F(FinanceTabTest, AmountAndDateMustConvertButNeedNoSign)
             click(u.BitBtn1);
             EXPECT_EQ(p.count("x_hkb"), before + (c.saved ? 1 : 0)) << c.amount << c.date;
             EXPECT_EQ(p.prompter.errors().size(), c.saved ? 0 : 1) << c.amount << c.date;
-            if (!c.saved)
+            if (!c.saved) {
                 EXPECT_EQ(u.Edit2->text(), c.amount); // nothing reset
+            }
         }
     });
     click(ui().BitBtn93);

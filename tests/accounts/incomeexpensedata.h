@@ -11,7 +11,7 @@ struct RecordRow {
     QString djrq; // "YYYY-MM-DD"
     double hkje = 0;
     QString bz = QStringLiteral("应收款");
-    QString qkdh;
+    QString qkdh{};
 };
 
 inline void addRecord(TestProgram &p, const RecordRow &r)

@@ -131,8 +131,9 @@ TEST_F(BackupRestoreTest, ControlsAtStartAndTheCloseButtons)
                               SCOPED_TRACE(c.name);
                               auto *w = dialog.findChild<QWidget *>(c.name);
                               ASSERT_TRUE(w);
-                              if (c.text)
+                              if (c.text) {
                                   EXPECT_EQ(w->property("text").toString(), c.text);
+                              }
                               EXPECT_EQ(w->isEnabled(), c.enabled);
                               EXPECT_EQ(!w->isHidden(), super ? c.shownFor005 : c.shownForOthers);
                           }
@@ -361,8 +362,9 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
         else if (p.prompter.messages().size() != 1 ||
                  !p.prompter.messages()[0].startsWith(c.message))
             ADD_FAILURE() << p.prompter.messages().join("|").toStdString();
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(p.prompter.records.back().caption, c.caption);
+        }
         EXPECT_EQ(p.count("x_khmcb"), 1); // the live file, still open
     }
     EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"});

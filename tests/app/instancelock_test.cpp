@@ -25,8 +25,9 @@ QString install(const QString &dir, bool withDatabase = true)
     QDir().mkpath(dir);
     const QString program = dir + QStringLiteral("/orvane");
     // A hard link starts as fast as the built program; a copy where links are not possible.
-    if (::link(ORVANE_PROGRAM, QFile::encodeName(program).constData()) != 0)
+    if (::link(ORVANE_PROGRAM, QFile::encodeName(program).constData()) != 0) {
         EXPECT_TRUE(QFile::copy(QStringLiteral(ORVANE_PROGRAM), program));
+    }
     if (withDatabase)
         makeTestDatabase(dir + QStringLiteral("/qmrDemo.mdb"));
     return program;

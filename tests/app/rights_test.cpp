@@ -131,8 +131,9 @@ TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
                 press(key, modifiers, "on the tab bar");
             // Ctrl+Tab, Ctrl+Shift+Tab and the arrows walk every page the operator sees.
             if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Left ||
-                key == Qt::Key_Right)
+                key == Qt::Key_Right) {
                 EXPECT_EQ(visited.size(), shown.size()) << key;
+            }
         }
         for (int delta : {-120, 120}) {
             for (int i = 0; i < pg1->count() + 2; ++i) {

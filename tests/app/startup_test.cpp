@@ -81,8 +81,9 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
               (QStringList{"用户编号不能为空", "用户编号或密码不对！", "用户编号不能为空",
                            "用户编号或密码不对！", "用户编号或密码不对！"}));
     for (const auto &r : p.prompter.records)
-        if (r.kind == "message")
+        if (r.kind == "message") {
             EXPECT_EQ(r.caption, Prompter::appTitle());
+        }
     EXPECT_TRUE(p.session.LoginSucceeded);
     EXPECT_EQ(p.session.CurrentOperatorCode, "005");
     EXPECT_EQ(p.session.CurrentOperatorName, "系统管理员");

@@ -60,7 +60,7 @@ int checkStillUnderFocus(QWidget *window, const QString &where)
         }
         const QMap<QWidget *, QRect> now = places(window);
         for (auto it = before.cbegin(); it != before.cend(); ++it)
-            if (now.contains(it.key()))
+            if (now.contains(it.key())) {
                 EXPECT_EQ(now.value(it.key()), it.value())
                     << where.toStdString() << ": " << it.key()->objectName().toStdString()
                     << " moved when " << box->objectName().toStdString() << " took the focus "
@@ -74,6 +74,7 @@ int checkStillUnderFocus(QWidget *window, const QString &where)
                            .arg(now.value(it.key()).width())
                            .arg(now.value(it.key()).height())
                            .toStdString();
+            }
     }
     window->setFocus();
     QApplication::processEvents();

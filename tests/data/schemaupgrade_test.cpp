@@ -1,4 +1,5 @@
 #include "data/schemaupgrade.h"
+#include "data/gbk.h"
 #include "fixture.h"
 
 #include <QFile>
@@ -38,11 +39,14 @@ TEST_F(SchemaUpgradeTest, AFileOfTheEarlierSchemaOpensUpgradedToExactlyTheShippe
     EXPECT_EQ(schemaVersionOf(db.handle()), shippedSchemaVersion());
     EXPECT_EQ(schemaDifference(db.handle()), "");
     db.close();
-    // Every row is still there.
     auto rows = [](const QString &snapshot) {
         return snapshot.left(snapshot.indexOf("\n[schema]"));
     };
-    EXPECT_EQ(rows(databaseSnapshot(file)), rows(before));
+    // Every row is still there; the goods row has gained its pinyin order.
+    QString expected = rows(before);
+    const qsizetype goods = expected.indexOf("\n", expected.indexOf("[x_spmcb]\n") + 10);
+    expected.insert(goods, "|" + goodsSortKey("阿莫西林", "0.25g"));
+    EXPECT_EQ(rows(databaseSnapshot(file)), expected);
 
     // The batch key is unique now, in both tables.
     db.open(file);

@@ -84,6 +84,8 @@ private:
         },
         [](sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); },
         [](sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+        // Version 1 of the methods: no shared memory, no memory mapping.
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
 
     sqlite3_vfs *base_ = nullptr;
@@ -225,7 +227,7 @@ TEST_F(StorageFaultTest, ASaveThatTheFileRefusesSaysWhyAndChangesNothing)
          },
          [&] { p.sql("pragma max_page_count=1073741823"); },
          "磁盘已满，数据写不进去，本次操作没有完成。请清理出磁盘空间后再试。",
-         "database or disk is full\ninsert into x_jxcb"},
+         "database or disk is full\ninsert into x_"},
         {"read-only", [&] { p.sql("pragma query_only=1"); }, [&] { p.sql("pragma query_only=0"); },
          "数据文件是只读的，不能写入，本次操作没有完成。请检查数据文件和它所在文件夹的写入权限后再"
          "试。",

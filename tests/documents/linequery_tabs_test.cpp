@@ -241,7 +241,7 @@ TEST_F(LineQueryTest, PartyPickFindsTheNameAnywhereAndTakesASingleMatch)
 
     // Several: the pick list, and the chosen row.
     s.Edit12->setText("hd");
-    p.prompter.dialogs.push_back([&](QDialog &d) {
+    p.prompter.dialogs.push_back([&](QDialog &) {
         EXPECT_EQ(column(p.dm->qdckh, "khmc"), (QStringList{"华东医药", "华东制药"}));
         p.dm->qdckh.setRecNo(1);
         return 6;

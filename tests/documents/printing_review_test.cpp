@@ -202,7 +202,8 @@ TEST_F(PrintedLayoutTest, LongPartyNameShrinksToItsBoxAndNeverRunsIntoTheNext)
         const ReportFittedText fitted = FitReportText(*partyBox, room, k);
         EXPECT_LE(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text), room.width() + 1);
         EXPECT_EQ(fitted.whole, party == longName);
-        if (!fitted.whole)
+        if (!fitted.whole) {
             EXPECT_TRUE(fitted.text.endsWith("…"));
+        }
     }
 }

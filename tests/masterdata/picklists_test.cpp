@@ -17,7 +17,7 @@ namespace {
 struct Batch {
     QString spmc, xhgg, ph, yxrq, pzwj, sccj, scrq;
     double sl = 0;
-    QString pyzjh;
+    QString pyzjh{};
 };
 
 // Binds the seven batch-key columns of b and runs the statement.

@@ -132,3 +132,138 @@ TEST_F(DataGridTest, WheelMovesOneRowWhileFocused)
     wheel(grid, 120);
     EXPECT_EQ(q.recNo(), 1);
 }
+
+namespace {
+
+// A list longer than what open() reads at once: 5 000 rows of x_cytjb, "c1" .. "c5000".
+class LongListTest : public ProgramTest {
+protected:
+    LongListTest()
+    {
+        p.sql("with recursive n(i) as (select 1 union all select i+1 from n where i<5000) "
+              "insert into x_cytjb(cytj) select 'c' || i from n");
+        q.sql({"select iid,cytj from x_cytjb order by iid"});
+        grid.setDataset(&q);
+    }
+    // Lets the idle slices run until the list is read to its end.
+    void readToTheEnd()
+    {
+        for (int i = 0; i < 10000 && q.loading(); ++i)
+            QCoreApplication::processEvents();
+    }
+    Dataset &q = p.dm->qcx;
+    DataGrid grid;
+};
+
+} // namespace
+
+TEST_F(LongListTest, TheGridShowsTheFirstRowsAtOnceAndGainsTheRestWhileIdle)
+{
+    q.open();
+    ASSERT_TRUE(q.loading());
+    EXPECT_GT(q.loadedCount(), 50);
+    EXPECT_LT(q.loadedCount(), 5000);
+    EXPECT_EQ(grid.model()->rowCount(), q.loadedCount());
+    EXPECT_EQ(grid.cellText(0, 1), "c1");
+    readToTheEnd();
+    EXPECT_FALSE(q.loading());
+    EXPECT_EQ(grid.model()->rowCount(), 5000);
+    EXPECT_EQ(grid.cellText(4999, 1), "c5000");
+}
+
+TEST_F(LongListTest, WhatNeedsEveryRowReadsTheRestAtOnce)
+{
+    const std::vector<std::function<void()>> asks = {
+        [&] { EXPECT_EQ(q.recordCount(), 5000); },
+        [&] {
+            q.last();
+            EXPECT_EQ(q.field("cytj").asString(), "c5000");
+        },
+        [&] {
+            EXPECT_TRUE(q.locate("cytj", "c4321"));
+            EXPECT_EQ(q.recNo(), 4320);
+        },
+        [&] {
+            EXPECT_EQ(q.value(4999, 1).asString(), "c5000");
+            EXPECT_TRUE(q.value(5000, 1).isNull());
+        },
+        [&] {
+            // A title click sorts every row; the current row stays the same row.
+            q.setRecNo(10);
+            q.sortRows({{0, false}});
+            EXPECT_EQ(q.value(0, 1).asString(), "c5000");
+            EXPECT_EQ(q.field("cytj").asString(), "c11");
+        },
+    };
+    for (size_t i = 0; i < asks.size(); ++i) {
+        SCOPED_TRACE(i);
+        q.open();
+        ASSERT_TRUE(q.loading());
+        asks[i]();
+        EXPECT_FALSE(q.loading());
+        // The grid has every row read, with the dataset's current row.
+        EXPECT_EQ(grid.model()->rowCount(), 5000);
+        EXPECT_EQ(grid.currentIndex().row(), q.recNo());
+    }
+    // A row not read yet is read up to it when it is asked for.
+    q.open();
+    q.setRecNo(3000);
+    EXPECT_EQ(q.field("cytj").asString(), "c3001");
+    EXPECT_EQ(grid.currentIndex().row(), 3000);
+    // Walking the rows one by one reaches every one of them.
+    q.open();
+    int n = 0;
+    for (q.first(); !q.eof(); q.next())
+        ++n;
+    EXPECT_EQ(n, 5000);
+}
+
+TEST_F(LongListTest, AWriteOrTheCloseFirstReadsTheListAsItWasOpened)
+{
+    q.open();
+    ASSERT_TRUE(q.loading());
+    Dataset write(p.db, "write");
+    write.sql({"update x_cytjb set cytj= :c"});
+    write.param("c").setString("changed");
+    write.exec();
+    EXPECT_FALSE(q.loading());
+    EXPECT_EQ(q.recordCount(), 5000);
+    EXPECT_EQ(q.value(4999, 1).asString(), "c5000");
+
+    q.open();
+    p.db.execScript("delete from x_cytjb where iid>10");
+    EXPECT_EQ(q.recordCount(), 5000);
+    EXPECT_EQ(q.value(4999, 1).asString(), "changed");
+
+    // A list still being read when the file closes keeps its rows, and no statement is left.
+    q.sql({"with recursive n(i) as (select 1 union all select i+1 from n where i<1000) "
+           "select i from n"});
+    q.open();
+    ASSERT_TRUE(q.loading());
+    p.db.close();
+    EXPECT_FALSE(q.loading());
+    EXPECT_EQ(q.recordCount(), 1000);
+}
+
+TEST_F(DataGridTest, CellsKeepEveryKindOfValueAndAnEditedOne)
+{
+    const QString longText = QString(20000, QChar(u'药'));
+    Dataset &v = p.dm->qcx;
+    v.sql({"select 7 as i, -2.5 as f, null as n, :e as e, :t as t, 9007199254740993 as big"});
+    v.param("e").setString("");
+    v.param("t").setString(longText);
+    v.open();
+    EXPECT_EQ(v.field("i").value(), QVariant(qint64(7)));
+    EXPECT_EQ(v.field("f").value(), QVariant(-2.5));
+    EXPECT_TRUE(v.field("n").isNull());
+    EXPECT_FALSE(v.field("e").isNull());
+    EXPECT_EQ(v.field("e").asString(), "");
+    EXPECT_EQ(v.field("t").asString(), longText);
+    EXPECT_EQ(v.field("big").asInt(), 9007199254740993LL);
+    v.setCachedValue(0, 3, QString("改"));
+    v.setCachedValue(0, 0, 1.25);
+    EXPECT_EQ(v.field("e").asString(), "改");
+    EXPECT_EQ(v.field("i").value(), QVariant(1.25));
+    EXPECT_EQ(v.field("t").asString(), longText);
+    EXPECT_EQ(v.field("big").asInt(), 9007199254740993LL);
+}

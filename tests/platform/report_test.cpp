@@ -482,8 +482,9 @@ TEST(ReportText, LongTextsShrinkToTheirBoxDownToALegibleSizeThenAreCutAtACharact
         EXPECT_GE(points, std::min(c.size, ReportMinimumFontSize) - 0.1);
         EXPECT_EQ(fitted.whole, c.whole) << fitted.text.toStdString();
         EXPECT_EQ(fitted.text == c.text, c.whole);
-        if (!c.whole)
+        if (!c.whole) {
             EXPECT_TRUE(fitted.text.endsWith("…"));
+        }
         const QRectF need =
             QFontMetricsF(fitted.font).boundingRect(room, ReportTextFlags(o), fitted.text);
         EXPECT_LE(need.width(), room.width() + 1);

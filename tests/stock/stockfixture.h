@@ -3,6 +3,7 @@
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "data/gbk.h"
 #include "data/dataset.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
@@ -47,9 +48,11 @@ inline void bindKey(Dataset &q, const Batch &b)
 inline void addGoodsRow(TestProgram &p, const Batch &b)
 {
     Dataset q(p.db, "fixture");
-    q.sql({"insert into x_spmcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,dw,jx,jhdj,dj) "
-           "values(:spmc,:xhgg,:ph,:yxrq,:pzwj,:sccj,:scrq,:dw,:jx,:jhdj,:dj)"});
+    // With its pinyin order, as the program writes every goods row.
+    q.sql({"insert into x_spmcb(spmc,xhgg,ph,yxrq,pzwj,sccj,scrq,dw,jx,jhdj,dj,pxm) "
+           "values(:spmc,:xhgg,:ph,:yxrq,:pzwj,:sccj,:scrq,:dw,:jx,:jhdj,:dj,:pxm)"});
     bindKey(q, b);
+    q.param("pxm").setString(goodsSortKey(b.spmc, b.xhgg));
     q.param("jhdj").setFloat(b.jhdj);
     q.param("dj").setFloat(b.jhdj * 2);
     q.exec();
@@ -84,8 +87,8 @@ struct Line {
     double dj = 0;
     double jhdj = 0;
     QDate drq = QDate(2025, 1, 5);
-    QString ywy;
-    QString spzjh;
+    QString ywy{};
+    QString spzjh{};
 };
 
 inline void addLine(TestProgram &p, const Line &l)

@@ -1,6 +1,7 @@
 #include "stockfixture.h"
 
 #include "data/gbk.h"
+#include "domain/masterdata/goods.h"
 #include "masterdata/tformdccj.h"
 #include "stock/statuspanels.h"
 #include "stock/tformgxkc.h"
@@ -98,6 +99,28 @@ TEST_F(StockReportTest, FiltersAndOrdersApplyToTheListAndItsTotals)
         EXPECT_EQ(total(3), c.value);
     }
     EXPECT_TRUE(p.prompter.records.empty());
+}
+
+TEST_F(StockReportTest, GoodsTheProgramAddsOrRenamesListInPinyinOrderOfNameAndModel)
+{
+    auto batch = [](const char *name, const char *model) {
+        GoodsBatch b;
+        b.key = {name, model, "N1", "2026-01-01", "", "", ""};
+        return b;
+    };
+    saveGoodsBatch(*p.dm, batch("安乃近", "B"));
+    saveGoodsBatch(*p.dm, batch("安乃近", "a"));
+    saveGoodsBatch(*p.dm, batch("Zinc", "1"));
+    saveGoodsBatch(*p.dm, batch("暂名", "x"));
+    const qint64 iid = p.scalar("select iid from x_spmcb where spmc='暂名'").toLongLong();
+    ASSERT_EQ(modifyGoodsBatch(*p.dm, iid, batch("暂名", "x").key, batch("阿莫西林", "")),
+              ModifyOutcome::Done);
+    tab.px5->setChecked(true);
+    click(tab.BitBtn38);
+    EXPECT_EQ(columnOf(qtj, "spmc"), (QStringList{"Zinc", "阿莫西林", "阿莫西林", "阿莫西林胶囊",
+                                                  "安乃近", "安乃近", "布洛芬", "维生素C"}));
+    EXPECT_EQ(columnOf(qtj, "xhgg"),
+              (QStringList{"1", "", "0.25g", "0.5g", "a", "B", "0.2g", "100mg"}));
 }
 
 TEST_F(StockReportTest, ExportWritesTheListAndDoesNothingWithoutOne)

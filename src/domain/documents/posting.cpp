@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/gbk.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
@@ -140,9 +141,11 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
 
         const QString spmc = lines.field(QStringLiteral("spmc")).asString();
         qin.sql({QStringLiteral("insert into x_spmcb(spmc,xhgg,dw,dj,pyzjh,jx,jhdj,ph,yxrq,pzwj,"
-                                "sccj,scrq) values(:spmc,:xhgg,:dw,:dj,:pyzjh,:jx,:jhdj,:ph,:yxrq,"
-                                ":pzwj,:sccj,:scrq)")});
+                                "sccj,scrq,pxm) values(:spmc,:xhgg,:dw,:dj,:pyzjh,:jx,:jhdj,:ph,"
+                                ":yxrq,:pzwj,:sccj,:scrq,:pxm)")});
         bindNewBatch(qin, lines);
+        qin.param(QStringLiteral("pxm"))
+            .setString(goodsSortKey(spmc, lines.field(QStringLiteral("xhgg")).asString()));
         qin.param(QStringLiteral("dj")).setFloat(
             kind.sales ? lines.field(QStringLiteral("dj")).asFloat() : 0.0);
         qin.param(QStringLiteral("pyzjh")).setString(PinyinInitials(spmc));

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/gbk.h"
 #include "data/tdemodm.h"
 #include "domain/likepatterns.h"
 #include "domain/pinyininitials.h"
@@ -110,9 +111,10 @@ void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
     }
     Dataset &g = dm.qin;
     g.sql({QStringLiteral(
-        "insert into x_spmcb(spmc,xhgg,dw,dj,pyzjh,jx,jhdj,ph,yxrq,pzwj,sccj,scrq) "
-        "values(:spmc,:xhgg,:dw,:dj,:pyzjh,:jx,:jhdj,:ph,:yxrq,:pzwj,:sccj,:scrq)")});
+        "insert into x_spmcb(spmc,xhgg,dw,dj,pyzjh,jx,jhdj,ph,yxrq,pzwj,sccj,scrq,pxm) "
+        "values(:spmc,:xhgg,:dw,:dj,:pyzjh,:jx,:jhdj,:ph,:yxrq,:pzwj,:sccj,:scrq,:pxm)")});
     bindKey(g, key);
+    g.param(QStringLiteral("pxm")).setString(goodsSortKey(key.spmc, key.xhgg));
     g.param(QStringLiteral("dw")).setString(batch.dw);
     g.param(QStringLiteral("dj")).setFloat(batch.dj);
     g.param(QStringLiteral("pyzjh")).setString(PinyinInitials(key.spmc));
@@ -153,8 +155,9 @@ ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &old
 
     q.sql({QStringLiteral("update x_spmcb set dj= :dj,jhdj= :jhdj,spmc= :spmc,pyzjh= :pyzjh,"
                           "xhgg= :xhgg,jx= :jx,ph= :ph,yxrq= :yxrq,pzwj= :pzwj,sccj= :sccj,"
-                          "scrq= :scrq where iid= :iid ")});
+                          "scrq= :scrq,pxm= :pxm where iid= :iid ")});
     bindKey(q, batch.key);
+    q.param(QStringLiteral("pxm")).setString(goodsSortKey(batch.key.spmc, batch.key.xhgg));
     q.param(QStringLiteral("dj")).setFloat(batch.dj);
     q.param(QStringLiteral("jhdj")).setFloat(batch.jhdj);
     q.param(QStringLiteral("pyzjh")).setString(PinyinInitials(batch.key.spmc));

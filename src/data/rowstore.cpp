@@ -1,0 +1,233 @@
+#include "data/rowstore.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace
+{
+
+enum Tag : unsigned char { Null = 0, Int = 1, Float = 2, Text = 3 };
+constexpr size_t BlockSize = size_t(1) << 20;
+
+size_t varintSize(size_t n)
+{
+    size_t s = 1;
+    while (n >= 0x80) {
+        n >>= 7;
+        ++s;
+    }
+    return s;
+}
+
+unsigned char *putVarint(unsigned char *p, size_t n)
+{
+    while (n >= 0x80) {
+        *p++ = static_cast<unsigned char>(n | 0x80);
+        n >>= 7;
+    }
+    *p++ = static_cast<unsigned char>(n);
+    return p;
+}
+
+const unsigned char *getVarint(const unsigned char *p, size_t &n)
+{
+    n = 0;
+    for (int shift = 0;; shift += 7) {
+        const unsigned char b = *p++;
+        n |= size_t(b & 0x7f) << shift;
+        if (!(b & 0x80))
+            return p;
+    }
+}
+
+// Past the cell at p.
+const unsigned char *skip(const unsigned char *p)
+{
+    switch (*p++) {
+    case Int:
+    case Float:
+        return p + 8;
+    case Text: {
+        size_t n;
+        p = getVarint(p, n);
+        return p + n;
+    }
+    default:
+        return p;
+    }
+}
+
+// One cell to write: what appendFrom and setValue both encode.
+struct Cell {
+    unsigned char tag = Null;
+    qint64 i = 0;
+    double d = 0;
+    const char *text = nullptr;
+    size_t bytes = 0;
+
+    size_t size() const
+    {
+        switch (tag) {
+        case Int:
+        case Float:
+            return 9;
+        case Text:
+            return 1 + varintSize(bytes) + bytes;
+        default:
+            return 1;
+        }
+    }
+    unsigned char *write(unsigned char *p) const
+    {
+        *p++ = tag;
+        switch (tag) {
+        case Int:
+            std::memcpy(p, &i, 8);
+            return p + 8;
+        case Float:
+            std::memcpy(p, &d, 8);
+            return p + 8;
+        case Text:
+            p = putVarint(p, bytes);
+            if (bytes)
+                std::memcpy(p, text, bytes);
+            return p + bytes;
+        default:
+            return p;
+        }
+    }
+};
+
+} // namespace
+
+void RowStore::clear()
+{
+    // Swapped out, so the memory is really returned.
+    std::vector<Record>().swap(rows_);
+    std::vector<std::unique_ptr<unsigned char[]>>().swap(blocks_);
+    used_ = capacity_ = 0;
+    columns_ = 0;
+}
+
+unsigned char *RowStore::allocate(size_t bytes)
+{
+    if (blocks_.empty() || used_ + bytes > capacity_) {
+        capacity_ = std::max(BlockSize, bytes);
+        blocks_.push_back(std::make_unique<unsigned char[]>(capacity_));
+        used_ = 0;
+    }
+    unsigned char *p = blocks_.back().get() + used_;
+    used_ += bytes;
+    return p;
+}
+
+void RowStore::appendFrom(sqlite3_stmt *stmt, int columns)
+{
+    columns_ = columns;
+    thread_local std::vector<Cell> cells;
+    cells.resize(size_t(columns));
+    size_t bytes = 0;
+    for (int c = 0; c < columns; ++c) {
+        Cell &cell = cells[size_t(c)];
+        switch (sqlite3_column_type(stmt, c)) {
+        case SQLITE_INTEGER:
+            cell.tag = Int;
+            cell.i = sqlite3_column_int64(stmt, c);
+            break;
+        case SQLITE_FLOAT:
+            cell.tag = Float;
+            cell.d = sqlite3_column_double(stmt, c);
+            break;
+        case SQLITE_NULL:
+            cell.tag = Null;
+            break;
+        default:
+            // Blobs are kept as their text, as they were read before.
+            cell.tag = Text;
+            cell.text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            cell.bytes = size_t(sqlite3_column_bytes(stmt, c));
+        }
+        bytes += cell.size();
+    }
+    unsigned char *start = allocate(bytes);
+    unsigned char *p = start;
+    for (const Cell &cell : cells)
+        p = cell.write(p);
+    rows_.push_back(start);
+}
+
+QVariant RowStore::valueOf(Record r, int column)
+{
+    const unsigned char *p = r;
+    for (int c = 0; c < column; ++c)
+        p = skip(p);
+    switch (*p++) {
+    case Int: {
+        qint64 i;
+        std::memcpy(&i, p, 8);
+        return QVariant(i);
+    }
+    case Float: {
+        double d;
+        std::memcpy(&d, p, 8);
+        return QVariant(d);
+    }
+    case Text: {
+        size_t n;
+        p = getVarint(p, n);
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(n)));
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant RowStore::value(int row, int column) const
+{
+    return valueOf(rows_[size_t(row)], column);
+}
+
+void RowStore::setValue(int row, int column, const QVariant &value)
+{
+    std::vector<QVariant> values;
+    for (int c = 0; c < columns_; ++c)
+        values.push_back(c == column ? value : this->value(row, c));
+    rows_[size_t(row)] = encode(values);
+}
+
+void RowStore::appendValues(const std::vector<QVariant> &values)
+{
+    columns_ = int(values.size());
+    rows_.push_back(encode(values));
+}
+
+RowStore::Record RowStore::encode(const std::vector<QVariant> &values)
+{
+    std::vector<QByteArray> texts(values.size());
+    std::vector<Cell> cells(values.size());
+    size_t bytes = 0;
+    for (size_t c = 0; c < values.size(); ++c) {
+        const QVariant &v = values[c];
+        Cell &cell = cells[c];
+        if (!v.isValid() || v.isNull()) {
+            cell.tag = Null;
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            cell.tag = Int;
+            cell.i = v.toLongLong();
+        } else if (v.typeId() == QMetaType::Double) {
+            cell.tag = Float;
+            cell.d = v.toDouble();
+        } else {
+            cell.tag = Text;
+            texts[c] = v.toString().toUtf8();
+            cell.text = texts[c].constData();
+            cell.bytes = size_t(texts[c].size());
+        }
+        bytes += cell.size();
+    }
+    unsigned char *start = allocate(bytes);
+    unsigned char *p = start;
+    for (const Cell &cell : cells)
+        p = cell.write(p);
+    return start;
+}
