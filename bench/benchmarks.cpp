@@ -532,7 +532,7 @@ using RawPass = std::function<qint64(sqlite3 *, const benchmark::State &)>;
 struct Twins {
     std::string name;
     Bench ours;
-    Bench raw;
+    Bench raw{};
     // Also times the raw twin with the program's own "pinyin" collation.
     bool programCollation = false;
     // Runs each with the argument 0 .. variants-1, named so.

@@ -329,9 +329,9 @@ private:
             for (int step = 2; step <= 32; ++step) {
                 // Degrees from -0.50D to -8.00D, a model of their own each.
                 const QByteArray model = QStringLiteral("-%1D %2")
-                                            .arg(step * 0.25, 0, 'f', 2)
-                                            .arg(QString::fromUtf8(k.models[0]))
-                                            .toUtf8();
+                                             .arg(step * 0.25, 0, 'f', 2)
+                                             .arg(QString::fromUtf8(k.models[0]))
+                                             .toUtf8();
                 for (int m = 0; m < 2; ++m)
                     addProduct(QString::fromUtf8(k.suffix), k, model.constData(),
                                QStringLiteral("国械注进20") + digits(rng_, 9), 20, 600);

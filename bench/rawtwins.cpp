@@ -41,7 +41,7 @@ qint64 readAll(RawStatement &q)
     q.reset();
     // The checksum only keeps the reads from being optimised away.
     static volatile quint64 sink;
-    sink = sum;
+    sink = sink + sum;
     return rows;
 }
 
@@ -200,7 +200,7 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to)
     lines.text(1, first);
     readAll(lines);
     static volatile quint64 sink;
-    sink = check;
+    sink = sink + check;
     return rows;
 }
 
@@ -234,8 +234,8 @@ namespace
 
 // One statement row; an empty optional is written as Null.
 struct Row {
-    QByteArray drq, strdrq, djh, spmc, xhgg, dw, bzsm, pxdrq;
-    std::optional<double> sl, dj, je, yfkje, qkje, ye;
+    QByteArray drq{}, strdrq{}, djh{}, spmc{}, xhgg{}, dw{}, bzsm{}, pxdrq{};
+    std::optional<double> sl{}, dj{}, je{}, yfkje{}, qkje{}, ye{};
 };
 
 class StatementWriter
