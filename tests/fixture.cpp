@@ -16,7 +16,8 @@ void makeTestDatabase(const QString &path)
     QFile schema(QStringLiteral(ORVANE_SOURCE_DIR "/db/schema.sql"));
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("no schema.sql");
-    createDatabaseFile(path, QString::fromUtf8(schema.readAll()), QString::fromLatin1(TestProgram::password));
+    createDatabaseFile(path, QString::fromUtf8(schema.readAll()),
+                       QString::fromLatin1(TestProgram::password));
 }
 
 void makeDatabaseFromFixture(const QString &path, const QString &fixtureSchema)
@@ -24,7 +25,8 @@ void makeDatabaseFromFixture(const QString &path, const QString &fixtureSchema)
     QFile schema(QStringLiteral(ORVANE_SOURCE_DIR "/tests/fixtures/") + fixtureSchema);
     if (!schema.open(QIODevice::ReadOnly))
         throw std::runtime_error("no fixture schema");
-    createDatabaseFile(path, QString::fromUtf8(schema.readAll()), QString::fromLatin1(TestProgram::password));
+    createDatabaseFile(path, QString::fromUtf8(schema.readAll()),
+                       QString::fromLatin1(TestProgram::password));
 }
 
 void sqlOnFile(const QString &path, const char *sql)
@@ -64,7 +66,8 @@ void damageMiddlePage(const QString &path)
 QString databaseSnapshot(const QString &path)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
         sqlite3_close(db);
         return QStringLiteral("cannot open");
     }
@@ -79,14 +82,16 @@ QString databaseSnapshot(const QString &path)
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList cells;
             for (int i = 0; i < sqlite3_column_count(st); ++i)
-                cells << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
+                cells << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(st, i)));
             got << cells.join(QLatin1Char('|'));
         }
         sqlite3_finalize(st);
         return got;
     };
     out << rows(QStringLiteral("pragma integrity_check"));
-    for (const QString &table : rows(QStringLiteral("select name from sqlite_master where type='table' order by name"))) {
+    for (const QString &table :
+         rows(QStringLiteral("select name from sqlite_master where type='table' order by name"))) {
         out << QStringLiteral("[%1]").arg(table);
         out << rows(QStringLiteral("select * from \"%1\" order by rowid").arg(table));
     }
@@ -101,7 +106,8 @@ TestProgram::TestProgram()
 {
     session.programDir = tmp.path() + QLatin1Char('/');
     QDir(tmp.path()).mkpath(QStringLiteral("report"));
-    for (const QString &f : QDir(QStringLiteral(ORVANE_SOURCE_DIR "/report")).entryList(QDir::Files))
+    for (const QString &f :
+         QDir(QStringLiteral(ORVANE_SOURCE_DIR "/report")).entryList(QDir::Files))
         QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/report/") + f, tmp.path() + "/report/" + f);
     makeTestDatabase(session.databasePath());
     db.open(session.databasePath());
@@ -120,7 +126,10 @@ TestProgram::~TestProgram()
     db.close();
 }
 
-void TestProgram::sql(const QString &statement) { db.execScript(statement); }
+void TestProgram::sql(const QString &statement)
+{
+    db.execScript(statement);
+}
 
 QString TestProgram::scalar(const QString &query)
 {

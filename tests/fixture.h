@@ -11,7 +11,10 @@
 #include <ostream>
 
 // Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
@@ -20,7 +23,8 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 // A temporary program folder with a database made from db/schema.sql (operator "005",
 // password TestProgram::password), a fresh ini, the report folder, a fixed clock
 // (2025-01-05 10:30:00) and the scripted prompter.
-class TestProgram {
+class TestProgram
+{
 public:
     static constexpr const char *password = "test005";
     TestProgram();
@@ -63,7 +67,8 @@ void damageMiddlePage(const QString &path);
 // the same snapshot hold the same data. Opened read-only, so taking it writes nothing.
 QString databaseSnapshot(const QString &path);
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ::testing::Test
+{
 protected:
     TestProgram p;
 };

@@ -24,7 +24,8 @@ int main(int argc, char **argv)
         return 1;
     }
     try {
-        createDatabaseFile(dbPath, QString::fromUtf8(schema.readAll()), QString::fromLocal8Bit(argv[3]));
+        createDatabaseFile(dbPath, QString::fromUtf8(schema.readAll()),
+                           QString::fromLocal8Bit(argv[3]));
     } catch (const AppError &e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

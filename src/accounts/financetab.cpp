@@ -95,20 +95,62 @@ FinanceTab::FinanceTab(Session &session, QWidget *parent)
 
 FinanceTab::~FinanceTab() = default;
 
-void FinanceTab::BitBtn92Click() { listEntries(income_); }
-void FinanceTab::BitBtn101Click() { listEntries(expense_); }
-void FinanceTab::rbsr1Click() { presetPeriod(income_, false); }
-void FinanceTab::rbsr2Click() { presetPeriod(income_, true); }
-void FinanceTab::rbzc1Click() { presetPeriod(expense_, false); }
-void FinanceTab::rbzc2Click() { presetPeriod(expense_, true); }
-void FinanceTab::BitBtn97Click() { pickPartyInto(income_); }
-void FinanceTab::BitBtn98Click() { pickPartyInto(expense_); }
-void FinanceTab::BitBtn93Click() { runEntryDialog(income_); }
-void FinanceTab::BitBtn102Click() { runEntryDialog(expense_); }
-void FinanceTab::BitBtn95Click() { deleteCurrentEntry(income_); }
-void FinanceTab::BitBtn104Click() { deleteCurrentEntry(expense_); }
-void FinanceTab::BitBtn96Click() { ExportDBGridEhToXls(*income_.grid, *session_.prompter); }
-void FinanceTab::BitBtn105Click() { ExportDBGridEhToXls(*expense_.grid, *session_.prompter); }
+void FinanceTab::BitBtn92Click()
+{
+    listEntries(income_);
+}
+void FinanceTab::BitBtn101Click()
+{
+    listEntries(expense_);
+}
+void FinanceTab::rbsr1Click()
+{
+    presetPeriod(income_, false);
+}
+void FinanceTab::rbsr2Click()
+{
+    presetPeriod(income_, true);
+}
+void FinanceTab::rbzc1Click()
+{
+    presetPeriod(expense_, false);
+}
+void FinanceTab::rbzc2Click()
+{
+    presetPeriod(expense_, true);
+}
+void FinanceTab::BitBtn97Click()
+{
+    pickPartyInto(income_);
+}
+void FinanceTab::BitBtn98Click()
+{
+    pickPartyInto(expense_);
+}
+void FinanceTab::BitBtn93Click()
+{
+    runEntryDialog(income_);
+}
+void FinanceTab::BitBtn102Click()
+{
+    runEntryDialog(expense_);
+}
+void FinanceTab::BitBtn95Click()
+{
+    deleteCurrentEntry(income_);
+}
+void FinanceTab::BitBtn104Click()
+{
+    deleteCurrentEntry(expense_);
+}
+void FinanceTab::BitBtn96Click()
+{
+    ExportDBGridEhToXls(*income_.grid, *session_.prompter);
+}
+void FinanceTab::BitBtn105Click()
+{
+    ExportDBGridEhToXls(*expense_.grid, *session_.prompter);
+}
 
 void FinanceTab::PageControl2Change()
 {
@@ -138,15 +180,15 @@ void FinanceTab::listEntries(const Side &side)
     const bool income = side.kind == receiptKind();
     side.incomeTotal->setText(generalFormat(income ? own : other));
     side.expenseTotal->setText(generalFormat(income ? other : own));
-    side.balance->setText(generalFormat(floatFromText(side.incomeTotal->text())
-                                        - floatFromText(side.expenseTotal->text())));
+    side.balance->setText(generalFormat(floatFromText(side.incomeTotal->text()) -
+                                        floatFromText(side.expenseTotal->text())));
 }
 
 void FinanceTab::presetPeriod(const Side &side, bool wholeYear)
 {
     const QDate today = session_.today();
-    const QDate first = wholeYear ? QDate(today.year(), 1, 1)
-                                  : QDate(today.year(), today.month(), 1);
+    const QDate first =
+        wholeYear ? QDate(today.year(), 1, 1) : QDate(today.year(), today.month(), 1);
     const QDate last = wholeYear ? QDate(today.year(), 12, 31)
                                  : QDate(today.year(), today.month(), today.daysInMonth());
     side.from->setText(dateText(first));
@@ -191,6 +233,12 @@ void FinanceTab::deleteCurrentEntry(const Side &side)
     listEntries(side);
 }
 
-void FinanceTab::BitBtn94Click() { openCustomerReconciliation(session_, window()); }
+void FinanceTab::BitBtn94Click()
+{
+    openCustomerReconciliation(session_, window());
+}
 
-void FinanceTab::BitBtn77Click() { openSupplierReconciliation(session_, window()); }
+void FinanceTab::BitBtn77Click()
+{
+    openSupplierReconciliation(session_, window());
+}

@@ -10,12 +10,14 @@ class IncomeExpenseDialog;
 class QLabel;
 class QLineEdit;
 class Session;
-namespace Ui {
+namespace Ui
+{
 class FinanceTab;
 }
 
 // Income and expense entries and the period reconciliations.
-class FinanceTab : public QWidget {
+class FinanceTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit FinanceTab(Session &session, QWidget *parent = nullptr);
@@ -25,8 +27,8 @@ public:
     std::unique_ptr<Ui::FinanceTab> ui;
 
     // Income page (TabSheet21) and expense page (TabSheet22).
-    void BitBtn94Click(); // the customer reconciliation form
-    void BitBtn77Click(); // the supplier reconciliation form
+    void BitBtn94Click();  // the customer reconciliation form
+    void BitBtn77Click();  // the supplier reconciliation form
     void BitBtn92Click();  // 查询统计: the income list with both totals and the balance
     void BitBtn101Click(); // 查询统计 of the expense page
     void rbsr1Click();     // 按月: the current month
@@ -46,12 +48,12 @@ public:
 private:
     // What differs between the twin pages.
     struct Side {
-        QString kind;     // kind listed and written
-        bool suppliers;   // party kind of the picks
-        Dataset *list;    // qsrcx or qzccx
-        QLineEdit *name;  // party name filter
-        QLineEdit *from;  // from-date
-        QLineEdit *to;    // to-date
+        QString kind;    // kind listed and written
+        bool suppliers;  // party kind of the picks
+        Dataset *list;   // qsrcx or qzccx
+        QLineEdit *name; // party name filter
+        QLineEdit *from; // from-date
+        QLineEdit *to;   // to-date
         DataGrid *grid;
         QLabel *incomeTotal;
         QLabel *expenseTotal;

@@ -81,12 +81,16 @@ void IncomeExpenseDialog::BitBtn1Click()
     p.message(QStringLiteral("数据保存成功！"));
 }
 
-void IncomeExpenseDialog::BitBtn2Click() { close(); }
+void IncomeExpenseDialog::BitBtn2Click()
+{
+    close();
+}
 
 void IncomeExpenseDialog::BitBtn4Click()
 {
     Dataset &q = session_.dm->qzy;
-    q.sql({"select * from x_zyb where zymc like :zymc escape char(92) order by zymc collate pinyin "});
+    q.sql({"select * from x_zyb where zymc like :zymc escape char(92) order by zymc collate "
+           "pinyin "});
     q.param("zymc").setString(likePrefix(ui->Edit1->text()));
     q.open();
     pickPhrase(session_, this,

@@ -5,14 +5,16 @@
 
 class Dataset;
 class Session;
-namespace Ui {
+namespace Ui
+{
 class IncomeExpenseDialog;
 }
 
 // What the new-entry dialogs of income and expense share: an entry number drawn at each reset,
 // a summary with its phrase pick, the amount, the date, a manual number and the party with its
 // pick. A save keeps the dialog open, reset, for the next entry.
-class IncomeExpenseDialog : public QDialog {
+class IncomeExpenseDialog : public QDialog
+{
     Q_OBJECT
 public:
     // What differs between the income and the expense dialog.
@@ -33,7 +35,7 @@ public:
 
     std::unique_ptr<Ui::IncomeExpenseDialog> ui;
 
-    void iniClick();    // reset: a new number, empty boxes, today's date
+    void iniClick();     // reset: a new number, empty boxes, today's date
     void BitBtn1Click(); // 保存
     void BitBtn2Click(); // 返回
     void BitBtn4Click(); // 选择: summary phrase pick

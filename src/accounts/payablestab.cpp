@@ -14,9 +14,9 @@ PayablesTab::PayablesTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::PayablesTab>()), session_(session)
 {
     ui->setupUi(this);
-    bindReceivablesGrids(session_, *ui->DBGrid18, *ui->DBGrid19,
-                         {"供应商名称", "总应付款金额", "进货单号", "供应商姓名", "付款金额",
-                          "付款日期"});
+    bindReceivablesGrids(
+        session_, *ui->DBGrid18, *ui->DBGrid19,
+        {"供应商名称", "总应付款金额", "进货单号", "供应商姓名", "付款金额", "付款日期"});
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn58, p, [this] { BitBtn58Click(); });
     onClick(ui->BitBtn59, p, [this] { BitBtn59Click(); });
@@ -47,8 +47,8 @@ void PayablesTab::BitBtn60Click()
     if (refusedToSalesOnly(session_))
         return;
     const double total =
-        openPartyMoneyRecords(session_, ui->Edit63->text(), ui->Edit64->text(),
-                              ui->Edit65->text(), paymentKind(), ui->rrbrq->isChecked());
+        openPartyMoneyRecords(session_, ui->Edit63->text(), ui->Edit64->text(), ui->Edit65->text(),
+                              paymentKind(), ui->rrbrq->isChecked());
     ui->sbb8_panel1->setText(generalFormat(total));
 }
 

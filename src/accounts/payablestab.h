@@ -3,12 +3,14 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class PayablesTab;
 }
 
 // Payables per supplier and their money records.
-class PayablesTab : public QWidget {
+class PayablesTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit PayablesTab(Session &session, QWidget *parent = nullptr);

@@ -9,7 +9,8 @@
 
 #include <QHeaderView>
 
-namespace {
+namespace
+{
 
 const QString PartyCondition = QStringLiteral(
     "from x_djhzb where (khmc like :khmc escape char(92) or khzjh like :khzjh escape char(92)) "

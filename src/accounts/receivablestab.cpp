@@ -13,9 +13,9 @@ ReceivablesTab::ReceivablesTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::ReceivablesTab>()), session_(session)
 {
     ui->setupUi(this);
-    bindReceivablesGrids(session_, *ui->DBGrid14, *ui->DBGrid15,
-                         {"客户名称", "总应收款(欠款)金额", "销售单号", "客户姓名", "收款金额",
-                          "收款日期"});
+    bindReceivablesGrids(
+        session_, *ui->DBGrid14, *ui->DBGrid15,
+        {"客户名称", "总应收款(欠款)金额", "销售单号", "客户姓名", "收款金额", "收款日期"});
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn55, p, [this] { BitBtn55Click(); });
     onClick(ui->BitBtn56, p, [this] { BitBtn56Click(); });
@@ -32,14 +32,20 @@ void ReceivablesTab::BitBtn55Click()
     ui->sbb5_panel1->setText(generalFormat(total));
 }
 
-void ReceivablesTab::BitBtn56Click() { ExportDBGridToXls(*ui->DBGrid14, *session_.prompter); }
+void ReceivablesTab::BitBtn56Click()
+{
+    ExportDBGridToXls(*ui->DBGrid14, *session_.prompter);
+}
 
 void ReceivablesTab::BitBtn52Click()
 {
     const double total =
-        openPartyMoneyRecords(session_, ui->Edit59->text(), ui->Edit60->text(),
-                              ui->Edit61->text(), receiptKind(), ui->rbrq->isChecked());
+        openPartyMoneyRecords(session_, ui->Edit59->text(), ui->Edit60->text(), ui->Edit61->text(),
+                              receiptKind(), ui->rbrq->isChecked());
     ui->sbb6_panel1->setText(generalFormat(total));
 }
 
-void ReceivablesTab::BitBtn53Click() { ExportDBGridToXls(*ui->DBGrid15, *session_.prompter); }
+void ReceivablesTab::BitBtn53Click()
+{
+    ExportDBGridToXls(*ui->DBGrid15, *session_.prompter);
+}

@@ -3,12 +3,14 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class ReceivablesTab;
 }
 
 // Receivables per customer and their money records.
-class ReceivablesTab : public QWidget {
+class ReceivablesTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit ReceivablesTab(Session &session, QWidget *parent = nullptr);

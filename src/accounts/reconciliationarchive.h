@@ -26,8 +26,7 @@ bool QueryArchivedStatements(Session &session, const QString &partyText, const Q
 void LoadArchivedRows(Session &session);
 // Sets the amounts and the remark of the current archived row, then shows the rows again on the
 // row of CurrentRowIid. The statement's other rows and its head stay as archived.
-void UpdateArchivedRow(Session &session, double je, double yfkje, double qkje,
-                       const QString &bzsm);
+void UpdateArchivedRow(Session &session, double je, double yfkje, double qkje, const QString &bzsm);
 // "删除对账数据": deletes the current head and its own rows (same party, same period), lists the
 // heads again and reports it. Asks first; false when nothing was deleted.
 bool DeleteArchivedStatement(Session &session);

@@ -26,7 +26,8 @@
 #include <QMenu>
 #include <QShowEvent>
 
-namespace {
+namespace
+{
 
 // What the two forms show differently.
 struct FormTexts {
@@ -65,16 +66,15 @@ const FormTexts &formTexts(ReconciliationSide side)
 } // namespace
 
 ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::ReconciliationForm>()), session_(session),
-      side_(side)
+    : QDialog(owner), ui(std::make_unique<Ui::ReconciliationForm>()), session_(session), side_(side)
 {
     ui->setupUi(this);
     const FormTexts &texts = formTexts(side);
     setObjectName(texts.objectName);
     setWindowTitle(texts.caption);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint |
+                   Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     setFont(programFont(12));
     setWindowState(windowState() | Qt::WindowMaximized);
@@ -160,7 +160,8 @@ ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side
     onClick(ui->btnfh2, p, [this] { btnfh2Click(); });
     onClick(ui->BitBtn16, p, [this] { BitBtn16Click(); });
     onClick(ui->BitBtn12, p, [this] { BitBtn12Click(); });
-    connect(N1, &QAction::triggered, this, [this] { guarded(*session_.prompter, [this] { N1Click(); }); });
+    connect(N1, &QAction::triggered, this,
+            [this] { guarded(*session_.prompter, [this] { N1Click(); }); });
     connect(ui->DBGridEh1, &QAbstractItemView::clicked, this,
             [this] { guarded(*session_.prompter, [this] { DBGridEh1CellClick(); }); });
     connect(ui->DBGridEh3, &QAbstractItemView::clicked, this,
@@ -225,8 +226,9 @@ void ReconciliationForm::BitBtn9Click()
 {
     const bool suppliers = side_ == ReconciliationSide::Supplier;
     const PickOutcome outcome = pickPartyMatching(
-        session_, this, likeContains(ui->Edit1->text()), suppliers,
-        [this](const Dataset &d) { ui->Edit1->setText(d.field(QStringLiteral("khmc")).asString()); });
+        session_, this, likeContains(ui->Edit1->text()), suppliers, [this](const Dataset &d) {
+            ui->Edit1->setText(d.field(QStringLiteral("khmc")).asString());
+        });
     if (picked(outcome))
         ui->Edit2->setFocus();
     else if (outcome == PickOutcome::NoMatch && !suppliers)
@@ -253,9 +255,15 @@ void ReconciliationForm::BitBtn5Click()
         ExportDBGridEhToXls(*ui->DBGridEh2, *session_.prompter);
 }
 
-void ReconciliationForm::BitBtn17Click() { PrintPeriodStatement(session_, side_); }
+void ReconciliationForm::BitBtn17Click()
+{
+    PrintPeriodStatement(session_, side_);
+}
 
-void ReconciliationForm::BitBtn6Click() { reject(); }
+void ReconciliationForm::BitBtn6Click()
+{
+    reject();
+}
 
 void ReconciliationForm::BitBtn2Click()
 {
@@ -274,16 +282,20 @@ void ReconciliationForm::BitBtn4Click()
     session_.prompter->message(QStringLiteral("数据删除成功！"));
 }
 
-void ReconciliationForm::btnfhClick() { AssignStatementNumber(session_); }
+void ReconciliationForm::btnfhClick()
+{
+    AssignStatementNumber(session_);
+}
 
 void ReconciliationForm::BitBtn3Click()
 {
     QProgressBar *bar = ui->pgg1;
-    ArchivePeriodStatement(session_, side_, request(), [bar](int minimum, int maximum, int position) {
-        bar->setRange(minimum, maximum);
-        bar->setValue(position);
-        bar->repaint();
-    });
+    ArchivePeriodStatement(session_, side_, request(),
+                           [bar](int minimum, int maximum, int position) {
+                               bar->setRange(minimum, maximum);
+                               bar->setValue(position);
+                               bar->repaint();
+                           });
 }
 
 void ReconciliationForm::BitBtn10Click()
@@ -321,7 +333,10 @@ void ReconciliationForm::N1Click()
                       floatFromText(d.Edit3->text()), d.Edit4->text());
 }
 
-void ReconciliationForm::BitBtn21Click() { DeleteArchivedStatement(session_); }
+void ReconciliationForm::BitBtn21Click()
+{
+    DeleteArchivedStatement(session_);
+}
 
 void ReconciliationForm::BitBtn11Click()
 {
@@ -330,23 +345,33 @@ void ReconciliationForm::BitBtn11Click()
         ExportDBGridEhToXls(*ui->DBGridEh3, *session_.prompter);
 }
 
-void ReconciliationForm::BitBtn13Click() { PrintArchivedStatement(session_); }
+void ReconciliationForm::BitBtn13Click()
+{
+    PrintArchivedStatement(session_);
+}
 
-void ReconciliationForm::btnfh2Click() { AssignArchivedStatementNumber(session_); }
+void ReconciliationForm::btnfh2Click()
+{
+    AssignArchivedStatementNumber(session_);
+}
 
 void ReconciliationForm::BitBtn16Click()
 {
     // Customers on both forms.
     const PickOutcome outcome = pickPartyMatching(
-        session_, this, likeContains(ui->Edit5->text()), false,
-        [this](const Dataset &d) { ui->Edit5->setText(d.field(QStringLiteral("khmc")).asString()); });
+        session_, this, likeContains(ui->Edit5->text()), false, [this](const Dataset &d) {
+            ui->Edit5->setText(d.field(QStringLiteral("khmc")).asString());
+        });
     if (picked(outcome))
         ui->Edit6->setFocus();
     else if (outcome == PickOutcome::NoMatch)
         ui->Edit5->setFocus();
 }
 
-void ReconciliationForm::BitBtn12Click() { reject(); }
+void ReconciliationForm::BitBtn12Click()
+{
+    reject();
+}
 
 void openCustomerReconciliation(Session &session, QWidget *parent)
 {

@@ -7,14 +7,16 @@
 class QAction;
 class QMenu;
 class Session;
-namespace Ui {
+namespace Ui
+{
 class ReconciliationForm;
 }
 
 // The period reconciliation with one party, shared by the customer form TFormcwskgl and the
 // supplier form TFormcwskgl_fk: party and period, the statement built into the work tables and
 // shown in DBGridEh2, its export, print, template design and delete.
-class ReconciliationForm : public QDialog {
+class ReconciliationForm : public QDialog
+{
     Q_OBJECT
 public:
     ReconciliationForm(Session &session, ReconciliationSide side, QWidget *owner);

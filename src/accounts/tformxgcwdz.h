@@ -2,13 +2,15 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TFormxgcwdz;
 }
 
 // "修改记录": the amounts and the remark of one archived statement row. "确定" ends it with 6,
 // "取消" with 7; the caller reads the boxes.
-class TFormxgcwdz : public QDialog {
+class TFormxgcwdz : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFormxgcwdz(QWidget *owner);

@@ -52,4 +52,7 @@ void TFormqcsj::BitBtn1Click()
     accept();
 }
 
-void TFormqcsj::BitBtn2Click() { reject(); }
+void TFormqcsj::BitBtn2Click()
+{
+    reject();
+}

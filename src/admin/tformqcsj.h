@@ -3,12 +3,14 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class TFormqcsj;
 }
 
 // Clears the money records, document headers and document lines of a date range.
-class TFormqcsj : public QDialog {
+class TFormqcsj : public QDialog
+{
     Q_OBJECT
 public:
     TFormqcsj(Session &session, QWidget *parent = nullptr);

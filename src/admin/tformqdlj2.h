@@ -4,7 +4,8 @@ class QLineEdit;
 class Session;
 
 // The folder chooser "自动备份路径选择" of the automatic backup at exit.
-class TFormqdlj2 {
+class TFormqdlj2
+{
 public:
     // "确定&Y": the chosen folder goes into Edit213 and the setting strautobf, and the settings
     // file is saved. True when a folder was chosen.

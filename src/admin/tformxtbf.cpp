@@ -17,7 +17,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 
-namespace {
+namespace
+{
 
 const QString Caption = QStringLiteral("提示");
 
@@ -166,7 +167,10 @@ bool TFormxtbf::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormxtbf::BitBtn4Click() { Tqdljfm::execute(session_, ui->Edit1); }
+void TFormxtbf::BitBtn4Click()
+{
+    Tqdljfm::execute(session_, ui->Edit1);
+}
 
 void TFormxtbf::BitBtn5Click()
 {
@@ -208,10 +212,11 @@ void TFormxtbf::BitBtn1Click()
         return;
     }
     if (result == BackupResult::Damaged) {
-        p.message(QStringLiteral("备份的数据没有通过完整性检查，数据文件可能已经损坏！这次的备份没有"
-                                 "保存，原有的备份没有被替换。\n原因：%1")
-                      .arg(why),
-                  Caption);
+        p.message(
+            QStringLiteral("备份的数据没有通过完整性检查，数据文件可能已经损坏！这次的备份没有"
+                           "保存，原有的备份没有被替换。\n原因：%1")
+                .arg(why),
+            Caption);
         return;
     }
     p.message(QStringLiteral("数据备份完毕"), Caption);
@@ -266,4 +271,7 @@ void TFormxtbf::BitBtn2Click()
     }
 }
 
-void TFormxtbf::BitBtn3Click() { reject(); }
+void TFormxtbf::BitBtn3Click()
+{
+    reject();
+}

@@ -3,13 +3,15 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class TFormxtbf;
 }
 
 // Backup of the database file into a folder and, for operator "005" only, restore of a chosen
 // database file over the live one.
-class TFormxtbf : public QDialog {
+class TFormxtbf : public QDialog
+{
     Q_OBJECT
 public:
     TFormxtbf(Session &session, QWidget *parent = nullptr);

@@ -2,12 +2,14 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TFormzxbz;
 }
 
 // The technical support notice; "返回" closes it.
-class TFormzxbz : public QDialog {
+class TFormzxbz : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFormzxbz(QWidget *parent = nullptr);

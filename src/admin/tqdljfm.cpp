@@ -26,8 +26,8 @@ QString Tqdljfm::chooseFolder(Session &session, const QString &caption, const QS
 
 bool Tqdljfm::execute(Session &session, QLineEdit *Edit1)
 {
-    const QString folder = chooseFolder(session, QStringLiteral("确定路径"), Edit1->text(),
-                                        QStringLiteral("提示"));
+    const QString folder =
+        chooseFolder(session, QStringLiteral("确定路径"), Edit1->text(), QStringLiteral("提示"));
     if (folder.isEmpty())
         return false;
     Edit1->setText(folder);

@@ -6,7 +6,8 @@ class Session;
 
 // The folder chooser "确定路径" of the backup dialog, on the platform's folder dialog (which
 // also makes new folders).
-class Tqdljfm {
+class Tqdljfm
+{
 public:
     // Runs the chooser from start. Returns the chosen folder without a trailing separator, or
     // an empty text when the operator left the chooser or the folder takes no file; that

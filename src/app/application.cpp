@@ -64,7 +64,8 @@ int runApplication(int argc, char **argv)
     installKeyboardRules();
 
     Session session;
-    session.programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    session.programDir =
+        QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
 
     // Taken before the settings are read and the login opens the database, and held until the
     // backup copy at the close is made; a refused copy touches neither the database nor the ini.

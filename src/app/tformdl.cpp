@@ -56,9 +56,10 @@ bool TFormdl::FormShow()
         if (folder.isEmpty())
             folder = session_.programDir + QStringLiteral("data");
         session_.prompter->message(
-            QStringLiteral("数据文件 %1 不能使用：%2\n\n程序没有改动这个文件，现在退出。请从自动备份"
-                           "目录 %3 中选一份最近的备份（文件名以日期和小时开头），复制到程序目录"
-                           "并改名为 %4，然后再启动程序。")
+            QStringLiteral(
+                "数据文件 %1 不能使用：%2\n\n程序没有改动这个文件，现在退出。请从自动备份"
+                "目录 %3 中选一份最近的备份（文件名以日期和小时开头），复制到程序目录"
+                "并改名为 %4，然后再启动程序。")
                 .arg(QDir::toNativeSeparators(session_.databasePath()), e.text(),
                      QDir::toNativeSeparators(folder), QLatin1String(Session::DatabaseFileName)));
         return false;

@@ -3,12 +3,14 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class TFormdl;
 }
 
 // The login dialog: operator number and password, checked against the operators table.
-class TFormdl : public QDialog {
+class TFormdl : public QDialog
+{
     Q_OBJECT
 public:
     explicit TFormdl(Session &session, QWidget *parent = nullptr);

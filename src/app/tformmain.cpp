@@ -163,8 +163,9 @@ bool TFormmain::pg1Changing(QWidget *leaving)
     const qint64 n = q.field(QStringLiteral("expr1001")).asInt();
     bool ok = true;
     if (n != 0)
-        ok = session_.prompter->question(QStringLiteral(
-            "当前数据没有保存(建议先点击否,再点击“保存整张单据”按钮，先保存好数据)，您确定要离开吗？"));
+        ok = session_.prompter->question(
+            QStringLiteral("当前数据没有保存(建议先点击否,再点击“保存整张单据”按钮，先保存好数据)"
+                           "，您确定要离开吗？"));
     q.close();
     return ok;
 }
@@ -233,8 +234,8 @@ void TFormmain::pg1Change()
         u.cbxz->setChecked(false);
         reopen(QStringLiteral("select * from x_pzwjb order by iid "), dm.qwj);
         dm.qkh2.sql({QStringLiteral("select * from x_khmcb where bz= :bz  order by iid ")});
-        dm.qkh2.param(QStringLiteral("bz")).setString(
-            u.rbkh1->isChecked() ? QStringLiteral("客户") : QStringLiteral("供应商"));
+        dm.qkh2.param(QStringLiteral("bz"))
+            .setString(u.rbkh1->isChecked() ? QStringLiteral("客户") : QStringLiteral("供应商"));
         dm.qkh2.open();
         listAllGoods(dm);
         reopen(QStringLiteral("select * from zgxxb  order by iid "), dm.qzg);
@@ -321,22 +322,25 @@ bool TFormmain::FormShow()
             TabSheet3->rrb2Click();
             s3.rrb1->hide();
             s3.rrb1->setEnabled(false);
-            for (QWidget *t : {static_cast<QWidget *>(TabSheet7), static_cast<QWidget *>(TabSheet6),
-                               static_cast<QWidget *>(TabSheet8), static_cast<QWidget *>(TabSheet15)})
+            for (QWidget *t :
+                 {static_cast<QWidget *>(TabSheet7), static_cast<QWidget *>(TabSheet6),
+                  static_cast<QWidget *>(TabSheet8), static_cast<QWidget *>(TabSheet15)})
                 hideTab(ui->pg1, ui->pg1->indexOf(t));
             TabSheet18->ui->rbdz1->setChecked(true);
             TabSheet18->rbdz1Click();
             TabSheet18->ui->rbdz2->hide();
             TabSheet18->ui->rbdz2->setEnabled(false);
-            for (QWidget *t : {static_cast<QWidget *>(TabSheet4), static_cast<QWidget *>(TabSheet24),
-                               static_cast<QWidget *>(TabSheet25)})
+            for (QWidget *t :
+                 {static_cast<QWidget *>(TabSheet4), static_cast<QWidget *>(TabSheet24),
+                  static_cast<QWidget *>(TabSheet25)})
                 hideTab(ui->pg1, ui->pg1->indexOf(t));
         }
 
         TabSheet1->BitBtn9Click();
 
         TabSheet5->refillCertificateDropDowns();
-        fillCombo(TabSheet24->ui->ComboBox10, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
+        fillCombo(TabSheet24->ui->ComboBox10, QStringLiteral("select  * from zgxxb "),
+                  QStringLiteral("zgxm"));
         TabSheet24->ui->ComboBox10->setEditText(session_.CurrentOperatorName);
         TabSheet5->refillConditionDropDowns();
 
@@ -353,7 +357,8 @@ bool TFormmain::FormShow()
         TabSheet18->ui->erq2->setText(to);
         s1.Edit1->setText(to);
         const QDate first(today.year(), today.month(), 1);
-        const QString monthStart = dateText(first), monthEnd = dateText(first.addMonths(1).addDays(-1));
+        const QString monthStart = dateText(first),
+                      monthEnd = dateText(first.addMonths(1).addDays(-1));
         TabSheet19->ui->Edit76->setText(monthStart);
         TabSheet19->ui->Edit77->setText(monthEnd);
         TabSheet19->ui->Edit79->setText(monthStart);
@@ -367,7 +372,8 @@ bool TFormmain::FormShow()
             cols[2].title = QStringLiteral("客户名称");
             qmr->setColumns(cols);
         }
-        fillCombo(TabSheet18->ui->cbywy, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
+        fillCombo(TabSheet18->ui->cbywy, QStringLiteral("select  * from zgxxb "),
+                  QStringLiteral("zgxm"));
         Timer4.start();
         ok = true;
     });

@@ -20,14 +20,16 @@ class BatchStatementTab;
 class FinanceTab;
 class MasterDataTab;
 class CatalogueTab;
-namespace Ui {
+namespace Ui
+{
 class TFormmain;
 }
 
 // The main window: the page control pg1 with one tab sheet per feature area, the start
 // actions of the tabs, the question before leaving an entry tab, the wheel rule of the lists,
 // the first show after the login and the backup copy at close.
-class TFormmain : public QMainWindow {
+class TFormmain : public QMainWindow
+{
     Q_OBJECT
 public:
     TFormmain(Session &session, TFormdl &login, QWidget *parent = nullptr);

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
 QString sqliteMessage(sqlite3 *db)
 {
@@ -169,7 +170,10 @@ void Database::addLoading(Dataset *ds)
         loading_.push_back(ds);
 }
 
-void Database::forgetLoading(Dataset *ds) { std::erase(loading_, ds); }
+void Database::forgetLoading(Dataset *ds)
+{
+    std::erase(loading_, ds);
+}
 
 void Database::settleLoading()
 {
@@ -254,7 +258,10 @@ void Database::finalizeStatements()
     prepared_.clear();
 }
 
-qint64 Database::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+qint64 Database::lastInsertId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
 
 Transaction::Transaction(Database &db) : db_(db)
 {

@@ -11,7 +11,8 @@ class Dataset;
 // Told of the rows changed on a connection as SQLite reports them (per row, then the commit or
 // rollback), for a cache that follows the program's own writes. A DELETE without WHERE on a
 // watched table reports each of its rows too.
-class RowChangeWatcher {
+class RowChangeWatcher
+{
 public:
     virtual ~RowChangeWatcher() = default;
     virtual bool watches(const char *table) const = 0;
@@ -25,7 +26,8 @@ public:
 };
 
 // The one connection to the program's database file.
-class Database {
+class Database
+{
 public:
     Database() = default;
     ~Database();
@@ -50,7 +52,10 @@ public:
     static void registerFunctions(sqlite3 *db);
 
     // Shown what an upgrade at open removes, before it is committed.
-    void setUpgradeNotice(std::function<void(const QString &)> notice) { notice_ = std::move(notice); }
+    void setUpgradeNotice(std::function<void(const QString &)> notice)
+    {
+        notice_ = std::move(notice);
+    }
     // Called now and then while an open checks a whole file before its upgrade.
     void setProgressTick(std::function<void()> tick) { tick_ = std::move(tick); }
 
@@ -92,7 +97,8 @@ private:
 };
 
 // BEGIN IMMEDIATE on construction, ROLLBACK on destruction unless commit() was called.
-class Transaction {
+class Transaction
+{
 public:
     explicit Transaction(Database &db);
     ~Transaction();

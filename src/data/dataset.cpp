@@ -78,7 +78,10 @@ QDateTime Field::asDateTime() const
     return dt;
 }
 
-void Param::setDate(const QDate &v) { setDateTime(v.startOfDay()); }
+void Param::setDate(const QDate &v)
+{
+    setDateTime(v.startOfDay());
+}
 
 void Param::setDateTime(const QDateTime &v)
 {
@@ -145,9 +148,13 @@ static QString paramKey(QString name)
     return name.toLower();
 }
 
-Param &Dataset::param(const QString &name) { return params_[paramKey(name)]; }
+Param &Dataset::param(const QString &name)
+{
+    return params_[paramKey(name)];
+}
 
-namespace {
+namespace
+{
 
 [[noreturn]] void fail(sqlite3 *db, const QString &sql)
 {
@@ -315,9 +322,15 @@ void Dataset::fetchUntil(int row, int budgetMs) const
         Q_EMIT self->rowsAppended(rows_->size());
 }
 
-void Dataset::finishLoading() const { fetchUntil(INT_MAX - 1); }
+void Dataset::finishLoading() const
+{
+    fetchUntil(INT_MAX - 1);
+}
 
-void Dataset::fetchAll() const { finishLoading(); }
+void Dataset::fetchAll() const
+{
+    finishLoading();
+}
 
 void Dataset::fetchSlice()
 {
@@ -342,7 +355,10 @@ int Dataset::recordCount() const
     return rows_->size();
 }
 
-int Dataset::loadedCount() const { return rows_->size(); }
+int Dataset::loadedCount() const
+{
+    return rows_->size();
+}
 
 void Dataset::openRows(const QStringList &names, const QStringList &declared,
                        std::vector<std::vector<QVariant>> rows)

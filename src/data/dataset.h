@@ -13,7 +13,8 @@ class RowStore;
 struct sqlite3_stmt;
 
 // One value read from a dataset. Null reads as "" / 0.
-class Field {
+class Field
+{
 public:
     Field() = default;
     Field(QVariant value, bool dateTime) : value_(std::move(value)), dateTime_(dateTime) {}
@@ -34,7 +35,8 @@ private:
 };
 
 // A named parameter, bound with the type of its column.
-class Param {
+class Param
+{
 public:
     enum class Type { Unset, Null, Text, Float, Int, DateTime };
     void setString(const QString &v) { set(Type::Text, v); }
@@ -65,7 +67,8 @@ private:
 // event loop is idle. Whatever needs the whole result (recordCount, last, locate, a sort, a row
 // not yet read) reads the rest first, and so does every write on the connection and its close,
 // so the rows are always those the query found when it was opened.
-class Dataset : public QObject {
+class Dataset : public QObject
+{
     Q_OBJECT
 public:
     Dataset(Database &db, const QString &name, QObject *parent = nullptr);
@@ -80,8 +83,8 @@ public:
     QString sqlText() const { return lines_.join(QLatin1Char('\n')); }
     Param &param(const QString &name); // with or without the leading ':'
 
-    int exec();  // rows changed
-    void open(); // runs the query, current row = first
+    int exec();     // rows changed
+    void open();    // runs the query, current row = first
     void refresh(); // runs the same query again, keeping the current row where possible
     // Opens on rows made elsewhere (an index in memory) as open() would have read them, with
     // their column names and declared types. The SQL text and parameters stay for open().
@@ -126,9 +129,9 @@ public:
     void sortRows(const QList<QPair<int, bool>> &keys);
 
 Q_SIGNALS:
-    void reset();                  // opened, closed or rows reordered
-    void rowsAppended(int count);  // more rows were read; count is the new loadedCount()
-    void currentChanged(int row);  // the current row moved
+    void reset();                 // opened, closed or rows reordered
+    void rowsAppended(int count); // more rows were read; count is the new loadedCount()
+    void currentChanged(int row); // the current row moved
     void valueChanged(int row, int column);
 
 private:

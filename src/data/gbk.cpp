@@ -5,7 +5,8 @@
 #include <iconv.h>
 #include <memory>
 
-namespace {
+namespace
+{
 
 // Converts one character given as UTF-8 to GBK; empty when it has no GBK code.
 QByteArray utf8CharToGbk(iconv_t cd, const char *utf8, size_t len)

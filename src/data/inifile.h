@@ -7,7 +7,8 @@
 // without regard to case, unknown sections and keys are kept in place, a key with an empty
 // value reads as empty (not as the default). Text is UTF-8; a file in another encoding is read
 // as the local 8-bit code page so nothing is lost.
-class IniFile {
+class IniFile
+{
 public:
     explicit IniFile(const QString &path);
     QString readString(const QString &section, const QString &key, const QString &def) const;

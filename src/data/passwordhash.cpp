@@ -4,7 +4,8 @@
 
 #include <sodium.h>
 
-namespace {
+namespace
+{
 void ensureSodium()
 {
     static const bool ok = sodium_init() >= 0;

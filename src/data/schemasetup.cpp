@@ -9,7 +9,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-void createDatabaseFile(const QString &path, const QString &schemaSql, const QString &initialPassword)
+void createDatabaseFile(const QString &path, const QString &schemaSql,
+                        const QString &initialPassword)
 {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("文件已存在: %1").arg(path));
@@ -26,17 +27,20 @@ void createDatabaseFile(const QString &path, const QString &schemaSql, const QSt
         QFile::remove(path);
         throw DbError(msg);
     };
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
+        SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errmsg(db)));
     Database::registerFunctions(db);
     char *err = nullptr;
-    if (sqlite3_exec(db, ("BEGIN;" + schemaSql.toUtf8() + ";COMMIT;").constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(db, ("BEGIN;" + schemaSql.toUtf8() + ";COMMIT;").constData(), nullptr, nullptr,
+                     &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "schema failed");
         sqlite3_free(err);
         fail(msg);
     }
     sqlite3_stmt *st = nullptr;
-    const char *ins = "INSERT INTO zgxxb(py,zgxm,bz,mm,jqx) VALUES('005','系统管理员','经手人',?,'否')";
+    const char *ins =
+        "INSERT INTO zgxxb(py,zgxm,bz,mm,jqx) VALUES('005','系统管理员','经手人',?,'否')";
     if (sqlite3_prepare_v2(db, ins, -1, &st, nullptr) != SQLITE_OK)
         fail(QString::fromUtf8(sqlite3_errmsg(db)));
     const QByteArray hash = hashPassword(initialPassword).toLatin1();

@@ -1,7 +1,7 @@
 #include "data/schemaupgrade.h"
 
-#include "data/gbk.h"
 #include "data/database.h"
+#include "data/gbk.h"
 #include "data/values.h"
 
 #include <QDir>

@@ -11,7 +11,8 @@ class Prompter;
 
 // The state the forms share for one run: the connection and its datasets, the settings, the
 // logged-in operator, the clock and the program folder. Passed to whoever needs it.
-class Session {
+class Session
+{
 public:
     Database *db = nullptr;
     TDemoDM *dm = nullptr;

@@ -6,7 +6,8 @@ class Database;
 
 // The shared datasets of the forms, by the names the handlers know them by. No dataset is
 // open when it is created.
-class TDemoDM : public QObject {
+class TDemoDM : public QObject
+{
 public:
     explicit TDemoDM(Database &db, QObject *parent = nullptr);
     Database &democnn;

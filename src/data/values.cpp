@@ -63,7 +63,8 @@ QString generalFormat(double value)
     const bool negative = value < 0;
     const int exponent = s.mid(e + 1).toInt();
     if (exponent > 0) {
-        const QString digits = QString::number(std::fabs(value), 'e', 14).left(16).remove(QLatin1Char('.'));
+        const QString digits =
+            QString::number(std::fabs(value), 'e', 14).left(16).remove(QLatin1Char('.'));
         s = digits + QString(exponent - 14, QLatin1Char('0'));
     } else {
         s = QString::number(std::fabs(value), 'f', 15);
@@ -99,7 +100,10 @@ QDate dateFromText(const QString &text)
     return d;
 }
 
-QString dateText(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 QString storedDateTime(const QDateTime &dt)
 {

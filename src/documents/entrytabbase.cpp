@@ -386,8 +386,7 @@ void EntryTabBase::AddWorkingLine()
         // What the document's other lines already take counts against the stock; a line that
         // takes nothing out (a return) always passes.
         const double quantity = floatFromText(c_.quantity->text());
-        if (g.refuseBeyondStock && quantity > 0 &&
-            quantity > lines_.availableFor(line)) {
+        if (g.refuseBeyondStock && quantity > 0 && quantity > lines_.availableFor(line)) {
             prompter.message(QStringLiteral("数量超出库存数量，不能出库！"));
             return;
         }

@@ -50,8 +50,8 @@ void TFormxgyh::showEvent(QShowEvent *event)
 
 void TFormxgyh::setGoodsEditable(bool editable)
 {
-    for (QLineEdit *box : {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit7, ui->Edit8, ui->Edit9,
-                           ui->Edit10, ui->Edit11})
+    for (QLineEdit *box :
+         {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit7, ui->Edit8, ui->Edit9, ui->Edit10, ui->Edit11})
         box->setReadOnly(!editable);
     ui->ComboBox6->setEnabled(editable);
     ui->BitBtn1->setVisible(editable);
@@ -87,7 +87,9 @@ void TFormxgyh::BitBtn1Click()
         q.param(QLatin1String(p)).setString(pattern);
     q.open();
     pickGoods(session_, this, [this](const Dataset &row) {
-        auto text = [&row](const char *column) { return row.field(QLatin1String(column)).asString(); };
+        auto text = [&row](const char *column) {
+            return row.field(QLatin1String(column)).asString();
+        };
         ui->Edit1->setText(text("xhgg"));
         ui->Edit2->setText(text("spmc"));
         ui->Edit3->setText(text("dw"));

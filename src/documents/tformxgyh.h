@@ -4,13 +4,15 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class TFormxgyh;
 }
 
 // "数据修改": edits one working line's goods data, price, quantity and amount. "确定" closes it
 // with 6 and "取消" with 7; the caller writes the line back (EditWorkingLine).
-class TFormxgyh : public QDialog {
+class TFormxgyh : public QDialog
+{
     Q_OBJECT
 public:
     TFormxgyh(Session &session, QWidget *owner);
@@ -23,7 +25,7 @@ public:
     // Asked by "确定" before the dialog closes; false keeps it open (it has said why).
     std::function<bool()> acceptCheck;
 
-    void comjeClick();  // amount = price x quantity, on every change of Edit4 or Edit5
+    void comjeClick();   // amount = price x quantity, on every change of Edit4 or Edit5
     void BitBtn1Click(); // 选择: the goods pick by the model box
 
 protected:

@@ -13,7 +13,8 @@
 #include "platform/prompter.h"
 #include "ui_tformxgyh.h"
 
-namespace {
+namespace
+{
 
 // The first empty header box refuses with its message.
 bool headerComplete(Prompter &prompter, const LineEditHeader &h)
@@ -23,8 +24,10 @@ bool headerComplete(Prompter &prompter, const LineEditHeader &h)
         QString message;
     } checks[] = {
         {h.date, QStringLiteral("日期不能为空！")},
-        {h.number, h.sales ? QStringLiteral("单据号不能为空！") : QStringLiteral("入库单号不能为空！")},
-        {h.party, h.sales ? QStringLiteral("客户名称不能为空！") : QStringLiteral("供应商名称不能为空！")},
+        {h.number,
+         h.sales ? QStringLiteral("单据号不能为空！") : QStringLiteral("入库单号不能为空！")},
+        {h.party,
+         h.sales ? QStringLiteral("客户名称不能为空！") : QStringLiteral("供应商名称不能为空！")},
     };
     for (const auto &c : checks) {
         if (c.box.isEmpty()) {
@@ -52,7 +55,9 @@ bool hasSavedLines(Session &session, const QString &djh)
 
 void fillDialog(Ui::TFormxgyh &ui, const Dataset &line)
 {
-    auto text = [&line](const char *column) { return line.field(QLatin1String(column)).asString(); };
+    auto text = [&line](const char *column) {
+        return line.field(QLatin1String(column)).asString();
+    };
     ui.Edit1->setText(text("xhgg"));
     ui.Edit2->setText(text("spmc"));
     ui.Edit3->setText(text("dw"));

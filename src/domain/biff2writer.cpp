@@ -6,7 +6,8 @@
 #include <QtEndian>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 enum Opcode : quint16 {
     Integer = 0x0002,
@@ -44,14 +45,17 @@ const char *const BuiltInFormats[] = {
     "m/d/yy// h:mm",
 };
 
-void putWord(char *p, quint16 v) { qToLittleEndian(v, p); }
+void putWord(char *p, quint16 v)
+{
+    qToLittleEndian(v, p);
+}
 
 } // namespace
 
 Biff2Writer::Biff2Writer(QIODevice &out) : out_(out)
 {
     char bof[4];
-    putWord(bof, 5);       // BIFF version
+    putWord(bof, 5);        // BIFF version
     putWord(bof + 2, 0x10); // worksheet
     writeRecord(Bof, bof, 4);
     // Texts are GBK: a reader that is not told so takes them as a Western code page.
@@ -150,7 +154,10 @@ void Biff2Writer::setCellStyle(int alignment, bool leftBorder, bool rightBorder,
                                                 (bottomBorder ? 0x40 : 0) | (shaded ? 0x80 : 0));
 }
 
-void Biff2Writer::close() { writeRecord(Eof, nullptr, 0); }
+void Biff2Writer::close()
+{
+    writeRecord(Eof, nullptr, 0);
+}
 
 QByteArray Biff2Writer::cutGbk(const QByteArray &gbk, int maxBytes)
 {

@@ -8,7 +8,8 @@ class QIODevice;
 // be saved as spreadsheets without any office program. Three cell kinds: text (LABEL), 16-bit
 // integer (INTEGER) and double (NUMBER). The three attribute bytes apply to every following
 // cell until changed; a new writer starts with 00 00 00 (format 0, "General").
-class Biff2Writer {
+class Biff2Writer
+{
 public:
     static constexpr int MaxRow = 65535;
     static constexpr int MaxColumn = 65535;
@@ -28,7 +29,7 @@ public:
     void writeNumber(int row, int column, double value);
 
     void setCellProtection(bool formulaHidden, bool locked);
-    void setCellFontFormat(int font, int format);   // font 0-3, format 0-63
+    void setCellFontFormat(int font, int format); // font 0-3, format 0-63
     void setCellStyle(int alignment, bool leftBorder, bool rightBorder, bool topBorder,
                       bool bottomBorder, bool shaded);
 

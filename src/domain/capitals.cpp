@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int MaxIntegerDigits = 16;
 
@@ -117,11 +118,15 @@ QString IntegerPlaceUnit(QChar placeFirstChar)
     switch (placeFirstChar.unicode()) {
     case '0':
         return QStringLiteral("元");
-    case '1': case '5': case '9':
+    case '1':
+    case '5':
+    case '9':
         return QStringLiteral("拾");
-    case '2': case '6':
+    case '2':
+    case '6':
         return QStringLiteral("佰");
-    case '3': case '7':
+    case '3':
+    case '7':
         return QStringLiteral("仟");
     case '4':
         return QStringLiteral("万");

@@ -17,4 +17,7 @@ QString likeContains(const QString &text)
     return QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%');
 }
 
-QString likePrefix(const QString &text) { return likeEscaped(text) + QLatin1Char('%'); }
+QString likePrefix(const QString &text)
+{
+    return likeEscaped(text) + QLatin1Char('%');
+}

@@ -7,20 +7,24 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int DocumentSerialDigits = 6;
 constexpr int MoneySerialDigits = 5;
 
-QString yymmdd(const QDate &date) { return date.toString(QStringLiteral("yyMMdd")); }
+QString yymmdd(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyMMdd"));
+}
 
 // The serial of a stored number: `length` characters from `from` (0-based), all digits.
 int serialOf(const QString &number, int from, int length)
 {
     const QString digits = number.mid(from, length);
-    const bool ok = !digits.isEmpty()
-        && std::all_of(digits.begin(), digits.end(),
-                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    const bool ok = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
     if (!ok)
         throw AppError(QStringLiteral("编号“%1”的流水号不是数字，无法生成新编号").arg(number));
     return digits.toInt();

@@ -5,9 +5,10 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
-const char *const Numbers[] = {"",   "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+const char *const Numbers[] = {"",   "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9", "10",
                                "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
 
 // Numbered symbols of row A2 by trail byte: each run counts from 1.
@@ -24,8 +25,8 @@ constexpr NumberRun A2Runs[] = {
 };
 
 // Greek letters of row A6, capitals from A1 and small letters from C1, in alphabet order.
-const char *const Greek[24] = {"a", "b", "g",  "d", "e", "z", "e", "th", "i",  "k",  "l",  "m",
-                               "n", "x", "o",  "p", "r", "s", "t", "u",  "ph", "kh", "ps", "o"};
+const char *const Greek[24] = {"a", "b", "g", "d", "e", "z", "e", "th", "i",  "k",  "l",  "m",
+                               "n", "x", "o", "p", "r", "s", "t", "u",  "ph", "kh", "ps", "o"};
 
 // ASCII characters kept in a search code: letters, digits and some punctuation.
 constexpr bool keptAscii(unsigned char c)
@@ -33,9 +34,26 @@ constexpr bool keptAscii(unsigned char c)
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
         return true;
     switch (c) {
-    case '!': case '"': case '#': case '$': case '%': case '&': case '(': case ')': case '*':
-    case '+': case '-': case '.': case ':': case '<': case '>': case '?': case '@': case '[':
-    case ']': case '^':
+    case '!':
+    case '"':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case ']':
+    case '^':
         return true;
     default:
         return false;
@@ -65,8 +83,8 @@ const char *asciiText(int c)
 const char *fullWidth(unsigned char trail)
 {
     const int c = trail - 0x80;
-    const bool kept = c == '(' || c == ')' || c == '[' || c == ']' || (c >= '0' && c <= '9')
-        || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const bool kept = c == '(' || c == ')' || c == '[' || c == ']' || (c >= '0' && c <= '9') ||
+                      (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     return kept ? asciiText(c) : "";
 }
 
@@ -90,8 +108,8 @@ const char *readingOf(const char *p, int n)
             return "";
         }
         if (c1 <= 0xFE && c2 <= 0xFE)
-            return PinyinSyllables[PinyinSyllableIndex[(c1 - 0x81) * PinyinIndexColumns
-                                                       + (c2 - 0x40)]];
+            return PinyinSyllables[PinyinSyllableIndex[(c1 - 0x81) * PinyinIndexColumns +
+                                                       (c2 - 0x40)]];
         return "";
     }
     return c1 < 0x80 && keptAscii(c1) ? asciiText(c1) : "";
@@ -99,7 +117,10 @@ const char *readingOf(const char *p, int n)
 
 } // namespace
 
-QString PinyinOfChar(const char *c, int n) { return QString::fromLatin1(readingOf(c, n)); }
+QString PinyinOfChar(const char *c, int n)
+{
+    return QString::fromLatin1(readingOf(c, n));
+}
 
 QString PinyinInitialOfChar(const char *c, int n)
 {

@@ -14,4 +14,7 @@ QString PinyinOfChar(const char *c, int n);
 // The first character of PinyinOfChar's result, or empty text.
 QString PinyinInitialOfChar(const char *c, int n);
 // True for a byte that starts a two-byte GBK character (when another byte follows).
-inline bool IsGbkLeadByte(unsigned char b) { return b > 0x80; }
+inline bool IsGbkLeadByte(unsigned char b)
+{
+    return b > 0x80;
+}

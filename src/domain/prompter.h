@@ -6,7 +6,8 @@ class QWidget;
 
 // Every message box, question, file or folder chooser, "open this folder" and modal dialog run
 // goes through here, so tests can script the answers and nothing outside the program starts.
-class Prompter {
+class Prompter
+{
 public:
     virtual ~Prompter() = default;
 

@@ -18,7 +18,8 @@
 #include <QDir>
 #include <QFocusEvent>
 
-namespace {
+namespace
+{
 
 const QString ManufacturersSql = QStringLiteral("select * from x_sccjb order by iid ");
 const QString CertificatesSql = QStringLiteral("select * from x_pzwjb order by iid ");
@@ -129,9 +130,18 @@ void CatalogueTab::refillConditionDropDowns()
     refill(conditionBoxes_, ConditionsSql, QStringLiteral("cytj"));
 }
 
-void CatalogueTab::listManufacturers() { reopen(session_.dm->qcj, ManufacturersSql); }
-void CatalogueTab::listCertificates() { reopen(session_.dm->qwj, CertificatesSql); }
-void CatalogueTab::listConditions() { reopen(session_.dm->qcytj, ConditionsSql); }
+void CatalogueTab::listManufacturers()
+{
+    reopen(session_.dm->qcj, ManufacturersSql);
+}
+void CatalogueTab::listCertificates()
+{
+    reopen(session_.dm->qwj, CertificatesSql);
+}
+void CatalogueTab::listConditions()
+{
+    reopen(session_.dm->qcytj, ConditionsSql);
+}
 
 void CatalogueTab::reloadCatalogues()
 {
@@ -143,7 +153,8 @@ void CatalogueTab::reloadCatalogues()
 int CatalogueTab::countOf(const QString &table, const QString &column, const QString &value)
 {
     Dataset &q = session_.dm->qcx;
-    q.sql({QStringLiteral("select count(*) as expr1001 from %1 where %2= :%2 ").arg(table, column)});
+    q.sql(
+        {QStringLiteral("select count(*) as expr1001 from %1 where %2= :%2 ").arg(table, column)});
     q.param(column).setString(value);
     q.open();
     const int n = int(q.field(QStringLiteral("expr1001")).asInt());
@@ -163,7 +174,7 @@ void CatalogueTab::cbxsChange()
 {
     TGlobal &g = *session_.settings;
     g.priceDecimals.setText(ui->cbxs->currentText().isEmpty() ? QStringLiteral("2")
-                                                          : ui->cbxs->currentText());
+                                                              : ui->cbxs->currentText());
     g.saveSettings();
 }
 
@@ -174,7 +185,10 @@ void CatalogueTab::cbdjhClick()
     g.saveSettings();
 }
 
-void CatalogueTab::SpeedButton35Click() { DesignFirstDocumentTemplate(session_); }
+void CatalogueTab::SpeedButton35Click()
+{
+    DesignFirstDocumentTemplate(session_);
+}
 
 void CatalogueTab::SpeedButton36Click()
 {
@@ -199,7 +213,10 @@ void CatalogueTab::SpeedButton2Click()
     session_.prompter->openFolder(QDir(session_.programDir).filePath(QStringLiteral("帮助说明")));
 }
 
-void CatalogueTab::BitBtn151Click() { TFormqdlj2::execute(session_, ui->Edit213); }
+void CatalogueTab::BitBtn151Click()
+{
+    TFormqdlj2::execute(session_, ui->Edit213);
+}
 
 void CatalogueTab::Edit45Exit()
 {

@@ -5,14 +5,16 @@
 
 class QComboBox;
 class Session;
-namespace Ui {
+namespace Ui
+{
 class CatalogueTab;
 }
 
 // The settings and lists tab: the catalogues of manufacturers, registration certificate numbers
 // and storage conditions, the price-decimals option, the document-number option and the
 // automatic backup folder, with the backup, restore and clearing of data.
-class CatalogueTab : public QWidget {
+class CatalogueTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit CatalogueTab(Session &session, QWidget *parent = nullptr);
@@ -39,13 +41,13 @@ public:
     void SpeedButton27Click(); // technical support notice
     void SpeedButton2Click();  // help folder
     void BitBtn151Click();     // folder of the automatic backup
-    void Edit45Exit(); // also on leaving Edit67
-    void BitBtn43Click(); // save manufacturer
-    void BitBtn44Click(); // delete manufacturer
-    void BitBtn64Click(); // save certificate number
-    void BitBtn65Click(); // delete certificate number
-    void BitBtn123Click(); // save condition
-    void BitBtn124Click(); // delete condition
+    void Edit45Exit();         // also on leaving Edit67
+    void BitBtn43Click();      // save manufacturer
+    void BitBtn44Click();      // delete manufacturer
+    void BitBtn64Click();      // save certificate number
+    void BitBtn65Click();      // delete certificate number
+    void BitBtn123Click();     // save condition
+    void BitBtn124Click();     // delete condition
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

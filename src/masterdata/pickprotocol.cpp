@@ -35,37 +35,44 @@ PickOutcome runPick(Session &session, Dataset &lookup, bool takeSingleMatch,
 PickOutcome pickParty(Session &session, QWidget *owner, bool suppliers, const CopyRow &copy)
 {
     session.PickSuppliers = suppliers;
-    return runPick(session, session.dm->qdckh, true,
-                   [&] { return std::make_unique<TFormdckhxx>(session, owner); }, copy);
+    return runPick(
+        session, session.dm->qdckh, true,
+        [&] { return std::make_unique<TFormdckhxx>(session, owner); }, copy);
 }
 
 PickOutcome pickGoods(Session &session, QWidget *owner, const CopyRow &copy,
                       const std::function<void(TFormdcspxx &)> &setup)
 {
-    return runPick(session, session.dm->qdcsp, false, [&] {
-        auto d = std::make_unique<TFormdcspxx>(session, owner);
-        if (setup)
-            setup(*d);
-        return d;
-    }, copy);
+    return runPick(
+        session, session.dm->qdcsp, false,
+        [&] {
+            auto d = std::make_unique<TFormdcspxx>(session, owner);
+            if (setup)
+                setup(*d);
+            return d;
+        },
+        copy);
 }
 
 PickOutcome pickStockRow(Session &session, QWidget *owner, const CopyRow &copy)
 {
-    return runPick(session, session.dm->qdcsp, false,
-                   [&] { return std::make_unique<TFormdckcxx>(session, owner); }, copy);
+    return runPick(
+        session, session.dm->qdcsp, false,
+        [&] { return std::make_unique<TFormdckcxx>(session, owner); }, copy);
 }
 
 PickOutcome pickManufacturer(Session &session, QWidget *owner, const CopyRow &copy)
 {
-    return runPick(session, session.dm->qdccj, true,
-                   [&] { return std::make_unique<TFormdccj>(session, owner); }, copy);
+    return runPick(
+        session, session.dm->qdccj, true,
+        [&] { return std::make_unique<TFormdccj>(session, owner); }, copy);
 }
 
 PickOutcome pickPhrase(Session &session, QWidget *owner, const CopyRow &copy)
 {
-    return runPick(session, session.dm->qzy, true,
-                   [&] { return std::make_unique<TFormdczyxx>(session, owner); }, copy);
+    return runPick(
+        session, session.dm->qzy, true,
+        [&] { return std::make_unique<TFormdczyxx>(session, owner); }, copy);
 }
 
 PickOutcome pickPartyMatching(Session &session, QWidget *owner, const QString &pattern,

@@ -18,7 +18,10 @@ enum class PickOutcome {
     Chosen,        // the operator accepted a row in the dialog (modal result 6)
     Left           // the operator left the dialog in any other way
 };
-inline bool picked(PickOutcome o) { return o == PickOutcome::TakenDirectly || o == PickOutcome::Chosen; }
+inline bool picked(PickOutcome o)
+{
+    return o == PickOutcome::TakenDirectly || o == PickOutcome::Chosen;
+}
 
 using CopyRow = std::function<void(const Dataset &)>;
 

@@ -3,12 +3,14 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TFormdccj;
 }
 
 // The manufacturer pick list over qdccj.
-class TFormdccj : public PickDialog {
+class TFormdccj : public PickDialog
+{
     Q_OBJECT
 public:
     TFormdccj(Session &session, QWidget *owner);

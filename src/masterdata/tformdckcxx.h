@@ -3,12 +3,14 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TFormdckcxx;
 }
 
 // The stock row pick list of the stocktaking, over qdcsp holding x_jxcb rows.
-class TFormdckcxx : public PickDialog {
+class TFormdckcxx : public PickDialog
+{
     Q_OBJECT
 public:
     TFormdckcxx(Session &session, QWidget *owner);

@@ -3,13 +3,15 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TFormdckhxx;
 }
 
 // The customer or supplier pick list over qdckh. Typing searches at once, in the party kind of
 // Session::PickSuppliers.
-class TFormdckhxx : public PickDialog {
+class TFormdckhxx : public PickDialog
+{
     Q_OBJECT
 public:
     TFormdckhxx(Session &session, QWidget *owner);

@@ -30,7 +30,8 @@ TFormdcspxx::TFormdcspxx(Session &session, QWidget *owner)
              ui->BitBtn1, ui->BitBtn2, RowNumbers | FixedSize);
     bindSearch(ui->BitBtn3, ui->Edit1, [this] { BitBtn3Click(); });
     typeIntoSearch(ui->Edit1);
-    connect(ui->BitBtn4, &QPushButton::clicked, this, [this] { guard([this] { BitBtn4Click(); }); });
+    connect(ui->BitBtn4, &QPushButton::clicked, this,
+            [this] { guard([this] { BitBtn4Click(); }); });
 }
 
 TFormdcspxx::~TFormdcspxx() = default;
@@ -38,7 +39,8 @@ TFormdcspxx::~TFormdcspxx() = default;
 void TFormdcspxx::BitBtn3Click()
 {
     // The sort radios only choose the order of the next search.
-    QString order = QStringLiteral(" order by x_spmcb.spmc collate pinyin ,x_spmcb.xhgg collate pinyin");
+    QString order =
+        QStringLiteral(" order by x_spmcb.spmc collate pinyin ,x_spmcb.xhgg collate pinyin");
     auto indexOrder = BatchIndex::Order::NameModel;
     if (ui->px6->isChecked()) {
         order = QStringLiteral(" order by  x_spmcb.yxrq ");
@@ -48,16 +50,18 @@ void TFormdcspxx::BitBtn3Click()
         indexOrder = BatchIndex::Order::BatchNumber;
     }
     const QString pattern = likeContains(ui->Edit1->text());
-    reopen({"select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
-            "x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,x_spmcb.dj,x_jxcb.sl,x_spmcb.jhdj "
-            "from x_spmcb not indexed,x_jxcb where x_spmcb.spmc=x_jxcb.spmc and  x_spmcb.xhgg=x_jxcb.xhgg     ",
-            "   and  x_spmcb.ph=x_jxcb.ph and  x_spmcb.yxrq=x_jxcb.yxrq and  x_spmcb.pzwj=x_jxcb.pzwj "
-            "and  x_spmcb.scrq=x_jxcb.scrq and  x_spmcb.sccj=x_jxcb.sccj  and  (x_spmcb.spmc like "
-            ":spmc escape char(92) or x_spmcb.pyzjh like :pyzjh escape char(92)   ",
-            " or x_spmcb.xhgg like :xhgg escape char(92) or x_spmcb.ph like :ph escape char(92)) ",
-            order},
-           {{"spmc", pattern}, {"pyzjh", pattern}, {"xhgg", pattern}, {"ph", pattern}},
-           [&] { session_.dm->batches.open(ds_, ui->Edit1->text(), true, indexOrder); });
+    reopen(
+        {"select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
+         "x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,x_spmcb.dj,x_jxcb.sl,x_spmcb.jhdj "
+         "from x_spmcb not indexed,x_jxcb where x_spmcb.spmc=x_jxcb.spmc and  "
+         "x_spmcb.xhgg=x_jxcb.xhgg     ",
+         "   and  x_spmcb.ph=x_jxcb.ph and  x_spmcb.yxrq=x_jxcb.yxrq and  x_spmcb.pzwj=x_jxcb.pzwj "
+         "and  x_spmcb.scrq=x_jxcb.scrq and  x_spmcb.sccj=x_jxcb.sccj  and  (x_spmcb.spmc like "
+         ":spmc escape char(92) or x_spmcb.pyzjh like :pyzjh escape char(92)   ",
+         " or x_spmcb.xhgg like :xhgg escape char(92) or x_spmcb.ph like :ph escape char(92)) ",
+         order},
+        {{"spmc", pattern}, {"pyzjh", pattern}, {"xhgg", pattern}, {"ph", pattern}},
+        [&] { session_.dm->batches.open(ds_, ui->Edit1->text(), true, indexOrder); });
 }
 
 void TFormdcspxx::BitBtn4Click()

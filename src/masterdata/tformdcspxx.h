@@ -3,13 +3,15 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TFormdcspxx;
 }
 
 // The goods batch pick list over qdcsp: goods rows joined to their stock rows on the batch key.
 // Typing searches at once in the order of the checked sort radio; "删除" removes a batch.
-class TFormdcspxx : public PickDialog {
+class TFormdcspxx : public PickDialog
+{
     Q_OBJECT
 public:
     TFormdcspxx(Session &session, QWidget *owner);

@@ -15,7 +15,8 @@ TFormdczyxx::TFormdczyxx(Session &session, QWidget *owner)
     ui->DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     ui->DBGrid1->setWriteBack(QStringLiteral("x_zyb"), session.prompter);
     bindSearch(ui->spSkinButton1, nullptr, [this] { spSkinButton1Click(); });
-    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { guard([this] { BitBtn3Click(); }); });
+    connect(ui->BitBtn3, &QPushButton::clicked, this,
+            [this] { guard([this] { BitBtn3Click(); }); });
 }
 
 TFormdczyxx::~TFormdczyxx() = default;
@@ -23,8 +24,9 @@ TFormdczyxx::~TFormdczyxx() = default;
 void TFormdczyxx::spSkinButton1Click()
 {
     ui->DBGrid1->postEdits();
-    reopen({"select * from x_zyb where zymc like :zymc escape char(92) order by zymc collate pinyin "},
-           {{"zymc", likePrefix(ui->Edit1->text())}});
+    reopen(
+        {"select * from x_zyb where zymc like :zymc escape char(92) order by zymc collate pinyin "},
+        {{"zymc", likePrefix(ui->Edit1->text())}});
 }
 
 void TFormdczyxx::BitBtn3Click()

@@ -3,12 +3,14 @@
 
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TFormdczyxx;
 }
 
 // The summary phrase pick list over qzy. Its grid edits phrases in place; "删除" removes one.
-class TFormdczyxx : public PickDialog {
+class TFormdczyxx : public PickDialog
+{
     Q_OBJECT
 public:
     TFormdczyxx(Session &session, QWidget *owner);

@@ -96,7 +96,8 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    const int n = columns_.isEmpty() ? (ds_ ? int(ds_->fieldNames().size()) : 0) : int(columns_.size());
+    const int n =
+        columns_.isEmpty() ? (ds_ ? int(ds_->fieldNames().size()) : 0) : int(columns_.size());
     return n + (serial_ ? 1 : 0);
 }
 
@@ -139,7 +140,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const
 {
     if (o == Qt::Vertical)
-        return role == Qt::DisplayRole ? QVariant() : QAbstractTableModel::headerData(section, o, role);
+        return role == Qt::DisplayRole ? QVariant()
+                                       : QAbstractTableModel::headerData(section, o, role);
     if (serial_ && section == 0)
         return role == Qt::DisplayRole ? QVariant(QStringLiteral("序号")) : QVariant();
     const GridColumn *gc = gridColumn(section);
@@ -243,7 +245,8 @@ void DataGrid::widenToWholeValues()
         return;
     const QFontMetrics fm(font());
     // Room for the cell's margins and frame on both sides.
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    const int margins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     for (int c = 0; c < model_.columnCount(); ++c) {
         const GridColumn *gc = model_.gridColumn(c);
         if (!gc || gc->hidden || !showsWholeValues(gc->field))
@@ -276,7 +279,10 @@ void DataGrid::setDataset(Dataset *ds)
         connect(ds, &Dataset::currentChanged, this, &DataGrid::datasetMoved);
 }
 
-void DataGrid::setColumns(const QVector<GridColumn> &columns) { model_.setColumns(columns); }
+void DataGrid::setColumns(const QVector<GridColumn> &columns)
+{
+    model_.setColumns(columns);
+}
 
 int DataGrid::columnOfField(const QString &field) const
 {
@@ -391,7 +397,8 @@ void DataGrid::datasetMoved(int row)
     if (syncing_ || row < 0 || row >= model_.rowCount())
         return;
     syncing_ = true;
-    const int col = currentIndex().isValid() ? currentIndex().column() : (visibleModelColumns().value(0, 0));
+    const int col =
+        currentIndex().isValid() ? currentIndex().column() : (visibleModelColumns().value(0, 0));
     setCurrentIndex(model_.index(row, col));
     syncing_ = false;
 }

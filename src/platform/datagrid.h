@@ -33,7 +33,8 @@ struct GridColumn {
 
 // A dataset's rows as a table model: one row per dataset row, the grid's columns in order, an
 // optional serial-number column in front. Rows the dataset reads later are inserted as they come.
-class DatasetModel : public QAbstractTableModel {
+class DatasetModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     explicit DatasetModel(QObject *parent = nullptr);
@@ -71,7 +72,8 @@ private:
 // The program's data grid over one Dataset: the view's current row and the dataset's current
 // row follow each other, titles sort locally, Enter moves to the next cell (or accepts, for
 // pick lists), and in-place edits are written to their table by iid when the row is left.
-class DataGrid : public QTableView {
+class DataGrid : public QTableView
+{
     Q_OBJECT
 public:
     explicit DataGrid(QWidget *parent = nullptr);

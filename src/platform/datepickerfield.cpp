@@ -13,7 +13,8 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 // The date fields of each form: button, date box, the box that gets the focus after a date is
 // chosen (none: the focus stays), and whether the button is always shown.
@@ -92,10 +93,9 @@ bool windowChange(QEvent *event)
 
 } // namespace
 
-DatePickerField::DatePickerField(QLineEdit *box, Session &session,
-                                 const DatePickerOptions &options)
-    : QObject(box), box_(box), session_(session), button_(options.button),
-      next_(options.nextFocus), always_(options.alwaysVisible)
+DatePickerField::DatePickerField(QLineEdit *box, Session &session, const DatePickerOptions &options)
+    : QObject(box), box_(box), session_(session), button_(options.button), next_(options.nextFocus),
+      always_(options.alwaysVisible)
 {
     if (!button_) {
         auto *b = new QToolButton(box);

@@ -18,7 +18,8 @@ struct DatePickerOptions {
 // A date box with its ">>>" button: the button shows while the box has the focus (and stays
 // while the focus moves onto it), opens the month calendar, writes the chosen date into the
 // box as "YYYY-MM-DD", passes the focus on and hides again. Owned by the box.
-class DatePickerField : public QObject {
+class DatePickerField : public QObject
+{
     Q_OBJECT
 public:
     DatePickerField(QLineEdit *box, Session &session, const DatePickerOptions &options);
@@ -39,8 +40,8 @@ private:
     QPointer<QAbstractButton> button_;
     QPointer<QWidget> next_;
     bool always_ = false;
-    bool restoring_ = false;  // focus handed back to the box after the calendar
-    bool held_ = false;       // the box holds its window's focus while another window is active
+    bool restoring_ = false; // focus handed back to the box after the calendar
+    bool held_ = false;      // the box holds its window's focus while another window is active
 };
 
 // Makes box a date field; a box that already is one is returned as it is.

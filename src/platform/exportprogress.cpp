@@ -5,13 +5,15 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 
-namespace {
+namespace
+{
 
 int delayMs = 400;
 constexpr qint64 PumpIntervalMs = 50;
 
 // The work cannot be stopped half way, so the dialog offers no way to close it.
-class SteadyProgressDialog : public QProgressDialog {
+class SteadyProgressDialog : public QProgressDialog
+{
 public:
     using QProgressDialog::QProgressDialog;
 
@@ -26,8 +28,14 @@ protected:
 
 } // namespace
 
-void ExportProgress::setShowDelay(int milliseconds) { delayMs = milliseconds; }
-int ExportProgress::showDelay() { return delayMs; }
+void ExportProgress::setShowDelay(int milliseconds)
+{
+    delayMs = milliseconds;
+}
+int ExportProgress::showDelay()
+{
+    return delayMs;
+}
 
 ExportProgress::ExportProgress(QWidget *parent, const QString &label, int total)
     : parent_(parent), label_(label), total_(total)
@@ -45,8 +53,8 @@ void ExportProgress::setValue(int done)
     pumped_ = true;
     lastPump_ = now;
     if (!dialog_ && now >= delayMs) {
-        dialog_ = std::make_unique<SteadyProgressDialog>(label_, QString(), 0, total_,
-                                                         parent_.data());
+        dialog_ =
+            std::make_unique<SteadyProgressDialog>(label_, QString(), 0, total_, parent_.data());
         dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setMinimumDuration(0);
         dialog_->setAutoReset(false);

@@ -10,7 +10,8 @@ class QWidget;
 // Keeps the windows painted during a long loop on the user-interface thread and shows a
 // progress dialog once the loop has run for a while. User input waits until the loop ends, so
 // nothing can change the data being read or start the same work again meanwhile.
-class ExportProgress {
+class ExportProgress
+{
 public:
     ExportProgress(QWidget *parent, const QString &label, int total);
     ~ExportProgress();

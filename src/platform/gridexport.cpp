@@ -17,7 +17,8 @@
 #include <cmath>
 #include <functional>
 
-namespace {
+namespace
+{
 
 const QString SaveCaption = QStringLiteral("另存为");
 const QString XlsFilter = QStringLiteral("Excel files (*.xls)");
@@ -35,20 +36,23 @@ constexpr int MaxDataRows = 65535;
 bool running = false;
 QString lastFolder; // the chooser opens where the operator saved last
 
-class RunningFlag {
+class RunningFlag
+{
 public:
     RunningFlag() { running = true; }
     ~RunningFlag() { running = false; }
 };
 
-class WaitCursor {
+class WaitCursor
+{
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 // Notices a list that is closed, queried again or destroyed while the export lets events run.
-class ListWatch {
+class ListWatch
+{
 public:
     explicit ListWatch(DataGrid &grid) : grid_(&grid), dataset_(grid.dataset())
     {
@@ -78,7 +82,8 @@ struct Cell {
 };
 
 // Reads cells by their fields' stored types; a column without a field as shown.
-class CellReader {
+class CellReader
+{
 public:
     explicit CellReader(DataGrid &grid) : grid_(grid) {}
 
@@ -278,7 +283,10 @@ QString runExport(DataGrid &grid, Prompter &prompter, const QString &filter,
 
 } // namespace
 
-bool gridExportRunning() { return running; }
+bool gridExportRunning()
+{
+    return running;
+}
 
 QString workbookFileName(const QString &chosen)
 {
@@ -317,7 +325,10 @@ void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter)
     prompter.openFolder(QFileInfo(fileName).absolutePath());
 }
 
-void ExportDBGridToXls(DataGrid &grid, Prompter &prompter) { ExportDBGridEhToXls(grid, prompter); }
+void ExportDBGridToXls(DataGrid &grid, Prompter &prompter)
+{
+    ExportDBGridEhToXls(grid, prompter);
+}
 
 void ExportDBGridToExcel(DataGrid &grid, Prompter &prompter)
 {
@@ -375,8 +386,8 @@ bool writeGridBiff2(DataGrid &grid, QIODevice &out, int maxRows, ExportProgress 
             }
         });
     w.close();
-    return writeResult(intact, w.ok() ? QString() : QStringLiteral("写入出错：") + out.errorString(),
-                       error);
+    return writeResult(
+        intact, w.ok() ? QString() : QStringLiteral("写入出错：") + out.errorString(), error);
 }
 
 bool writeGridXlsx(DataGrid &grid, XlsxWorkbook &book, int maxRows, ExportProgress *progress,

@@ -12,7 +12,8 @@ void FilterNumericKey(QChar &key)
         key = QChar(u'\0');
 }
 
-namespace {
+namespace
+{
 
 bool isEditingShortcut(QKeyEvent *key)
 {

@@ -11,7 +11,8 @@ void FilterNumericKey(QChar &key);
 // the set are refused. Keys that type nothing pass: navigation, Delete, Backspace, Enter (the
 // box's own Enter handling runs) and the editing shortcuts (copy, cut, paste, select all,
 // undo, redo). A pasted text is checked only when it is converted, as typed text is.
-class NumericKeyFilter : public QObject {
+class NumericKeyFilter : public QObject
+{
     Q_OBJECT
 public:
     explicit NumericKeyFilter(QObject *parent = nullptr) : QObject(parent) {}

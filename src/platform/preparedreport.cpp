@@ -109,7 +109,8 @@ QString cutToRoom(const QFont &font, const QRectF &room, int flags, const QStrin
     if (lines.isEmpty())
         return {};
     if (restFrom < text.size())
-        lines.last() = fm.elidedText(lines.last() + text.mid(restFrom), Qt::ElideRight, room.width());
+        lines.last() =
+            fm.elidedText(lines.last() + text.mid(restFrom), Qt::ElideRight, room.width());
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -25,8 +25,8 @@ void WidgetPrompter::error(const QString &text)
 bool WidgetPrompter::question(const QString &text, const QString &caption)
 {
     return QMessageBox::question(parentWidget(), captionOr(caption), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString WidgetPrompter::openFileName(const QString &caption, const QString &dir,
@@ -53,7 +53,10 @@ void WidgetPrompter::openFolder(const QString &path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-int WidgetPrompter::execDialog(QDialog &dialog) { return dialog.exec(); }
+int WidgetPrompter::execDialog(QDialog &dialog)
+{
+    return dialog.exec();
+}
 
 void ScriptedPrompter::message(const QString &text, const QString &caption)
 {
@@ -84,13 +87,15 @@ static QString takePath(std::deque<QString> &paths)
     return p;
 }
 
-QString ScriptedPrompter::openFileName(const QString &caption, const QString &, const QString &filter)
+QString ScriptedPrompter::openFileName(const QString &caption, const QString &,
+                                       const QString &filter)
 {
     records.push_back({QStringLiteral("open"), caption, filter});
     return takePath(paths);
 }
 
-QString ScriptedPrompter::saveFileName(const QString &caption, const QString &, const QString &filter)
+QString ScriptedPrompter::saveFileName(const QString &caption, const QString &,
+                                       const QString &filter)
 {
     records.push_back({QStringLiteral("save"), caption, filter});
     return takePath(paths);
@@ -126,9 +131,18 @@ static QStringList textsOf(const std::vector<ScriptedPrompter::Record> &records,
     return out;
 }
 
-QStringList ScriptedPrompter::messages() const { return textsOf(records, "message"); }
-QStringList ScriptedPrompter::errors() const { return textsOf(records, "error"); }
-QStringList ScriptedPrompter::questions() const { return textsOf(records, "question"); }
+QStringList ScriptedPrompter::messages() const
+{
+    return textsOf(records, "message");
+}
+QStringList ScriptedPrompter::errors() const
+{
+    return textsOf(records, "error");
+}
+QStringList ScriptedPrompter::questions() const
+{
+    return textsOf(records, "question");
+}
 
 QString ScriptedPrompter::lastMessage() const
 {

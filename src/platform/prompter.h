@@ -8,13 +8,16 @@
 #include <vector>
 
 // The real one: Qt message boxes and dialogs.
-class WidgetPrompter : public Prompter {
+class WidgetPrompter : public Prompter
+{
 public:
     void message(const QString &text, const QString &caption = {}) override;
     void error(const QString &text) override;
     bool question(const QString &text, const QString &caption = QStringLiteral("询问")) override;
-    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString openFileName(const QString &caption, const QString &dir,
+                         const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir,
+                         const QString &filter) override;
     QString folder(const QString &caption, const QString &dir) override;
     void openFolder(const QString &path) override;
     int execDialog(QDialog &dialog) override;
@@ -22,10 +25,12 @@ public:
 
 // The test one: records everything and answers from scripts. An unscripted question answers
 // No, an unscripted chooser cancels, an unscripted dialog is rejected (result 0 or 2).
-class ScriptedPrompter : public Prompter {
+class ScriptedPrompter : public Prompter
+{
 public:
     struct Record {
-        QString kind; // "message", "error", "question", "open", "save", "folder", "openFolder", "dialog"
+        QString kind; // "message", "error", "question", "open", "save", "folder", "openFolder",
+                      // "dialog"
         QString caption;
         QString text;
     };
@@ -33,14 +38,16 @@ public:
     void message(const QString &text, const QString &caption = {}) override;
     void error(const QString &text) override;
     bool question(const QString &text, const QString &caption = QStringLiteral("询问")) override;
-    QString openFileName(const QString &caption, const QString &dir, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &dir, const QString &filter) override;
+    QString openFileName(const QString &caption, const QString &dir,
+                         const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &dir,
+                         const QString &filter) override;
     QString folder(const QString &caption, const QString &dir) override;
     void openFolder(const QString &path) override;
     int execDialog(QDialog &dialog) override;
 
-    std::deque<bool> answers;       // questions
-    std::deque<QString> paths;      // file and folder choosers, in order
+    std::deque<bool> answers;                          // questions
+    std::deque<QString> paths;                         // file and folder choosers, in order
     std::deque<std::function<int(QDialog &)>> dialogs; // each gets the dialog, returns its result
     std::vector<Record> records;
 

@@ -43,20 +43,44 @@ TBrDateForm::TBrDateForm(const QDate &today, QWidget *parent)
 
 TBrDateForm::~TBrDateForm() = default;
 
-QDate TBrDateForm::GetPickedDate() const { return ui->Calendar->selectedDate(); }
+QDate TBrDateForm::GetPickedDate() const
+{
+    return ui->Calendar->selectedDate();
+}
 
-void TBrDateForm::moveTo(const QDate &date) { ui->Calendar->setSelectedDate(date); }
+void TBrDateForm::moveTo(const QDate &date)
+{
+    ui->Calendar->setSelectedDate(date);
+}
 
 // QDate clamps the day to the month's end (31 March back a month is 28/29 February, and
 // 29 February a year on is 28 February).
-void TBrDateForm::prioryearClick() { moveTo(GetPickedDate().addYears(-1)); }
-void TBrDateForm::nextyearClick() { moveTo(GetPickedDate().addYears(1)); }
-void TBrDateForm::PrevMonthBtnClick() { moveTo(GetPickedDate().addMonths(-1)); }
-void TBrDateForm::NextMonthBtnClick() { moveTo(GetPickedDate().addMonths(1)); }
+void TBrDateForm::prioryearClick()
+{
+    moveTo(GetPickedDate().addYears(-1));
+}
+void TBrDateForm::nextyearClick()
+{
+    moveTo(GetPickedDate().addYears(1));
+}
+void TBrDateForm::PrevMonthBtnClick()
+{
+    moveTo(GetPickedDate().addMonths(-1));
+}
+void TBrDateForm::NextMonthBtnClick()
+{
+    moveTo(GetPickedDate().addMonths(1));
+}
 
-void TBrDateForm::CalendarDblClick() { ui->OKBtn->click(); }
+void TBrDateForm::CalendarDblClick()
+{
+    ui->OKBtn->click();
+}
 
-void TBrDateForm::cancelBtnClick() { reject(); }
+void TBrDateForm::cancelBtnClick()
+{
+    reject();
+}
 
 void TBrDateForm::CalendarChange()
 {

@@ -3,13 +3,15 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui {
+namespace Ui
+{
 class TBrDateForm;
 }
 
 // The modal month calendar of the date fields. A new one is made for every use and opens on
 // today; OK (result Accepted) hands back the chosen date, Cancel or Esc hands back nothing.
-class TBrDateForm : public QDialog {
+class TBrDateForm : public QDialog
+{
     Q_OBJECT
 public:
     explicit TBrDateForm(const QDate &today, QWidget *parent = nullptr);

@@ -10,7 +10,8 @@
 #include <xlsxwriter.h>
 #include <zlib.h>
 
-namespace {
+namespace
+{
 
 // libxlsxwriter writes to a file name only: it gets a fresh name in the temporary folder,
 // which is removed again once the bytes have been copied to their destination.

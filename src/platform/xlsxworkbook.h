@@ -10,7 +10,8 @@ struct lxw_format;
 // A one-sheet .xlsx workbook ("Sheet1") built cell by cell: our stand-in for filling a new
 // Excel workbook through automation. Rows must be written in ascending order (the sheet is
 // streamed to keep memory flat for long lists). Rows and columns count from 0.
-class XlsxWorkbook {
+class XlsxWorkbook
+{
 public:
     static constexpr int MaxTextLength = 32767; // a cell holds no more characters
 

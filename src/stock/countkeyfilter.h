@@ -5,7 +5,8 @@ class QLineEdit;
 
 // The key rule of a counted quantity: digits, "." and backspace only. It is the numeric key
 // filter without the minus sign, since a count is never below zero.
-class CountKeyFilter : public QObject {
+class CountKeyFilter : public QObject
+{
     Q_OBJECT
 public:
     explicit CountKeyFilter(QObject *parent = nullptr) : QObject(parent) {}

@@ -3,13 +3,15 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class ProfitTab;
 }
 
 // The profit query: quantity, sales amount and profit per goods item of the outbound lines,
 // for operator "005" only.
-class ProfitTab : public QWidget {
+class ProfitTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit ProfitTab(Session &session, QWidget *parent = nullptr);

@@ -11,7 +11,8 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-namespace {
+namespace
+{
 
 const QString Outbound = QStringLiteral("出库单");
 const QString PeriodCondition =
@@ -108,6 +109,15 @@ void SalesAnalysisTab::showGrid(DataGrid *grid)
     session_.dm->qfx.close();
 }
 
-void SalesAnalysisTab::rb1Click() { showGrid(ui->DBGrid8); }
-void SalesAnalysisTab::rb2Click() { showGrid(ui->DBGrid9); }
-void SalesAnalysisTab::rb5Click() { showGrid(ui->DBGrid16); }
+void SalesAnalysisTab::rb1Click()
+{
+    showGrid(ui->DBGrid8);
+}
+void SalesAnalysisTab::rb2Click()
+{
+    showGrid(ui->DBGrid9);
+}
+void SalesAnalysisTab::rb5Click()
+{
+    showGrid(ui->DBGrid16);
+}

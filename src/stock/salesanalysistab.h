@@ -4,13 +4,15 @@
 
 class DataGrid;
 class Session;
-namespace Ui {
+namespace Ui
+{
 class SalesAnalysisTab;
 }
 
 // Sales analysis: quantity and amount of the outbound lines of a date range per customer, per
 // goods name or per salesman, each grouping in its own grid over the one dataset qfx.
-class SalesAnalysisTab : public QWidget {
+class SalesAnalysisTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit SalesAnalysisTab(Session &session, QWidget *parent = nullptr);

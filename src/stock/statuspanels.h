@@ -7,7 +7,8 @@ class QLabel;
 
 // A status bar of fixed panels under a list: caption panels and value panels side by side
 // ("总数量", the total, "总金额", the total). The panels are given in the form's layout.
-class StatusPanels : public QFrame {
+class StatusPanels : public QFrame
+{
     Q_OBJECT
     Q_PROPERTY(QStringList panels READ panels WRITE setPanels)
 public:

@@ -13,7 +13,8 @@
 #include "stock/tformckpd.h"
 #include "stock/tformgxkc.h"
 
-namespace {
+namespace
+{
 
 // The stock rows joined to their goods rows on the whole batch key: a stock row without a
 // goods row is neither listed nor counted.
@@ -57,8 +58,7 @@ void StockReportTab::BitBtn38Click()
     const QString name = ui->Edit41->text(), model = ui->Edit42->text();
 
     // The conditions of the list and of its totals, so the totals cover exactly the rows listed.
-    QStringList conditions{
-        QStringLiteral(" and x_spmcb.spmc like :spmc escape char(92) ")};
+    QStringList conditions{QStringLiteral(" and x_spmcb.spmc like :spmc escape char(92) ")};
     if (!model.isEmpty())
         conditions << QStringLiteral(" and x_spmcb.xhgg like :xhgg escape char(92) ");
     if (ui->rbbb2->isChecked())

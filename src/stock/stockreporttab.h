@@ -3,14 +3,16 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class StockReportTab;
 }
 
 // The stock report: the stock rows with their value at purchase price, filtered by name,
 // model (规格) and the sign of the quantity, with their totals; the opening-stock correction
 // of one row and the stocktaking records.
-class StockReportTab : public QWidget {
+class StockReportTab : public QWidget
+{
     Q_OBJECT
 public:
     explicit StockReportTab(Session &session, QWidget *parent = nullptr);

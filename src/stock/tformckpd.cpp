@@ -113,9 +113,15 @@ void TFormckpd::BitBtn7Click()
         ExportDBGridToExcel(*ui->DBGrid1, *session_.prompter);
 }
 
-void TFormckpd::BitBtn4Click() { reject(); }
+void TFormckpd::BitBtn4Click()
+{
+    reject();
+}
 
-void TFormckpd::FormClose() { session_.dm->qpdcx.close(); }
+void TFormckpd::FormClose()
+{
+    session_.dm->qpdcx.close();
+}
 
 void TFormckpd::done(int result)
 {

@@ -3,13 +3,15 @@
 #include <memory>
 
 class Session;
-namespace Ui {
+namespace Ui
+{
 class TFormckpd;
 }
 
 // The stocktaking records: listed by name or model (规格) and date, a new count entered in
 // TFormxzpd, a record deleted with its difference given back to the stock, exported.
-class TFormckpd : public QDialog {
+class TFormckpd : public QDialog
+{
     Q_OBJECT
 public:
     TFormckpd(Session &session, QWidget *owner);

@@ -47,4 +47,7 @@ void TFormgxkc::BitBtn2Click()
     accept();
 }
 
-void TFormgxkc::BitBtn3Click() { reject(); }
+void TFormgxkc::BitBtn3Click()
+{
+    reject();
+}

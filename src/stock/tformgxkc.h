@@ -4,12 +4,14 @@
 
 class Dataset;
 class Session;
-namespace Ui {
+namespace Ui
+{
 class TFormgxkc;
 }
 
 // The opening-stock correction of one batch: its key shown read-only, its quantity editable.
-class TFormgxkc : public QDialog {
+class TFormgxkc : public QDialog
+{
     Q_OBJECT
 public:
     TFormgxkc(Session &session, QWidget *owner);

@@ -31,7 +31,7 @@ TFormxzpd::~TFormxzpd() = default;
 
 QList<QLineEdit *> TFormxzpd::boxes() const
 {
-    return {ui->Edit1, ui->Edit2, ui->Edit3,  ui->Edit4,  ui->Edit5,  ui->Edit6,
+    return {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4,  ui->Edit5,  ui->Edit6,
             ui->Edit7, ui->Edit8, ui->Edit9, ui->Edit10, ui->Edit11, ui->Edit12};
 }
 
@@ -97,8 +97,8 @@ void TFormxzpd::BitBtn2Click()
     }
     const double book = floatFromText(ui->Edit5->text());
     const double counted = floatFromText(ui->Edit6->text());
-    const BatchStock batch{ui->Edit1->text(),  ui->Edit4->text(),  ui->Edit8->text(),
-                           ui->Edit9->text(),  ui->Edit10->text(), ui->Edit12->text(),
+    const BatchStock batch{ui->Edit1->text(), ui->Edit4->text(),  ui->Edit8->text(),
+                           ui->Edit9->text(), ui->Edit10->text(), ui->Edit12->text(),
                            ui->Edit11->text()};
     Stocktaking::post(session_, batch, ui->Edit2->text(), ui->Edit3->text(), book, counted,
                       ui->Edit7->text());
@@ -112,4 +112,7 @@ void TFormxzpd::BitBtn2Click()
     FormShow();
 }
 
-void TFormxzpd::BitBtn3Click() { reject(); }
+void TFormxzpd::BitBtn3Click()
+{
+    reject();
+}

@@ -4,13 +4,15 @@
 
 class Session;
 class QLineEdit;
-namespace Ui {
+namespace Ui
+{
 class TFormxzpd;
 }
 
 // A new stocktaking count: the stock row picked from the stock list, the counted quantity and a
 // remark typed; each save records the count, sets the stock and clears the boxes for the next.
-class TFormxzpd : public QDialog {
+class TFormxzpd : public QDialog
+{
     Q_OBJECT
 public:
     TFormxzpd(Session &session, QWidget *owner);

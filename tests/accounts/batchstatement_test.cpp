@@ -33,7 +33,8 @@ protected:
         header("XS250104000001", "北京同仁堂", "bjtrt", "222", "2025-01-04", "李", "钱", "");
         header("XS250105000001", "华东医药", "hdyy", "999", "2025-01-05", "孙", "钱", "M-3");
         header("XS241101000001", "华东医药", "hdyy", "111", "2024-11-01", "王", "赵", "");
-        header("RK250105000001", "国药供应", "gygy", "333", "2025-01-05", "周", "", "R-1", "入库单");
+        header("RK250105000001", "国药供应", "gygy", "333", "2025-01-05", "周", "", "R-1",
+               "入库单");
         //    document          goods   price  qty  amount
         line("XS250103000001", "药A", 12.5, 2, 25);
         line("XS250103000001", "药B", 3.333, 3, 10);
@@ -50,9 +51,9 @@ protected:
         QString party, code, phone, date, biller, salesman, manual, kind;
     };
     QHash<QString, Head> heads_;
-    void header(const QString &djh, const QString &party, const QString &code,
-                const QString &phone, const QString &date, const QString &biller,
-                const QString &salesman, const QString &manual, const QString &kind = "出库单")
+    void header(const QString &djh, const QString &party, const QString &code, const QString &phone,
+                const QString &date, const QString &biller, const QString &salesman,
+                const QString &manual, const QString &kind = "出库单")
     {
         heads_[djh] = {party, code, phone, date, biller, salesman, manual, kind};
         p.sql(QString("insert into x_djhzb(djh,khmc,khzjh,khdh,khdz,drq,jsr,ywy,sgdh,djlx) values("
@@ -161,10 +162,10 @@ TEST_F(BatchStatementTest, FiltersByPartyNumberDatesAndSalesman)
     const Case cases[] = {
         {"", "", "", "", "", {"药E", "药A", "药B", "药C", "药D"}, "11", "148"},
         {"华东", "", "", "", "", {"药E", "药A", "药B", "药D"}, "10", "140"},
-        {"bj", "", "", "", "", {"药C"}, "1", "8"},       // the search code
-        {"医药", "", "", "", "", {}, "0", "0"},            // inside the name only
+        {"bj", "", "", "", "", {"药C"}, "1", "8"}, // the search code
+        {"医药", "", "", "", "", {}, "0", "0"},    // inside the name only
         {"", "XS250104", "", "", "", {"药C"}, "1", "8"},
-        {"", "M-", "", "", "", {}, "0", "0"},              // the lines filter the number only
+        {"", "M-", "", "", "", {}, "0", "0"}, // the lines filter the number only
         {"", "", "2025-01-04", "2025-01-04", "", {"药C"}, "1", "8"},
         {"", "", "", "", "钱", {"药C", "药D"}, "5", "14"},
         {"华", "", "2025-01-01", "", "钱", {"药D"}, "4", "6"},
@@ -203,17 +204,18 @@ TEST_F(BatchStatementTest, PrintsOneStatementPerPartyWithItsLinesAndTotals)
     EXPECT_TRUE(p.prompter.errors().isEmpty());
 
     // One line row per listed line, numbered by its manual number.
-    EXPECT_EQ(buffer("tb_mxb", "djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,xhgg,dw,dj,sl,je,jedx,zdjh,"
-                               "scrq,sccj,jx,ph"),
-              (QStringList{
-                  "M-1|华东医药||111|华东医药地址|2025-01-03|王|药A|10片|盒|12.50|2|25.00|贰拾伍元整|"
-                  "XS250103000001_1|2024-01|药A厂|许药A|B-药A",
-                  "M-1|华东医药||111|华东医药地址|2025-01-03|王|药B|10片|盒|3.33|3|10.00|壹拾元整|"
-                  "XS250103000001_1|2024-01|药B厂|许药B|B-药B",
-                  "|北京同仁堂||222|北京同仁堂地址|2025-01-04|李|药C|10片|盒|8.00|1|8.00|捌元整|"
-                  "XS250104000001_1|2024-01|药C厂|许药C|B-药C",
-                  "M-3|华东医药||999|华东医药地址|2025-01-05|孙|药D|10片|盒|1.50|4|6.00|陆元整|"
-                  "XS250105000001_1|2024-01|药D厂|许药D|B-药D"}));
+    EXPECT_EQ(
+        buffer("tb_mxb", "djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,xhgg,dw,dj,sl,je,jedx,zdjh,"
+                         "scrq,sccj,jx,ph"),
+        (QStringList{
+            "M-1|华东医药||111|华东医药地址|2025-01-03|王|药A|10片|盒|12.50|2|25.00|贰拾伍元整|"
+            "XS250103000001_1|2024-01|药A厂|许药A|B-药A",
+            "M-1|华东医药||111|华东医药地址|2025-01-03|王|药B|10片|盒|3.33|3|10.00|壹拾元整|"
+            "XS250103000001_1|2024-01|药B厂|许药B|B-药B",
+            "|北京同仁堂||222|北京同仁堂地址|2025-01-04|李|药C|10片|盒|8.00|1|8.00|捌元整|"
+            "XS250104000001_1|2024-01|药C厂|许药C|B-药C",
+            "M-3|华东医药||999|华东医药地址|2025-01-05|孙|药D|10片|盒|1.50|4|6.00|陆元整|"
+            "XS250105000001_1|2024-01|药D厂|许药D|B-药D"}));
     // One head per party from its first document, with the party's totals.
     EXPECT_EQ(buffer("tb_khb", "khmc,khdh,khdz,gsmc,gsdh,gsdz,jsr,drq,djh,sgdh,jedx,zdjh,zje,zsl"),
               (QStringList{"华东医药|111|华东医药地址|华康医药|0571-1234|杭州市|王|2025-01-03|"
@@ -357,7 +359,8 @@ TEST_F(BatchStatementTest, EveryPrintedColumnHoldsItsWholeValue)
     print();
     ASSERT_FALSE(shown.pages.isEmpty());
     const QStringList texts = shown.pages.first().texts();
-    for (const char *text : {"华北视康光学科技股份有限公司", "XS261212000002", "复方氨酚烷胺胶囊(感康)"})
+    for (const char *text :
+         {"华北视康光学科技股份有限公司", "XS261212000002", "复方氨酚烷胺胶囊(感康)"})
         EXPECT_TRUE(texts.contains(text)) << text;
     EXPECT_EQ(printedlayout::layoutFaults(shown), QStringList());
 }

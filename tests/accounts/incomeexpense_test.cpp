@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <QTest>
 
-namespace {
+namespace
+{
 
-void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QAbstractButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 Ui::IncomeExpenseDialog &dialogUi(QDialog &d)
 {
@@ -19,7 +23,8 @@ Ui::IncomeExpenseDialog &dialogUi(QDialog &d)
 }
 
 // The tab as the main window shows it after start-up: this month's dates on both pages.
-class FinanceTabTest : public ProgramTest {
+class FinanceTabTest : public ProgramTest
+{
 protected:
     FinanceTabTest()
     {
@@ -43,7 +48,8 @@ protected:
     QString record(const QString &zddh)
     {
         return p.scalar("select zddh||'|'||sddh||'|'||qkdh||'|'||zy||'|'||hkje||'|'||djrq||'|'||"
-                        "czy||'|'||lxdh||'|'||khmc||'|'||bz from x_hkb where zddh='" + zddh + "'");
+                        "czy||'|'||lxdh||'|'||khmc||'|'||bz from x_hkb where zddh='" +
+                        zddh + "'");
     }
     // The dialog runs this script when "新增收入" or "新增支出" opens it.
     void onDialog(std::function<void(QDialog &, Ui::IncomeExpenseDialog &)> script)
@@ -115,8 +121,7 @@ TEST_F(FinanceTabTest, IncomeDialogChecksItsBoxesThenSavesEntriesOneAfterAnother
               "HK25010500100002|||货款|30.0|2025-01-05 00:00:00|007||路过的客人|应收款");
     EXPECT_EQ(p.scalar("select group_concat(zymc) from x_zyb"), "货款");
     // The list is queried again when the dialog has closed.
-    EXPECT_EQ(columnOf(p.dm->qsrcx, "zddh"),
-              (QStringList{"HK25010500100001", "HK25010500100002"}));
+    EXPECT_EQ(columnOf(p.dm->qsrcx, "zddh"), (QStringList{"HK25010500100001", "HK25010500100002"}));
     EXPECT_EQ(totals("sbcw1"), (QStringList{"150.5", "0", "150.5"}));
     EXPECT_TRUE(p.prompter.errors().isEmpty());
 }
@@ -241,7 +246,12 @@ TEST_F(FinanceTabTest, ListsByPartyAndPeriodWithTheTotalsOfBothKinds)
         QStringList income, expense, totals;
     } cases[] = {
         {"甲", "2025-01-01", "2025-01-31", {"HK02", "HK04"}, {"HK06"}, {"40", "5", "35"}},
-        {"", "", "", {"HK01", "HK02", "HK03", "HK04", "HK05"}, {"HK06", "HK07"}, {"200", "12", "188"}},
+        {"",
+         "",
+         "",
+         {"HK01", "HK02", "HK03", "HK04", "HK05"},
+         {"HK06", "HK07"},
+         {"200", "12", "188"}},
         {"", "2025-01-31", "", {"HK04", "HK05"}, {}, {"70", "0", "70"}},
         {"", "", "2025-01-01", {"HK01", "HK02"}, {}, {"110", "0", "110"}},
         {"医院", "2025-01-01", "2025-01-31", {"HK02", "HK03", "HK04"}, {}, {"60", "0", "60"}},
@@ -339,7 +349,8 @@ TEST_F(FinanceTabTest, ADeleteThatFailsLeavesTheDocumentAsItWas)
 {
     addHeader(p, {"XS250105000001", "甲医院", "jyy", "出库单", 100, 150});
     addRecord(p, {"HK02", "甲医院", "2025-01-03", 100, "应收款", "XS250105000001"});
-    p.sql("create trigger keep_money before delete on x_hkb begin select raise(abort, 'locked'); end");
+    p.sql("create trigger keep_money before delete on x_hkb begin select raise(abort, 'locked'); "
+          "end");
     click(ui().BitBtn92);
     p.prompter.answers = {true};
     click(ui().BitBtn95);

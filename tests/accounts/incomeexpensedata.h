@@ -1,7 +1,7 @@
 #pragma once
 // Rows of money records, document headers and parties for the accounts tests.
-#include "fixture.h"
 #include "data/dataset.h"
+#include "fixture.h"
 
 #include <QDate>
 

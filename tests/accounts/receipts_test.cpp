@@ -102,11 +102,17 @@ TEST_F(ReceiptsTest, AReceiptIsBookedAgainstTheSalesDocumentAndMovesItsAmounts)
         EXPECT_EQ(x.Label5->text(), "本张单据已收款");
         EXPECT_EQ(x.Label8->text(), "收款摘要");
         EXPECT_EQ(x.Label9->text(), "收款金额");
-        const std::pair<QLineEdit *, const char *> shown[] = {
-            {x.Edit1, "XS250105000001"}, {x.Edit2, "华东医药"}, {x.Edit12, "250"},
-            {x.Edit4, "250"},            {x.Edit5, "0"},        {x.Edit11, "0571-1"},
-            {x.Edit6, "HK25010500100001"}, {x.Edit7, ""},       {x.Edit8, ""},
-            {x.Edit9, ""},               {x.Edit10, "2025-01-05"}};
+        const std::pair<QLineEdit *, const char *> shown[] = {{x.Edit1, "XS250105000001"},
+                                                              {x.Edit2, "华东医药"},
+                                                              {x.Edit12, "250"},
+                                                              {x.Edit4, "250"},
+                                                              {x.Edit5, "0"},
+                                                              {x.Edit11, "0571-1"},
+                                                              {x.Edit6, "HK25010500100001"},
+                                                              {x.Edit7, ""},
+                                                              {x.Edit8, ""},
+                                                              {x.Edit9, ""},
+                                                              {x.Edit10, "2025-01-05"}};
         for (const auto &[box, text] : shown)
             EXPECT_EQ(box->text(), QString::fromUtf8(text)) << box->objectName().toStdString();
         for (QLineEdit *box : {x.Edit1, x.Edit2, x.Edit12, x.Edit4, x.Edit5, x.Edit11, x.Edit6})
@@ -249,8 +255,7 @@ TEST_F(ReceiptsTest, ADocumentDeletedMeanwhileTakesNoMoneyAndAFailedUpdateUndoes
         p.sql("delete from x_djhzb where djh='XS250105000001'");
         x.Edit9->setText("100");
         QTest::mouseClick(x.spSkinButton1, Qt::LeftButton);
-        EXPECT_EQ(p.prompter.errors(),
-                  QStringList{"单据XS250105000001已不存在，不能登记款项！"});
+        EXPECT_EQ(p.prompter.errors(), QStringList{"单据XS250105000001已不存在，不能登记款项！"});
         EXPECT_TRUE(d.isVisible());
         QTest::mouseClick(x.spSkinButton2, Qt::LeftButton);
     });

@@ -7,11 +7,16 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
-void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QAbstractButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
-class ReceivablesTest : public ProgramTest {
+class ReceivablesTest : public ProgramTest
+{
 protected:
     ReceivablesTest()
     {

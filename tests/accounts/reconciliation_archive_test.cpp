@@ -15,9 +15,11 @@
 
 using namespace recon;
 
-namespace {
+namespace
+{
 
-class ReconciliationArchiveTest : public ProgramTest {
+class ReconciliationArchiveTest : public ProgramTest
+{
 protected:
     void SetUp() override
     {
@@ -97,11 +99,12 @@ TEST_F(ReconciliationArchiveTest, ArchiveKeepsOneCopyPerPartyAndPeriodInTheOrder
                               "|2024-11-01|2024-12-31|",
                               "甲医院|甲医院||小计||||60|80|||2024-11-01|2024-12-31|",
                               "甲医院|甲医院||总计||||110|80|30||2024-11-01|2024-12-31|"};
-    const QStringList fields = {"khbh", "khmc", "drq",   "strdrq", "djh",  "spmc", "sl",
+    const QStringList fields = {"khbh", "khmc",  "drq",  "strdrq", "djh",  "spmc", "sl",
                                 "je",   "yfkje", "qkje", "bzsm",   "ksrq", "jsrq", "zdjh"};
     auto archived = [&] { return rowsOf(p, "select * from x_cwmxb_bak order by iid", fields); };
     EXPECT_EQ(archived(), rows);
-    const QString head = "甲医院|甲医院||0571-1||2024-11-01|2024-12-31|0|110|80|30|2025-01-05|张三||";
+    const QString head =
+        "甲医院|甲医院||0571-1||2024-11-01|2024-12-31|0|110|80|30|2025-01-05|张三||";
     auto heads = [&] {
         return rowsOf(p, "select * from x_cwhzb_bak order by iid",
                       {"khbh", "khmc", "lxr", "lxdh", "czhm", "ksrq", "jsrq", "sqje", "bqxsje",
@@ -172,7 +175,8 @@ TEST_F(ReconciliationArchiveTest, HistoryListsHeadsByNameAndStartAndShowsTheRows
 
     // An empty name lists customers and suppliers alike.
     query("");
-    EXPECT_EQ(shown(*ui().DBGridEh1, "khmc"), (QStringList{"甲医院", "甲医院", "乙医院", "丙药业"}));
+    EXPECT_EQ(shown(*ui().DBGridEh1, "khmc"),
+              (QStringList{"甲医院", "甲医院", "乙医院", "丙药业"}));
     // The first head's own rows, not those of the shorter statement archived inside it.
     EXPECT_EQ(shown(*ui().DBGridEh3, "strdrq"),
               (QStringList{"上期余额(欠款)", "2024-11-10", "小计", "2024-12-05", "2024-12-10",
@@ -294,9 +298,9 @@ TEST_F(ReconciliationArchiveTest, HistoryPrintNumbersTheSelectedStatementAndPrin
                            "5|2024-12-10|XS2|甲医院|甲医院|2|30|60||||XS1_1",
                            "6|小计||甲医院|甲医院|||60|80|||XS1_1",
                            "7|总计||甲医院|甲医院|||110|80|30||XS1_1"}));
-    EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"ddbh", "khbh", "khmc", "lxdh", "czy", "bzsm",
-                                                 "zdjh"}),
-              QStringList{"|甲医院|甲医院|0571-1|张三|账期：2024-11-01 到 2024-12-31|XS1_1"});
+    EXPECT_EQ(
+        rowsOf(p, "select * from tb_khb", {"ddbh", "khbh", "khmc", "lxdh", "czy", "bzsm", "zdjh"}),
+        QStringList{"|甲医院|甲医院|0571-1|张三|账期：2024-11-01 到 2024-12-31|XS1_1"});
     // Another party's archived rows keep no number of this statement.
     EXPECT_EQ(rowsOf(p, "select distinct zdjh from x_cwmxb_bak where khbh= :k", {"zdjh"},
                      {{"k", "乙医院"}}),

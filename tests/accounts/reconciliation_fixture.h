@@ -8,7 +8,8 @@
 #include <QDate>
 #include <QDateTime>
 
-namespace recon {
+namespace recon
+{
 
 // One saved document line; the amount is quantity × price.
 struct DocLine {

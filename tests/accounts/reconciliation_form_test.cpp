@@ -12,9 +12,13 @@
 
 using namespace recon;
 
-namespace {
+namespace
+{
 
-void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QAbstractButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 // The texts of one grid column, in the rows shown.
 QStringList columnShown(DataGrid &grid, const QString &field)
@@ -26,7 +30,8 @@ QStringList columnShown(DataGrid &grid, const QString &field)
     return out;
 }
 
-class ReconciliationFormTest : public ProgramTest {
+class ReconciliationFormTest : public ProgramTest
+{
 protected:
     void SetUp() override
     {
@@ -89,9 +94,10 @@ TEST_F(ReconciliationFormTest, TwinFormsOpenOnTheLastMonthAndShowTheWorkTableInW
         EXPECT_TRUE(ui.Label4->text().startsWith("提示：最后一行总的\"欠款\"=上期欠款“加”"));
         EXPECT_TRUE(ui.Label4->text().endsWith(t.hintEnd));
         EXPECT_EQ(ui.Label8->text(), "如欠款为负数的话，则转到余款里！");
-        for (QWidget *hidden : {static_cast<QWidget *>(ui.btnfh), static_cast<QWidget *>(ui.BitBtn3),
-                                static_cast<QWidget *>(ui.BitBtn9), static_cast<QWidget *>(ui.BitBtn7),
-                                static_cast<QWidget *>(ui.BitBtn8)})
+        for (QWidget *hidden :
+             {static_cast<QWidget *>(ui.btnfh), static_cast<QWidget *>(ui.BitBtn3),
+              static_cast<QWidget *>(ui.BitBtn9), static_cast<QWidget *>(ui.BitBtn7),
+              static_cast<QWidget *>(ui.BitBtn8)})
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
 
         EXPECT_EQ(ui.Edit1->text(), "");
@@ -202,9 +208,9 @@ TEST_F(ReconciliationFormTest, BuildShowsTheStatementExportsItAndDeletesIt)
     p.prompter.clear();
     click(ui.BitBtn1);
     EXPECT_TRUE(p.prompter.records.empty());
-    EXPECT_EQ(columnShown(grid, "strdrq"),
-              (QStringList{"上期余额(欠款)", "2024-12-10", "2024-12-20", "2024-12-25", "小计",
-                           "总计"}));
+    EXPECT_EQ(
+        columnShown(grid, "strdrq"),
+        (QStringList{"上期余额(欠款)", "2024-12-10", "2024-12-20", "2024-12-25", "小计", "总计"}));
     EXPECT_EQ(columnShown(grid, "spmc"),
               (QStringList{"", "阿莫西林", "布洛芬", "客户付款", "", ""}));
     EXPECT_EQ(columnShown(grid, "qkje"), (QStringList{"0", "", "", "", "", "30"}));

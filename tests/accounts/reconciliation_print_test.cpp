@@ -15,11 +15,16 @@
 
 using namespace recon;
 
-namespace {
+namespace
+{
 
-void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QAbstractButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
-class ReconciliationPrintTest : public ProgramTest {
+class ReconciliationPrintTest : public ProgramTest
+{
 protected:
     void SetUp() override
     {

@@ -15,14 +15,16 @@
 #include <QTest>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
 // The rows of a table in another database file; -1 when it cannot be read.
 int rowsIn(const QString &file, const char *table)
 {
     sqlite3 *db = nullptr;
     int n = -1;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt *st = nullptr;
         const QByteArray sql = QByteArray("select count(*) from ") + table;
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK &&
@@ -42,7 +44,8 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // The backup dialog opened from its tab button; each test scripts what the operator does in it.
-class BackupRestoreTest : public ProgramTest {
+class BackupRestoreTest : public ProgramTest
+{
 protected:
     BackupRestoreTest()
     {
@@ -75,7 +78,10 @@ protected:
         });
     }
 
-    void addParty(const QString &name) { p.sql("insert into x_khmcb(khmc,bz) values('" + name + "','客户')"); }
+    void addParty(const QString &name)
+    {
+        p.sql("insert into x_khmcb(khmc,bz) values('" + name + "','客户')");
+    }
     QString backupFile(const QString &folder) const { return QDir(folder).filePath("qmrdemo.mdb"); }
     // Files left in a folder besides the expected ones (temporary copies, kept originals).
     static QStringList filesIn(const QString &folder)
@@ -242,7 +248,8 @@ TEST_F(BackupRestoreTest, BackupRefusesWithoutTouchingAnything)
          "请您先选择备份路径！", app},
         {"parent missing", [&](Ui::TFormxtbf &ui) { ui.Edit1->setText(p.dir() + "no/such"); },
          "路径不存在，不能备份！", "提示"},
-        {"empty box", [](Ui::TFormxtbf &ui) { ui.Edit1->clear(); }, "路径不存在，不能备份！", "提示"},
+        {"empty box", [](Ui::TFormxtbf &ui) { ui.Edit1->clear(); }, "路径不存在，不能备份！",
+         "提示"},
         {"program folder", [&](Ui::TFormxtbf &ui) { ui.Edit1->setText(p.dir() + "report/.."); },
          "备份路径不对，不能备份！", "提示"},
         {"copy fails", [&](Ui::TFormxtbf &ui) { ui.Edit1->setText(p.dir() + "full"); },
@@ -287,8 +294,9 @@ TEST_F(BackupRestoreTest, SuperOperatorRestoresABackupOverTheLiveFile)
               QDialog::Accepted);
     EXPECT_EQ(p.prompter.records[1].kind, "open");
     EXPECT_EQ(p.prompter.records[1].text, "数据库文件 (*.mdb);;mdb文件 (*.mdb)");
-    EXPECT_EQ(p.prompter.questions(),
-              QStringList{"您确定要恢复数据吗?数据如果被恢复,则原有的数据将被覆盖,且不可重新恢复!"});
+    EXPECT_EQ(
+        p.prompter.questions(),
+        QStringList{"您确定要恢复数据吗?数据如果被恢复,则原有的数据将被覆盖,且不可重新恢复!"});
     EXPECT_EQ(p.prompter.records.back().text, "数据已经恢复!");
     EXPECT_EQ(p.prompter.records.back().caption, "提示");
     EXPECT_EQ(p.count("x_khmcb"), 0); // the connection reads the restored file
@@ -324,7 +332,8 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
     };
     const QString notOurs = "所选文件不是本系统的数据文件，不能恢复！\n原因：";
     const Case cases[] = {
-        {"other operator", "007", backup, true, true, "只有005操作员登录才有数据恢复功能！", "提示", 0},
+        {"other operator", "007", backup, true, true, "只有005操作员登录才有数据恢复功能！", "提示",
+         0},
         {"source not chosen", "005", backup, false, true, "请您先选择需恢复的源数据路径！", app, 0},
         {"empty source", "005", "", true, true, "请您先选择需恢复的源数据路径！", app, 0},
         {"answered No", "005", backup, true, false, "", "", 1},
@@ -333,9 +342,10 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
         {"the live file", "005", p.dir() + "report/../qmrDemo.mdb", true, true,
          "以前备份的路径或文件不对，不能备份！", "提示", 1},
         {"text file", "005", text, true, true, notOurs + "不是数据库文件", "提示", 1},
-        {"broken copy", "005", truncated, true, true, notOurs + "文件已损坏（文件不完整）", "提示", 1},
-        {"other database", "005", foreign, true, true, notOurs + "不是本程序较早版本的数据文件，不能升级",
-         "提示", 1},
+        {"broken copy", "005", truncated, true, true, notOurs + "文件已损坏（文件不完整）", "提示",
+         1},
+        {"other database", "005", foreign, true, true,
+         notOurs + "不是本程序较早版本的数据文件，不能升级", "提示", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -458,7 +468,9 @@ TEST_F(BackupRestoreTest, RestoreInstallsOnlyASoundFileOfThisBuildsStructure)
          [&] { sqlOnFile(source, "drop table x_sccjb; drop table x_cytjb; drop table x_zyb"); },
          "数据库结构与本程序不符：缺少索引 x_cytjb_cytj；"},
         {"a party table short of columns",
-         [&] { sqlOnFile(source, "drop index x_khmcb_khmc; alter table x_khmcb drop column khdz"); },
+         [&] {
+             sqlOnFile(source, "drop index x_khmcb_khmc; alter table x_khmcb drop column khdz");
+         },
          "数据库结构与本程序不符：缺少索引 x_khmcb_khmc；数据表 x_khmcb的结构不同"},
         {"a trigger of its own",
          [&] {

@@ -9,17 +9,20 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // The clearing dialog opened from its tab button over money records, headers and lines dated
 // around a range, and one stock row.
-class ClearingTest : public ProgramTest {
+class ClearingTest : public ProgramTest
+{
 protected:
     ClearingTest()
     {
         tab = new CatalogueTab(p.session, &window);
-        for (const char *when : {"2024-12-05 00:00:00", "2024-12-06 00:00:00", "2025-01-05 00:00:00",
-                                 "2025-01-05 09:00:00", "2025-01-06 00:00:00"}) {
+        for (const char *when :
+             {"2024-12-05 00:00:00", "2024-12-06 00:00:00", "2025-01-05 00:00:00",
+              "2025-01-05 09:00:00", "2025-01-06 00:00:00"}) {
             const QString w = QString::fromLatin1(when);
             p.sql("insert into x_hkb(zddh,djrq,bz) values('" + w + "','" + w + "','应收款')");
             p.sql("insert into x_djhzb(djh,drq) values('" + w + "','" + w + "')");
@@ -139,7 +142,8 @@ TEST_F(ClearingTest, RefusalsDeleteNothingAndKeepTheDialogOpen)
 
 TEST_F(ClearingTest, AFailingDeleteUndoesTheWholeClearing)
 {
-    p.sql("create trigger keep_lines before delete on x_djmxb begin select raise(abort, 'locked'); end");
+    p.sql("create trigger keep_lines before delete on x_djmxb begin select raise(abort, 'locked'); "
+          "end");
     p.prompter.answers = {true};
     EXPECT_EQ(clear("2024-01-01", "2025-12-31"), QDialog::Rejected);
     EXPECT_EQ(p.prompter.messages(), QStringList());

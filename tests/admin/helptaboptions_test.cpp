@@ -10,9 +10,11 @@
 #include <QGroupBox>
 #include <QTest>
 
-namespace {
+namespace
+{
 
-class HelpTabOptionsTest : public ProgramTest {
+class HelpTabOptionsTest : public ProgramTest
+{
 protected:
     HelpTabOptionsTest() { tab = new CatalogueTab(p.session, &window); }
 
@@ -31,10 +33,14 @@ protected:
 TEST_F(HelpTabOptionsTest, OptionBackupAndClearingControlsWithTheirCaptions)
 {
     const std::pair<const char *, const char *> captions[] = {
-        {"SpeedButton36", "数据备份"},     {"SpeedButton1", "清除单据数据"},
-        {"SpeedButton27", "在线帮助"},     {"SpeedButton2", "操作说明"},
-        {"BitBtn151", "选择备份目录"},     {"lbl_Edit213", "自动备份目录"},
-        {"lbl_cbxs", "单价打印小数点为"}, {"lbl_cbxs_unit", "位"},
+        {"SpeedButton36", "数据备份"},
+        {"SpeedButton1", "清除单据数据"},
+        {"SpeedButton27", "在线帮助"},
+        {"SpeedButton2", "操作说明"},
+        {"BitBtn151", "选择备份目录"},
+        {"lbl_Edit213", "自动备份目录"},
+        {"lbl_cbxs", "单价打印小数点为"},
+        {"lbl_cbxs_unit", "位"},
         {"cbdjh", "启用单据号随选择的填单日期变化"},
     };
     for (const auto &[name, text] : captions) {

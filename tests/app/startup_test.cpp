@@ -20,9 +20,11 @@
 #include <QTest>
 #include <QWheelEvent>
 
-namespace {
+namespace
+{
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public ::testing::Test
+{
 protected:
     TestProgram p;
     TFormdl login{p.session};
@@ -48,7 +50,8 @@ protected:
         return main.FormShow();
     }
 
-    void addOperator(const QString &code, const QString &name, const QString &pw, const QString &jqx)
+    void addOperator(const QString &code, const QString &name, const QString &pw,
+                     const QString &jqx)
     {
         Dataset &q = p.dm->qin;
         q.sql({"insert into zgxxb(py,zgxm,bz,mm,jqx) values(:py,:zgxm,:bz,:mm,:jqx)"});
@@ -60,7 +63,10 @@ protected:
         q.exec();
     }
 
-    bool tabVisible(QWidget *page) { return main.ui->pg1->isTabVisible(main.ui->pg1->indexOf(page)); }
+    bool tabVisible(QWidget *page)
+    {
+        return main.ui->pg1->isTabVisible(main.ui->pg1->indexOf(page));
+    }
 };
 
 } // namespace
@@ -104,7 +110,8 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(main.TabSheet5->ui->Edit213->text(), p.dir() + "data");
     EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(main.Timer4.isActive());
-    for (QWidget *t : {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet24, (QWidget *)main.TabSheet7})
+    for (QWidget *t :
+         {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet24, (QWidget *)main.TabSheet7})
         EXPECT_TRUE(tabVisible(t));
     EXPECT_FALSE(tabVisible((QWidget *)main.TabSheet12));
 
@@ -121,9 +128,10 @@ TEST_F(StartupTest, NextStartOffersTheLastOperatorAndARestrictedOperatorSeesSale
     ASSERT_TRUE(loginAs("007", "pw7"));
     EXPECT_EQ(p.settings->lastOperator, "007");
     EXPECT_EQ(p.settings->salesOnlyOperator.text(), "是");
-    for (QWidget *t : {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet6, (QWidget *)main.TabSheet7,
-                       (QWidget *)main.TabSheet8, (QWidget *)main.TabSheet15, (QWidget *)main.TabSheet24,
-                       (QWidget *)main.TabSheet25})
+    for (QWidget *t :
+         {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet6, (QWidget *)main.TabSheet7,
+          (QWidget *)main.TabSheet8, (QWidget *)main.TabSheet15, (QWidget *)main.TabSheet24,
+          (QWidget *)main.TabSheet25})
         EXPECT_FALSE(tabVisible(t)) << t->objectName().toStdString();
     EXPECT_TRUE(tabVisible(main.TabSheet1));
     EXPECT_TRUE(main.TabSheet1->ui->rrb8->isHidden());

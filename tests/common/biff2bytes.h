@@ -6,7 +6,8 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-namespace biff2bytes {
+namespace biff2bytes
+{
 
 inline QByteArray word(int v)
 {
@@ -53,8 +54,8 @@ inline QByteArray header()
         {"h:mm:ss", 7},
         {"m/d/yy// h:mm", 13},
     };
-    QByteArray out = record(0x09, word(5) + word(0x10)) + record(0x42, word(936)) +
-                     record(0x1F, word(21));
+    QByteArray out =
+        record(0x09, word(5) + word(0x10)) + record(0x42, word(936)) + record(0x1F, word(21));
     for (const auto &f : formats) {
         EXPECT_EQ(int(std::strlen(f.text)), f.bytes) << f.text;
         out += format(f.text);
@@ -62,7 +63,10 @@ inline QByteArray header()
     return out;
 }
 
-inline QByteArray eof() { return record(0x0A, {}); }
+inline QByteArray eof()
+{
+    return record(0x0A, {});
+}
 
 inline QByteArray cell(int row, int column, const QByteArray &attributes)
 {

@@ -8,7 +8,8 @@
 
 using namespace biff2bytes;
 
-namespace {
+namespace
+{
 // BOF 8, code page 6, format count 6, the 21 FORMAT records 367.
 constexpr int HeaderBytes = 387;
 } // namespace
@@ -63,9 +64,9 @@ TEST(Biff2Writer, LongTextIsCutAtACharacterBoundary)
     } cases[] = {
         {QString(300, QLatin1Char('x')), QByteArray(255, 'x')},
         {QString(255, QLatin1Char('x')), QByteArray(255, 'x')},
-        {han, hanGbk.left(254)},                                   // 256 bytes: one character out
-        {QStringLiteral("a") + han, "a" + hanGbk.left(254)},       // exactly 255 bytes
-        {QStringLiteral("ab") + han, "ab" + hanGbk.left(252)},     // 258 bytes
+        {han, hanGbk.left(254)},                               // 256 bytes: one character out
+        {QStringLiteral("a") + han, "a" + hanGbk.left(254)},   // exactly 255 bytes
+        {QStringLiteral("ab") + han, "ab" + hanGbk.left(252)}, // 258 bytes
     };
     for (const Case &c : cases) {
         QBuffer buf;
@@ -86,7 +87,8 @@ TEST(Biff2Writer, RefusesCellsOutsideTheSheetAndNoticesFailedWrites)
     EXPECT_EQ(buf.data().size(), HeaderBytes);
 
     // A device that takes 1000 bytes and then fails, like a full disk.
-    class FullDevice : public QIODevice {
+    class FullDevice : public QIODevice
+    {
     protected:
         qint64 readData(char *, qint64) override { return -1; }
         qint64 writeData(const char *, qint64 n) override

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 void expectRows(std::initializer_list<TextCase> rows)
 {
@@ -45,7 +46,7 @@ TEST(AmountInChineseCapitals, ZerosUnitsAndDecimals)
         {"100010000", "壹亿零壹万元整"},
         {"123456789.12", "壹亿贰仟叁佰肆拾伍万陆仟柒佰捌拾玖元壹角贰分"},
         {"1000000001", "壹拾亿零壹元整"},
-        {"007", "柒元整"},   // leading zeros are no places of their own
+        {"007", "柒元整"}, // leading zeros are no places of their own
         {" 12.5 ", "壹拾贰元伍角整"},
     });
 }
@@ -72,7 +73,7 @@ TEST(AmountInChineseCapitals, SignsAndOtherNumberForms)
         {"-12.5", "负壹拾贰元伍角整"},
         {"-0.05", "负元零伍分"},
         {"-0", "元整"},
-        {"1.005", "壹元整"},      // more decimals are rounded to cents, half to even on the double
+        {"1.005", "壹元整"},       // more decimals are rounded to cents, half to even on the double
         {"2.675", "贰元陆角柒分"}, // 2.675 is stored just below the half
         {"0.125", "元壹角贰分"},
         {"1e3", "壹仟元整"},
@@ -84,8 +85,8 @@ TEST(AmountInChineseCapitals, SignsAndOtherNumberForms)
 
 TEST(AmountInChineseCapitals, TextThatIsNoAmountIsRefused)
 {
-    for (const char *bad : {"abc", "12a", "1.2.3", "-", ".", "--5", "1,000", "¥5", "inf", "nan",
-                            "１２", "1e400"})
+    for (const char *bad :
+         {"abc", "12a", "1.2.3", "-", ".", "--5", "1,000", "¥5", "inf", "nan", "１２", "1e400"})
         EXPECT_THROW(AmountInChineseCapitals(QString::fromUtf8(bad)), AppError) << bad;
 }
 

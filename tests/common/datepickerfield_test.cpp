@@ -12,7 +12,8 @@
 #include <QToolButton>
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 // A window of line edits with these names, shown and active so focus moves as for a user.
 std::vector<QLineEdit *> showForm(QWidget &form, const std::vector<const char *> &names)
@@ -31,7 +32,8 @@ std::vector<QLineEdit *> showForm(QWidget &form, const std::vector<const char *>
 }
 
 // A few boxes of the main window, laid out as a tab would, with the fields attached.
-class DateFields : public ProgramTest {
+class DateFields : public ProgramTest
+{
 protected:
     DateFields()
     {
@@ -179,7 +181,7 @@ TEST_F(ProgramTest, OneBoxAttachedOnItsOwn)
 
     from->setFocus(Qt::TabFocusReason);
     DatePickerField *field = attachDatePicker(from, p.session, {.nextFocus = to});
-    ASSERT_TRUE(field->button()->isVisible()); // the box has the focus already
+    ASSERT_TRUE(field->button()->isVisible());                     // the box has the focus already
     EXPECT_LE(field->button()->geometry().right(), from->width()); // inside the box's right end
     p.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
     QTest::mouseClick(field->button(), Qt::LeftButton);
@@ -224,20 +226,22 @@ TEST_F(ProgramTest, EveryDateFieldOfEveryForm)
                                                {"BitBtn14", "Edit6", "Edit7"},
                                                {"BitBtn15", "Edit7", nullptr}};
     const Form forms[] = {
-        {"TFormmain", false, {{"BitBtn6", "Edit1", "Edit3"},     {"BitBtn37", "Edit37", "Edit33"},
-                              {"BitBtn71", "Edit73", "ComboBox6"}, {"BitBtn78", "Edit81", "Edit83"},
-                              {"BitBtn109", "Edit97", "Edit96"}, {"BitBtn108", "Edit96", "Edit94"},
-                              {"BitBtn18", "Edit14", "Edit15"},  {"BitBtn19", "Edit15", nullptr},
-                              {"BitBtn120", "Edit101", "Edit102"}, {"BitBtn121", "Edit102", nullptr},
-                              {"BitBtn24", "Edit19", "Edit20"},  {"BitBtn25", "Edit20", nullptr},
-                              {"BitBtn34", "Edit34", "Edit35"},  {"BitBtn35", "Edit35", nullptr},
-                              {"BitBtn49", "Edit55", "Edit56"},  {"BitBtn50", "Edit56", nullptr},
-                              {"BitBtn40", "Edit39", "Edit40"},  {"BitBtn41", "Edit40", nullptr},
-                              {"BitBtn54", "Edit60", "Edit61"},  {"BitBtn57", "Edit61", nullptr},
-                              {"BitBtn62", "Edit64", "Edit65"},  {"BitBtn63", "Edit65", nullptr},
-                              {"BitBtn87", "erq1", "erq2"},      {"BitBtn88", "erq2", "cbywy"},
-                              {"BitBtn75", "Edit76", "Edit77"},  {"BitBtn91", "Edit77", nullptr},
-                              {"BitBtn99", "Edit79", "Edit80"},  {"BitBtn100", "Edit80", nullptr}}},
+        {"TFormmain",
+         false,
+         {{"BitBtn6", "Edit1", "Edit3"},       {"BitBtn37", "Edit37", "Edit33"},
+          {"BitBtn71", "Edit73", "ComboBox6"}, {"BitBtn78", "Edit81", "Edit83"},
+          {"BitBtn109", "Edit97", "Edit96"},   {"BitBtn108", "Edit96", "Edit94"},
+          {"BitBtn18", "Edit14", "Edit15"},    {"BitBtn19", "Edit15", nullptr},
+          {"BitBtn120", "Edit101", "Edit102"}, {"BitBtn121", "Edit102", nullptr},
+          {"BitBtn24", "Edit19", "Edit20"},    {"BitBtn25", "Edit20", nullptr},
+          {"BitBtn34", "Edit34", "Edit35"},    {"BitBtn35", "Edit35", nullptr},
+          {"BitBtn49", "Edit55", "Edit56"},    {"BitBtn50", "Edit56", nullptr},
+          {"BitBtn40", "Edit39", "Edit40"},    {"BitBtn41", "Edit40", nullptr},
+          {"BitBtn54", "Edit60", "Edit61"},    {"BitBtn57", "Edit61", nullptr},
+          {"BitBtn62", "Edit64", "Edit65"},    {"BitBtn63", "Edit65", nullptr},
+          {"BitBtn87", "erq1", "erq2"},        {"BitBtn88", "erq2", "cbywy"},
+          {"BitBtn75", "Edit76", "Edit77"},    {"BitBtn91", "Edit77", nullptr},
+          {"BitBtn99", "Edit79", "Edit80"},    {"BitBtn100", "Edit80", nullptr}}},
         {"TFormcwskgl", false, reconciliation},
         {"TFormcwskgl_fk", false, reconciliation},
         {"TFormckpd", false, {{"BitBtn5", "Edit2", "Edit3"}, {"BitBtn6", "Edit3", nullptr}}},

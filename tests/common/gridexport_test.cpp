@@ -24,7 +24,8 @@
 
 using namespace biff2bytes;
 
-namespace {
+namespace
+{
 
 GridColumn column(const QString &field, const QString &title, bool hidden = false)
 {
@@ -78,8 +79,8 @@ QString unescapeOoxml(QString s)
 QMap<QString, SheetCell> sheetCells(const QString &xlsx, int *lastRow = nullptr)
 {
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx,
-                                          QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")});
     unzip.waitForFinished(60000);
     QXmlStreamReader xml(unzip.readAllStandardOutput());
     QMap<QString, SheetCell> cells;
@@ -106,15 +107,25 @@ QMap<QString, SheetCell> sheetCells(const QString &xlsx, int *lastRow = nullptr)
     return cells;
 }
 
-SheetCell text(const QString &t) { return {QStringLiteral("inlineStr"), t}; }
-SheetCell num(const QString &v) { return {QStringLiteral("n"), v}; }
+SheetCell text(const QString &t)
+{
+    return {QStringLiteral("inlineStr"), t};
+}
+SheetCell num(const QString &v)
+{
+    return {QStringLiteral("n"), v};
+}
 
 // GBK bytes written out in hex.
-QByteArray gbk(const char *hex) { return QByteArray::fromHex(hex); }
+QByteArray gbk(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
 
 const QString Tricky = QStringLiteral("a\"b'c\td\ne");
 
-class GridExportTest : public ProgramTest {
+class GridExportTest : public ProgramTest
+{
 protected:
     GridExportTest() : list(p.db, QStringLiteral("list")) {}
 
@@ -228,17 +239,17 @@ TEST_F(GridExportTest, HiddenColumnLeavesAGapInXlsButNotInTheWorkbook)
     ExportDBGridToXls(grid, p.prompter);
     ExportDBGridToExcel(grid, p.prompter);
 
-    const QByteArray expected =
-        header() + format("yyyy-mm-dd hh:mm:ss") + label(0, 0, gbk("b5a5cebb")) +
-        label(0, 2, gbk("d5aad2aa")) + label(1, 0, gbk("bcd7")) +
-        label(1, 2, Tricky.toLatin1()) + label(2, 0, "") + label(2, 2, "") +
-        label(3, 0, gbk("d6d0cec4")) + label(3, 2, "=1+2") + eof();
+    const QByteArray expected = header() + format("yyyy-mm-dd hh:mm:ss") +
+                                label(0, 0, gbk("b5a5cebb")) + label(0, 2, gbk("d5aad2aa")) +
+                                label(1, 0, gbk("bcd7")) + label(1, 2, Tricky.toLatin1()) +
+                                label(2, 0, "") + label(2, 2, "") + label(3, 0, gbk("d6d0cec4")) +
+                                label(3, 2, "=1+2") + eof();
     EXPECT_EQ(readFile(path(QStringLiteral("gap.xls"))).toHex(' '), expected.toHex(' '));
 
     const QMap<QString, SheetCell> cells = sheetCells(path(QStringLiteral("gap.xlsx")));
-    const QMap<QString, SheetCell> want = {
-        {"A1", text("单位")}, {"B1", text("摘要")}, {"A2", text("甲")}, {"B2", text(Tricky)},
-        {"A4", text("中文")}, {"B4", text("=1+2")}};
+    const QMap<QString, SheetCell> want = {{"A1", text("单位")}, {"B1", text("摘要")},
+                                           {"A2", text("甲")},   {"B2", text(Tricky)},
+                                           {"A4", text("中文")}, {"B4", text("=1+2")}};
     EXPECT_EQ(cells, want); // empty texts leave empty cells
 }
 
@@ -256,13 +267,13 @@ TEST_F(GridExportTest, WorkbookPlacesCellsFromRowOneColumnOne)
     const QMap<QString, SheetCell> cells = sheetCells(path(QStringLiteral("book.xlsx")), &lastRow);
     EXPECT_EQ(lastRow, 4);
     const QMap<QString, SheetCell> want = {
-        {"A1", text("编号")},   {"B1", text("单位")},   {"C1", text("金额")},
-        {"D1", text("日期")},   {"E1", text("摘要")},   {"F1", text("非零")},
-        {"A2", num("1")},       {"B2", text("甲")},     {"C2", num("12.5")},
-        {"D2", num("45662")},   {"E2", text(Tricky)},   {"F2", num("12.5")},
-        {"A3", num("2")},       {"C3", num("0")},       {"D3", num("45662.39583333334")},
-        {"A4", num("70000")},   {"B4", text("中文")},   {"C4", num("-3")},
-        {"E4", text("=1+2")},   {"F4", num("-3")}};
+        {"A1", text("编号")}, {"B1", text("单位")}, {"C1", text("金额")},
+        {"D1", text("日期")}, {"E1", text("摘要")}, {"F1", text("非零")},
+        {"A2", num("1")},     {"B2", text("甲")},   {"C2", num("12.5")},
+        {"D2", num("45662")}, {"E2", text(Tricky)}, {"F2", num("12.5")},
+        {"A3", num("2")},     {"C3", num("0")},     {"D3", num("45662.39583333334")},
+        {"A4", num("70000")}, {"B4", text("中文")}, {"C4", num("-3")},
+        {"E4", text("=1+2")}, {"F4", num("-3")}};
     EXPECT_EQ(cells, want);
 }
 
@@ -297,14 +308,14 @@ TEST_F(GridExportTest, SerialNumbersAreLeftOutAndNullsTakeTheirColumnsEmptyValue
     const QByteArray expected =
         header() + format("yyyy-mm-dd hh:mm:ss") + label(0, 0, gbk("c8d5c6da")) +
         label(0, 1, gbk("cafdc1bf")) + label(0, 3, gbk("bdf0b6ee")) + label(0, 4, "n") +
-        label(0, 5, gbk("cede")) + label(1, 0, "2025-01-05") + number(1, 1, 2) +
-        number(1, 3, 3) + integer(1, 4, 1) + label(1, 5, "") + label(2, 0, gbk("d0a1bcc6")) +
-        number(2, 1, 0) + number(2, 3, 3) + integer(2, 4, 0) + label(2, 5, "") + eof();
+        label(0, 5, gbk("cede")) + label(1, 0, "2025-01-05") + number(1, 1, 2) + number(1, 3, 3) +
+        integer(1, 4, 1) + label(1, 5, "") + label(2, 0, gbk("d0a1bcc6")) + number(2, 1, 0) +
+        number(2, 3, 3) + integer(2, 4, 0) + label(2, 5, "") + eof();
     EXPECT_EQ(readFile(path(QStringLiteral("s.xls"))).toHex(' '), expected.toHex(' '));
 
     const QMap<QString, SheetCell> want = {
-        {"A1", text("日期")}, {"B1", text("数量")}, {"C1", text("金额")}, {"D1", text("n")},
-        {"E1", text("无")},   {"A2", text("2025-01-05")}, {"B2", num("2")}, {"C2", num("3")},
+        {"A1", text("日期")}, {"B1", text("数量")},       {"C1", text("金额")}, {"D1", text("n")},
+        {"E1", text("无")},   {"A2", text("2025-01-05")}, {"B2", num("2")},     {"C2", num("3")},
         {"D2", num("1")},     {"A3", text("小计")},       {"C3", num("3")}};
     EXPECT_EQ(sheetCells(path(QStringLiteral("s.xlsx"))), want);
 }
@@ -418,7 +429,8 @@ TEST_F(GridExportTest, EmptyOrClosedListAndCancelledChooserDoNothing)
 }
 
 // Writes fail once a file grows past a limit, as on a full disk.
-class FileSizeLimit {
+class FileSizeLimit
+{
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {

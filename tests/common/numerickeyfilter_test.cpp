@@ -22,7 +22,8 @@ TEST(FilterNumericKey, KeepsOnlyTheCharactersOfANumber)
     }
 }
 
-class NumericBox : public ::testing::Test {
+class NumericBox : public ::testing::Test
+{
 protected:
     NumericBox() { NumericKeyFilter::install(&box); }
     QLineEdit box;

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 void expectRows(std::initializer_list<TextCase> rows)
 {
@@ -50,7 +51,9 @@ TEST(PinyinInitials, AsciiCharactersKeptOrDropped)
     expectRows({
         {"!\"#$%&()*+-.:<>?@[]^", "!\"#$%&()*+-.:<>?@[]^"},
         {" '/,;=\\_`{|}~", ""},
-        {"a\tb\nc\x01\x7f" "d", "abcd"},
+        {"a\tb\nc\x01\x7f"
+         "d",
+         "abcd"},
         {"Zinc 25mg/ml", "Zinc25mgml"},
     });
 }
@@ -59,11 +62,11 @@ TEST(PinyinInitials, SymbolRowsOfGbk)
 {
     expectRows({
         {"ＡＢｃ（１）［２］", "ABc(1)[2]"}, // full-width letters keep their case
-        {"，。！＠＄", ""},                 // other full-width characters
-        {"①⑩⒛⑴ⅰⅫ㈩", "1121111"},          // numbered symbols give their first digit
-        {"αβθΩ", "abto"},                  // Greek letters
-        {"、《》【】※→", ""},              // punctuation and symbols without a reading
-        {"é", ""},                         // pinyin letters of row A8
+        {"，。！＠＄", ""},                  // other full-width characters
+        {"①⑩⒛⑴ⅰⅫ㈩", "1121111"},             // numbered symbols give their first digit
+        {"αβθΩ", "abto"},                    // Greek letters
+        {"、《》【】※→", ""},                // punctuation and symbols without a reading
+        {"é", ""},                           // pinyin letters of row A8
     });
 }
 
@@ -75,8 +78,8 @@ TEST(PinyinInitials, CharactersWithoutGbkCodeAreDropped)
         {"𠮷野家", "yj"},
         {"한국", ""},
         {"€5", "5"},
-        {"桛", ""},       // in GBK, but without any reading
-        {"瓩兡", "qb"},   // joined readings of the unit characters
+        {"桛", ""},     // in GBK, but without any reading
+        {"瓩兡", "qb"}, // joined readings of the unit characters
     });
     EXPECT_EQ(PinyinInitials(QString(QChar(0xF92C))), "l"); // compatibility form of 郎
     // Lone surrogates are no characters.
@@ -90,13 +93,19 @@ TEST(PinyinInitials, RawGbkBytes)
         QByteArray gbk;
         const char *initials;
     } rows[] = {
-        {"A\xD2", "A"},           // a lead byte at the end
-        {"\xD2\x31" "B", "B"},    // a lead byte before a byte below 0x40 takes it along
-        {"\x80" "C", "C"},        // 0x80 is a one-byte character of its own
+        {"A\xD2", "A"}, // a lead byte at the end
+        {"\xD2\x31"
+         "B",
+         "B"}, // a lead byte before a byte below 0x40 takes it along
+        {"\x80"
+         "C",
+         "C"}, // 0x80 is a one-byte character of its own
         {"\xD2\xA9\xC6\xB7", "yp"},
         {"\xA2\xFD\xA2\xA0", ""}, // unnumbered places of row A2
         {"\xA6\xB9\xA6\xD9", ""}, // outside the Greek letters
-        {"\xFF\xFF" "D", "D"},
+        {"\xFF\xFF"
+         "D",
+         "D"},
     };
     for (const Bytes &r : rows)
         EXPECT_EQ(PinyinInitialsOfGbk(r.gbk), QString::fromLatin1(r.initials))

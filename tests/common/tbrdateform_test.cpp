@@ -10,7 +10,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 QString shown(TBrDateForm &f)
 {
@@ -32,8 +33,8 @@ TEST(TBrDateForm, OpensOnTodayWithItsCaptions)
     EXPECT_EQ(f.GetPickedDate(), QDate(2025, 1, 5));
     EXPECT_EQ(shown(f), "2025-1-5");
     const std::pair<const char *, const char *> captions[] = {
-        {"prioryear", "上年&P"}, {"nextyear", "下年&N"}, {"PrevMonthBtn", "上月&S"},
-        {"NextMonthBtn", "下月&X"}, {"OKBtn", "确定&Y"}, {"cancelBtn", "关闭&C "}};
+        {"prioryear", "上年&P"},    {"nextyear", "下年&N"}, {"PrevMonthBtn", "上月&S"},
+        {"NextMonthBtn", "下月&X"}, {"OKBtn", "确定&Y"},    {"cancelBtn", "关闭&C "}};
     for (auto [name, caption] : captions)
         EXPECT_EQ(f.findChild<QAbstractButton *>(name)->text(), caption) << name;
     // The year and month buttons are speed buttons: clicked, never tabbed to.
@@ -70,7 +71,8 @@ TEST(TBrDateForm, YearAndMonthButtons)
     }
 }
 
-class ShownDateForm : public ::testing::Test {
+class ShownDateForm : public ::testing::Test
+{
 protected:
     ShownDateForm() : f(QDate(2025, 1, 5))
     {

@@ -46,7 +46,8 @@ TEST_F(ProgramTest, WorkingSequenceIsRaisedByTheFirstWriteNotByTheOpen)
 
 TEST_F(ProgramTest, DatasetReadsTypedValuesAndNulls)
 {
-    p.sql("insert into x_cwmxb(khmc,sl,je,drq) values('甲',5.0,0.30000000000000004,'2025-01-05 00:00:00')");
+    p.sql("insert into x_cwmxb(khmc,sl,je,drq) values('甲',5.0,0.30000000000000004,'2025-01-05 "
+          "00:00:00')");
     Dataset &q = p.dm->qcx;
     q.sql({"select * from x_cwmxb", "order by iid"});
     q.open();
@@ -114,16 +115,15 @@ TEST(Values, TextConversions)
     EXPECT_EQ(generalFormat(-12.5), "-12.5");
     EXPECT_EQ(generalFormat(123456789012.25), "123456789012.25");
     // Never an exponent, whatever the size.
-    const std::pair<double, const char *> plain[] = {
-        {123456789012345678.0, "123456789012346000"},
-        {-1e15, "-1000000000000000"},
-        {999999999999999.0, "999999999999999"},
-        {1e20, "100000000000000000000"},
-        {0.00001, "0.00001"},
-        {0.0000001234, "0.0000001234"},
-        {-0.0000001234, "-0.0000001234"},
-        {0.1 + 0.2 - 0.3, "0"},
-        {-(0.1 + 0.2 - 0.3), "0"}};
+    const std::pair<double, const char *> plain[] = {{123456789012345678.0, "123456789012346000"},
+                                                     {-1e15, "-1000000000000000"},
+                                                     {999999999999999.0, "999999999999999"},
+                                                     {1e20, "100000000000000000000"},
+                                                     {0.00001, "0.00001"},
+                                                     {0.0000001234, "0.0000001234"},
+                                                     {-0.0000001234, "-0.0000001234"},
+                                                     {0.1 + 0.2 - 0.3, "0"},
+                                                     {-(0.1 + 0.2 - 0.3), "0"}};
     for (auto [value, text] : plain)
         EXPECT_EQ(generalFormat(value), text) << text;
     EXPECT_DOUBLE_EQ(floatFromText(" 12.5 "), 12.5);
@@ -136,8 +136,8 @@ TEST(Values, TextConversions)
 
 TEST_F(ProgramTest, PinyinCollationAgreesWithTheSortKeyOnMixedText)
 {
-    const QStringList names = {"阿莫西林", "Amoxil", "amoxil 2", "€", "𠀀药", "艾司唑仑", "", "1号",
-                               "布洛芬", "BLF", "昂丹司琼", "䶮", "z"};
+    const QStringList names = {"阿莫西林", "Amoxil", "amoxil 2", "€",        "𠀀药", "艾司唑仑", "",
+                               "1号",      "布洛芬", "BLF",      "昂丹司琼", "䶮",   "z"};
     Dataset &q = p.dm->qin;
     for (const QString &n : names) {
         q.sql({"insert into x_cytjb(cytj) values(:c)"});
@@ -151,8 +151,11 @@ TEST_F(ProgramTest, PinyinCollationAgreesWithTheSortKeyOnMixedText)
     for (r.first(); !r.eof(); r.next())
         got << r.field("cytj").asString();
     QStringList want = names;
-    std::stable_sort(want.begin(), want.end(),
-                     [](const QString &a, const QString &b) { return gbkSortKey(a) < gbkSortKey(b); });
+    std::stable_sort(want.begin(), want.end(), [](const QString &a, const QString &b) {
+        return gbkSortKey(a) < gbkSortKey(b);
+    });
     EXPECT_EQ(got, want);
-    EXPECT_EQ(toGbk("阿a€"), QByteArray("\xb0\xa2" "a" "\x80"));
+    EXPECT_EQ(toGbk("阿a€"), QByteArray("\xb0\xa2"
+                                        "a"
+                                        "\x80"));
 }

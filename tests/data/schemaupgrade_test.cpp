@@ -1,5 +1,5 @@
-#include "data/schemaupgrade.h"
 #include "data/gbk.h"
+#include "data/schemaupgrade.h"
 #include "fixture.h"
 
 #include <QFile>
@@ -20,12 +20,13 @@ protected:
     void makeVersion0File()
     {
         makeDatabaseFromFixture(file, "schema-version0.sql");
-        sqlOnFile(file, "insert into x_spmcb(spmc,xhgg,ph,jhdj) values('阿莫西林','0.25g','B1',8);"
-                    "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('阿莫西林','0.25g','B1',10,80);"
-                    "insert into x_djmxb(iid,djh,spmc,xhgg,ph,sl) "
-                    "values(7,'RK1','阿莫西林','0.25g','B1',10);"
-                    "insert into x_djhzb(djh,zje) values('RK1',80);"
-                    "insert into x_hkb(qkdh,hkje) values('RK1',30);");
+        sqlOnFile(file,
+                  "insert into x_spmcb(spmc,xhgg,ph,jhdj) values('阿莫西林','0.25g','B1',8);"
+                  "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('阿莫西林','0.25g','B1',10,80);"
+                  "insert into x_djmxb(iid,djh,spmc,xhgg,ph,sl) "
+                  "values(7,'RK1','阿莫西林','0.25g','B1',10);"
+                  "insert into x_djhzb(djh,zje) values('RK1',80);"
+                  "insert into x_hkb(qkdh,hkje) values('RK1',30);");
     }
 };
 

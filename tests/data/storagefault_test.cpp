@@ -85,7 +85,12 @@ private:
         [](sqlite3_file *f) { return real(f)->pMethods->xSectorSize(real(f)); },
         [](sqlite3_file *f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
         // Version 1 of the methods: no shared memory, no memory mapping.
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
 
     sqlite3_vfs *base_ = nullptr;

@@ -124,8 +124,7 @@ inline void openWorkingLines(TestProgram &p)
     p.dm->qsplsb.open();
 }
 
-template <class T>
-T *child(QWidget &w, const char *name)
+template <class T> T *child(QWidget &w, const char *name)
 {
     T *c = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;

@@ -3,7 +3,8 @@
 #include "documentlines.h"
 #include "domain/documents/posting.h"
 
-namespace {
+namespace
+{
 
 DocumentHeader salesHeader()
 {
@@ -43,7 +44,8 @@ DocLine purchaseLine()
     return l;
 }
 
-class PostingTest : public ProgramTest {
+class PostingTest : public ProgramTest
+{
 protected:
     QString header(const QString &djh, const QString &columns)
     {
@@ -53,7 +55,8 @@ protected:
     QString savedLines(const QString &djh)
     {
         return p.scalar("select group_concat(iid || ':' || sl, ',') from (select iid, sl from "
-                        "x_djmxb where djh='" + djh + "' order by iid)");
+                        "x_djmxb where djh='" +
+                        djh + "' order by iid)");
     }
     // Reopens a saved document into the working table, as the tabs do.
     void reopen(const QString &djh)
@@ -105,9 +108,10 @@ TEST_F(PostingTest, SalesSaveMovesStockAtThePurchasePriceAndWritesLinesAndHeader
                        "from x_djmxb"),
               "出库单张三李四华东医院021-1上海2025-01-05 00:00:00SG1|"
               "出库单张三李四华东医院021-1上海2025-01-05 00:00:00SG1");
-    EXPECT_EQ(header("XS250105000001", "khmc||'/'||khzjh||'/'||khdh||'/'||khdz||'/'||drq||'/'||"
-                                       "jsr||'/'||zsl||'/'||zje||'/'||ylk||'/'||ywy||'/'||djlx||'/'||"
-                                       "bz||'/'||yfkje||'/'||wfkje||'/'||sgdh"),
+    EXPECT_EQ(header("XS250105000001",
+                     "khmc||'/'||khzjh||'/'||khdh||'/'||khdz||'/'||drq||'/'||"
+                     "jsr||'/'||zsl||'/'||zje||'/'||ylk||'/'||ywy||'/'||djlx||'/'||"
+                     "bz||'/'||yfkje||'/'||wfkje||'/'||sgdh"),
               "华东医院/hdyy/021-1/上海/2025-01-05 00:00:00/张三/5.0/53.0/阴凉/李四/出库单/加急/"
               "13.5/39.5/SG1");
     EXPECT_EQ(p.settings->lastBiller, "张三");
@@ -285,8 +289,11 @@ TEST_F(PostingTest, DeletesTakeBackBySideAndKindOfTheFirstSavedLine)
         bool sales;
         const char *kind;
         const char *stock; // after the delete of a saved line of 5
-    } cases[] = {{true, "出库单", "100"}, {true, "入库单", "90"}, {true, "其他", "95"},
-                 {false, "入库单", "90"}, {false, "出库单", "90"}};
+    } cases[] = {{true, "出库单", "100"},
+                 {true, "入库单", "90"},
+                 {true, "其他", "95"},
+                 {false, "入库单", "90"},
+                 {false, "出库单", "90"}};
     for (const auto &c : cases) {
         TestProgram t;
         DocLine l;

@@ -187,9 +187,9 @@ TEST_F(PrintedLayoutTest, LongPartyNameShrinksToItsBoxAndNeverRunsIntoTheNext)
         PreviewDocument(p.session, doc);
         ASSERT_FALSE(shown.pages.isEmpty());
         const QList<ReportObject> &objects = shown.pages.first().objects;
-        const auto partyBox = std::find_if(objects.begin(), objects.end(), [](const ReportObject &o) {
-            return o.text.startsWith("购买单位：");
-        });
+        const auto partyBox =
+            std::find_if(objects.begin(), objects.end(),
+                         [](const ReportObject &o) { return o.text.startsWith("购买单位："); });
         ASSERT_NE(partyBox, objects.end());
         EXPECT_EQ(partyBox->text, "购买单位：" + party); // the page keeps the whole text
         const double size = printedlayout::printedPointSize(*partyBox);

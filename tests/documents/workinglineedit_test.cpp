@@ -7,7 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace {
+namespace
+{
 
 LineEditHeader salesBoxes()
 {
@@ -33,9 +34,13 @@ LineEditHeader purchaseBoxes()
     return h;
 }
 
-QLineEdit *edit(QDialog &d, const char *name) { return child<QLineEdit>(d, name); }
+QLineEdit *edit(QDialog &d, const char *name)
+{
+    return child<QLineEdit>(d, name);
+}
 
-class LineEditTest : public ProgramTest {
+class LineEditTest : public ProgramTest
+{
 protected:
     // Three working lines; the grid's cursor on the second, which the sales grid click recorded.
     void SetUp() override
@@ -79,8 +84,8 @@ TEST_F(LineEditTest, EditsEveryFieldOfAnUnsavedLineAndRewritesItsHeader)
         EXPECT_EQ(edit(d, "Edit5")->text(), "2");
         EXPECT_EQ(edit(d, "Edit6")->text(), "20");
         EXPECT_EQ(child<QComboBox>(d, "ComboBox6")->currentText(), "国药准字1");
-        for (const char *box : {"Edit1", "Edit2", "Edit3", "Edit7", "Edit8", "Edit9", "Edit10",
-                                "Edit11"})
+        for (const char *box :
+             {"Edit1", "Edit2", "Edit3", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"})
             EXPECT_FALSE(edit(d, box)->isReadOnly()) << box;
         EXPECT_TRUE(child<QComboBox>(d, "ComboBox6")->isEnabled());
         EXPECT_FALSE(child<QPushButton>(d, "BitBtn1")->isHidden());
@@ -117,8 +122,8 @@ TEST_F(LineEditTest, ASavedDocumentOffersOnlyPriceQuantityAndAmount)
 {
     addLine(p, DocLine{}, "x_djmxb");
     p.prompter.dialogs.push_back([&](QDialog &d) {
-        for (const char *box : {"Edit1", "Edit2", "Edit3", "Edit7", "Edit8", "Edit9", "Edit10",
-                                "Edit11"})
+        for (const char *box :
+             {"Edit1", "Edit2", "Edit3", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"})
             EXPECT_TRUE(edit(d, box)->isReadOnly()) << box;
         for (const char *box : {"Edit4", "Edit5", "Edit6"})
             EXPECT_FALSE(edit(d, box)->isReadOnly()) << box;

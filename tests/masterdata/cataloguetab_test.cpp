@@ -8,10 +8,12 @@
 #include <QFocusEvent>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 // The tab with the four entry-tab drop-down lists it refills.
-class CatalogueTabTest : public ProgramTest {
+class CatalogueTabTest : public ProgramTest
+{
 protected:
     CatalogueTabTest()
     {
@@ -72,7 +74,8 @@ TEST_F(CatalogueTabTest, ManufacturerSaveChecksNameAndKeepsAnExistingRow)
     ui.Edit45->setText("华北制药");
     ui.Edit50->setText("other");
     click(ui.BitBtn43);
-    EXPECT_EQ(p.scalar("select group_concat(pyzjh) from (select pyzjh from x_sccjb order by iid)"), "hbzy");
+    EXPECT_EQ(p.scalar("select group_concat(pyzjh) from (select pyzjh from x_sccjb order by iid)"),
+              "hbzy");
     EXPECT_EQ(p.prompter.messages().size(), 1);
     EXPECT_TRUE(ui.Edit45->text().isEmpty());
     EXPECT_TRUE(ui.Edit50->text().isEmpty());
@@ -99,7 +102,8 @@ TEST_F(CatalogueTabTest, ManufacturerDeleteRemovesTheCurrentRow)
     p.dm->qcj.setRecNo(1);
     click(ui.BitBtn44);
     EXPECT_EQ(list(p.dm->qcj, "sccj"), (QStringList{"甲厂", "丙厂"}));
-    EXPECT_EQ(p.scalar("select group_concat(sccj) from (select sccj from x_sccjb order by iid)"), "甲厂,丙厂");
+    EXPECT_EQ(p.scalar("select group_concat(sccj) from (select sccj from x_sccjb order by iid)"),
+              "甲厂,丙厂");
     EXPECT_TRUE(p.prompter.records.empty());
 }
 

@@ -1,7 +1,7 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
-#include "masterdatatabtest.h"
 #include "data/inifile.h"
+#include "masterdatatabtest.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
 

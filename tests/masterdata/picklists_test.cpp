@@ -12,7 +12,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 struct Batch {
     QString spmc, xhgg, ph, yxrq, pzwj, sccj, scrq;
@@ -114,8 +115,7 @@ QStringList column(const Dataset &q, const QString &field)
     return out;
 }
 
-template <class T>
-T *child(QDialog &d, const char *name)
+template <class T> T *child(QDialog &d, const char *name)
 {
     T *w = d.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
@@ -127,7 +127,8 @@ void click(QDialog &d, const char *button)
     QTest::mouseClick(child<QPushButton>(d, button), Qt::LeftButton);
 }
 
-class PickListTest : public ProgramTest {
+class PickListTest : public ProgramTest
+{
 protected:
     int dialogsShown() const
     {
@@ -142,7 +143,8 @@ protected:
 
 TEST_F(PickListTest, GoodsSearchJoinsStockOnAllSevenBatchKeyColumns)
 {
-    const Batch a{"阿莫西林", "0.25g", "B1", "2026-01", "国药准字1", "华北制药", "2024-01", 30, "amxl"};
+    const Batch a{"阿莫西林", "0.25g",   "B1", "2026-01", "国药准字1",
+                  "华北制药", "2024-01", 30,   "amxl"};
     Batch b = a;
     b.scrq = "2024-02"; // differs only in the production date: a batch of its own
     b.sl = 7;
@@ -168,9 +170,8 @@ TEST_F(PickListTest, GoodsSearchJoinsStockOnAllSevenBatchKeyColumns)
         click(d, "BitBtn1");
         return d.result();
     });
-    const PickOutcome o = pickGoods(p.session, nullptr, [&](const Dataset &ds) {
-        copiedScrq = ds.field("scrq").asString();
-    });
+    const PickOutcome o = pickGoods(
+        p.session, nullptr, [&](const Dataset &ds) { copiedScrq = ds.field("scrq").asString(); });
     EXPECT_EQ(o, PickOutcome::Chosen);
     EXPECT_EQ(seen, (QStringList{"2024-01,2024-02", "30,7"}));
     EXPECT_EQ(copiedScrq, "2024-02");
@@ -370,12 +371,15 @@ TEST_F(PickListTest, GoodsDeleteAsksThenRemovesGoodsAndStockTogether)
         return 0;
     });
     pickGoods(p.session, nullptr, [](const Dataset &) {});
-    EXPECT_EQ(p.prompter.questions(),
-              QStringList(2, "您确定要删除你选择的这条记录吗？"));
+    EXPECT_EQ(p.prompter.questions(), QStringList(2, "您确定要删除你选择的这条记录吗？"));
     EXPECT_EQ(p.prompter.records[1].kind, "question");
     EXPECT_EQ(p.prompter.records[1].caption, "询问");
-    EXPECT_EQ(p.scalar("select group_concat(scrq) from (select scrq from x_spmcb where spmc='阿莫西林' order by iid)"), "2024-01");
-    EXPECT_EQ(p.scalar("select group_concat(scrq) from (select scrq from x_jxcb where spmc='阿莫西林' order by iid)"), "2024-01");
+    EXPECT_EQ(p.scalar("select group_concat(scrq) from (select scrq from x_spmcb where "
+                       "spmc='阿莫西林' order by iid)"),
+              "2024-01");
+    EXPECT_EQ(p.scalar("select group_concat(scrq) from (select scrq from x_jxcb where "
+                       "spmc='阿莫西林' order by iid)"),
+              "2024-01");
     EXPECT_EQ(left, QStringList{"2024-01"}); // the same search again
     EXPECT_EQ(p.count("x_spmcb"), 2);
 }
@@ -384,7 +388,8 @@ TEST_F(PickListTest, GoodsDeleteThatFailsPartWayLeavesBothRows)
 {
     addBatch(p, {"阿莫西林", "0.25g", "B1", "2026-01", "Z1", "华北", "2024-01", 30});
     addBatch(p, {"阿莫西林", "0.5g", "B2", "2026-01", "Z1", "华北", "2024-01", 30});
-    p.sql("create trigger keep_goods before delete on x_spmcb begin select raise(abort, 'locked'); end");
+    p.sql("create trigger keep_goods before delete on x_spmcb begin select raise(abort, 'locked'); "
+          "end");
     goodsLookup(p, "阿莫");
     p.prompter.answers = {true};
     p.prompter.dialogs.push_back([&](QDialog &d) {
@@ -432,7 +437,8 @@ TEST_F(PickListTest, DeletesOnAnEmptyListDoNothing)
         return 0;
     });
     pickPhrase(p.session, nullptr, [](const Dataset &) {});
-    EXPECT_EQ(p.scalar("select group_concat(zymc) from (select zymc from x_zyb order by iid)"), "运费,其他");
+    EXPECT_EQ(p.scalar("select group_concat(zymc) from (select zymc from x_zyb order by iid)"),
+              "运费,其他");
     EXPECT_TRUE(p.prompter.errors().isEmpty());
     EXPECT_TRUE(p.prompter.questions().isEmpty());
 }
@@ -450,9 +456,11 @@ TEST_F(PickListTest, PhraseEditedInTheGridIsWrittenBack)
         click(d, "BitBtn1");
         return d.result();
     });
-    pickPhrase(p.session, nullptr, [&](const Dataset &ds) { copied = ds.field("zymc").asString(); });
+    pickPhrase(p.session, nullptr,
+               [&](const Dataset &ds) { copied = ds.field("zymc").asString(); });
     EXPECT_EQ(copied, "货款收回");
-    EXPECT_EQ(p.scalar("select group_concat(zymc) from (select zymc from x_zyb order by iid)"), "货款收回,运费");
+    EXPECT_EQ(p.scalar("select group_concat(zymc) from (select zymc from x_zyb order by iid)"),
+              "货款收回,运费");
 }
 
 TEST_F(PickListTest, SortRadioOrdersTheNextSearch)
@@ -476,8 +484,8 @@ TEST_F(PickListTest, SortRadioOrdersTheNextSearch)
         return 0;
     });
     pickGoods(p.session, nullptr, [](const Dataset &) {});
-    EXPECT_EQ(orders, (QStringList{"丙药,甲药,乙药", "丙药,甲药,乙药",
-                                   "2026-01,2026-02,2026-03", "P1,P2,P3"}));
+    EXPECT_EQ(orders, (QStringList{"丙药,甲药,乙药", "丙药,甲药,乙药", "2026-01,2026-02,2026-03",
+                                   "P1,P2,P3"}));
 }
 
 TEST_F(PickListTest, ManufacturerAndStockRowSearchesArePrefixMatches)
@@ -528,19 +536,42 @@ TEST_F(PickListTest, DialogsShowTheirCaptionsColumnsAndButtons)
     };
     Session &s = p.session;
     const Design designs[] = {
-        {[&] { return std::make_unique<TFormdckhxx>(s, nullptr); }, "查询信息窗体", "确定", "取消",
-         {"序号", "购买单位/供应商", "电话", "单位", "拼音助记符"}, true, true},
-        {[&] { return std::make_unique<TFormdcspxx>(s, nullptr); }, "商品信息", "确定", "取消",
+        {[&] { return std::make_unique<TFormdckhxx>(s, nullptr); },
+         "查询信息窗体",
+         "确定",
+         "取消",
+         {"序号", "购买单位/供应商", "电话", "单位", "拼音助记符"},
+         true,
+         true},
+        {[&] { return std::make_unique<TFormdcspxx>(s, nullptr); },
+         "商品信息",
+         "确定",
+         "取消",
          {"序号", "商品名称", "型号规格", "单位", "进货单价", "销售单价", "库存数量", "生产批号",
           "注册证号", "有效日期", "生产厂家", "生产日期", "生产许可证号", "拼音助记符"},
-         true, true},
-        {[&] { return std::make_unique<TFormdckcxx>(s, nullptr); }, "商品信息", "确定", "取消",
+         true,
+         true},
+        {[&] { return std::make_unique<TFormdckcxx>(s, nullptr); },
+         "商品信息",
+         "确定",
+         "取消",
          {"商品名称", "型号规格", "单位", "库存数量", "拼音助记符", "批号", "有效日期", "批准文号"},
-         true, false},
-        {[&] { return std::make_unique<TFormdccj>(s, nullptr); }, "厂家信息", "确定", "取消",
-         {"生产厂家", "拼音助记符"}, true, true},
-        {[&] { return std::make_unique<TFormdczyxx>(s, nullptr); }, "摘要信息查询", "选择", "返回",
-         {"摘要名称"}, false, false},
+         true,
+         false},
+        {[&] { return std::make_unique<TFormdccj>(s, nullptr); },
+         "厂家信息",
+         "确定",
+         "取消",
+         {"生产厂家", "拼音助记符"},
+         true,
+         true},
+        {[&] { return std::make_unique<TFormdczyxx>(s, nullptr); },
+         "摘要信息查询",
+         "选择",
+         "返回",
+         {"摘要名称"},
+         false,
+         false},
     };
     for (const Design &want : designs) {
         std::unique_ptr<PickDialog> d = want.make();

@@ -8,9 +8,11 @@
 #include <QWheelEvent>
 #include <sqlite3.h>
 
-namespace {
+namespace
+{
 
-class DataGridTest : public ProgramTest {
+class DataGridTest : public ProgramTest
+{
 protected:
     DataGridTest()
     {
@@ -133,10 +135,12 @@ TEST_F(DataGridTest, WheelMovesOneRowWhileFocused)
     EXPECT_EQ(q.recNo(), 1);
 }
 
-namespace {
+namespace
+{
 
 // A list longer than what open() reads at once: 5 000 rows of x_cytjb, "c1" .. "c5000".
-class LongListTest : public ProgramTest {
+class LongListTest : public ProgramTest
+{
 protected:
     LongListTest()
     {

@@ -463,12 +463,12 @@ TEST(ReportText, LongTextsShrinkToTheirBoxDownToALegibleSizeThenAreCutAtACharact
         bool smaller, whole;
         int lines;
     } cases[] = {
-        {26.6, 6, 8, false, "华北制药", false, true, 1},  // fits as it is
+        {26.6, 6, 8, false, "华北制药", false, true, 1}, // fits as it is
         {24.5, 6, 8, false, "XS261212000002", false, true, 1},
-        {26.6, 6, 8, true, maker, true, true, 2},         // two lines, a little smaller
-        {26.6, 6, 8, false, maker, true, false, 1},       // one line only: cut at 6 points
+        {26.6, 6, 8, true, maker, true, true, 2},   // two lines, a little smaller
+        {26.6, 6, 8, false, maker, true, false, 1}, // one line only: cut at 6 points
         {26.6, 6, 8, true, maker.repeated(3), true, false, 2},
-        {15, 7, 5, false, maker, false, false, 1},        // already below the minimum: cut
+        {15, 7, 5, false, maker, false, false, 1}, // already below the minimum: cut
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -617,7 +617,9 @@ TEST_F(ReportBuffersTest, DesignerCanvasMovesAndResizesByMouse)
         QTest::mouseMove(view->viewport(), at + by);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at + by);
     };
-    const auto object = [&] { return designer.reportTemplate().band(Kind::PageHeader)->objects[1]; };
+    const auto object = [&] {
+        return designer.reportTemplate().band(Kind::PageHeader)->objects[1];
+    };
     const ReportObject before = object();
     ASSERT_TRUE(itemOf(1));
     const QPointF placed = itemOf(1)->pos();

@@ -10,9 +10,11 @@
 
 using namespace stocktest;
 
-namespace {
+namespace
+{
 
-class ProfitTest : public MainWindowTest {
+class ProfitTest : public MainWindowTest
+{
 protected:
     Ui::ProfitTab &tab = *main.TabSheet8->ui;
     Dataset &qllcx = p.dm->qllcx;
@@ -21,21 +23,69 @@ protected:
     {
         p.session.CurrentOperatorCode = "005";
         // Two specifications and two units of one name are separate profit rows.
-        addLine(p, {.khmc = "客户甲", .spmc = "阿莫西林", .xhgg = "0.25g", .sl = 3, .dj = 10.4,
-                    .jhdj = 7.1, .drq = QDate(2025, 1, 5), .ywy = "张三", .spzjh = "amxl"});
-        addLine(p, {.khmc = "客户乙", .spmc = "阿莫西林", .xhgg = "0.25g", .sl = 1, .dj = 11,
-                    .jhdj = 7.1, .drq = QDate(2024, 12, 6), .ywy = "李四", .spzjh = "amxl"});
-        addLine(p, {.khmc = "客户甲", .spmc = "阿莫西林", .xhgg = "0.5g", .sl = 2, .dj = 20,
-                    .jhdj = 15, .drq = QDate(2025, 1, 1), .ywy = "张三", .spzjh = "amxl"});
-        addLine(p, {.khmc = "客户甲", .spmc = "阿莫西林", .xhgg = "0.5g", .dw = "瓶", .sl = 1,
-                    .dj = 20, .jhdj = 15, .drq = QDate(2025, 1, 2), .ywy = "张三",
+        addLine(p, {.khmc = "客户甲",
+                    .spmc = "阿莫西林",
+                    .xhgg = "0.25g",
+                    .sl = 3,
+                    .dj = 10.4,
+                    .jhdj = 7.1,
+                    .drq = QDate(2025, 1, 5),
+                    .ywy = "张三",
                     .spzjh = "amxl"});
-        addLine(p, {.khmc = "客户乙", .spmc = "布洛芬", .xhgg = "0.2g", .sl = 5, .dj = 4,
-                    .jhdj = 4.6, .drq = QDate(2025, 1, 3), .ywy = "李四", .spzjh = "blf"});
-        addLine(p, {.khmc = "客户乙", .spmc = "布洛芬", .xhgg = "0.2g", .sl = 9, .dj = 4,
-                    .jhdj = 1, .drq = QDate(2024, 12, 5), .ywy = "李四", .spzjh = "blf"});
-        addLine(p, {.djlx = "入库单", .khmc = "供应商丙", .spmc = "阿莫西林", .xhgg = "0.25g",
-                    .sl = 100, .dj = 7.1, .drq = QDate(2025, 1, 4), .spzjh = "amxl"});
+        addLine(p, {.khmc = "客户乙",
+                    .spmc = "阿莫西林",
+                    .xhgg = "0.25g",
+                    .sl = 1,
+                    .dj = 11,
+                    .jhdj = 7.1,
+                    .drq = QDate(2024, 12, 6),
+                    .ywy = "李四",
+                    .spzjh = "amxl"});
+        addLine(p, {.khmc = "客户甲",
+                    .spmc = "阿莫西林",
+                    .xhgg = "0.5g",
+                    .sl = 2,
+                    .dj = 20,
+                    .jhdj = 15,
+                    .drq = QDate(2025, 1, 1),
+                    .ywy = "张三",
+                    .spzjh = "amxl"});
+        addLine(p, {.khmc = "客户甲",
+                    .spmc = "阿莫西林",
+                    .xhgg = "0.5g",
+                    .dw = "瓶",
+                    .sl = 1,
+                    .dj = 20,
+                    .jhdj = 15,
+                    .drq = QDate(2025, 1, 2),
+                    .ywy = "张三",
+                    .spzjh = "amxl"});
+        addLine(p, {.khmc = "客户乙",
+                    .spmc = "布洛芬",
+                    .xhgg = "0.2g",
+                    .sl = 5,
+                    .dj = 4,
+                    .jhdj = 4.6,
+                    .drq = QDate(2025, 1, 3),
+                    .ywy = "李四",
+                    .spzjh = "blf"});
+        addLine(p, {.khmc = "客户乙",
+                    .spmc = "布洛芬",
+                    .xhgg = "0.2g",
+                    .sl = 9,
+                    .dj = 4,
+                    .jhdj = 1,
+                    .drq = QDate(2024, 12, 5),
+                    .ywy = "李四",
+                    .spzjh = "blf"});
+        addLine(p, {.djlx = "入库单",
+                    .khmc = "供应商丙",
+                    .spmc = "阿莫西林",
+                    .xhgg = "0.25g",
+                    .sl = 100,
+                    .dj = 7.1,
+                    .drq = QDate(2025, 1, 4),
+                    .spzjh = "amxl"});
     }
 
     // name|model|unit|quantity|amount|profit as the grid shows them.
@@ -83,22 +133,46 @@ TEST_F(ProfitTest, FiltersNarrowTheListAndItsTotalsAlike)
         QStringList rows;
         const char *amount, *profit;
     } cases[] = {
-        {"", "", "", "", "", // no dates: every outbound line
+        {"",
+         "",
+         "",
+         "",
+         "", // no dates: every outbound line
          {"阿莫西林|0.25g|盒|4|42|14", "阿莫西林|0.5g|盒|2|40|10", "阿莫西林|0.5g|瓶|1|20|5",
           "布洛芬|0.2g|盒|14|56|24"},
-         "158.2", "52.8"},
-        {"客户乙", "", "", "", "", {"阿莫西林|0.25g|盒|1|11|4", "布洛芬|0.2g|盒|14|56|24"}, "67",
+         "158.2",
+         "52.8"},
+        {"客户乙",
+         "",
+         "",
+         "",
+         "",
+         {"阿莫西林|0.25g|盒|1|11|4", "布洛芬|0.2g|盒|14|56|24"},
+         "67",
          "27.9"},
         {"客户", "", "", "", "", {}, "0", "0"}, // the customer matches exactly
         {"", "bl", "", "", "", {"布洛芬|0.2g|盒|14|56|24"}, "56", "24"}, // mnemonic prefix
-        {"", "阿莫", "2025-01-01", "2025-01-02", "",
-         {"阿莫西林|0.5g|盒|2|40|10", "阿莫西林|0.5g|瓶|1|20|5"}, "60", "15"},
+        {"",
+         "阿莫",
+         "2025-01-01",
+         "2025-01-02",
+         "",
+         {"阿莫西林|0.5g|盒|2|40|10", "阿莫西林|0.5g|瓶|1|20|5"},
+         "60",
+         "15"},
         {"", "莫西", "", "", "", {}, "0", "0"}, // a prefix, not a contains match
-        {"", "", "", "", "李四", {"阿莫西林|0.25g|盒|1|11|4", "布洛芬|0.2g|盒|14|56|24"}, "67",
+        {"",
+         "",
+         "",
+         "",
+         "李四",
+         {"阿莫西林|0.25g|盒|1|11|4", "布洛芬|0.2g|盒|14|56|24"},
+         "67",
          "27.9"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QString("%1|%2|%3|%4|%5").arg(c.customer, c.goods, c.from, c.to, c.salesman)
+        SCOPED_TRACE(QString("%1|%2|%3|%4|%5")
+                         .arg(c.customer, c.goods, c.from, c.to, c.salesman)
                          .toStdString());
         tab.Edit53->setText(c.customer);
         tab.Edit54->setText(c.goods);

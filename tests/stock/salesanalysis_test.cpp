@@ -11,25 +11,49 @@
 
 using namespace stocktest;
 
-namespace {
+namespace
+{
 
-class SalesAnalysisTest : public MainWindowTest {
+class SalesAnalysisTest : public MainWindowTest
+{
 protected:
     Ui::SalesAnalysisTab &tab = *main.TabSheet6->ui;
     Dataset &qfx = p.dm->qfx;
 
     void SetUp() override
     {
-        addLine(p, {.khmc = "客户甲", .spmc = "阿莫西林", .sl = 2, .dj = 10,
-                    .drq = QDate(2025, 1, 1), .ywy = "张三"});
-        addLine(p, {.khmc = "客户乙", .spmc = "阿莫西林", .xhgg = "0.5g", .sl = 3, .dj = 10,
-                    .drq = QDate(2025, 1, 5), .ywy = "李四"});
-        addLine(p, {.khmc = "客户甲", .spmc = "布洛芬", .sl = 1, .dj = 8.5,
-                    .drq = QDate(2024, 12, 6), .ywy = "张三"});
-        addLine(p, {.khmc = "客户乙", .spmc = "布洛芬", .sl = 4, .dj = 10,
-                    .drq = QDate(2024, 12, 5), .ywy = "李四"}); // before the range
-        addLine(p, {.djlx = "入库单", .khmc = "供应商丙", .spmc = "阿莫西林", .sl = 100,
-                    .dj = 10, .drq = QDate(2025, 1, 2), .ywy = "张三"}); // never counted
+        addLine(p, {.khmc = "客户甲",
+                    .spmc = "阿莫西林",
+                    .sl = 2,
+                    .dj = 10,
+                    .drq = QDate(2025, 1, 1),
+                    .ywy = "张三"});
+        addLine(p, {.khmc = "客户乙",
+                    .spmc = "阿莫西林",
+                    .xhgg = "0.5g",
+                    .sl = 3,
+                    .dj = 10,
+                    .drq = QDate(2025, 1, 5),
+                    .ywy = "李四"});
+        addLine(p, {.khmc = "客户甲",
+                    .spmc = "布洛芬",
+                    .sl = 1,
+                    .dj = 8.5,
+                    .drq = QDate(2024, 12, 6),
+                    .ywy = "张三"});
+        addLine(p, {.khmc = "客户乙",
+                    .spmc = "布洛芬",
+                    .sl = 4,
+                    .dj = 10,
+                    .drq = QDate(2024, 12, 5),
+                    .ywy = "李四"}); // before the range
+        addLine(p, {.djlx = "入库单",
+                    .khmc = "供应商丙",
+                    .spmc = "阿莫西林",
+                    .sl = 100,
+                    .dj = 10,
+                    .drq = QDate(2025, 1, 2),
+                    .ywy = "张三"}); // never counted
         tab.Edit34->setText("2024-12-06");
         tab.Edit35->setText("2025-01-05");
     }

@@ -3,8 +3,8 @@
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
-#include "data/gbk.h"
 #include "data/dataset.h"
+#include "data/gbk.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
 #include "ui_tformmain.h"
@@ -15,7 +15,8 @@
 #include <QTest>
 #include <functional>
 
-namespace stocktest {
+namespace stocktest
+{
 
 // One goods batch: its goods row (x_spmcb) and its stock row (x_jxcb).
 struct Batch {
@@ -132,12 +133,14 @@ inline QStringList shownColumn(DataGrid &grid, const QString &field)
     return out;
 }
 
-inline void click(QAbstractButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+inline void click(QAbstractButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 // A dialog run scripted as the operator would meet it: shown (its show step runs), worked on,
 // and its result handed back.
-template <typename Form>
-std::function<int(QDialog &)> script(std::function<void(Form &)> work)
+template <typename Form> std::function<int(QDialog &)> script(std::function<void(Form &)> work)
 {
     return [work](QDialog &d) {
         auto &form = dynamic_cast<Form &>(d);
@@ -150,7 +153,8 @@ std::function<int(QDialog &)> script(std::function<void(Form &)> work)
 }
 
 // The main window with every tab, not logged in; tests enter tabs as the operator does.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test
+{
 protected:
     TestProgram p;
     TFormdl login{p.session};

@@ -17,23 +17,41 @@
 
 using namespace stocktest;
 
-namespace {
+namespace
+{
 
-class StockReportTest : public MainWindowTest {
+class StockReportTest : public MainWindowTest
+{
 protected:
     Ui::StockReportTab &tab = *main.TabSheet7->ui;
     Dataset &qtj = p.dm->qtj;
 
     void SetUp() override
     {
-        addBatch(p, {.spmc = "阿莫西林", .xhgg = "0.25g", .ph = "P1", .yxrq = "2026-03-01",
-                     .sl = 10, .jhdj = 1.5});
-        addBatch(p, {.spmc = "阿莫西林胶囊", .xhgg = "0.5g", .ph = "P2", .yxrq = "2025-12-01",
-                     .sl = 0, .jhdj = 2});
-        addBatch(p, {.spmc = "布洛芬", .xhgg = "0.2g", .ph = "P0", .yxrq = "2027-01-01",
-                     .sl = -3, .jhdj = 4.125});
-        addBatch(p, {.spmc = "维生素C", .xhgg = "100mg", .ph = "P3", .yxrq = "2025-06-01",
-                     .sl = 7, .jhdj = 0.333});
+        addBatch(p, {.spmc = "阿莫西林",
+                     .xhgg = "0.25g",
+                     .ph = "P1",
+                     .yxrq = "2026-03-01",
+                     .sl = 10,
+                     .jhdj = 1.5});
+        addBatch(p, {.spmc = "阿莫西林胶囊",
+                     .xhgg = "0.5g",
+                     .ph = "P2",
+                     .yxrq = "2025-12-01",
+                     .sl = 0,
+                     .jhdj = 2});
+        addBatch(p, {.spmc = "布洛芬",
+                     .xhgg = "0.2g",
+                     .ph = "P0",
+                     .yxrq = "2027-01-01",
+                     .sl = -3,
+                     .jhdj = 4.125});
+        addBatch(p, {.spmc = "维生素C",
+                     .xhgg = "100mg",
+                     .ph = "P3",
+                     .yxrq = "2025-06-01",
+                     .sl = 7,
+                     .jhdj = 0.333});
         // A stock row whose goods row is missing is neither listed nor counted.
         addStockRow(p, {.spmc = "阿莫西林孤行", .sl = 100, .jhdj = 1});
     }
@@ -76,9 +94,19 @@ TEST_F(StockReportTest, FiltersAndOrdersApplyToTheListAndItsTotals)
         {"", "0.5", tab.rbbb1, tab.px5, {"阿莫西林胶囊"}, "0", "0"},
         {"", "", tab.rbbb2, tab.px5, {"阿莫西林", "维生素C"}, "17", "17.331"},
         {"", "", tab.rbbb3, tab.px5, {"阿莫西林胶囊", "布洛芬"}, "-3", "-12.375"},
-        {"", "", tab.rbbb1, tab.px6, {"维生素C", "阿莫西林胶囊", "阿莫西林", "布洛芬"}, "14",
+        {"",
+         "",
+         tab.rbbb1,
+         tab.px6,
+         {"维生素C", "阿莫西林胶囊", "阿莫西林", "布洛芬"},
+         "14",
          "4.956"},
-        {"", "", tab.rbbb1, tab.px7, {"布洛芬", "阿莫西林", "阿莫西林胶囊", "维生素C"}, "14",
+        {"",
+         "",
+         tab.rbbb1,
+         tab.px7,
+         {"布洛芬", "阿莫西林", "阿莫西林胶囊", "维生素C"},
+         "14",
          "4.956"},
         {"阿莫", "g", tab.rbbb2, tab.px7, {"阿莫西林"}, "10", "15"},
         {"没有的药", "", tab.rbbb1, tab.px5, {}, "0", "0"},
@@ -170,8 +198,7 @@ TEST_F(StockReportTest, CorrectionOverwritesTheStockRowOfTheBatchAndRequeries)
     EXPECT_EQ(stockOf("阿莫西林"), (QStringList{"12.5 18.75"}));
     EXPECT_EQ(stockOf("布洛芬"), QStringList{"-3 -12.375"});
     // Queried again with the same filters.
-    EXPECT_EQ(columnOf(qtj, "spmc"),
-              (QStringList{"阿莫西林", "阿莫西林胶囊"}));
+    EXPECT_EQ(columnOf(qtj, "spmc"), (QStringList{"阿莫西林", "阿莫西林胶囊"}));
     EXPECT_EQ(columnOf(qtj, "sl"), (QStringList{"12.5", "0"}));
     EXPECT_EQ(columnOf(qtj, "kcje2"), (QStringList{"18.75", "0"}));
     EXPECT_EQ(total(1), "12.5");
@@ -186,7 +213,7 @@ TEST_F(StockReportTest, CorrectionInputs)
         QStringList stock;
         QStringList messages, errors;
     } cases[] = {
-        {"0", true, {"0 0"}, {"保存成功！"}, {}},   // the row stays, empty
+        {"0", true, {"0 0"}, {"保存成功！"}, {}},    // the row stays, empty
         {"-2", true, {"-2 -3"}, {"保存成功！"}, {}}, // stored as typed
         {"", true, {"10 15"}, {}, {"“”不是有效的数字"}},
         {"abc", true, {"10 15"}, {}, {"“abc”不是有效的数字"}},

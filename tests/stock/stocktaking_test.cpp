@@ -14,9 +14,11 @@
 
 using namespace stocktest;
 
-namespace {
+namespace
+{
 
-class StocktakingTest : public MainWindowTest {
+class StocktakingTest : public MainWindowTest
+{
 protected:
     Ui::StockReportTab &tab = *main.TabSheet7->ui;
     Dataset &records = p.dm->qpdcx;
@@ -62,8 +64,7 @@ protected:
     }
 
     // Enters counts through the records dialog.
-    void count(const QString &name, int pickRow, const QString &counted,
-               const QString &remark = {})
+    void count(const QString &name, int pickRow, const QString &counted, const QString &remark = {})
     {
         inRecords([&](TFormckpd &d) {
             scriptCount(name, pickRow, counted, remark);
@@ -305,7 +306,9 @@ TEST_F(StocktakingTest, RecordListFilters)
         QStringList listed; // spmc|drq
     } cases[] = {
         // Opened: today's records; a prefix of the name or of the model.
-        {"", "2025-01-05", "2025-01-05",
+        {"",
+         "2025-01-05",
+         "2025-01-05",
          {"阿莫西林|2025-01-05", "布洛芬|2025-01-05", "复方阿莫西林|2025-01-05"}},
         {"阿莫", "2025-01-05", "2025-01-05", {"阿莫西林|2025-01-05", "布洛芬|2025-01-05"}},
         {"阿莫", "", "", {"阿莫西林|2024-12-20", "阿莫西林|2025-01-05", "布洛芬|2025-01-05"}},

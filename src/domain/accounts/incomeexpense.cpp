@@ -7,7 +7,8 @@
 #include "data/tdemodm.h"
 #include "data/values.h"
 
-namespace {
+namespace
+{
 
 // The conditions after the name condition, with their parameters bound.
 void addConditions(Dataset &q, const MoneyRecordFilter &f)

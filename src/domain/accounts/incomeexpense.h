@@ -10,8 +10,14 @@ class Session;
 // list, total, write and delete them. Kinds: "应收款" money received from a customer, "应付款"
 // money paid to a supplier.
 
-inline QString receiptKind() { return QStringLiteral("应收款"); }
-inline QString paymentKind() { return QStringLiteral("应付款"); }
+inline QString receiptKind()
+{
+    return QStringLiteral("应收款");
+}
+inline QString paymentKind()
+{
+    return QStringLiteral("应付款");
+}
 
 // A date bound of a list as typed: empty text is no bound. Throws AppError for a text that is
 // not a date.

@@ -14,32 +14,45 @@
 
 const ReconciliationKind &reconciliationKind(ReconciliationSide side)
 {
-    static const ReconciliationKind customer{
-        .missingParty = QStringLiteral("客户名称不能为空！"),
-        .documentKind = QStringLiteral("出库单"),
-        .moneyKind = QStringLiteral("应收款"),
-        .paymentWord = QStringLiteral("客户付款"),
-        .dottedWord = QStringLiteral("客户付款."),
-        .partyKind = QStringLiteral("客户"),
-        .templateName = QStringLiteral("report/sdgck2w_dz.rmf")};
-    static const ReconciliationKind supplier{
-        .missingParty = QStringLiteral("供应商名称不能为空！"),
-        .documentKind = QStringLiteral("入库单"),
-        .moneyKind = QStringLiteral("应付款"),
-        .paymentWord = QStringLiteral("购货付款"),
-        .dottedWord = QStringLiteral("购货付款."),
-        .partyKind = QStringLiteral("供应商"),
-        .templateName = QStringLiteral("report/sdgck2w_dzf.rmf")};
+    static const ReconciliationKind customer{.missingParty = QStringLiteral("客户名称不能为空！"),
+                                             .documentKind = QStringLiteral("出库单"),
+                                             .moneyKind = QStringLiteral("应收款"),
+                                             .paymentWord = QStringLiteral("客户付款"),
+                                             .dottedWord = QStringLiteral("客户付款."),
+                                             .partyKind = QStringLiteral("客户"),
+                                             .templateName =
+                                                 QStringLiteral("report/sdgck2w_dz.rmf")};
+    static const ReconciliationKind supplier{.missingParty = QStringLiteral("供应商名称不能为空！"),
+                                             .documentKind = QStringLiteral("入库单"),
+                                             .moneyKind = QStringLiteral("应付款"),
+                                             .paymentWord = QStringLiteral("购货付款"),
+                                             .dottedWord = QStringLiteral("购货付款."),
+                                             .partyKind = QStringLiteral("供应商"),
+                                             .templateName =
+                                                 QStringLiteral("report/sdgck2w_dzf.rmf")};
     return side == ReconciliationSide::Customer ? customer : supplier;
 }
 
-QString openingBalanceLabel() { return QStringLiteral("上期余额(欠款)"); }
-QString subtotalLabel() { return QStringLiteral("小计"); }
-QString totalLabel() { return QStringLiteral("总计"); }
+QString openingBalanceLabel()
+{
+    return QStringLiteral("上期余额(欠款)");
+}
+QString subtotalLabel()
+{
+    return QStringLiteral("小计");
+}
+QString totalLabel()
+{
+    return QStringLiteral("总计");
+}
 
-namespace {
+namespace
+{
 
-double rounded(double x) { return RoundToDecimals(2, x); }
+double rounded(double x)
+{
+    return RoundToDecimals(2, x);
+}
 
 // One row of x_cwmxb as the build writes it; an empty optional or an invalid date is Null.
 struct StatementRow {
@@ -59,8 +72,14 @@ void bindAmount(Dataset &q, const char *name, const std::optional<double> &v)
         q.param(QLatin1String(name)).setNull();
 }
 
-QDate firstOfMonth(const QDate &d) { return QDate(d.year(), d.month(), 1); }
-QDate lastOfMonth(const QDate &d) { return QDate(d.year(), d.month(), d.daysInMonth()); }
+QDate firstOfMonth(const QDate &d)
+{
+    return QDate(d.year(), d.month(), 1);
+}
+QDate lastOfMonth(const QDate &d)
+{
+    return QDate(d.year(), d.month(), d.daysInMonth());
+}
 
 // Where a money record goes in the statement.
 enum class Placement {
@@ -69,12 +88,13 @@ enum class Placement {
     AfterLines    // after the last month with lines
 };
 
-class StatementBuilder {
+class StatementBuilder
+{
 public:
     StatementBuilder(Session &session, const ReconciliationKind &kind, const QString &party,
                      const QDate &start, const QDate &end, const ReconciliationProgress &progress)
-        : session_(session), dm_(*session.dm), kind_(kind), party_(party), start_(start),
-          end_(end), today_(session.today()), progress_(progress)
+        : session_(session), dm_(*session.dm), kind_(kind), party_(party), start_(start), end_(end),
+          today_(session.today()), progress_(progress)
     {
     }
 
@@ -162,7 +182,8 @@ private:
     void swapBalance(const QString &label)
     {
         Dataset &q = dm_.qup;
-        q.sql({QStringLiteral("update x_cwmxb set ye=-qkje,qkje=0 where strdrq= :t0 and qkje< :t1 ")});
+        q.sql({QStringLiteral(
+            "update x_cwmxb set ye=-qkje,qkje=0 where strdrq= :t0 and qkje< :t1 ")});
         q.param("t0").setString(label);
         q.param("t1").setInt(0);
         q.exec();
@@ -270,8 +291,8 @@ private:
         for (q.first(); !q.eof(); q.next()) {
             show(0, count, ++position);
             const QDateTime drq = q.field(QStringLiteral("drq")).asDateTime();
-            if (previous && (previous->year() != drq.date().year()
-                             || previous->month() != drq.date().month()))
+            if (previous &&
+                (previous->year() != drq.date().year() || previous->month() != drq.date().month()))
                 closeMonth(*previous);
             StatementRow r;
             r.drq = drq;
@@ -313,9 +334,9 @@ private:
     {
         Dataset &q = dm_.qsum;
         q.sql({QStringLiteral("select * from x_hkb where djrq>= :rq0 and djrq") +
-                   (toExclusive ? QStringLiteral("< ") : QStringLiteral("<= ")) +
-                   QStringLiteral(":rq1 and bz= :bz and khmc= :khmc order by ") + order +
-                   QStringLiteral(",iid")});
+               (toExclusive ? QStringLiteral("< ") : QStringLiteral("<= ")) +
+               QStringLiteral(":rq1 and bz= :bz and khmc= :khmc order by ") + order +
+               QStringLiteral(",iid")});
         q.param("rq0").setDate(from);
         q.param("rq1").setDate(to);
         q.param("bz").setString(kind_.moneyKind);
@@ -491,7 +512,10 @@ void AssignStatementNumber(Session &session)
     }
 }
 
-void ShowStatementRows(Session &session) { reopenStatementView(session, QStringLiteral("iid")); }
+void ShowStatementRows(Session &session)
+{
+    reopenStatementView(session, QStringLiteral("iid"));
+}
 
 void DeletePeriodStatement(Session &session)
 {

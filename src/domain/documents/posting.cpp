@@ -11,7 +11,8 @@
 #include "domain/pinyininitials.h"
 #include "domain/prompter.h"
 
-namespace {
+namespace
+{
 
 const QString Outbound = QStringLiteral("出库单");
 const QString Inbound = QStringLiteral("入库单");
@@ -52,9 +53,10 @@ void bindNewBatch(Dataset &q, const Dataset &line)
 // Sets a price column (dj or jhdj) of the line's batch to the line's price.
 void setBatchPrice(Dataset &q, const char *column, const Dataset &line)
 {
-    q.sql({QStringLiteral(" update x_spmcb set %1= :%1 where spmc= :spmc and xhgg= :xhgg and "
-                          "ph= :ph and yxrq= :yxrq and pzwj= :pzwj and sccj= :sccj and scrq= :scrq  ")
-               .arg(QLatin1String(column))});
+    q.sql(
+        {QStringLiteral(" update x_spmcb set %1= :%1 where spmc= :spmc and xhgg= :xhgg and "
+                        "ph= :ph and yxrq= :yxrq and pzwj= :pzwj and sccj= :sccj and scrq= :scrq  ")
+             .arg(QLatin1String(column))});
     q.param(QLatin1String(column)).setFloat(line.field(QStringLiteral("dj")).asFloat());
     bindBatchKey(q, line);
     q.exec();
@@ -66,7 +68,10 @@ void reloadWorkingLines(Dataset &qsplsb)
     qsplsb.open();
 }
 
-bool hasWorkingLines(const Dataset &qsplsb) { return qsplsb.active() && !qsplsb.isEmpty(); }
+bool hasWorkingLines(const Dataset &qsplsb)
+{
+    return qsplsb.active() && !qsplsb.isEmpty();
+}
 
 // The sign that takes back the saved lines of a number, by the kind of its first saved line.
 constexpr int ByFirstLineKind = 0;
@@ -146,8 +151,8 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
         bindNewBatch(qin, lines);
         qin.param(QStringLiteral("pxm"))
             .setString(goodsSortKey(spmc, lines.field(QStringLiteral("xhgg")).asString()));
-        qin.param(QStringLiteral("dj")).setFloat(
-            kind.sales ? lines.field(QStringLiteral("dj")).asFloat() : 0.0);
+        qin.param(QStringLiteral("dj"))
+            .setFloat(kind.sales ? lines.field(QStringLiteral("dj")).asFloat() : 0.0);
         qin.param(QStringLiteral("pyzjh")).setString(PinyinInitials(spmc));
         qin.param(QStringLiteral("jhdj")).setFloat(0);
         qin.exec();
@@ -357,8 +362,7 @@ bool SavePurchaseDocument(Session &session, const DocumentHeader &header,
 
 bool DeleteSalesDocument(Session &session)
 {
-    return deleteDocument(session, true,
-                          QStringLiteral("您选择的是出库单,确定要删除整张单据吗？"));
+    return deleteDocument(session, true, QStringLiteral("您选择的是出库单,确定要删除整张单据吗？"));
 }
 
 bool DeletePurchaseDocument(Session &session)

@@ -266,8 +266,9 @@ QStringList WorkingLines::units()
     BatchIndex &batches = session_.dm->batches;
     if (auto kept = batches.units())
         return *kept;
-    const QStringList units = column(
-        session_.dm->qcx, QStringLiteral("select  distinct dw from x_spmcb "), QStringLiteral("dw"));
+    const QStringList units =
+        column(session_.dm->qcx, QStringLiteral("select  distinct dw from x_spmcb "),
+               QStringLiteral("dw"));
     batches.setUnits(units);
     return units;
 }

@@ -3,11 +3,12 @@
 #include "data/dataset.h"
 #include "data/tdemodm.h"
 
-namespace {
+namespace
+{
 
-const QString KeyCondition = QStringLiteral(
-    " where spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj "
-    "and sccj= :sccj and scrq= :scrq ");
+const QString KeyCondition =
+    QStringLiteral(" where spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj "
+                   "and sccj= :sccj and scrq= :scrq ");
 
 } // namespace
 
@@ -40,11 +41,11 @@ double BatchStock::purchasePrice(TDemoDM &dm) const
     return price;
 }
 
-namespace {
+namespace
+{
 
 // One update of the batch's stock rows with :sl = quantity and :je = its value.
-int updateStock(const BatchStock &batch, TDemoDM &dm, const QString &assignments,
-                 double quantity)
+int updateStock(const BatchStock &batch, TDemoDM &dm, const QString &assignments, double quantity)
 {
     const double value = quantity * batch.purchasePrice(dm);
     Dataset &q = dm.qup;

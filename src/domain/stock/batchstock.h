@@ -7,7 +7,8 @@ class TDemoDM;
 // One goods batch by its seven key columns, and the statements on its stock row (x_jxcb) that
 // the opening-stock correction and the stocktaking share. Every stock row with this key is
 // changed; the value follows the goods row's purchase price.
-class BatchStock {
+class BatchStock
+{
 public:
     QString spmc, xhgg, ph, yxrq, pzwj, sccj, scrq;
 

@@ -7,7 +7,8 @@
 #include "data/tdemodm.h"
 #include "domain/stock/batchstock.h"
 
-namespace {
+namespace
+{
 
 // A batch without a stock row (its name changed after the pick) would leave a count or a
 // correction that changed nothing; the transaction is rolled back instead.

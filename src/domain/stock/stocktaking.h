@@ -8,7 +8,8 @@ class Session;
 // The writes of the stocktaking records and of the opening-stock correction. Each runs in one
 // transaction: a failure part-way leaves neither a record without its stock change nor the
 // reverse. A count or correction whose batch has no stock row is refused (AppError).
-class Stocktaking {
+class Stocktaking
+{
 public:
     // Records a count of the batch dated today (difference counted − book) and sets the batch's
     // stock to the counted quantity.
