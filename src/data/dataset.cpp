@@ -513,3 +513,14 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
     Q_EMIT reset();
     Q_EMIT currentChanged(current_);
 }
+
+QStringList columnValues(Dataset &q, const QString &sql, const QString &field)
+{
+    q.sql({sql});
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(field).asString();
+    q.close();
+    return out;
+}

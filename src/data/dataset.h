@@ -156,3 +156,6 @@ private:
     QTimer *slices_ = nullptr;
     QString pendingSql_;
 };
+
+// Runs a statement without parameters on q and returns one field of every row, as text.
+QStringList columnValues(Dataset &q, const QString &sql, const QString &field);

@@ -9,17 +9,6 @@
 namespace
 {
 
-QStringList column(Dataset &q, const QString &sql, const QString &field)
-{
-    q.sql({sql});
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.field(field).asString();
-    q.close();
-    return out;
-}
-
 void updateByCode(TDemoDM &dm, const QString &column, const QString &value, const QString &code)
 {
     Dataset &q = dm.qup;
@@ -39,13 +28,13 @@ void listStaff(TDemoDM &dm)
 
 QStringList staffNames(TDemoDM &dm)
 {
-    return column(dm.qcx, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
+    return columnValues(dm.qcx, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
 }
 
 QStringList staffTypes(TDemoDM &dm)
 {
-    return column(dm.qcx, QStringLiteral("select distinct bz from zgxxb order by bz "),
-                  QStringLiteral("bz"));
+    return columnValues(dm.qcx, QStringLiteral("select distinct bz from zgxxb order by bz "),
+                        QStringLiteral("bz"));
 }
 
 bool staffCodeTaken(TDemoDM &dm, const QString &code)
@@ -53,7 +42,7 @@ bool staffCodeTaken(TDemoDM &dm, const QString &code)
     // An older file may hold numbers with blanks around them; they still count as taken.
     const QString wanted = code.trimmed();
     const QStringList stored =
-        column(dm.qcx, QStringLiteral("select py from zgxxb "), QStringLiteral("py"));
+        columnValues(dm.qcx, QStringLiteral("select py from zgxxb "), QStringLiteral("py"));
     return std::any_of(stored.begin(), stored.end(), [&wanted](const QString &py) {
         return py.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
     });

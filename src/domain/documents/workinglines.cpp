@@ -26,17 +26,6 @@ void bindBatch(Dataset &q, const WorkingLines::Line &l)
     q.param(QStringLiteral("scrq")).setString(l.scrq);
 }
 
-QStringList column(Dataset &q, const QString &sql, const QString &field)
-{
-    q.sql({sql});
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.field(field).asString();
-    q.close();
-    return out;
-}
-
 } // namespace
 
 QString WorkingLines::documentType(Kind kind)
@@ -267,14 +256,14 @@ QStringList WorkingLines::units()
     if (auto kept = batches.units())
         return *kept;
     const QStringList units =
-        column(session_.dm->qcx, QStringLiteral("select  distinct dw from x_spmcb "),
-               QStringLiteral("dw"));
+        columnValues(session_.dm->qcx, QStringLiteral("select  distinct dw from x_spmcb "),
+                     QStringLiteral("dw"));
     batches.setUnits(units);
     return units;
 }
 
 QStringList WorkingLines::staffNames()
 {
-    return column(session_.dm->qcx, QStringLiteral("select  * from zgxxb "),
-                  QStringLiteral("zgxm"));
+    return columnValues(session_.dm->qcx, QStringLiteral("select  * from zgxxb "),
+                        QStringLiteral("zgxm"));
 }
