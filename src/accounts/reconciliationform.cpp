@@ -313,7 +313,7 @@ void ReconciliationForm::DBGridEh3CellClick()
 {
     const Dataset &rows = session_.dm->qckmxcx;
     if (rows.active() && !rows.isEmpty())
-        session_.CurrentRowIid = int(rows.field(QStringLiteral("iid")).asInt());
+        session_.CurrentRowIid = rows.field(QStringLiteral("iid")).asInt();
 }
 
 void ReconciliationForm::N1Click()

@@ -24,7 +24,7 @@ public:
     QString CurrentOperatorCode;
     QString CurrentOperatorName;
     bool LoginSucceeded = false;
-    int CurrentRowIid = 0;
+    qint64 CurrentRowIid = 0;
     bool PickSuppliers = false; // true: the party pick list lists "供应商", false: "客户"
     bool RepaymentKind = false; // true: a receipt ("应收款"), false: a payment ("应付款")
 

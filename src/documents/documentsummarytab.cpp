@@ -159,7 +159,7 @@ void DocumentSummaryTab::dbgrid3CellClick()
     const Dataset &q = session_.dm->qdjhz;
     if (!q.active() || q.isEmpty())
         return;
-    session_.CurrentRowIid = int(q.field(QStringLiteral("iid")).asInt());
+    session_.CurrentRowIid = q.field(QStringLiteral("iid")).asInt();
     showLower();
 }
 

@@ -224,7 +224,7 @@ void SalesEntryTab::DBGrid1CellClick(const QModelIndex &index)
     if (!q.active() || q.isEmpty())
         return;
     const int row = index.isValid() ? index.row() : q.recNo();
-    session_.CurrentRowIid = int(q.value(row, q.fieldIndex(QStringLiteral("iid"))).asInt());
+    session_.CurrentRowIid = q.value(row, q.fieldIndex(QStringLiteral("iid"))).asInt();
 }
 
 void SalesEntryTab::DBGrid1DblClick()

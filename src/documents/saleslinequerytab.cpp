@@ -104,5 +104,5 @@ void SalesLineQueryTab::DBGrid2CellClick()
 {
     const Dataset &q = session_.dm->qdjcx;
     if (q.active() && !q.isEmpty())
-        session_.CurrentRowIid = int(q.field(QStringLiteral("iid")).asInt());
+        session_.CurrentRowIid = q.field(QStringLiteral("iid")).asInt();
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
-#include "biff2bytes.h"
+#include "platform/biff2bytes.h"
 
 using namespace biff2bytes;
 
