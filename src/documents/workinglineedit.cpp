@@ -211,8 +211,7 @@ bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &hea
     lines.sql({QStringLiteral("select * from x_djmxlsb order by iid ")});
     lines.open();
     lines.last();
-    lines.locate(QStringLiteral("iid"), header.sales ? session.CurrentRowIid : iid, true,
-                 true);
+    lines.locate(QStringLiteral("iid"), header.sales ? session.CurrentRowIid : iid, true, true);
     return true;
 }
 
