@@ -179,8 +179,8 @@ void TestProgram::answerLoginAs005()
 {
     prompter.dialogs.push_back([](QDialog &d) {
         auto &dl = static_cast<TFormdl &>(d);
-        dl.findChild<QLineEdit *>("Edit1")->setText(TestProgram::password);
-        QTest::mouseClick(dl.findChild<QAbstractButton *>("BitBtn1"), Qt::LeftButton);
+        named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
+        QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
         return dl.result();
     });
 }

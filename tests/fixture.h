@@ -5,10 +5,13 @@
 #include "data/tglobal.h"
 #include "platform/prompter.h"
 
+#include <QObject>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -18,6 +21,16 @@ inline void PrintTo(const QString &s, std::ostream *os)
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+// A form's control by its object name, as a user finds it on screen; a missing name is a test
+// error, not a crash.
+template <typename T = QWidget> T *named(const QObject *form, const char *objectName)
+{
+    T *found = form->findChild<T *>(QString::fromLatin1(objectName));
+    if (!found)
+        throw std::runtime_error(std::string("no control named ") + objectName);
+    return found;
 }
 
 // A temporary program folder with a database made from db/schema.sql (operator "005",
