@@ -9,6 +9,7 @@
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
 #include "data/values.h"
+#include "documents/blankforms.h"
 #include "domain/admin/backup.h"
 #include "domain/masterdata/goods.h"
 #include "platform/datagrid.h"
@@ -72,6 +73,8 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     // The catalogue tab refills the entry tabs' lists after each change of a catalogue.
     TabSheet5->setDropDowns({TabSheet1->ui->ComboBox6, TabSheet24->ui->ComboBox14},
                             {TabSheet1->ui->ComboBox5, TabSheet24->ui->ComboBox12});
+    // "报表设计" on the catalogue tab designs the first document template.
+    TabSheet5->setFirstTemplateDesigner([this] { DesignFirstDocumentTemplate(session_); });
     // Staff changes on the master-data tab refill the sales biller list.
     TabSheet4->setBillerList(TabSheet1->ui->ComboBox2);
     // A new sales document also refills the staff lists of the line query and the profit tab.

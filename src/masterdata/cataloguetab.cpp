@@ -9,7 +9,6 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
-#include "documents/blankforms.h"
 #include "domain/pinyininitials.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
@@ -185,9 +184,15 @@ void CatalogueTab::cbdjhClick()
     g.saveSettings();
 }
 
+void CatalogueTab::setFirstTemplateDesigner(std::function<void()> design)
+{
+    designFirstTemplate_ = std::move(design);
+}
+
 void CatalogueTab::SpeedButton35Click()
 {
-    DesignFirstDocumentTemplate(session_);
+    if (designFirstTemplate_)
+        designFirstTemplate_();
 }
 
 void CatalogueTab::SpeedButton36Click()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -32,6 +33,9 @@ public:
     void refillConditionDropDowns();
     // Lists the three catalogues again (entering the tab).
     void reloadCatalogues();
+    // What "报表设计" runs: the designer of the first document template belongs to the
+    // document printing, which the main window ties in here.
+    void setFirstTemplateDesigner(std::function<void()> design);
 
     void cbxsChange();
     void cbdjhClick();
@@ -62,6 +66,7 @@ private:
     void refill(const QList<QPointer<QComboBox>> &boxes, const QString &sql, const QString &field);
 
     Session &session_;
+    std::function<void()> designFirstTemplate_;
     QList<QPointer<QComboBox>> certificateBoxes_;
     QList<QPointer<QComboBox>> conditionBoxes_;
 };
