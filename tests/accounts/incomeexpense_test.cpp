@@ -1,11 +1,11 @@
 #include "accounts/financetab.h"
-#include "accounts/incomeexpensedialog.h"
 #include "incomeexpensedata.h"
 #include "platform/datagrid.h"
 #include "ui_financetab.h"
-#include "ui_incomeexpensedialog.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTest>
 
@@ -17,10 +17,25 @@ void click(QAbstractButton *b)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-Ui::IncomeExpenseDialog &dialogUi(QDialog &d)
-{
-    return *dynamic_cast<IncomeExpenseDialog &>(d).ui;
-}
+// The controls the tests use, found by name as a user finds them.
+struct DialogControls {
+    explicit DialogControls(const QObject *form)
+        : GroupBox1(named<QGroupBox>(form, "GroupBox1")), Label2(named<QLabel>(form, "Label2")),
+          Label5(named<QLabel>(form, "Label5")), Edit1(named<QLineEdit>(form, "Edit1")),
+          Edit2(named<QLineEdit>(form, "Edit2")), Edit3(named<QLineEdit>(form, "Edit3")),
+          Edit5(named<QLineEdit>(form, "Edit5")), Edit6(named<QLineEdit>(form, "Edit6")),
+          Edit7(named<QLineEdit>(form, "Edit7")), edjh(named<QLineEdit>(form, "edjh")),
+          BitBtn1(named<QPushButton>(form, "BitBtn1")),
+          BitBtn2(named<QPushButton>(form, "BitBtn2")),
+          BitBtn3(named<QPushButton>(form, "BitBtn3")),
+          BitBtn4(named<QPushButton>(form, "BitBtn4")), BitBtn5(named<QPushButton>(form, "BitBtn5"))
+    {
+    }
+    QGroupBox *GroupBox1;
+    QLabel *Label2, *Label5;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit5, *Edit6, *Edit7, *edjh;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5;
+};
 
 // The tab as the main window shows it after start-up: this month's dates on both pages.
 class FinanceTabTest : public ProgramTest
@@ -52,10 +67,11 @@ protected:
                         zddh + "'");
     }
     // The dialog runs this script when "新增收入" or "新增支出" opens it.
-    void onDialog(std::function<void(QDialog &, Ui::IncomeExpenseDialog &)> script)
+    void onDialog(std::function<void(QDialog &, DialogControls &)> script)
     {
         p.prompter.dialogs.push_back([script](QDialog &d) {
-            script(d, dialogUi(d));
+            DialogControls controls(&d);
+            script(d, controls);
             return 0;
         });
     }
@@ -70,7 +86,7 @@ TEST_F(FinanceTabTest, IncomeDialogChecksItsBoxesThenSavesEntriesOneAfterAnother
 {
     addParty(p, "甲医院", "客户", "0571-1");
     click(ui().BitBtn92); // entering the tab lists the month
-    onDialog([&](QDialog &d, Ui::IncomeExpenseDialog &u) {
+    onDialog([&](QDialog &d, DialogControls &u) {
         EXPECT_EQ(d.windowTitle(), "新增收入");
         EXPECT_EQ(u.Label2->text(), "收入金额");
         EXPECT_EQ(u.GroupBox1->title(), "客户信息（必填）");
@@ -142,7 +158,7 @@ TEST_F(FinanceTabTest, AmountAndDateMustConvertButNeedNoSign)
         {" 7.25 ", "2025-1-6", true},
     };
     addParty(p, "甲医院", "客户");
-    onDialog([&](QDialog &, Ui::IncomeExpenseDialog &u) {
+    onDialog([&](QDialog &, DialogControls &u) {
         for (const auto &c : cases) {
             p.prompter.clear();
             const int before = p.count("x_hkb");
@@ -176,7 +192,7 @@ TEST_F(FinanceTabTest, ExpenseDialogPicksSuppliersAndSummaryPhrases)
         q.exec();
     }
     QStringList partyList;
-    onDialog([&](QDialog &d, Ui::IncomeExpenseDialog &u) {
+    onDialog([&](QDialog &d, DialogControls &u) {
         EXPECT_EQ(d.windowTitle(), "新增支出");
         EXPECT_EQ(u.Label5->text(), "供应商名称");
         u.Edit2->setText("50");
@@ -363,7 +379,7 @@ TEST_F(FinanceTabTest, ADeleteThatFailsLeavesTheDocumentAsItWas)
 TEST_F(FinanceTabTest, APhraseThatCannotBeAddedLeavesTheEntrySaved)
 {
     p.sql("create trigger no_phrase before insert on x_zyb begin select raise(abort, 'full'); end");
-    onDialog([&](QDialog &, Ui::IncomeExpenseDialog &u) {
+    onDialog([&](QDialog &, DialogControls &u) {
         u.Edit1->setText("新摘要");
         u.Edit2->setText("8");
         u.Edit5->setText("甲医院");

@@ -1,16 +1,15 @@
 #include "accounts/tformcwskgl.h"
 #include "accounts/tformcwskgl_fk.h"
-#include "accounts/tformxgcwdz.h"
 #include "data/tdemodm.h"
 #include "platform/datagrid.h"
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
 #include "reconciliation_fixture.h"
 #include "ui_reconciliationform.h"
-#include "ui_tformxgcwdz.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace recon;
@@ -214,12 +213,12 @@ TEST_F(ReconciliationArchiveTest, RowEditChangesThatRowOnly)
     auto edit = [&](const QStringList &values, int result) {
         p.prompter.dialogs.push_back([&filled, values, result](QDialog &d) {
             EXPECT_EQ(d.windowTitle(), "修改记录");
-            Ui::TFormxgcwdz &u = *dynamic_cast<TFormxgcwdz &>(d).ui;
-            filled = {u.Edit1->text(), u.Edit2->text(), u.Edit3->text(), u.Edit4->text()};
-            u.Edit1->setText(values[0]);
-            u.Edit2->setText(values[1]);
-            u.Edit3->setText(values[2]);
-            u.Edit4->setText(values[3]);
+            const char *boxes[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+            filled.clear();
+            for (int i = 0; i < 4; ++i) {
+                filled << named<QLineEdit>(&d, boxes[i])->text();
+                named<QLineEdit>(&d, boxes[i])->setText(values[i]);
+            }
             return result;
         });
         customer->N1->trigger();
