@@ -23,10 +23,8 @@
 #include "ui_documentsummarytab.h"
 #include "ui_financetab.h"
 #include "ui_masterdatatab.h"
-#include "ui_profittab.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_purchaselinequerytab.h"
-#include "ui_salesanalysistab.h"
 #include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
 #include "ui_stockreporttab.h"
@@ -78,7 +76,7 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     // Staff changes on the master-data tab refill the sales biller list.
     TabSheet4->setBillerList(TabSheet1->ui->ComboBox2);
     // A new sales document also refills the staff lists of the line query and the profit tab.
-    TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->ui->ComboBox9});
+    TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->salesmanList()});
     // "修改" on a line query reopens the document in its entry tab without starting a new one.
     TabSheet2->setEntryTab(TabSheet1, [this](QWidget *page) { setActivePage(page); });
     TabSheet25->setEntryTab(TabSheet24, [this](QWidget *page) { setActivePage(page); });
@@ -97,10 +95,6 @@ void TFormmain::bindGrids()
     // The entry, query, summary and master-data tabs bind their own grids.
     TDemoDM &dm = *session_.dm;
     TabSheet7->ui->DBGrid10->setDataset(&dm.qtj);
-    TabSheet6->ui->DBGrid8->setDataset(&dm.qfx);
-    TabSheet6->ui->DBGrid9->setDataset(&dm.qfx);
-    TabSheet6->ui->DBGrid16->setDataset(&dm.qfx);
-    TabSheet8->ui->DBGrid12->setDataset(&dm.qllcx);
 
     // The lists whose wheel moves the current row by one.
     for (const char *name : {"DBGrid1", "DBGrid2", "dbgrid3", "DBGrid4", "DBGrid10", "DBGrid16",
@@ -221,8 +215,7 @@ void TFormmain::pg1Change()
         }
         TabSheet5->ui->cbdjh->setChecked(g.numberByEntryDate);
     } else if (page == TabSheet8) {
-        TabSheet8->ui->Edit55->setText(dateText(today.addDays(-30)));
-        TabSheet8->ui->Edit56->setText(dateText(today));
+        TabSheet8->presetPeriod(dateText(today.addDays(-30)), dateText(today));
     } else if (page == TabSheet7) {
         fillCombo(TabSheet7->ui->ComboBox7, QStringLiteral("select  * from zgxxb "),
                   QStringLiteral("zgxm"));
@@ -296,8 +289,7 @@ bool TFormmain::FormShow()
         s2.Edit13->clear();
         s3.Edit19->setText(from);
         s3.Edit20->setText(to);
-        TabSheet6->ui->Edit34->setText(from);
-        TabSheet6->ui->Edit35->setText(to);
+        TabSheet6->presetPeriod(from, to);
         s1.Edit37->setText(to);
         TabSheet7->ui->Edit39->setText(from);
         TabSheet7->ui->Edit40->setText(to);
