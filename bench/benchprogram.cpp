@@ -2,15 +2,17 @@
 
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "benchsupport.h"
 #include "fastpinyin.h"
 #include "makebigdb.h"
 #include "rawstatement.h"
-#include "ui_tformdl.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdio>
 #include <sqlite3.h>
@@ -19,7 +21,7 @@
 namespace
 {
 
-std::unique_ptr<BenchProgram> program;
+std::unique_ptr<BenchProgram> instance;
 
 void copyFolder(const QString &from, const QString &to)
 {
@@ -32,17 +34,17 @@ void copyFolder(const QString &from, const QString &to)
 
 void BenchProgram::start()
 {
-    program.reset(new BenchProgram);
+    instance.reset(new BenchProgram);
 }
 
 void BenchProgram::stop()
 {
-    program.reset();
+    instance.reset();
 }
 
 BenchProgram &BenchProgram::get()
 {
-    return *program;
+    return *instance;
 }
 
 sqlite3 *BenchProgram::openRaw(const QString &path)
@@ -89,11 +91,10 @@ BenchProgram::BenchProgram()
     login = std::make_unique<TFormdl>(session);
     main = std::make_unique<TFormmain>(session, *login);
     prompter.dialogs.push_back([](QDialog &d) {
-        auto &dl = static_cast<TFormdl &>(d);
-        dl.ui->ComboBox1->setEditText(QStringLiteral("005"));
-        dl.ui->Edit1->setText(BigDatabase::password());
-        dl.BitBtn1Click();
-        return dl.result();
+        named<QComboBox>(&d, "ComboBox1")->setEditText(QStringLiteral("005"));
+        named<QLineEdit>(&d, "Edit1")->setText(BigDatabase::password());
+        click(&d, "BitBtn1");
+        return d.result();
     });
     if (!main->FormShow())
         throw std::runtime_error("the login failed: " +

@@ -1,0 +1,116 @@
+#include "benchsupport.h"
+
+#include <QFile>
+#include <QStringList>
+#include <malloc.h>
+
+bool act(benchmark::State &state, const std::function<void()> &action, bool paint)
+{
+    ScriptedPrompter &prompter = program().prompter;
+    prompter.clear();
+    try {
+        action();
+        if (paint)
+            QCoreApplication::processEvents();
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+        return false;
+    }
+    QStringList said = prompter.messages() + prompter.errors();
+    if (!said.isEmpty()) {
+        static std::string text;
+        text = said.join(QLatin1Char(' ')).toStdString();
+        state.SkipWithError(text.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool prepare(benchmark::State &state, const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        static std::string text;
+        text = e.what();
+        state.SkipWithError(text.c_str());
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+
+// A line of /proc/self/status ("VmHWM", "VmRSS") in MB.
+double statusMb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+void MemoryPeak::start()
+{
+    // Memory freed by earlier actions would otherwise be reused unseen, or counted as theirs.
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5"); // the peak resident size starts again from the current one
+    before_ = statusMb("VmRSS");
+}
+
+double MemoryPeak::mb() const
+{
+    return std::max(0.0, statusMb("VmHWM") - before_);
+}
+
+// ---- registration ------------------------------------------------------------------------------
+
+namespace
+{
+
+void registerOne(const std::string &name, const Bench &fn, const Twins &t)
+{
+    auto *b = benchmark::RegisterBenchmark(name.c_str(), fn);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (t.variants > 0)
+        b->ArgName(t.argName)->DenseRange(0, t.variants - 1);
+}
+
+Bench rawLoop(const RawPass &pass, sqlite3 *db)
+{
+    return [pass, db](benchmark::State &state) {
+        for (auto _ : state)
+            rows(state, pass(db, state));
+    };
+}
+
+} // namespace
+
+void add(const Twins &t)
+{
+    registerOne(t.name + "/ours", t.ours, t);
+    registerOne(t.name + "/raw", t.raw, t);
+}
+
+void add(Twins t, const RawPass &pass)
+{
+    t.raw = rawLoop(pass, program().raw);
+    add(t);
+    if (t.programCollation)
+        registerOne(t.name + "/raw_program_collation", rawLoop(pass, program().rawProgramCollation),
+                    t);
+}
+
+void addOurs(const Twins &t)
+{
+    registerOne(t.name + "/ours", t.ours, t);
+}
