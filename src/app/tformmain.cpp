@@ -19,7 +19,6 @@
 #include "platform/prompter.h"
 
 #include "ui_batchstatementtab.h"
-#include "ui_cataloguetab.h"
 #include "ui_documentsummarytab.h"
 #include "ui_financetab.h"
 #include "ui_masterdatatab.h"
@@ -207,13 +206,7 @@ void TFormmain::pg1Change()
         dm.qzqk.close();
         dm.qhkmx.close();
     } else if (page == TabSheet5) {
-        TabSheet5->reloadCatalogues();
-        {
-            QSignalBlocker block(TabSheet5->ui->cbxs);
-            TabSheet5->ui->cbxs->setCurrentIndex(
-                TabSheet5->ui->cbxs->findText(g.priceDecimals.text()));
-        }
-        TabSheet5->ui->cbdjh->setChecked(g.numberByEntryDate);
+        TabSheet5->enter();
     } else if (page == TabSheet8) {
         TabSheet8->presetPeriod(dateText(today.addDays(-30)), dateText(today));
     } else if (page == TabSheet7) {
@@ -345,7 +338,7 @@ bool TFormmain::FormShow()
         g.decimalPlaces = 2;
         if (g.autoBackupFolder.isEmpty())
             g.autoBackupFolder = session_.programDir + QStringLiteral("data");
-        TabSheet5->ui->Edit213->setText(g.autoBackupFolder);
+        TabSheet5->showAutoBackupFolder(g.autoBackupFolder);
         g.saveSettings();
 
         TabSheet18->ui->erq1->setText(from);
@@ -406,7 +399,7 @@ void TFormmain::FormClose()
     try {
         session_.dm->closeAll();
         session_.db->close();
-        const QString folder = TabSheet5->ui->Edit213->text().trimmed();
+        const QString folder = TabSheet5->autoBackupFolder().trimmed();
         if (folder.isEmpty())
             return;
         QDir().mkdir(folder); // one level only

@@ -149,6 +149,27 @@ void CatalogueTab::reloadCatalogues()
     listCertificates();
 }
 
+void CatalogueTab::enter()
+{
+    reloadCatalogues();
+    const TGlobal &g = *session_.settings;
+    {
+        QSignalBlocker block(ui->cbxs);
+        ui->cbxs->setCurrentIndex(ui->cbxs->findText(g.priceDecimals.text()));
+    }
+    ui->cbdjh->setChecked(g.numberByEntryDate);
+}
+
+void CatalogueTab::showAutoBackupFolder(const QString &folder)
+{
+    ui->Edit213->setText(folder);
+}
+
+QString CatalogueTab::autoBackupFolder() const
+{
+    return ui->Edit213->text();
+}
+
 int CatalogueTab::countOf(const QString &table, const QString &column, const QString &value)
 {
     Dataset &q = session_.dm->qcx;

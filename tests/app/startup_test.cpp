@@ -5,7 +5,6 @@
 #include "fixture.h"
 #include "platform/datagrid.h"
 #include "ui_batchstatementtab.h"
-#include "ui_cataloguetab.h"
 #include "ui_documentsummarytab.h"
 #include "ui_financetab.h"
 #include "ui_masterdatatab.h"
@@ -107,7 +106,7 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(main.TabSheet24->ui->ComboBox14->itemText(1), "国药准字H1");
     EXPECT_EQ(main.TabSheet24->ui->ComboBox12->itemText(0), "阴凉");
     EXPECT_EQ(main.TabSheet24->ui->ComboBox10->currentText(), "系统管理员");
-    EXPECT_EQ(main.TabSheet5->ui->Edit213->text(), p.dir() + "data");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet5, "Edit213")->text(), p.dir() + "data");
     EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(main.Timer4.isActive());
     for (QWidget *t :
