@@ -20,7 +20,6 @@
 #include "ui_batchstatementtab.h"
 #include "ui_cataloguetab.h"
 #include "ui_documentsummarytab.h"
-#include "ui_financetab.h"
 #include "ui_masterdatatab.h"
 #include "ui_profittab.h"
 #include "ui_purchaseentrytab.h"
@@ -356,13 +355,7 @@ bool TFormmain::FormShow()
         TabSheet18->ui->erq1->setText(from);
         TabSheet18->ui->erq2->setText(to);
         s1.Edit1->setText(to);
-        const QDate first(today.year(), today.month(), 1);
-        const QString monthStart = dateText(first),
-                      monthEnd = dateText(first.addMonths(1).addDays(-1));
-        TabSheet19->ui->Edit76->setText(monthStart);
-        TabSheet19->ui->Edit77->setText(monthEnd);
-        TabSheet19->ui->Edit79->setText(monthStart);
-        TabSheet19->ui->Edit80->setText(monthEnd);
+        TabSheet19->presetThisMonth();
 
         TabSheet18->ui->ekhmc->clear();
         TabSheet18->ui->edjh->clear();
