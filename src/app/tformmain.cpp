@@ -17,7 +17,6 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-#include "ui_batchstatementtab.h"
 #include "ui_cataloguetab.h"
 #include "ui_documentsummarytab.h"
 #include "ui_masterdatatab.h"
@@ -325,10 +324,7 @@ bool TFormmain::FormShow()
                  {static_cast<QWidget *>(TabSheet7), static_cast<QWidget *>(TabSheet6),
                   static_cast<QWidget *>(TabSheet8), static_cast<QWidget *>(TabSheet15)})
                 hideTab(ui->pg1, ui->pg1->indexOf(t));
-            TabSheet18->ui->rbdz1->setChecked(true);
-            TabSheet18->rbdz1Click();
-            TabSheet18->ui->rbdz2->hide();
-            TabSheet18->ui->rbdz2->setEnabled(false);
+            TabSheet18->restrictToCustomers();
             for (QWidget *t :
                  {static_cast<QWidget *>(TabSheet4), static_cast<QWidget *>(TabSheet24),
                   static_cast<QWidget *>(TabSheet25)})
@@ -352,21 +348,10 @@ bool TFormmain::FormShow()
         TabSheet5->ui->Edit213->setText(g.autoBackupFolder);
         g.saveSettings();
 
-        TabSheet18->ui->erq1->setText(from);
-        TabSheet18->ui->erq2->setText(to);
+        TabSheet18->presetAtStart(from, to);
         s1.Edit1->setText(to);
         TabSheet19->presetThisMonth();
 
-        TabSheet18->ui->ekhmc->clear();
-        TabSheet18->ui->edjh->clear();
-        DataGrid *qmr = TabSheet18->ui->DBGridqmr;
-        QVector<GridColumn> cols = qmr->columns();
-        if (cols.size() > 2) {
-            cols[2].title = QStringLiteral("客户名称");
-            qmr->setColumns(cols);
-        }
-        fillCombo(TabSheet18->ui->cbywy, QStringLiteral("select  * from zgxxb "),
-                  QStringLiteral("zgxm"));
         Timer4.start();
         ok = true;
     });

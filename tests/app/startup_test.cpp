@@ -4,7 +4,6 @@
 #include "data/passwordhash.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
-#include "ui_batchstatementtab.h"
 #include "ui_cataloguetab.h"
 #include "ui_documentsummarytab.h"
 #include "ui_masterdatatab.h"
@@ -135,7 +134,7 @@ TEST_F(StartupTest, NextStartOffersTheLastOperatorAndARestrictedOperatorSeesSale
     EXPECT_TRUE(tabVisible(main.TabSheet1));
     EXPECT_TRUE(main.TabSheet1->ui->rrb8->isHidden());
     EXPECT_TRUE(main.TabSheet3->ui->rrb1->isHidden());
-    EXPECT_TRUE(main.TabSheet18->ui->rbdz2->isHidden());
+    EXPECT_TRUE(named<QRadioButton>(main.TabSheet18, "rbdz2")->isHidden());
 
     TFormdl again(p.session);
     ASSERT_TRUE(again.FormShow());
