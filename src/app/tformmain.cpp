@@ -18,9 +18,7 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-#include "ui_batchstatementtab.h"
 #include "ui_documentsummarytab.h"
-#include "ui_financetab.h"
 #include "ui_masterdatatab.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_purchaselinequerytab.h"
@@ -314,10 +312,7 @@ bool TFormmain::FormShow()
                  {static_cast<QWidget *>(TabSheet7), static_cast<QWidget *>(TabSheet6),
                   static_cast<QWidget *>(TabSheet8), static_cast<QWidget *>(TabSheet15)})
                 hideTab(ui->pg1, ui->pg1->indexOf(t));
-            TabSheet18->ui->rbdz1->setChecked(true);
-            TabSheet18->rbdz1Click();
-            TabSheet18->ui->rbdz2->hide();
-            TabSheet18->ui->rbdz2->setEnabled(false);
+            TabSheet18->restrictToCustomers();
             for (QWidget *t :
                  {static_cast<QWidget *>(TabSheet4), static_cast<QWidget *>(TabSheet24),
                   static_cast<QWidget *>(TabSheet25)})
@@ -341,27 +336,10 @@ bool TFormmain::FormShow()
         TabSheet5->showAutoBackupFolder(g.autoBackupFolder);
         g.saveSettings();
 
-        TabSheet18->ui->erq1->setText(from);
-        TabSheet18->ui->erq2->setText(to);
+        TabSheet18->presetAtStart(from, to);
         s1.Edit1->setText(to);
-        const QDate first(today.year(), today.month(), 1);
-        const QString monthStart = dateText(first),
-                      monthEnd = dateText(first.addMonths(1).addDays(-1));
-        TabSheet19->ui->Edit76->setText(monthStart);
-        TabSheet19->ui->Edit77->setText(monthEnd);
-        TabSheet19->ui->Edit79->setText(monthStart);
-        TabSheet19->ui->Edit80->setText(monthEnd);
+        TabSheet19->presetThisMonth();
 
-        TabSheet18->ui->ekhmc->clear();
-        TabSheet18->ui->edjh->clear();
-        DataGrid *qmr = TabSheet18->ui->DBGridqmr;
-        QVector<GridColumn> cols = qmr->columns();
-        if (cols.size() > 2) {
-            cols[2].title = QStringLiteral("客户名称");
-            qmr->setColumns(cols);
-        }
-        fillCombo(TabSheet18->ui->cbywy, QStringLiteral("select  * from zgxxb "),
-                  QStringLiteral("zgxm"));
         Timer4.start();
         ok = true;
     });

@@ -1,12 +1,15 @@
 #include "accounts/financetab.h"
 #include "incomeexpensedata.h"
 #include "platform/datagrid.h"
-#include "ui_financetab.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace
@@ -37,6 +40,42 @@ struct DialogControls {
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5;
 };
 
+// The controls the tests use, found by name as a user finds them.
+struct TabControls {
+    explicit TabControls(const QObject *form)
+        : DBGridEh2(named<DataGrid>(form, "DBGridEh2")),
+          DBGridEh3(named<DataGrid>(form, "DBGridEh3")), Edit75(named<QLineEdit>(form, "Edit75")),
+          Edit76(named<QLineEdit>(form, "Edit76")), Edit77(named<QLineEdit>(form, "Edit77")),
+          Edit78(named<QLineEdit>(form, "Edit78")), Edit79(named<QLineEdit>(form, "Edit79")),
+          Edit80(named<QLineEdit>(form, "Edit80")),
+          BitBtn101(named<QPushButton>(form, "BitBtn101")),
+          BitBtn102(named<QPushButton>(form, "BitBtn102")),
+          BitBtn104(named<QPushButton>(form, "BitBtn104")),
+          BitBtn105(named<QPushButton>(form, "BitBtn105")),
+          BitBtn75(named<QPushButton>(form, "BitBtn75")),
+          BitBtn91(named<QPushButton>(form, "BitBtn91")),
+          BitBtn92(named<QPushButton>(form, "BitBtn92")),
+          BitBtn93(named<QPushButton>(form, "BitBtn93")),
+          BitBtn95(named<QPushButton>(form, "BitBtn95")),
+          BitBtn96(named<QPushButton>(form, "BitBtn96")),
+          BitBtn97(named<QPushButton>(form, "BitBtn97")),
+          BitBtn98(named<QPushButton>(form, "BitBtn98")), rbsr1(named<QRadioButton>(form, "rbsr1")),
+          rbsr2(named<QRadioButton>(form, "rbsr2")), rbzc2(named<QRadioButton>(form, "rbzc2")),
+          PageControl2(named<QTabWidget>(form, "PageControl2")),
+          TabSheet21(named<QWidget>(form, "TabSheet21")),
+          TabSheet22(named<QWidget>(form, "TabSheet22")),
+          TabSheet23(named<QWidget>(form, "TabSheet23"))
+    {
+    }
+    DataGrid *DBGridEh2, *DBGridEh3;
+    QLineEdit *Edit75, *Edit76, *Edit77, *Edit78, *Edit79, *Edit80;
+    QPushButton *BitBtn101, *BitBtn102, *BitBtn104, *BitBtn105, *BitBtn75, *BitBtn91, *BitBtn92,
+        *BitBtn93, *BitBtn95, *BitBtn96, *BitBtn97, *BitBtn98;
+    QRadioButton *rbsr1, *rbsr2, *rbzc2;
+    QTabWidget *PageControl2;
+    QWidget *TabSheet21, *TabSheet22, *TabSheet23;
+};
+
 // The tab as the main window shows it after start-up: this month's dates on both pages.
 class FinanceTabTest : public ProgramTest
 {
@@ -45,12 +84,13 @@ protected:
     {
         p.session.CurrentOperatorCode = "007";
         tab = new FinanceTab(p.session, &window);
+        controls = std::make_unique<TabControls>(tab);
         for (QLineEdit *e : {ui().Edit76, ui().Edit79})
             e->setText("2025-01-01");
         for (QLineEdit *e : {ui().Edit77, ui().Edit80})
             e->setText("2025-01-31");
     }
-    Ui::FinanceTab &ui() { return *tab->ui; }
+    TabControls &ui() { return *controls; }
 
     // Panels 1, 3 and 5 of a page's status bar: income, expense, balance.
     QStringList totals(const QString &bar)
@@ -78,6 +118,7 @@ protected:
 
     QWidget window;
     FinanceTab *tab;
+    std::unique_ptr<TabControls> controls;
 };
 
 } // namespace
