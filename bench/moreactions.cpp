@@ -88,12 +88,42 @@ const PageEntry &pageEntry(int i)
 }
 constexpr int PageEntries = 10;
 
+// The boxes a page's start action reads, as the start-up presets them (the last 30 days, no
+// other filter): the query benchmarks before may have left other periods there.
+void startUpPresets(QWidget &tab, const char *sheet)
+{
+    const auto set = [&tab](const char *box, const QString &text) {
+        named<QLineEdit>(&tab, box)->setText(text);
+    };
+    const QString from = dateText(From30), to = dateText(Today);
+    if (std::strcmp(sheet, "TabSheet2") == 0) {
+        set("Edit14", from);
+        set("Edit15", to);
+        for (const char *box : {"Edit11", "Edit12", "Edit13"})
+            set(box, QString());
+    } else if (std::strcmp(sheet, "TabSheet25") == 0) {
+        set("Edit101", from);
+        set("Edit102", to);
+        for (const char *box : {"Edit99", "Edit98", "Edit100"})
+            set(box, QString());
+    } else if (std::strcmp(sheet, "TabSheet3") == 0) {
+        set("Edit19", from);
+        set("Edit20", to);
+        for (const char *box : {"Edit17", "Edit16"})
+            set(box, QString());
+        named<QRadioButton>(&tab, "rrb2")->setChecked(true);
+        named<QRadioButton>(&tab, "rbb1")->setChecked(true);
+    }
+}
+
 // From a page whose start action reads nothing (the sales analysis, or for that one the
 // profit page) to the page, by the operator's click on its tab.
 void enterPageOurs(benchmark::State &state, const char *sheet)
 {
     QTabWidget *pg1 = pages();
     QWidget *target = &tabSheet(sheet);
+    if (!prepare(state, [&] { startUpPresets(*target, sheet); }))
+        return;
     const char *from = std::strcmp(sheet, "TabSheet6") == 0 ? "TabSheet8" : "TabSheet6";
     for (auto _ : state) {
         state.PauseTiming();
