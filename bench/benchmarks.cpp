@@ -16,8 +16,10 @@
 #include "makebigdb.h"
 #include "masterdata/tformdcspxx.h"
 #include "platform/modalresult.h"
+#include "rawactions.h"
 #include "rawstatement.h"
 #include "rawtwins.h"
+#include "workingdocument.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,38 +39,7 @@
 namespace
 {
 
-// What the operator types in the goods box: the search code of a name of average trade
-// (左氧氟沙星, about 1 000 batches), or of the busiest name (阿莫西林, several thousand).
-const QString GoodsTyped[] = {QStringLiteral("zyfsx"), QStringLiteral("amxl")};
-
 // ---- start-up to the login dialog -------------------------------------------------------------
-
-// What runApplication() builds before the login dialog shows.
-struct StartedProgram {
-    explicit StartedProgram(const QString &dir)
-    {
-        session.programDir = dir;
-        settings = std::make_unique<TGlobal>(dir + QStringLiteral("startup.ini"));
-        session.settings = settings.get();
-        session.prompter = &prompter;
-        session.db = &db;
-        session.dm = &dm;
-        login = std::make_unique<TFormdl>(session);
-        main = std::make_unique<TFormmain>(session, *login);
-        if (!login->FormShow())
-            throw std::runtime_error("the database did not open");
-        login->show();
-        QCoreApplication::processEvents();
-    }
-
-    ScriptedPrompter prompter;
-    std::unique_ptr<TGlobal> settings;
-    Database db;
-    TDemoDM dm{db};
-    Session session;
-    std::unique_ptr<TFormdl> login;
-    std::unique_ptr<TFormmain> main;
-};
 
 void startupOurs(benchmark::State &state)
 {
@@ -130,76 +101,6 @@ void goodsKeystrokeOurs(benchmark::State &state)
 
 // ---- saving a 20-line sales document ---------------------------------------------------------
 
-// Fills the working table with 20 lines of different batches for a new document number, as the
-// entry tab leaves them, and returns the header the tab's boxes would hold.
-RawTwins::Header workingDocument(int serial)
-{
-    sqlite3 *db = program().raw;
-    RawTwins::Header h;
-    h.number = QStringLiteral("XS%1%2")
-                   .arg(Today.toString(QStringLiteral("yyMMdd")))
-                   .arg(serial, 6, 10, QLatin1Char('0'));
-    h.date = Today;
-    h.biller = QStringLiteral("张伟");
-    h.salesperson = QStringLiteral("王芳");
-    h.storage = QStringLiteral("阴凉");
-    {
-        RawStatement party(db, "select khmc,khdh,khdz from x_khmcb where bz= ?1 order by iid "
-                               "limit 1 offset ?2");
-        const QByteArray customers = QByteArrayLiteral("客户");
-        party.text(1, customers).integer(2, serial % BigDatabase::Customers);
-        if (!party.step())
-            throw std::runtime_error("no customer");
-        h.party = QString::fromUtf8(party.text(0));
-        h.phone = QString::fromUtf8(party.text(1));
-        h.address = QString::fromUtf8(party.text(2));
-    }
-    rawExec(db, "delete from x_djmxlsb");
-    RawStatement line(db,
-                      "insert into x_djmxlsb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,xhgg,dw,"
-                      "dj,sl,je,ylk,ywy,sccj,jx,ph,zl,yxrq,djlx,jhdj,scrq,sgdh) select ?1,?2,"
-                      "(select pyzjh from x_khmcb where khmc= ?2 and bz= ?10),?3,?4,?5,?6,spmc,"
-                      "pyzjh,xhgg,dw,dj,?7,round(dj* ?7,2),?8,?9,sccj,jx,ph,pzwj,yxrq,?11,jhdj,"
-                      "scrq,?1 from x_spmcb where iid= ?12");
-    const QByteArray
-        djh = h.number.toUtf8(),
-        khmc = h.party.toUtf8(), khdh = h.phone.toUtf8(), khdz = h.address.toUtf8(),
-        drq = (Today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")).toUtf8(),
-        jsr = h.biller.toUtf8(), ylk = h.storage.toUtf8(), ywy = h.salesperson.toUtf8(),
-        customer = QByteArrayLiteral("客户"), outbound = QByteArrayLiteral("出库单");
-    for (int k = 0; k < 20; ++k) {
-        // Recent batches, a different set for every document.
-        const qint64 iid = BigDatabase::Batches - 1 - (qint64(serial) * 20 + k) * 37 % 20000;
-        line.text(1, djh).text(2, khmc).text(3, khdh).text(4, khdz).text(5, drq).text(6, jsr);
-        line.real(7, 1 + k % 5).text(8, ylk).text(9, ywy).text(10, customer).text(11, outbound);
-        line.integer(12, iid).run();
-    }
-    RawStatement sum(db, "select sum(sl),sum(je),count(*) from x_djmxlsb");
-    sum.step();
-    h.quantity = sum.real(0);
-    h.amount = sum.real(1);
-    if (sum.integer(2) != 20)
-        throw std::runtime_error("the working lines were not made");
-    return h;
-}
-
-DocumentHeader boxes(const RawTwins::Header &h)
-{
-    DocumentHeader d;
-    d.date = dateText(h.date);
-    d.number = h.number;
-    d.party = h.party;
-    d.phone = h.phone;
-    d.address = h.address;
-    d.biller = h.biller;
-    d.salesperson = h.salesperson;
-    d.storage = h.storage;
-    d.manualNumber = h.number;
-    d.totalQuantity = generalFormat(h.quantity);
-    d.totalAmount = generalFormat(h.amount);
-    return d;
-}
-
 void saveDocumentOurs(benchmark::State &state)
 {
     Session &session = program().session;
@@ -218,13 +119,21 @@ void saveDocumentOurs(benchmark::State &state)
             break;
         }
         state.ResumeTiming();
-        if (!act(
-                state,
-                [&] {
-                    if (!SaveSalesDocument(session, header))
-                        throw std::runtime_error("the document was not saved");
-                },
-                false))
+        const bool saved = act(
+            state,
+            [&] {
+                if (!SaveSalesDocument(session, header))
+                    throw std::runtime_error("the document was not saved");
+            },
+            false);
+        // Taken back untimed: every repetition finds the file as the first did.
+        state.PauseTiming();
+        const bool undone = prepare(state, [&] {
+            RawTwins::deleteDocument(own(), header.number, true, Today);
+            session.dm->qsplsb.close();
+        });
+        state.ResumeTiming();
+        if (!saved || !undone)
             break;
     }
     rows(state, 20);
@@ -244,8 +153,13 @@ void saveDocumentRaw(benchmark::State &state)
         }
         state.ResumeTiming();
         rows(state, RawTwins::saveSalesDocument(program().raw, header));
+        state.PauseTiming();
+        const bool undone =
+            prepare(state, [&] { RawTwins::deleteDocument(own(), header.number, true, Today); });
+        state.ResumeTiming();
+        if (!undone)
+            break;
     }
-    rawExec(program().raw, "delete from x_djmxlsb");
 }
 
 // ---- a new sales document (after every save, and on entering the tab) ----------------------
@@ -261,13 +175,6 @@ void newDocumentOurs(benchmark::State &state)
 }
 
 // ---- the sales line query over 30 days, a month, a year and ten years --------------------------
-
-// The periods of the line query, by the benchmark's argument.
-struct Period {
-    QDate from, to;
-};
-const Period LinePeriods[] = {
-    {From30, Today}, {MonthStart, MonthEnd}, {YearStart, YearEnd}, {QDate(2015, 1, 1), Today}};
 
 void lineQueryOurs(benchmark::State &state)
 {
@@ -435,16 +342,17 @@ void profitOurs(benchmark::State &state)
     rows(state, program().dm->qllcx.recordCount());
 }
 
-// ---- exporting the stock report's 100 000 rows --------------------------------------------
+// ---- the stock report's 100 000 rows listed and exported
+// --------------------------------------------
 
 void exportOurs(benchmark::State &state)
 {
     auto &tab = page("TabSheet7");
-    if (!act(state, [&] { click(&tab, "BitBtn38"); }))
-        return;
     const QString file = program().dir + QStringLiteral("export.xls");
     for (auto _ : state) {
         const bool ok = act(state, [&] {
+            // The list is loaded first ("查询"), as the operator sees it before the export.
+            click(&tab, "BitBtn38");
             // Yes to "more than 65536 rows", then the file name; the folder shown afterwards.
             program().prompter.answers.push_back(true);
             program().prompter.paths.push_back(file);
@@ -509,9 +417,9 @@ void registerAll()
     add({"Export100kRows", exportOurs}, [exportFile](sqlite3 *db, const benchmark::State &) {
         return RawTwins::exportStock(db, exportFile);
     });
-    // Last: the saved documents are dated today and would join the queries' rows.
     add({"SaveDocument20Lines", saveDocumentOurs, saveDocumentRaw});
     registerMoreActions();
+    registerFileCopies();
 }
 
 } // namespace

@@ -90,12 +90,7 @@ BenchProgram::BenchProgram()
 
     login = std::make_unique<TFormdl>(session);
     main = std::make_unique<TFormmain>(session, *login);
-    prompter.dialogs.push_back([](QDialog &d) {
-        named<QComboBox>(&d, "ComboBox1")->setEditText(QStringLiteral("005"));
-        named<QLineEdit>(&d, "Edit1")->setText(BigDatabase::password());
-        click(&d, "BitBtn1");
-        return d.result();
-    });
+    prompter.dialogs.push_back(logInAs005);
     if (!main->FormShow())
         throw std::runtime_error("the login failed: " +
                                  prompter.messages().join(' ').toStdString());
@@ -106,9 +101,7 @@ BenchProgram::BenchProgram()
         throw std::runtime_error("start-up said: " + said.join(' ').toStdString());
     prompter.clear();
 
-    raw = openRaw(session.databasePath());
-    registerFastPinyinCollation(raw);
-    rawProgramCollation = openRaw(session.databasePath());
+    reopenRaw();
     checkSameOrder();
     RawStatement top(raw, "select khmc, count(*) as n from x_djmxb where djlx= ?1 and drq>= ?2 "
                           "and drq< ?3 group by khmc order by n desc limit 1");
@@ -118,6 +111,16 @@ BenchProgram::BenchProgram()
     top.text(1, kind).text(2, from).text(3, to);
     if (top.step())
         topCustomer = QString::fromUtf8(top.text(0));
+}
+
+void BenchProgram::reopenRaw()
+{
+    sqlite3_close(raw);
+    sqlite3_close(rawProgramCollation);
+    raw = rawProgramCollation = nullptr;
+    raw = openRaw(session.databasePath());
+    registerFastPinyinCollation(raw);
+    rawProgramCollation = openRaw(session.databasePath());
 }
 
 void BenchProgram::checkSameOrder()

@@ -1,8 +1,34 @@
 #include "benchsupport.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QStringList>
 #include <malloc.h>
+
+StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn)
+{
+    session.programDir = dir;
+    session.clock = [] { return QDateTime(Today, QTime(10, 30)); };
+    settings = std::make_unique<TGlobal>(dir + QLatin1String(ini));
+    session.settings = settings.get();
+    session.prompter = &prompter;
+    session.db = &db;
+    session.dm = &dm;
+    login = std::make_unique<TFormdl>(session);
+    main = std::make_unique<TFormmain>(session, *login);
+    if (logIn) {
+        prompter.dialogs.push_back(logInAs005);
+        if (!main->FormShow())
+            throw std::runtime_error("the second program did not start");
+        main->show();
+    } else {
+        if (!login->FormShow())
+            throw std::runtime_error("the database did not open");
+        login->show();
+    }
+    QCoreApplication::processEvents();
+}
 
 bool act(benchmark::State &state, const std::function<void()> &action, bool paint)
 {
@@ -24,6 +50,24 @@ bool act(benchmark::State &state, const std::function<void()> &action, bool pain
         return false;
     }
     return true;
+}
+
+void expectMessage(const QString &text)
+{
+    ScriptedPrompter &prompter = program().prompter;
+    const QStringList said = prompter.messages() + prompter.errors();
+    if (said != QStringList{text})
+        throw std::runtime_error("expected \"" + text.toStdString() + "\", the program said: " +
+                                 said.join(QLatin1Char(' ')).toStdString());
+    prompter.clear();
+}
+
+int logInAs005(QDialog &login)
+{
+    named<QComboBox>(&login, "ComboBox1")->setEditText(QStringLiteral("005"));
+    named<QLineEdit>(&login, "Edit1")->setText(BigDatabase::password());
+    click(&login, "BitBtn1");
+    return login.result();
 }
 
 bool prepare(benchmark::State &state, const std::function<void()> &step)
@@ -79,10 +123,21 @@ namespace
 
 void registerOne(const std::string &name, const Bench &fn, const Twins &t)
 {
-    auto *b = benchmark::RegisterBenchmark(name.c_str(), fn);
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    auto *b = registerBench(name, fn, t.warmUp);
     if (t.variants > 0)
-        b->ArgName(t.argName)->DenseRange(0, t.variants - 1);
+        b->ArgName(t.argName)->DenseRange(t.firstVariant, t.variants - 1);
+}
+
+} // namespace
+
+benchmark::internal::Benchmark *registerBench(const std::string &name, const Bench &fn, bool warmUp)
+{
+    auto *b = benchmark::RegisterBenchmark(name.c_str(), fn)
+                  ->Unit(benchmark::kMillisecond)
+                  ->UseRealTime();
+    if (warmUp)
+        b->MinWarmUpTime(0.01);
+    return b;
 }
 
 Bench rawLoop(const RawPass &pass, sqlite3 *db)
@@ -92,8 +147,6 @@ Bench rawLoop(const RawPass &pass, sqlite3 *db)
             rows(state, pass(db, state));
     };
 }
-
-} // namespace
 
 void add(const Twins &t)
 {
