@@ -8,9 +8,6 @@
 #include "stock/tformckpd.h"
 #include "stock/tformgxkc.h"
 #include "stock/tformxzpd.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
-#include "ui_tformqcsj.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -54,9 +51,9 @@ protected:
     {
         p.prompter.dialogs.push_back([code, pw](QDialog &d) {
             auto &dl = static_cast<TFormdl &>(d);
-            dl.ui->ComboBox1->setEditText(code);
-            dl.ui->Edit1->setText(pw);
-            QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+            named<QComboBox>(&dl, "ComboBox1")->setEditText(code);
+            named<QLineEdit>(&dl, "Edit1")->setText(pw);
+            QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             return dl.result();
         });
         return window.FormShow();
@@ -89,7 +86,7 @@ TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
         TFormdl dl(p.session);
         TFormmain w(p.session, dl);
         ASSERT_TRUE(logIn(w, op.code, op.pw));
-        QTabWidget *pg1 = w.ui->pg1;
+        QTabWidget *pg1 = named<QTabWidget>(&w, "pg1");
         QList<QWidget *> shown;
         for (int i = 0; i < pg1->count(); ++i)
             if (pg1->isTabVisible(i))
@@ -299,10 +296,9 @@ TEST_F(RightsTest, ClearingIsRefusedToTheSalesOnlyOperatorBeforeAnyQuestion)
     const QString before = snapshot();
     p.prompter.answers = {true};
     p.prompter.dialogs.push_back([](QDialog &d) {
-        auto &ui = *dynamic_cast<TFormqcsj &>(d).ui;
-        ui.Edit1->setText("2000-01-01");
-        ui.Edit2->setText("2030-12-31");
-        QTest::mouseClick(ui.BitBtn1, Qt::LeftButton);
+        named<QLineEdit>(&d, "Edit1")->setText("2000-01-01");
+        named<QLineEdit>(&d, "Edit2")->setText("2030-12-31");
+        QTest::mouseClick(named<QAbstractButton>(&d, "BitBtn1"), Qt::LeftButton);
         return d.result();
     });
     QTest::mouseClick(main.TabSheet5->findChild<QAbstractButton *>("SpeedButton1"), Qt::LeftButton);
@@ -319,9 +315,9 @@ TEST_F(RightsTest, BlanksAroundTheTypedNumberNeverReachAnotherRow)
         SCOPED_TRACE(typed);
         TFormdl dl(p.session);
         ASSERT_TRUE(dl.FormShow());
-        dl.ui->ComboBox1->setEditText(typed);
-        dl.ui->Edit1->setText("x");
-        QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+        named<QComboBox>(&dl, "ComboBox1")->setEditText(typed);
+        named<QLineEdit>(&dl, "Edit1")->setText("x");
+        QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
         EXPECT_EQ(p.prompter.lastMessage(), "用户编号或密码不对！");
         EXPECT_FALSE(p.session.LoginSucceeded);
     }
