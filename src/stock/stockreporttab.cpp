@@ -39,6 +39,7 @@ StockReportTab::StockReportTab(Session &session, QWidget *parent)
                               {"sccj", "生产厂家", 140},
                               {"sl", "库存数量", 70},
                               {"kcje2", "库存金额(成本金额)", 120}});
+    ui->DBGrid10->setDataset(&session_.dm->qtj);
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn38, p, [this] { BitBtn38Click(); });
     onClick(ui->BitBtn39, p, [this] { BitBtn39Click(); });
@@ -48,6 +49,17 @@ StockReportTab::StockReportTab(Session &session, QWidget *parent)
 }
 
 StockReportTab::~StockReportTab() = default;
+
+void StockReportTab::presetPeriod(const QString &from, const QString &to)
+{
+    ui->Edit39->setText(from);
+    ui->Edit40->setText(to);
+}
+
+QComboBox *StockReportTab::staffList() const
+{
+    return ui->ComboBox7;
+}
 
 void StockReportTab::BitBtn38Click()
 {

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <memory>
 
+class QComboBox;
 class Session;
 namespace Ui
 {
@@ -20,6 +21,11 @@ public:
 
     // The named controls; the main window's start-up presets reach them here.
     std::unique_ptr<Ui::StockReportTab> ui;
+
+    // The date range shown at start-up.
+    void presetPeriod(const QString &from, const QString &to);
+    // The staff list, refilled when the tab is entered.
+    QComboBox *staffList() const;
 
     void BitBtn38Click(); // 查询
     void BitBtn39Click(); // 导出到Excel
