@@ -3,10 +3,9 @@
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "documents/documentcontrols.h"
 #include "documents/documentlines.h"
 #include "platform/pickdialog.h"
-#include "ui_purchaseentrytab.h"
-#include "ui_salesentrytab.h"
 #include "ui_stockreporttab.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
@@ -25,8 +24,8 @@ TEST(DayInTheLife, PurchaseThenSaleMoveTheStockTheReportsShow)
         return dl.result();
     });
     ASSERT_TRUE(main.FormShow());
-    auto &s = *main.TabSheet1->ui;
-    auto &r = *main.TabSheet24->ui;
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
 
     // The purchase: 10 boxes of a batch the program has never seen, at 5.
     main.ui->pg1->setCurrentWidget(main.TabSheet24);

@@ -3,17 +3,13 @@
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "documents/documentcontrols.h"
 #include "documents/documentlines.h"
 #include "documents/tformxgyh.h"
 #include "documents/tformxzhk.h"
 #include "platform/pickdialog.h"
-#include "ui_documentsummarytab.h"
-#include "ui_purchaseentrytab.h"
-#include "ui_salesentrytab.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
-#include "ui_tformxgyh.h"
-#include "ui_tformxzhk.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -88,16 +84,16 @@ protected:
     {
         const bool sales = djh.startsWith("XS");
         main.ui->pg1->setCurrentWidget(main.TabSheet3);
-        auto &u = *main.TabSheet3->ui;
+        SummaryControls u{main.TabSheet3};
         (sales ? u.rrb2 : u.rrb1)->setChecked(true);
         main.TabSheet3->BitBtn20Click();
         ASSERT_TRUE(p.dm->qdjhz.locate("djh", djh));
-        p.session.CurrentRowIid = int(p.dm->qdjhz.field("iid").asInt());
+        main.TabSheet3->dbgrid3CellClick();
         p.prompter.dialogs.push_back([amount](QDialog &d) {
-            auto &x = static_cast<TFormxzhk &>(d);
-            x.ui->Edit9->setText(amount);
-            QTest::mouseClick(x.ui->spSkinButton1, Qt::LeftButton);
-            return x.result();
+            RepaymentControls x{&d};
+            x.Edit9->setText(amount);
+            QTest::mouseClick(x.spSkinButton1, Qt::LeftButton);
+            return d.result();
         });
         if (sales)
             main.TabSheet3->spSkinButton7Click();
@@ -109,10 +105,12 @@ protected:
     }
 
     // A double click on the sales grid's line of that row; script handles the dialog.
-    void editSalesLine(int row, std::function<int(Ui::TFormxgyh &, QDialog &)> script)
+    void editSalesLine(int row, std::function<int(LineEditControls &, QDialog &)> script)
     {
-        p.prompter.dialogs.push_back(
-            [script](QDialog &d) { return script(*static_cast<TFormxgyh &>(d).ui, d); });
+        p.prompter.dialogs.push_back([script](QDialog &d) {
+            LineEditControls x{&d};
+            return script(x, d);
+        });
         const QRect cell = s.DBGrid1->visualRect(s.DBGrid1->model()->index(row, 2));
         QTest::mouseClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
@@ -143,8 +141,8 @@ protected:
     TestProgram p;
     TFormdl login{p.session};
     TFormmain main{p.session, login};
-    Ui::SalesEntryTab &s = *main.TabSheet1->ui;
-    Ui::PurchaseEntryTab &r = *main.TabSheet24->ui;
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
 };
 
 } // namespace
@@ -168,7 +166,7 @@ TEST_F(MoneyAndStockTest, ASalesHeaderHoldsWhatItsReceiptsSumToAtEverySave)
     QTest::mouseClick(s.BitBtn10, Qt::LeftButton);
     ASSERT_EQ(s.Edit2->text(), sold);
     EXPECT_EQ(s.Edit57->text(), "120");
-    editSalesLine(0, [](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(0, [](LineEditControls &x, QDialog &d) {
         QTest::mouseClick(x.BitBtn2, Qt::LeftButton);
         return d.result();
     });
@@ -294,7 +292,7 @@ TEST_F(MoneyAndStockTest, TheStockCheckCountsTheDocumentsOtherLines)
     EXPECT_EQ(p.count("x_djmxlsb"), 4);
     // The line-edit dialog: raising the 10 to 11 is refused and the dialog stays open; 6 is
     // taken. Raising the return from -10 to -12 frees 2 more.
-    editSalesLine(3, [&](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(3, [&](LineEditControls &x, QDialog &d) {
         EXPECT_EQ(x.Edit5->text(), "10");
         x.Edit5->setText("11");
         QTest::mouseClick(x.BitBtn2, Qt::LeftButton);
@@ -305,12 +303,12 @@ TEST_F(MoneyAndStockTest, TheStockCheckCountsTheDocumentsOtherLines)
         return d.result();
     });
     EXPECT_EQ(s.Edit9->text(), "6") << "the line boxes show the changed line";
-    editSalesLine(2, [&](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(2, [&](LineEditControls &x, QDialog &d) {
         x.Edit5->setText("-12");
         QTest::mouseClick(x.BitBtn2, Qt::LeftButton);
         return d.result();
     });
-    editSalesLine(3, [&](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(3, [&](LineEditControls &x, QDialog &d) {
         x.Edit5->setText("12");
         QTest::mouseClick(x.BitBtn2, Qt::LeftButton);
         return d.result();
@@ -331,7 +329,7 @@ TEST_F(MoneyAndStockTest, ALineMovedToAnotherBatchTakesItsStockAndPurchasePrice)
     saleLine("A", "10", "12");
 
     // Moved to A2, which has 5: 10 is refused, 5 is taken at A2's purchase price.
-    editSalesLine(0, [&](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(0, [&](LineEditControls &x, QDialog &d) {
         p.prompter.dialogs.push_back([](QDialog &list) {
             EXPECT_TRUE(static_cast<PickDialog &>(list).dataset().locate("ph", "A2"));
             click(list, "BitBtn1");

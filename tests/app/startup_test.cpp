@@ -2,15 +2,13 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "data/passwordhash.h"
+#include "documents/documentcontrols.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
 #include "ui_batchstatementtab.h"
 #include "ui_cataloguetab.h"
-#include "ui_documentsummarytab.h"
 #include "ui_financetab.h"
 #include "ui_masterdatatab.h"
-#include "ui_purchaseentrytab.h"
-#include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
@@ -97,16 +95,16 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     // Presets from the fixed clock 2025-01-05.
     EXPECT_EQ(main.TabSheet2->ui->Edit14->text(), "2024-12-06");
     EXPECT_EQ(main.TabSheet2->ui->Edit15->text(), "2025-01-05");
-    EXPECT_EQ(main.TabSheet1->ui->Edit1->text(), "2025-01-05");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet1, "Edit1")->text(), "2025-01-05");
     EXPECT_EQ(main.TabSheet19->ui->Edit76->text(), "2025-01-01");
     EXPECT_EQ(main.TabSheet19->ui->Edit80->text(), "2025-01-31");
     // The new sales document refills the biller box from the last biller used.
-    EXPECT_EQ(main.TabSheet1->ui->ComboBox2->currentText(), p.settings->lastBiller);
-    EXPECT_EQ(main.TabSheet1->ui->ComboBox6->count(), 2);
-    EXPECT_EQ(main.TabSheet1->ui->ComboBox6->currentText(), "");
-    EXPECT_EQ(main.TabSheet24->ui->ComboBox14->itemText(1), "国药准字H1");
-    EXPECT_EQ(main.TabSheet24->ui->ComboBox12->itemText(0), "阴凉");
-    EXPECT_EQ(main.TabSheet24->ui->ComboBox10->currentText(), "系统管理员");
+    EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox2")->currentText(), p.settings->lastBiller);
+    EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox6")->count(), 2);
+    EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox6")->currentText(), "");
+    EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox14")->itemText(1), "国药准字H1");
+    EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox12")->itemText(0), "阴凉");
+    EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox10")->currentText(), "系统管理员");
     EXPECT_EQ(main.TabSheet5->ui->Edit213->text(), p.dir() + "data");
     EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(main.Timer4.isActive());
@@ -134,8 +132,8 @@ TEST_F(StartupTest, NextStartOffersTheLastOperatorAndARestrictedOperatorSeesSale
           (QWidget *)main.TabSheet25})
         EXPECT_FALSE(tabVisible(t)) << t->objectName().toStdString();
     EXPECT_TRUE(tabVisible(main.TabSheet1));
-    EXPECT_TRUE(main.TabSheet1->ui->rrb8->isHidden());
-    EXPECT_TRUE(main.TabSheet3->ui->rrb1->isHidden());
+    EXPECT_TRUE(named<QRadioButton>(main.TabSheet1, "rrb8")->isHidden());
+    EXPECT_TRUE(named<QRadioButton>(main.TabSheet3, "rrb1")->isHidden());
     EXPECT_TRUE(main.TabSheet18->ui->rbdz2->isHidden());
 
     TFormdl again(p.session);
@@ -235,7 +233,7 @@ TEST_F(StartupTest, WheelMovesOneRowInTheNamedListsOnly)
         p.sql("insert into x_djmxlsb(djh) values('XS1')");
     p.dm->qsplsb.refresh();
     main.show();
-    DataGrid *grid = main.TabSheet1->ui->DBGrid1;
+    DataGrid *grid = named<DataGrid>(main.TabSheet1, "DBGrid1");
     grid->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(grid->hasFocus());

@@ -78,6 +78,23 @@ QString SavedDocumentType(Session &session, const QString &djh)
                          QStringLiteral("djlx"));
 }
 
+SavedHeaderExtras LookupSavedHeader(Session &session, const QString &djh)
+{
+    Dataset q(*session.db, QStringLiteral("saved header"));
+    q.sql({QStringLiteral("select * from x_djhzb where djh= :djh ")});
+    q.param(QStringLiteral("djh")).setString(djh);
+    q.open();
+    SavedHeaderExtras out;
+    if (!q.isEmpty()) {
+        out.found = true;
+        out.bz = q.field(QStringLiteral("bz")).asString();
+        out.ylk = q.field(QStringLiteral("ylk")).asString();
+        out.ywy = q.field(QStringLiteral("ywy")).asString();
+        out.sgdh = q.field(QStringLiteral("sgdh")).asString();
+    }
+    return out;
+}
+
 QString DayPrefix(const QString &kindPrefix, const QDate &day)
 {
     return kindPrefix + day.toString(QStringLiteral("yyMMdd"));

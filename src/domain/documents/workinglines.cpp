@@ -26,6 +26,38 @@ void bindBatch(Dataset &q, const WorkingLines::Line &l)
     q.param(QStringLiteral("scrq")).setString(l.scrq);
 }
 
+// Binds every column of a working line; a statement takes the ones it names.
+void bindLine(Dataset &q, const WorkingLines::Line &l, WorkingLines::Kind kind, double jhdj)
+{
+    const QList<QPair<const char *, QString>> texts = {{"djh", l.djh},
+                                                       {"khmc", l.khmc},
+                                                       {"khzjh", PinyinInitials(l.khmc)},
+                                                       {"khdh", l.khdh},
+                                                       {"khdz", l.khdz},
+                                                       {"jsr", l.jsr},
+                                                       {"spmc", l.spmc},
+                                                       {"spzjh", PinyinInitials(l.spmc)},
+                                                       {"xhgg", l.xhgg},
+                                                       {"dw", l.dw},
+                                                       {"ylk", l.ylk},
+                                                       {"ywy", l.ywy},
+                                                       {"sccj", l.sccj},
+                                                       {"jx", l.jx},
+                                                       {"ph", l.ph},
+                                                       {"zl", l.zl},
+                                                       {"yxrq", l.yxrq},
+                                                       {"djlx", WorkingLines::documentType(kind)},
+                                                       {"scrq", l.scrq},
+                                                       {"sgdh", l.sgdh}};
+    for (const auto &[name, value] : texts)
+        q.param(QLatin1String(name)).setString(value);
+    q.param(QStringLiteral("drq")).setDate(l.drq);
+    q.param(QStringLiteral("dj")).setFloat(l.dj);
+    q.param(QStringLiteral("sl")).setFloat(l.sl);
+    q.param(QStringLiteral("je")).setFloat(l.je);
+    q.param(QStringLiteral("jhdj")).setFloat(jhdj);
+}
+
 } // namespace
 
 QString WorkingLines::documentType(Kind kind)
@@ -115,33 +147,7 @@ void WorkingLines::add(const Line &l, Kind kind, bool rememberPrice)
            QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:spmc,:spzjh,:xhgg,"
                           ":dw,:dj,:sl,:je,:ylk,:ywy,:sccj,:jx,:ph,:zl,:yxrq,:djlx,:jhdj,:scrq,"
                           ":sgdh)")});
-    const QList<QPair<const char *, QString>> texts = {{"djh", l.djh},
-                                                       {"khmc", l.khmc},
-                                                       {"khzjh", PinyinInitials(l.khmc)},
-                                                       {"khdh", l.khdh},
-                                                       {"khdz", l.khdz},
-                                                       {"jsr", l.jsr},
-                                                       {"spmc", l.spmc},
-                                                       {"spzjh", PinyinInitials(l.spmc)},
-                                                       {"xhgg", l.xhgg},
-                                                       {"dw", l.dw},
-                                                       {"ylk", l.ylk},
-                                                       {"ywy", l.ywy},
-                                                       {"sccj", l.sccj},
-                                                       {"jx", l.jx},
-                                                       {"ph", l.ph},
-                                                       {"zl", l.zl},
-                                                       {"yxrq", l.yxrq},
-                                                       {"djlx", documentType(kind)},
-                                                       {"scrq", l.scrq},
-                                                       {"sgdh", l.sgdh}};
-    for (const auto &[name, value] : texts)
-        q.param(QLatin1String(name)).setString(value);
-    q.param(QStringLiteral("drq")).setDate(l.drq);
-    q.param(QStringLiteral("dj")).setFloat(l.dj);
-    q.param(QStringLiteral("sl")).setFloat(l.sl);
-    q.param(QStringLiteral("je")).setFloat(l.je);
-    q.param(QStringLiteral("jhdj")).setFloat(jhdj);
+    bindLine(q, l, kind, jhdj);
     q.exec();
 
     recordParty(l, kind);
@@ -212,6 +218,28 @@ void WorkingLines::rememberCustomerPrice(const Line &l)
     q.param(QStringLiteral("dj")).setFloat(l.dj);
     q.param(QStringLiteral("khmc")).setString(l.khmc);
     q.exec();
+}
+
+void WorkingLines::update(qint64 iid, const Line &l, Kind kind, double jhdj)
+{
+    Dataset q(*session_.db, QStringLiteral("update working line"));
+    q.sql({QStringLiteral("update x_djmxlsb set djh= :djh,khmc= :khmc,khzjh= :khzjh,khdh= :khdh,"
+                          "khdz= :khdz,drq= :drq,jsr= :jsr,spmc= :spmc,spzjh= :spzjh,"
+                          "xhgg= :xhgg,dw= :dw,dj= :dj,sl= :sl,je= :je, "),
+           QStringLiteral(" sccj= :sccj,jx= :jx,ph= :ph,yxrq= :yxrq,zl= :zl,djlx= :djlx,"
+                          "scrq= :scrq,jhdj= :jhdj where iid= :iid ")});
+    bindLine(q, l, kind, jhdj);
+    q.param(QStringLiteral("iid")).setInt(iid);
+    q.exec();
+}
+
+bool WorkingLines::hasSavedLines(const QString &djh)
+{
+    Dataset q(*session_.db, QStringLiteral("saved lines"));
+    q.sql({QStringLiteral("select * from x_djmxb where djh= :djh ")});
+    q.param(QStringLiteral("djh")).setString(djh);
+    q.open();
+    return !q.isEmpty();
 }
 
 void WorkingLines::remove(qint64 iid)
