@@ -21,11 +21,8 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-#include "ui_documentsummarytab.h"
 #include "ui_masterdatatab.h"
-#include "ui_purchaseentrytab.h"
 #include "ui_purchaselinequerytab.h"
-#include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
 
 #include <QCloseEvent>
@@ -61,19 +58,18 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     // Built with their contents but never shown.
     hideTab(pg1, pg1->indexOf(TabSheet12));
     hideTab(pg1, pg1->indexOf(TabSheet15));
-    hideTab(TabSheet3->ui->pgg2, 1);
-    hideTab(TabSheet3->ui->pgg2, 2);
+    TabSheet3->hideMoneyPages();
     setActivePage(TabSheet1);
     connect(pg1, &QTabWidget::currentChanged, this, &TFormmain::pageChanged);
 
     watchGridWheels();
     // The catalogue tab refills the entry tabs' lists after each change of a catalogue.
-    TabSheet5->setDropDowns({TabSheet1->ui->ComboBox6, TabSheet24->ui->ComboBox14},
-                            {TabSheet1->ui->ComboBox5, TabSheet24->ui->ComboBox12});
+    TabSheet5->setDropDowns({TabSheet1->certificateList(), TabSheet24->certificateList()},
+                            {TabSheet1->storageList(), TabSheet24->storageList()});
     // "报表设计" on the catalogue tab designs the first document template.
     TabSheet5->setFirstTemplateDesigner([this] { DesignFirstDocumentTemplate(session_); });
     // Staff changes on the master-data tab refill the sales biller list.
-    TabSheet4->setBillerList(TabSheet1->ui->ComboBox2);
+    TabSheet4->setBillerList(TabSheet1->billerList());
     // A new sales document also refills the staff lists of the line query and the profit tab.
     TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->salesmanList()});
     // "修改" on a line query reopens the document in its entry tab without starting a new one.
@@ -245,44 +241,28 @@ bool TFormmain::FormShow()
         TDemoDM &dm = *session_.dm;
         const QDate today = session_.today();
         const QString from = dateText(today.addDays(-30)), to = dateText(today);
-        auto &s1 = *TabSheet1->ui;
         auto &s2 = *TabSheet2->ui;
-        auto &s3 = *TabSheet3->ui;
         auto &s25 = *TabSheet25->ui;
         s2.Edit14->setText(from);
         s2.Edit15->setText(to);
         s2.Edit11->clear();
         s2.Edit12->clear();
         s2.Edit13->clear();
-        s3.Edit19->setText(from);
-        s3.Edit20->setText(to);
+        TabSheet3->presetAtStart(from, to);
         TabSheet6->presetPeriod(from, to);
-        s1.Edit37->setText(to);
         TabSheet7->presetPeriod(from, to);
         s25.Edit101->setText(from);
         s25.Edit102->setText(to);
         s25.Edit99->clear();
         s25.Edit98->clear();
         s25.Edit100->clear();
-        s3.Edit17->clear();
-        s3.Edit16->clear();
-        s1.ComboBox6->setEditText(QString());
-
-        s1.ComboBox2->setEditText(session_.CurrentOperatorName);
+        TabSheet1->presetAtStart(to, session_.CurrentOperatorName);
         setActivePage(TabSheet1);
 
         if (g.salesOnlyOperator) {
-            // Limited to sales and receivables: the radios are selected already, so each
-            // click handler is run once here by hand.
-            s1.rrb7->setChecked(true);
-            TabSheet1->rrb7Click();
-            // Hidden controls are disabled too: no key or shortcut selects them.
-            s1.rrb8->hide();
-            s1.rrb8->setEnabled(false);
-            s3.rrb2->setChecked(true);
-            TabSheet3->rrb2Click();
-            s3.rrb1->hide();
-            s3.rrb1->setEnabled(false);
+            // Limited to sales and receivables.
+            TabSheet1->limitToOutbound();
+            TabSheet3->limitToOutbound();
             for (QWidget *t :
                  {static_cast<QWidget *>(TabSheet7), static_cast<QWidget *>(TabSheet6),
                   static_cast<QWidget *>(TabSheet8), static_cast<QWidget *>(TabSheet15)})
@@ -297,8 +277,7 @@ bool TFormmain::FormShow()
         TabSheet1->BitBtn9Click();
 
         TabSheet5->refillCertificateDropDowns();
-        fillCombo(TabSheet24->ui->ComboBox10, staffNames(dm));
-        TabSheet24->ui->ComboBox10->setEditText(session_.CurrentOperatorName);
+        TabSheet24->presetBiller(session_.CurrentOperatorName);
         TabSheet5->refillConditionDropDowns();
 
         workingLinesList().openIn(dm.qsplsb);
@@ -311,7 +290,6 @@ bool TFormmain::FormShow()
         g.saveSettings();
 
         TabSheet18->presetAtStart(from, to);
-        s1.Edit1->setText(to);
         TabSheet19->presetThisMonth();
 
         Timer4.start();

@@ -3,6 +3,7 @@
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "documents/documentcontrols.h"
 #include "documents/documentlines.h"
 #include "platform/pickdialog.h"
 
@@ -23,30 +24,8 @@ TEST(DayInTheLife, PurchaseThenSaleMoveTheStockTheReportsShow)
         return dl.result();
     });
     ASSERT_TRUE(main.FormShow());
-    // The entry tabs' controls, by name.
-    struct SalesControls {
-        QObject *form;
-        QAbstractButton *BitBtn2 = named<QAbstractButton>(form, "BitBtn2"),
-                        *BitBtn5 = named<QAbstractButton>(form, "BitBtn5"),
-                        *BitBtn8 = named<QAbstractButton>(form, "BitBtn8");
-        QLineEdit *Edit3 = named<QLineEdit>(form, "Edit3"),
-                  *Edit6 = named<QLineEdit>(form, "Edit6"),
-                  *Edit7 = named<QLineEdit>(form, "Edit7"),
-                  *Edit8 = named<QLineEdit>(form, "Edit8"),
-                  *Edit9 = named<QLineEdit>(form, "Edit9");
-    };
-    SalesControls s{main.TabSheet1};
-    struct PurchaseControls {
-        QObject *form;
-        QAbstractButton *BitBtn81 = named<QAbstractButton>(form, "BitBtn81"),
-                        *BitBtn83 = named<QAbstractButton>(form, "BitBtn83");
-        QLineEdit *Edit83 = named<QLineEdit>(form, "Edit83"),
-                  *Edit87 = named<QLineEdit>(form, "Edit87"),
-                  *Edit89 = named<QLineEdit>(form, "Edit89"),
-                  *Edit90 = named<QLineEdit>(form, "Edit90"),
-                  *Edit91 = named<QLineEdit>(form, "Edit91");
-    };
-    PurchaseControls r{main.TabSheet24};
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
 
     // The purchase: 10 boxes of a batch the program has never seen, at 5.
     named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);

@@ -3,6 +3,7 @@
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "documents/documentcontrols.h"
 #include "documents/documentlines.h"
 #include "documents/tformxgyh.h"
 #include "documents/tformxzhk.h"
@@ -88,7 +89,7 @@ protected:
         named<QRadioButton>(main.TabSheet3, sales ? "rrb2" : "rrb1")->setChecked(true);
         main.TabSheet3->BitBtn20Click();
         ASSERT_TRUE(p.dm->qdjhz.locate("djh", djh));
-        p.session.CurrentRowIid = int(p.dm->qdjhz.field("iid").asInt());
+        main.TabSheet3->dbgrid3CellClick();
         p.prompter.dialogs.push_back([amount](QDialog &d) {
             auto &x = static_cast<TFormxzhk &>(d);
             named<QLineEdit>(&x, "Edit9")->setText(amount);
@@ -150,49 +151,8 @@ protected:
     TestProgram p;
     TFormdl login{p.session};
     TFormmain main{p.session, login};
-    // The entry tabs' controls, by name.
-    struct SalesControls {
-        QObject *form;
-        DataGrid *DBGrid1 = named<DataGrid>(form, "DBGrid1");
-        QAbstractButton *BitBtn10 = named<QAbstractButton>(form, "BitBtn10"),
-                        *BitBtn11 = named<QAbstractButton>(form, "BitBtn11"),
-                        *BitBtn2 = named<QAbstractButton>(form, "BitBtn2"),
-                        *BitBtn4 = named<QAbstractButton>(form, "BitBtn4"),
-                        *BitBtn5 = named<QAbstractButton>(form, "BitBtn5"),
-                        *BitBtn9 = named<QAbstractButton>(form, "BitBtn9");
-        QComboBox *ComboBox1 = named<QComboBox>(form, "ComboBox1");
-        QLineEdit *Edit10 = named<QLineEdit>(form, "Edit10"),
-                  *Edit2 = named<QLineEdit>(form, "Edit2"),
-                  *Edit3 = named<QLineEdit>(form, "Edit3"),
-                  *Edit32 = named<QLineEdit>(form, "Edit32"),
-                  *Edit36 = named<QLineEdit>(form, "Edit36"),
-                  *Edit37 = named<QLineEdit>(form, "Edit37"),
-                  *Edit57 = named<QLineEdit>(form, "Edit57"),
-                  *Edit6 = named<QLineEdit>(form, "Edit6"),
-                  *Edit7 = named<QLineEdit>(form, "Edit7"),
-                  *Edit73 = named<QLineEdit>(form, "Edit73"),
-                  *Edit8 = named<QLineEdit>(form, "Edit8"),
-                  *Edit9 = named<QLineEdit>(form, "Edit9");
-    };
-    SalesControls s{main.TabSheet1};
-    struct PurchaseControls {
-        QObject *form;
-        QAbstractButton *BitBtn113 = named<QAbstractButton>(form, "BitBtn113"),
-                        *BitBtn81 = named<QAbstractButton>(form, "BitBtn81"),
-                        *BitBtn83 = named<QAbstractButton>(form, "BitBtn83");
-        QComboBox *ComboBox13 = named<QComboBox>(form, "ComboBox13");
-        QLineEdit *Edit82 = named<QLineEdit>(form, "Edit82"),
-                  *Edit83 = named<QLineEdit>(form, "Edit83"),
-                  *Edit87 = named<QLineEdit>(form, "Edit87"),
-                  *Edit89 = named<QLineEdit>(form, "Edit89"),
-                  *Edit90 = named<QLineEdit>(form, "Edit90"),
-                  *Edit91 = named<QLineEdit>(form, "Edit91"),
-                  *Edit93 = named<QLineEdit>(form, "Edit93"),
-                  *Edit95 = named<QLineEdit>(form, "Edit95"),
-                  *Edit96 = named<QLineEdit>(form, "Edit96"),
-                  *Edit97 = named<QLineEdit>(form, "Edit97");
-    };
-    PurchaseControls r{main.TabSheet24};
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "data/passwordhash.h"
+#include "documents/documentcontrols.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
 

@@ -4,12 +4,10 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "data/tglobal.h"
+#include "documentcontrols.h"
 #include "documentlines.h"
 #include "documents/tformxgyh.h"
 #include "platform/pickdialog.h"
-#include "ui_purchaseentrytab.h"
-#include "ui_salesentrytab.h"
-#include "ui_tformxgyh.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -68,8 +66,8 @@ protected:
     TestProgram p;
     TFormdl login{p.session};
     TFormmain main{p.session, login};
-    Ui::SalesEntryTab &s = *main.TabSheet1->ui;
-    Ui::PurchaseEntryTab &r = *main.TabSheet24->ui;
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
 };
 
 } // namespace
@@ -170,9 +168,8 @@ TEST_F(EntryTabInMainWindow, DoubleClickOpensTheLineForEditing)
     QApplication::setActiveWindow(&main);
     QString opened;
     p.prompter.dialogs.push_back([&](QDialog &d) {
-        auto &x = static_cast<TFormxgyh &>(d);
-        opened = x.ui->Edit1->text();
-        x.ui->Edit4->setText("12");
+        opened = named<QLineEdit>(&d, "Edit1")->text();
+        named<QLineEdit>(&d, "Edit4")->setText("12");
         return int(mrYes);
     });
     const QRect cell = s.DBGrid1->visualRect(s.DBGrid1->model()->index(0, 2));
@@ -236,7 +233,7 @@ TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
     QString certificate;
     int shownFrom = -1;
     p.prompter.dialogs.push_back([&](QDialog &d) {
-        readOnly = static_cast<TFormxgyh &>(d).ui->Edit2->isReadOnly(); // a saved document
+        readOnly = named<QLineEdit>(&d, "Edit2")->isReadOnly(); // a saved document
         // The disabled certificate box shows the start of its number.
         auto *box = d.findChild<QComboBox *>("ComboBox6");
         EXPECT_FALSE(box->isEnabled());

@@ -4,10 +4,9 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "data/tglobal.h"
+#include "documentcontrols.h"
 #include "documentlines.h"
-#include "ui_purchaseentrytab.h"
 #include "ui_purchaselinequerytab.h"
-#include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
 
 #include <QComboBox>
@@ -173,8 +172,8 @@ protected:
     TestProgram p;
     TFormdl login{p.session};
     TFormmain main{p.session, login};
-    Ui::SalesEntryTab &s = *main.TabSheet1->ui;
-    Ui::PurchaseEntryTab &r = *main.TabSheet24->ui;
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
     Ui::SalesLineQueryTab &sq = *main.TabSheet2->ui;
     Ui::PurchaseLineQueryTab &rq = *main.TabSheet25->ui;
 };
