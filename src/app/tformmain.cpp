@@ -28,7 +28,6 @@
 #include "ui_salesanalysistab.h"
 #include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
-#include "ui_stockreporttab.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -93,7 +92,6 @@ void TFormmain::bindGrids()
 {
     // The entry, query, summary and master-data tabs bind their own grids.
     TDemoDM &dm = *session_.dm;
-    TabSheet7->ui->DBGrid10->setDataset(&dm.qtj);
     TabSheet6->ui->DBGrid8->setDataset(&dm.qfx);
     TabSheet6->ui->DBGrid9->setDataset(&dm.qfx);
     TabSheet6->ui->DBGrid16->setDataset(&dm.qfx);
@@ -221,9 +219,7 @@ void TFormmain::pg1Change()
         TabSheet8->ui->Edit55->setText(dateText(today.addDays(-30)));
         TabSheet8->ui->Edit56->setText(dateText(today));
     } else if (page == TabSheet7) {
-        fillCombo(TabSheet7->ui->ComboBox7, QStringLiteral("select  * from zgxxb "),
-                  QStringLiteral("zgxm"));
-        TabSheet7->BitBtn38Click();
+        TabSheet7->startAction();
     } else if (page == TabSheet2) {
         TabSheet2->BitBtn14Click();
         // An exact match: a partial key on a number would find iid 12 for 1.
@@ -296,8 +292,7 @@ bool TFormmain::FormShow()
         TabSheet6->ui->Edit34->setText(from);
         TabSheet6->ui->Edit35->setText(to);
         s1.Edit37->setText(to);
-        TabSheet7->ui->Edit39->setText(from);
-        TabSheet7->ui->Edit40->setText(to);
+        TabSheet7->presetDateRange(from, to);
         s25.Edit101->setText(from);
         s25.Edit102->setText(to);
         s25.Edit99->clear();

@@ -4,7 +4,6 @@
 #include "platform/gridexport.h"
 #include "stock/tformckpd.h"
 #include "stock/tformxzpd.h"
-#include "ui_stockreporttab.h"
 #include "ui_tformckpd.h"
 #include "ui_tformxzpd.h"
 
@@ -20,7 +19,7 @@ namespace
 class StocktakingTest : public MainWindowTest
 {
 protected:
-    Ui::StockReportTab &tab = *main.TabSheet7->ui;
+    QWidget *stockTab = main.TabSheet7;
     Dataset &records = p.dm->qpdcx;
 
     void SetUp() override
@@ -36,7 +35,7 @@ protected:
             work(d);
             click(d.ui->BitBtn4);
         }));
-        click(tab.BitBtn51);
+        click(named<QAbstractButton>(stockTab, "BitBtn51"));
     }
 
     // Scripts one new-count dialog: the name typed, the pick (row index in the stock-row list,
@@ -91,7 +90,7 @@ protected:
 
 TEST_F(StocktakingTest, CountRecordsTheDifferenceSetsTheStockAndRefreshesBothLists)
 {
-    click(tab.BitBtn38);
+    click(named<QAbstractButton>(stockTab, "BitBtn38"));
     QStringList listed;
     inRecords([&](TFormckpd &d) {
         EXPECT_EQ(d.windowTitle(), "仓库盘点记录");
