@@ -8,8 +8,8 @@ class Dataset;
 
 // What the operator asks of the stock report: the filters and the order of the list.
 struct StockReportRequest {
-    QString name;  // contained in the goods name
-    QString model; // contained in the model (规格); no condition when empty
+    QString name{};  // contained in the goods name
+    QString model{}; // contained in the model (规格); no condition when empty
     enum class Quantity { All, AboveZero, ZeroOrBelow } quantity = Quantity::All;
     enum class Order { NameAndModel, ExpiryDate, BatchNumber } order = Order::NameAndModel;
 };
