@@ -400,11 +400,13 @@ CREATE UNIQUE INDEX x_jxcb_batch ON x_jxcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scr
 -- Goods in pinyin order of name and model, without a sort.
 CREATE INDEX x_spmcb_pxm ON x_spmcb(pxm);
 CREATE INDEX x_jxcb_pyzjh ON x_jxcb(pyzjh);
--- The stock report's: the goods in pinyin order with what the report filters and values by, the
--- stock row of a goods row with its quantity, and the stock rows not linked to a goods row.
--- Partial, so that only statements naming their condition read them: other statements' reads
--- without an order keep the order they had.
-CREATE INDEX x_spmcb_report ON x_spmcb(pxm, iid, spmc, xhgg, jhdj) WHERE pxm IS NOT NULL;
+-- The stock report's: the goods in each of its orders with what the report filters and values
+-- by, the stock row of a goods row with its quantity, and the stock rows not linked to a goods
+-- row. Partial, so that only statements naming their condition read them: other statements'
+-- reads without an order keep the order they had.
+CREATE INDEX x_spmcb_report_pxm ON x_spmcb(pxm, iid, spmc, xhgg, jhdj) WHERE pxm IS NOT NULL;
+CREATE INDEX x_spmcb_report_yxrq ON x_spmcb(yxrq, iid, spmc, xhgg, jhdj) WHERE yxrq IS NOT NULL;
+CREATE INDEX x_spmcb_report_ph ON x_spmcb(ph, iid, spmc, xhgg, jhdj) WHERE ph IS NOT NULL;
 CREATE INDEX x_jxcb_spiid ON x_jxcb(spiid, sl) WHERE spiid > 0;
 CREATE INDEX x_jxcb_unlinked ON x_jxcb(spiid) WHERE spiid = 0;
 CREATE INDEX x_jyb_batch ON x_jyb(khmc, spmc, xhgg, ph);

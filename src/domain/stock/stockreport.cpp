@@ -17,9 +17,9 @@ void BoundStatement::applyTo(Dataset &q) const
 StockReportStatements stockReportStatements(const StockReportRequest &request)
 {
     // The conditions of the list and of its totals, so the totals cover exactly the rows listed.
-    // "spiid>0" and "pxm is not null" name the conditions of the report's partial indexes.
-    QString where = QStringLiteral(" where x_jxcb.spiid>0 and x_spmcb.pxm is not null and "
-                                   "x_spmcb.spmc like :spmc escape char(92) ");
+    // "spiid>0" names the condition of the stock rows' partial link index.
+    QString where =
+        QStringLiteral(" where x_jxcb.spiid>0 and x_spmcb.spmc like :spmc escape char(92) ");
     std::vector<std::pair<QString, QVariant>> values{
         {QStringLiteral("spmc"), likeContains(request.name)}};
     if (!request.model.isEmpty()) {
@@ -35,19 +35,19 @@ StockReportStatements stockReportStatements(const StockReportRequest &request)
         values.emplace_back(QStringLiteral("t1"), 0.0);
     }
 
-    // Rows of equal sort value in goods-row order.
-    QString order;
+    // The sort column, name and model by their stored pinyin order; rows of equal value in
+    // goods-row order. Each order has a partial index that also holds what the list filters and
+    // values by, so the first rows come without a sort; the list names its condition.
+    QString column;
     switch (request.order) {
     case StockReportRequest::Order::NameAndModel:
-        // The stored pinyin order of name and model, read from an index that also holds what
-        // the list filters and values by: the first rows come without a sort.
-        order = QStringLiteral(" order by x_spmcb.pxm,x_spmcb.iid ");
+        column = QStringLiteral("x_spmcb.pxm");
         break;
     case StockReportRequest::Order::ExpiryDate:
-        order = QStringLiteral(" order by x_spmcb.yxrq,x_spmcb.iid ");
+        column = QStringLiteral("x_spmcb.yxrq");
         break;
     case StockReportRequest::Order::BatchNumber:
-        order = QStringLiteral(" order by x_spmcb.ph,x_spmcb.iid ");
+        column = QStringLiteral("x_spmcb.ph");
         break;
     }
 
@@ -56,7 +56,8 @@ StockReportStatements stockReportStatements(const StockReportRequest &request)
                                   "x_jxcb.pzwj,x_jxcb.spmc,x_jxcb.xhgg,x_jxcb.dw,x_jxcb.jx,"
                                   "x_jxcb.sl,round( (x_spmcb.jhdj*x_jxcb.sl) ,2) as kcje2 from "
                                   "x_spmcb cross join x_jxcb on x_jxcb.spiid=x_spmcb.iid ") +
-                   where + order;
+                   where +
+                   QStringLiteral(" and %1 is not null order by %1,x_spmcb.iid ").arg(column);
     out.list.values = values;
     // The list reads the goods rows in its order and finds each one's stock row; the totals read
     // the stock rows' link index in goods-row order (the quantities come from the index alone),
