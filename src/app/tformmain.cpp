@@ -185,8 +185,7 @@ void TFormmain::pg1Change()
     } else if (page == TabSheet8) {
         TabSheet8->presetPeriod(dateText(today.addDays(-30)), dateText(today));
     } else if (page == TabSheet7) {
-        fillCombo(TabSheet7->staffList(), staffNames(dm));
-        TabSheet7->BitBtn38Click();
+        TabSheet7->startAction();
     } else if (page == TabSheet2) {
         TabSheet2->BitBtn14Click();
         // An exact match: a partial key on a number would find iid 12 for 1.

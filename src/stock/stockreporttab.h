@@ -19,13 +19,11 @@ public:
     explicit StockReportTab(Session &session, QWidget *parent = nullptr);
     ~StockReportTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::StockReportTab> ui;
-
-    // The date range shown at start-up.
+    // What entering the tab runs: the hidden salesman box refilled with every operator name,
+    // then the query.
+    void startAction();
+    // The hidden date range, preset at start-up.
     void presetPeriod(const QString &from, const QString &to);
-    // The staff list, refilled when the tab is entered.
-    QComboBox *staffList() const;
 
     void BitBtn38Click(); // 查询
     void BitBtn39Click(); // 导出到Excel
@@ -34,5 +32,6 @@ public:
     void BitBtn42Click(); // 选择 (manufacturer, not shown)
 
 private:
+    std::unique_ptr<Ui::StockReportTab> ui;
     Session &session_;
 };
