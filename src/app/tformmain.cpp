@@ -11,7 +11,6 @@
 #include "data/values.h"
 #include "documents/blankforms.h"
 #include "domain/admin/backup.h"
-#include "domain/masterdata/goods.h"
 #include "platform/datagrid.h"
 #include "platform/datepickerfield.h"
 #include "platform/exportprogress.h"
@@ -21,7 +20,6 @@
 #include "ui_batchstatementtab.h"
 #include "ui_documentsummarytab.h"
 #include "ui_financetab.h"
-#include "ui_masterdatatab.h"
 #include "ui_profittab.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_purchaselinequerytab.h"
@@ -195,7 +193,6 @@ void TFormmain::pg1Change()
 {
     QWidget *page = ui->pg1->currentWidget();
     TDemoDM &dm = *session_.dm;
-    TGlobal &g = *session_.settings;
     const QDate today = session_.today();
     if (page == TabSheet1) {
         TabSheet1->BitBtn9Click();
@@ -225,33 +222,7 @@ void TFormmain::pg1Change()
         // An exact match: a partial key on a number would find iid 12 for 1.
         dm.qdjcx.locate(QStringLiteral("iid"), session_.CurrentRowIid);
     } else if (page == TabSheet4) {
-        setAllGoodsSelected(dm, false);
-        auto &u = *TabSheet4->ui;
-        u.cbxz->setChecked(false);
-        reopen(QStringLiteral("select * from x_pzwjb order by iid "), dm.qwj);
-        dm.qkh2.sql({QStringLiteral("select * from x_khmcb where bz= :bz  order by iid ")});
-        dm.qkh2.param(QStringLiteral("bz"))
-            .setString(u.rbkh1->isChecked() ? QStringLiteral("客户") : QStringLiteral("供应商"));
-        dm.qkh2.open();
-        listAllGoods(dm);
-        reopen(QStringLiteral("select * from zgxxb  order by iid "), dm.qzg);
-        u.Edit29->setText(g.companyName);
-        u.Edit30->setText(g.companyPhone);
-        u.Edit31->setText(g.companyAddress);
-        u.cbdy->setChecked(g.printOnSave);
-        u.cbkc->setChecked(g.refuseBeyondStock);
-        if (g.paperLayout.value() == PaperLayout::A4ThirdsThreeLine)
-            u.rba4->setChecked(true);
-        else if (g.paperLayout.value() == PaperLayout::A4Thirds)
-            u.rba2->setChecked(true);
-        else
-            u.rba3->setChecked(true);
-        u.cbjy->setChecked(g.enableCheck);
-        u.CheckBox1->setChecked(g.followLastPrice);
-        u.ccbb2->setChecked(g.printLicenceNumber);
-        u.Edit66->setText(g.decimalPlaces.text());
-        fillCombo(u.ComboBox3, QStringLiteral("select distinct bz from zgxxb order by bz "),
-                  QStringLiteral("bz"));
+        TabSheet4->enter();
     }
 }
 
@@ -342,7 +313,7 @@ bool TFormmain::FormShow()
 
         reopen(QStringLiteral("select * from x_djmxlsb order by iid "), dm.qsplsb);
         g.numberByEntryDate = false;
-        TabSheet4->ui->cbkc->setChecked(g.refuseBeyondStock);
+        TabSheet4->showRefuseBeyondStock(g.refuseBeyondStock);
         g.decimalPlaces = 2;
         if (g.autoBackupFolder.isEmpty())
             g.autoBackupFolder = session_.programDir + QStringLiteral("data");

@@ -10,6 +10,7 @@
 #include "data/tglobal.h"
 #include "data/values.h"
 #include "domain/admin/operators.h"
+#include "domain/masterdata/catalogues.h"
 #include "domain/masterdata/goods.h"
 #include "domain/masterdata/parties.h"
 #include "domain/pinyininitials.h"
@@ -200,6 +201,41 @@ bool MasterDataTab::eventFilter(QObject *watched, QEvent *event)
 void MasterDataTab::setBillerList(QComboBox *box)
 {
     billerList_ = box;
+}
+
+void MasterDataTab::enter()
+{
+    TDemoDM &dm = *session_.dm;
+    const TGlobal &g = *session_.settings;
+    setAllGoodsSelected(dm, false);
+    ui->cbxz->setChecked(false);
+    openList(dm.qwj, certificateList());
+    listPartiesOfKind();
+    listAllGoods(dm);
+    listStaff(dm);
+    ui->Edit29->setText(g.companyName);
+    ui->Edit30->setText(g.companyPhone);
+    ui->Edit31->setText(g.companyAddress);
+    ui->cbdy->setChecked(g.printOnSave);
+    ui->cbkc->setChecked(g.refuseBeyondStock);
+    if (g.paperLayout.value() == PaperLayout::A4ThirdsThreeLine)
+        ui->rba4->setChecked(true);
+    else if (g.paperLayout.value() == PaperLayout::A4Thirds)
+        ui->rba2->setChecked(true);
+    else
+        ui->rba3->setChecked(true);
+    ui->cbjy->setChecked(g.enableCheck);
+    ui->CheckBox1->setChecked(g.followLastPrice);
+    ui->ccbb2->setChecked(g.printLicenceNumber);
+    ui->Edit66->setText(g.decimalPlaces.text());
+    refillStaffTypes();
+    // Nothing is chosen until the operator chooses.
+    ui->ComboBox3->setCurrentIndex(-1);
+}
+
+void MasterDataTab::showRefuseBeyondStock(bool on)
+{
+    ui->cbkc->setChecked(on);
 }
 
 // ---- Customers and suppliers ----
@@ -451,13 +487,7 @@ void MasterDataTab::BitBtn70Click()
 {
     if (refusedToSalesOnly(session_))
         return;
-    Dataset &q = session_.dm->qdccj;
-    q.sql({QStringLiteral("select * from x_sccjb where sccj like :sccj escape char(92) "
-                          "or pyzjh like :pyzjh escape char(92) order by iid ")});
-    const QString pattern = likePrefix(ui->Edit71->text());
-    q.param(QStringLiteral("sccj")).setString(pattern);
-    q.param(QStringLiteral("pyzjh")).setString(pattern);
-    q.open();
+    openList(session_.dm->qdccj, manufacturerLookup(likePrefix(ui->Edit71->text())));
     const PickOutcome o = pickManufacturer(
         session_, this, [this](const Dataset &row) { ui->Edit71->setText(text(row, "sccj")); });
     if (picked(o))

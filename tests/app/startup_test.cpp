@@ -7,15 +7,18 @@
 #include "ui_batchstatementtab.h"
 #include "ui_documentsummarytab.h"
 #include "ui_financetab.h"
-#include "ui_masterdatatab.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -259,12 +262,12 @@ TEST_F(StartupTest, EnteringMasterDataClearsSelectionsAndShowsTheOptions)
     p.settings->companyName = "康达医药";
     main.ui->pg1->setCurrentWidget(main.TabSheet4);
     EXPECT_EQ(p.scalar("select sum(sfxz) from x_spmcb"), "0");
-    auto &u = *main.TabSheet4->ui;
-    EXPECT_TRUE(u.rba3->isChecked());
-    EXPECT_FALSE(u.cbdy->isChecked());
-    EXPECT_EQ(u.Edit29->text(), "康达医药");
-    EXPECT_EQ(u.ComboBox3->count(), 1); // the staff types, none chosen
-    EXPECT_EQ(u.ComboBox3->currentText(), "");
+    const MasterDataTab *tab = main.TabSheet4;
+    EXPECT_TRUE(named<QRadioButton>(tab, "rba3")->isChecked());
+    EXPECT_FALSE(named<QCheckBox>(tab, "cbdy")->isChecked());
+    EXPECT_EQ(named<QLineEdit>(tab, "Edit29")->text(), "康达医药");
+    EXPECT_EQ(named<QComboBox>(tab, "ComboBox3")->count(), 1); // the staff types, none chosen
+    EXPECT_EQ(named<QComboBox>(tab, "ComboBox3")->currentText(), "");
     EXPECT_EQ(p.dm->qsp.recordCount(), 2);
     EXPECT_TRUE(p.prompter.errors().isEmpty());
 }
