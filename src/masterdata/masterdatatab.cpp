@@ -211,8 +211,8 @@ void MasterDataTab::enter()
     ui->cbxz->setChecked(false);
     openList(dm.qwj, certificateList());
     listPartiesOfKind();
-    listAllGoods(dm);
-    listStaff(dm);
+    openList(dm.qsp, allGoodsList());
+    openList(dm.qzg, staffList());
     ui->Edit29->setText(g.companyName);
     ui->Edit30->setText(g.companyPhone);
     ui->Edit31->setText(g.companyAddress);
@@ -255,7 +255,7 @@ void MasterDataTab::setPartyCaptions(bool suppliers)
 
 void MasterDataTab::listPartiesOfKind()
 {
-    listParties(*session_.dm, partyKind(!ui->rbkh1->isChecked()));
+    openList(session_.dm->qkh2, partiesOfKind(partyKind(!ui->rbkh1->isChecked())));
 }
 
 void MasterDataTab::rbkh1Click()
@@ -298,7 +298,9 @@ void MasterDataTab::BitBtn66Click()
     TFormkhcxts d(this);
     if (session_.prompter->execDialog(d) != mrYes)
         return;
-    if (!searchParties(*session_.dm, d.name(), d.phone()))
+    Dataset &q = session_.dm->qkh2;
+    openList(q, partySearch(d.name(), d.phone()));
+    if (q.isEmpty())
         session_.prompter->message(QStringLiteral("没有查询到您需要的记录！"));
 }
 
@@ -411,7 +413,7 @@ void MasterDataTab::BitBtn29Click()
     saveGoodsBatch(*session_.dm, b);
     clearGoodsEditor(false);
     ui->Edit24->setFocus();
-    listAllGoods(*session_.dm);
+    openList(session_.dm->qsp, allGoodsList());
 }
 
 void MasterDataTab::BitBtn125Click()
@@ -423,7 +425,9 @@ void MasterDataTab::BitBtn125Click()
         return;
     setAllGoodsSelected(*session_.dm, false);
     ui->cbxz->setChecked(false);
-    if (!searchGoods(*session_.dm, d.name(), d.model()))
+    Dataset &q = session_.dm->qsp;
+    openList(q, goodsSearch(d.name(), d.model()));
+    if (q.isEmpty())
         session_.prompter->message(QStringLiteral("没有您需要查询的数据！"));
 }
 
@@ -432,7 +436,7 @@ void MasterDataTab::BitBtn126Click()
     if (refusedToSalesOnly(session_))
         return;
     setAllGoodsSelected(*session_.dm, false);
-    listAllGoods(*session_.dm);
+    openList(session_.dm->qsp, allGoodsList());
 }
 
 void MasterDataTab::cbxzClick()
@@ -440,7 +444,7 @@ void MasterDataTab::cbxzClick()
     if (refusedToSalesOnly(session_))
         return;
     setAllGoodsSelected(*session_.dm, ui->cbxz->isChecked());
-    listAllGoods(*session_.dm);
+    openList(session_.dm->qsp, allGoodsList());
 }
 
 void MasterDataTab::BitBtn72Click()
@@ -594,7 +598,7 @@ void MasterDataTab::SpeedButton17Click()
                   ui->cbqx->currentText()});
     refillBillerList();
     refillStaffTypes();
-    listStaff(dm);
+    openList(dm.qzg, staffList());
     ui->Edit46->clear();
     ui->Edit47->clear();
     ui->ComboBox3->setEditText(QString());
@@ -621,7 +625,7 @@ void MasterDataTab::SpeedButton18Click()
         return;
     }
     deleteStaffByName(dm, name);
-    listStaff(dm);
+    openList(dm.qzg, staffList());
     refillBillerList();
 }
 

@@ -99,7 +99,7 @@ protected:
     {
         u().rbkh1->isChecked() ? tab->rbkh1Click() : tab->rbkh2Click();
         tab->BitBtn126Click();
-        listStaff(*p.dm);
+        openList(p.dm->qzg, staffList());
     }
 
     MasterDataControls &u() { return *controls; }
