@@ -1,8 +1,7 @@
 #pragma once
+#include "domain/listquery.h"
+
 #include <QString>
-#include <QVariant>
-#include <utility>
-#include <vector>
 
 class Dataset;
 
@@ -14,15 +13,6 @@ struct StockReportRequest {
     enum class Order { NameAndModel, ExpiryDate, BatchNumber } order = Order::NameAndModel;
 };
 
-// A statement with the values of its named parameters (texts and floats).
-struct BoundStatement {
-    QString sql;
-    std::vector<std::pair<QString, QVariant>> values;
-
-    // Gives q this statement (closing it) and binds the values; q is then opened by the caller.
-    void applyTo(Dataset &q) const;
-};
-
 // The stock rows (x_jxcb) with their goods rows (x_spmcb): a stock row without a goods row is
 // neither listed nor counted.
 //  - list: sccj, scrq, ph, yxrq, pzwj, spmc, xhgg, dw, jx, sl and kcje2, the quantity times the
@@ -31,15 +21,11 @@ struct BoundStatement {
 //  - totals: one row, expr1001 the total quantity and expr1002 the unrounded total of quantity
 //    times purchase price, over exactly the listed rows (both 0 without rows).
 // Both join on the stock row's link to its goods row: linkUnlinkedStockRows first.
-struct StockReportStatements {
-    BoundStatement list;
-    BoundStatement totals;
-};
-StockReportStatements stockReportStatements(const StockReportRequest &request);
+ListQuery stockReportStatements(const StockReportRequest &request);
 
 struct StockTotals {
     double quantity = 0;
     double value = 0;
 };
 // Runs the totals statement on q and closes it again.
-StockTotals readStockTotals(Dataset &q, const BoundStatement &totals);
+StockTotals readStockTotals(Dataset &q, const BoundQuery &totals);
