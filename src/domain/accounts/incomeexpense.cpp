@@ -11,7 +11,7 @@ namespace
 {
 
 // The conditions after the name condition, with their parameters bound.
-void addConditions(Dataset &q, const MoneyRecordFilter &f)
+void addConditions(BoundStatement &q, const MoneyRecordFilter &f)
 {
     if (f.from)
         q.addSql(QStringLiteral(" and djrq>= :rq0 "));
@@ -35,23 +35,22 @@ std::optional<QDate> optionalDate(const QString &text)
     return dateFromText(text);
 }
 
-void openMoneyRecords(Dataset &list, const MoneyRecordFilter &filter, const QString &orderBy)
+ListStatements moneyRecordsList(const MoneyRecordFilter &filter, const QString &orderBy)
 {
-    list.sql({QStringLiteral("select * from x_hkb where khmc like :khmc escape char(92) ")});
-    addConditions(list, filter);
-    list.addSql(orderBy);
-    list.open();
+    ListStatements s{
+        BoundStatement(
+            {QStringLiteral("select * from x_hkb where khmc like :khmc escape char(92) ")}),
+        BoundStatement({QStringLiteral(
+            "select sum(hkje) as expr1001 from x_hkb where khmc like :khmc escape char(92) ")})};
+    addConditions(s.list, filter);
+    s.list.addSql(orderBy);
+    addConditions(s.totals, filter);
+    return s;
 }
 
-double moneyRecordsTotal(Dataset &sum, const MoneyRecordFilter &filter)
+double moneyRecordsTotal(Database &db, const MoneyRecordFilter &filter)
 {
-    sum.sql({QStringLiteral(
-        "select sum(hkje) as expr1001 from x_hkb where khmc like :khmc escape char(92) ")});
-    addConditions(sum, filter);
-    sum.open();
-    const double total = sum.field(QStringLiteral("expr1001")).asFloat();
-    sum.close();
-    return total;
+    return firstFloat(db, moneyRecordsList(filter, QString()).totals, QStringLiteral("expr1001"));
 }
 
 void saveMoneyEntry(Session &session, const MoneyEntry &e)
