@@ -4,8 +4,8 @@
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
+#include "domain/likepatterns.h"
 
 namespace
 {
@@ -53,11 +53,18 @@ double moneyRecordsTotal(Database &db, const MoneyRecordFilter &filter)
     return firstFloat(db, moneyRecordsList(filter, QString()).totals, QStringLiteral("expr1001"));
 }
 
+BoundStatement summaryPhrasesList(const QString &typed)
+{
+    BoundStatement q({"select * from x_zyb where zymc like :zymc escape char(92) order by zymc "
+                      "collate pinyin "});
+    q.param("zymc").setString(likePrefix(typed));
+    return q;
+}
+
 void saveMoneyEntry(Session &session, const MoneyEntry &e)
 {
-    TDemoDM &dm = *session.dm;
     Transaction t(*session.db);
-    Dataset &ins = dm.qins;
+    Dataset ins(*session.db, QStringLiteral("insert"));
     ins.sql({"insert into x_hkb(zddh,sddh,qkdh,zy,hkje,djrq,czy,lxdh,khmc,bz )",
              " values(:zddh,:sddh,:qkdh,:zy,:hkje,:djrq,:czy,:lxdh,:khmc,:bz)"});
     ins.param("zddh").setString(e.zddh);
@@ -73,7 +80,7 @@ void saveMoneyEntry(Session &session, const MoneyEntry &e)
     ins.exec();
 
     if (!e.zy.isEmpty()) {
-        Dataset &cx = dm.qcx;
+        Dataset cx(*session.db, QStringLiteral("phrase"));
         cx.sql({"select count(*) as expr1001 from x_zyb where zymc= :zymc "});
         cx.param("zymc").setString(e.zy);
         cx.open();
@@ -94,7 +101,7 @@ void saveMoneyEntry(Session &session, const MoneyEntry &e)
 
 void deleteMoneyEntry(Session &session, qint64 iid, const QString &qkdh, double hkje)
 {
-    Dataset &up = session.dm->qup;
+    Dataset up(*session.db, QStringLiteral("update"));
     Transaction t(*session.db);
     if (!qkdh.isEmpty()) {
         up.sql({"update x_djhzb set yfkje=yfkje+ :yfkje,wfkje=wfkje+ :wfkje  where djh= :djh "});

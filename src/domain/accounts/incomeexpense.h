@@ -41,6 +41,9 @@ ListStatements moneyRecordsList(const MoneyRecordFilter &filter, const QString &
 // The sum of hkje over the filter's records (0 for none).
 double moneyRecordsTotal(Database &db, const MoneyRecordFilter &filter);
 
+// The summary phrases that start with typed, in pinyin order: the phrase pick's list.
+BoundStatement summaryPhrasesList(const QString &typed);
+
 // One income or expense entry as the new-entry dialogs write it; it belongs to no document.
 struct MoneyEntry {
     QString zddh; // entry number
