@@ -21,7 +21,6 @@
 #include "ui_profittab.h"
 #include "ui_salesanalysistab.h"
 #include "ui_salesentrytab.h"
-#include "ui_saleslinequerytab.h"
 #include "ui_stockreporttab.h"
 #include "ui_tformdcspxx.h"
 #include "ui_tformdl.h"
@@ -344,8 +343,7 @@ void lineQueryOurs(benchmark::State &state)
 {
     SalesLineQueryTab &tab = page(program().main->TabSheet2);
     const Period &p = LinePeriods[state.range(0)];
-    tab.ui->Edit14->setText(dateText(p.from));
-    tab.ui->Edit15->setText(dateText(p.to));
+    tab.presetQuery(dateText(p.from), dateText(p.to));
     double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -369,8 +367,7 @@ void lineQueryAllRowsOurs(benchmark::State &state)
 {
     SalesLineQueryTab &tab = page(program().main->TabSheet2);
     const Period &p = LinePeriods[state.range(0)];
-    tab.ui->Edit14->setText(dateText(p.from));
-    tab.ui->Edit15->setText(dateText(p.to));
+    tab.presetQuery(dateText(p.from), dateText(p.to));
     double peak = 0, freeMs = 0;
     qint64 listed = 0;
     for (auto _ : state) {

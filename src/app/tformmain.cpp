@@ -24,10 +24,8 @@
 #include "ui_masterdatatab.h"
 #include "ui_profittab.h"
 #include "ui_purchaseentrytab.h"
-#include "ui_purchaselinequerytab.h"
 #include "ui_salesanalysistab.h"
 #include "ui_salesentrytab.h"
-#include "ui_saleslinequerytab.h"
 #include "ui_stockreporttab.h"
 
 #include <QCloseEvent>
@@ -75,7 +73,7 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     // Staff changes on the master-data tab refill the sales biller list.
     TabSheet4->setBillerList(TabSheet1->ui->ComboBox2);
     // A new sales document also refills the staff lists of the line query and the profit tab.
-    TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->ui->ComboBox9});
+    TabSheet1->setStaffDropDowns({TabSheet2->salespersonBox(), TabSheet8->ui->ComboBox9});
     // "修改" on a line query reopens the document in its entry tab without starting a new one.
     TabSheet2->setEntryTab(TabSheet1, [this](QWidget *page) { setActivePage(page); });
     TabSheet25->setEntryTab(TabSheet24, [this](QWidget *page) { setActivePage(page); });
@@ -283,14 +281,8 @@ bool TFormmain::FormShow()
         const QDate today = session_.today();
         const QString from = dateText(today.addDays(-30)), to = dateText(today);
         auto &s1 = *TabSheet1->ui;
-        auto &s2 = *TabSheet2->ui;
         auto &s3 = *TabSheet3->ui;
-        auto &s25 = *TabSheet25->ui;
-        s2.Edit14->setText(from);
-        s2.Edit15->setText(to);
-        s2.Edit11->clear();
-        s2.Edit12->clear();
-        s2.Edit13->clear();
+        TabSheet2->presetQuery(from, to);
         s3.Edit19->setText(from);
         s3.Edit20->setText(to);
         TabSheet6->ui->Edit34->setText(from);
@@ -298,11 +290,7 @@ bool TFormmain::FormShow()
         s1.Edit37->setText(to);
         TabSheet7->ui->Edit39->setText(from);
         TabSheet7->ui->Edit40->setText(to);
-        s25.Edit101->setText(from);
-        s25.Edit102->setText(to);
-        s25.Edit99->clear();
-        s25.Edit98->clear();
-        s25.Edit100->clear();
+        TabSheet25->presetQuery(from, to);
         s3.Edit17->clear();
         s3.Edit16->clear();
         s1.ComboBox6->setEditText(QString());

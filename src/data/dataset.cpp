@@ -514,6 +514,13 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
     Q_EMIT currentChanged(current_);
 }
 
+void BoundStatement::applyTo(Dataset &ds) const
+{
+    ds.sql(sql);
+    for (const auto &[name, value] : values)
+        ds.param(name) = value;
+}
+
 QStringList columnValues(Dataset &q, const QString &sql, const QString &field)
 {
     q.sql({sql});

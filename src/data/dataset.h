@@ -157,5 +157,14 @@ private:
     QString pendingSql_;
 };
 
+// A statement's text and the values of its named parameters: what a list function hands over
+// for a dataset to open.
+struct BoundStatement {
+    QStringList sql;
+    QList<QPair<QString, Param>> values;
+    // Replaces ds's statement and parameters with these (ds is closed).
+    void applyTo(Dataset &ds) const;
+};
+
 // Runs a statement without parameters on q and returns one field of every row, as text.
 QStringList columnValues(Dataset &q, const QString &sql, const QString &field);

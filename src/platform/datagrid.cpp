@@ -220,10 +220,14 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
             else if (c == 0 && model_.serialColumn())
                 setColumnWidth(c, 40);
         }
-        widenToWholeValues();
+        widenToWholeValues(0, model_.rowCount());
         if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
             datasetMoved(ds->recNo());
     });
+    // A long list is read on while it shows: its later rows widen the columns as they come.
+    connect(
+        &model_, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { widenToWholeValues(first, last + 1); });
 }
 
 namespace
@@ -238,7 +242,7 @@ bool showsWholeValues(const QString &field)
 }
 } // namespace
 
-void DataGrid::widenToWholeValues()
+void DataGrid::widenToWholeValues(int from, int to)
 {
     const Dataset *ds = dataset();
     if (!ds || !ds->active())
@@ -255,7 +259,7 @@ void DataGrid::widenToWholeValues()
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
         int widest = 0;
-        for (int r = 0; r < ds->recordCount(); ++r) {
+        for (int r = from; r < to; ++r) {
             QString shape = model_.cellText(r, c);
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))

@@ -123,7 +123,8 @@ private:
     void sortByHeader(int section);
     bool hasRows() const;
     void changeColumn(const QString &field, const std::function<void(GridColumn &)> &change);
-    void widenToWholeValues();
+    // Widens the whole-value columns to the rows from..to-1 (as far as they are read).
+    void widenToWholeValues(int from, int to);
     DatasetModel model_;
     bool enterAccepts_ = false;
     bool wheelMovesRow_ = false;

@@ -11,12 +11,12 @@
 #include "ui_masterdatatab.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_salesentrytab.h"
-#include "ui_saleslinequerytab.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -95,8 +95,8 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(p.session.CurrentOperatorName, "系统管理员");
 
     // Presets from the fixed clock 2025-01-05.
-    EXPECT_EQ(main.TabSheet2->ui->Edit14->text(), "2024-12-06");
-    EXPECT_EQ(main.TabSheet2->ui->Edit15->text(), "2025-01-05");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet2, "Edit14")->text(), "2024-12-06");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet2, "Edit15")->text(), "2025-01-05");
     EXPECT_EQ(main.TabSheet1->ui->Edit1->text(), "2025-01-05");
     EXPECT_EQ(main.TabSheet19->ui->Edit76->text(), "2025-01-01");
     EXPECT_EQ(main.TabSheet19->ui->Edit80->text(), "2025-01-31");

@@ -6,14 +6,13 @@
 #include "data/tglobal.h"
 #include "documentlines.h"
 #include "ui_purchaseentrytab.h"
-#include "ui_purchaselinequerytab.h"
 #include "ui_salesentrytab.h"
-#include "ui_saleslinequerytab.h"
 #include "ui_tformmain.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace
 {
@@ -176,8 +175,6 @@ protected:
     TFormmain main{p.session, login};
     Ui::SalesEntryTab &s = *main.TabSheet1->ui;
     Ui::PurchaseEntryTab &r = *main.TabSheet24->ui;
-    Ui::SalesLineQueryTab &sq = *main.TabSheet2->ui;
-    Ui::PurchaseLineQueryTab &rq = *main.TabSheet25->ui;
 };
 
 } // namespace
@@ -346,7 +343,7 @@ TEST_F(ReopeningTest, ModifyOnTheSalesLineQueryOpensTheSelectedLinesDocument)
     ASSERT_EQ(p.count("x_djmxlsb"), 1);
     p.prompter.clear();
 
-    QTest::mouseClick(sq.BitBtn15, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(main.TabSheet2, "BitBtn15"), Qt::LeftButton);
     EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(p.prompter.records.empty());
     EXPECT_EQ(s.Edit2->text(), number) << "the tab's start action would draw a new number";
@@ -372,7 +369,7 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
     main.ui->pg1->setCurrentWidget(main.TabSheet25);
     ASSERT_EQ(p.dm->qdjcx.recordCount(), 1);
 
-    QTest::mouseClick(rq.BitBtn117, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(main.TabSheet25, "BitBtn117"), Qt::LeftButton);
     EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet24);
     EXPECT_EQ(r.Edit82->text(), number);
     EXPECT_EQ(r.Edit83->text(), "供甲");
@@ -385,9 +382,9 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
     main.ui->pg1->setCurrentWidget(main.TabSheet2);
     ASSERT_EQ(p.dm->qdjcx.field("djlx").asString(), "出库单");
     main.setActivePage(main.TabSheet25);
-    QTest::mouseClick(rq.BitBtn117, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(main.TabSheet25, "BitBtn117"), Qt::LeftButton);
     p.dm->qdjcx.close();
-    QTest::mouseClick(sq.BitBtn15, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(main.TabSheet2, "BitBtn15"), Qt::LeftButton);
     EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet25);
     EXPECT_EQ(r.Edit82->text(), number);
 }

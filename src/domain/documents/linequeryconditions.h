@@ -1,10 +1,8 @@
 #pragma once
+#include "data/dataset.h"
+
 #include <QDate>
 #include <QStringList>
-#include <functional>
-#include <vector>
-
-class Dataset;
 
 // The search conditions of a list and of its totals, built once and put into both statements
 // with the same values. Conditions are joined with "and" after the statement's head.
@@ -22,10 +20,12 @@ public:
     // A condition with one float parameter: "wfkje> :wfkje".
     void addCompare(const QString &column, const QString &op, double value);
 
-    // Replaces ds's statement with head + " where " + the conditions + tail and binds them.
+    // head + " where " + the conditions + tail, with their values.
+    BoundStatement statement(const QString &head, const QString &tail = {}) const;
+    // Replaces ds's statement with that statement and binds it.
     void apply(Dataset &ds, const QString &head, const QString &tail = {}) const;
 
 private:
     QStringList conditions_;
-    std::vector<std::function<void(Dataset &)>> binds_;
+    QList<QPair<QString, Param>> values_;
 };

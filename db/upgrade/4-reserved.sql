@@ -1,0 +1,1 @@
+-- Kept for the step of this number made alongside; nothing to do here.
