@@ -23,7 +23,10 @@ constexpr qint64 SortedLinesLimit = 20000;
 LineQueryConditions conditions(const LineQueryFilter &f, bool alongIndex)
 {
     LineQueryConditions c;
-    c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
+    // An empty box adds no condition: "like '%'" matches every line (the columns are never
+    // null) but would keep the totals from reading the index alone.
+    if (!f.party.isEmpty())
+        c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
     if (!f.number.isEmpty())
         c.addPrefix({QStringLiteral("djh")}, f.number);
     if (!f.goods.isEmpty())
