@@ -10,17 +10,17 @@ LineQueryTotals QueryStatementLines(Session &session, const StatementFilter &fil
 {
     TDemoDM &dm = *session.dm;
     dm.qdzcx.close();
-    const ListStatements s = statementLinesList(filter);
-    s.list.openOn(dm.qdzcx);
+    const ListQuery s = statementLinesList(filter);
+    s.list.openIn(dm.qdzcx);
     Dataset totals(*session.db, QStringLiteral("statementtotals"));
-    s.totals.openOn(totals);
+    s.totals.openIn(totals);
     return readTotals(totals);
 }
 
 void QueryStatementHeaders(Session &session, const StatementFilter &filter)
 {
     session.dm->qdjhz.close();
-    statementHeadersList(filter).openOn(session.dm->qdjhz);
+    statementHeadersList(filter).openIn(session.dm->qdjhz);
 }
 
 void PrintBatchStatements(Session &session, const StatementFilter &filter)

@@ -177,9 +177,10 @@ void FinanceTab::listEntries(const Side &side)
     // Both totals follow this page's name filter and dates.
     MoneyRecordFilter filter{likeContains(side.name->text()), optionalDate(side.from->text()),
                              optionalDate(side.to->text()), side.kind};
-    const ListStatements entries = moneyRecordsList(filter, QStringLiteral(" order by zddh"));
-    entries.list.openOn(*side.list);
-    const double own = firstFloat(*session_.db, entries.totals, QStringLiteral("expr1001"));
+    const ListQuery entries = moneyRecordsList(filter, QStringLiteral(" order by zddh"));
+    entries.list.openIn(*side.list);
+    const double own =
+        readNumbers(*session_.db, entries.totals, {QStringLiteral("expr1001")}).front();
     filter.kind = side.kind == receiptKind() ? paymentKind() : receiptKind();
     const double other = moneyRecordsTotal(*session_.db, filter);
     const bool income = side.kind == receiptKind();

@@ -89,7 +89,7 @@ void IncomeExpenseDialog::BitBtn2Click()
 void IncomeExpenseDialog::BitBtn4Click()
 {
     Dataset &q = session_.dm->qzy;
-    summaryPhrasesList(ui->Edit1->text()).openOn(q);
+    summaryPhrasesList(ui->Edit1->text()).openIn(q);
     pickPhrase(session_, this,
                [this](const Dataset &d) { ui->Edit1->setText(d.field("zymc").asString()); });
     q.close();

@@ -10,18 +10,18 @@
 
 double openOpenAmounts(Session &session, const QString &typed, const QString &djlx)
 {
-    const ListStatements s = openAmountsList(typed, djlx);
-    s.list.openOn(session.dm->qzqk);
-    return firstFloat(*session.db, s.totals, QStringLiteral("wfkje"));
+    const ListQuery s = openAmountsList(typed, djlx);
+    s.list.openIn(session.dm->qzqk);
+    return readNumbers(*session.db, s.totals, {QStringLiteral("wfkje")}).front();
 }
 
 double openPartyMoneyRecords(Session &session, const QString &typed, const QString &from,
                              const QString &to, const QString &kind, bool byDate)
 {
     session.dm->qhkmx.close();
-    const ListStatements s = partyMoneyRecordsList(typed, from, to, kind, byDate);
-    s.list.openOn(session.dm->qhkmx);
-    return firstFloat(*session.db, s.totals, QStringLiteral("expr1001"));
+    const ListQuery s = partyMoneyRecordsList(typed, from, to, kind, byDate);
+    s.list.openIn(session.dm->qhkmx);
+    return readNumbers(*session.db, s.totals, {QStringLiteral("expr1001")}).front();
 }
 
 void bindReceivablesGrids(Session &session, DataGrid &openGrid, DataGrid &recordGrid,

@@ -37,7 +37,7 @@ bool QueryArchivedStatements(Session &session, const QString &partyText, const Q
         return false;
     }
     Dataset &heads = session.dm->qckhzcx;
-    archivedHeadsList(partyText, dateFromText(from), dateFromText(to)).openOn(heads);
+    archivedHeadsList(partyText, dateFromText(from), dateFromText(to)).openIn(heads);
     heads.first();
     LoadArchivedRows(session);
     return true;
@@ -51,7 +51,7 @@ void LoadArchivedRows(Session &session)
         rows.close();
         return;
     }
-    archivedRowsList(heads).openOn(rows);
+    archivedRowsList(heads).openIn(rows);
 }
 
 void ReloadArchivedRows(Session &session, qint64 iid)

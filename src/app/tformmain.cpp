@@ -21,10 +21,8 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-#include "ui_purchaselinequerytab.h"
-#include "ui_saleslinequerytab.h"
-
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -70,7 +68,7 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     // Staff changes on the master-data tab refill the sales biller list.
     TabSheet4->setBillerList(TabSheet1->billerList());
     // A new sales document also refills the staff lists of the line query and the profit tab.
-    TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->salesmanList()});
+    TabSheet1->setStaffDropDowns({TabSheet2->salespersonBox(), TabSheet8->salesmanList()});
     // "修改" on a line query reopens the document in its entry tab without starting a new one.
     TabSheet2->setEntryTab(TabSheet1, [this](QWidget *page) { setActivePage(page); });
     TabSheet25->setEntryTab(TabSheet24, [this](QWidget *page) { setActivePage(page); });
@@ -216,21 +214,11 @@ bool TFormmain::FormShow()
         TDemoDM &dm = *session_.dm;
         const QDate today = session_.today();
         const QString from = dateText(today.addDays(-30)), to = dateText(today);
-        auto &s2 = *TabSheet2->ui;
-        auto &s25 = *TabSheet25->ui;
-        s2.Edit14->setText(from);
-        s2.Edit15->setText(to);
-        s2.Edit11->clear();
-        s2.Edit12->clear();
-        s2.Edit13->clear();
+        TabSheet2->presetQuery(from, to);
         TabSheet3->presetAtStart(from, to);
         TabSheet6->presetPeriod(from, to);
         TabSheet7->presetPeriod(from, to);
-        s25.Edit101->setText(from);
-        s25.Edit102->setText(to);
-        s25.Edit99->clear();
-        s25.Edit98->clear();
-        s25.Edit100->clear();
+        TabSheet25->presetQuery(from, to);
         TabSheet1->presetAtStart(to, session_.CurrentOperatorName);
         setActivePage(TabSheet1);
 

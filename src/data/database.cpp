@@ -118,7 +118,10 @@ void Database::open(const QString &path)
     // Nothing is written into a file before it passed the header and structure checks.
     checkFileHeader(path);
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // Only the program's one thread uses the connection: no lock around every call (a long
+    // list reads each of its cells through one).
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = sqliteMessage(db);
         sqlite3_close(db);

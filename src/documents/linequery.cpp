@@ -4,48 +4,22 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
-#include "domain/documents/linequeryconditions.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/prompter.h"
 
 #include <QLineEdit>
 
-namespace
-{
-
-const QString OrderLines[] = {
-    QStringLiteral(" order by spmc collate pinyin,xhgg collate pinyin "),
-    QStringLiteral(" order by yxrq "), // text, so the expiry dates sort as typed
-    QStringLiteral(" order by ph"),
-    QStringLiteral(" order by djh,iid "),
-};
-
-} // namespace
-
 LineQueryTotals queryDocumentLines(TDemoDM &dm, const LineQueryFilter &f)
 {
     dm.qdjcx.close();
     dm.qsum.close();
-    LineQueryConditions c;
-    c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
-    if (!f.number.isEmpty())
-        c.addPrefix({QStringLiteral("djh")}, f.number);
-    if (!f.goods.isEmpty())
-        c.addPrefix({QStringLiteral("spmc"), QStringLiteral("spzjh")}, f.goods);
-    if (!f.dateFrom.isEmpty())
-        c.addDateFrom(QStringLiteral("drq"), QStringLiteral("rq0"), f.dateFrom);
-    if (!f.dateTo.isEmpty())
-        c.addDateTo(QStringLiteral("drq"), QStringLiteral("rq1"), f.dateTo);
-    c.addEquals(QStringLiteral("djlx"), f.kind);
-    if (!f.salesman.isEmpty())
-        c.addEquals(QStringLiteral("ywy"), f.salesman);
-
-    c.apply(dm.qdjcx, QStringLiteral("select * from x_djmxb "), OrderLines[qBound(0, f.order, 3)]);
-    dm.qdjcx.open();
-    c.apply(dm.qsum,
-            QStringLiteral("select sum(sl) as expr1001,sum(je) as expr1002 from x_djmxb "));
+    lineQueryTotals(f).applyTo(dm.qsum);
     dm.qsum.open();
-    return readTotals(dm.qsum);
+    const qint64 lines = dm.qsum.field(QStringLiteral("lines")).asInt();
+    const LineQueryTotals totals = readTotals(dm.qsum);
+    lineQueryList(f, lines).applyTo(dm.qdjcx);
+    dm.qdjcx.open();
+    return totals;
 }
 
 LineQueryTotals readTotals(Dataset &qsum)

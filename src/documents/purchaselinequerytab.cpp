@@ -47,6 +47,15 @@ void PurchaseLineQueryTab::BitBtn116Click()
     ui->sb2r_3->setText(t.amount);
 }
 
+void PurchaseLineQueryTab::presetQuery(const QString &from, const QString &to)
+{
+    ui->Edit101->setText(from);
+    ui->Edit102->setText(to);
+    ui->Edit99->clear();
+    ui->Edit98->clear();
+    ui->Edit100->clear();
+}
+
 void PurchaseLineQueryTab::setEntryTab(PurchaseEntryTab *tab,
                                        std::function<void(QWidget *)> showPage)
 {

@@ -19,8 +19,8 @@ public:
     explicit PurchaseLineQueryTab(Session &session, QWidget *parent = nullptr);
     ~PurchaseLineQueryTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::PurchaseLineQueryTab> ui;
+    // The start-up presets: the period from..to ("YYYY-MM-DD"), no party, number or goods.
+    void presetQuery(const QString &from, const QString &to);
 
     // The entry tab that "修改" reopens the selected document in, and how the main window makes
     // it the active page without its start action (which would start a new document).
@@ -34,6 +34,7 @@ public:
     void btnfh2rClick();   // numbers the pages of the selected document for a reprint
 
 private:
+    std::unique_ptr<Ui::PurchaseLineQueryTab> ui;
     Session &session_;
     QPointer<PurchaseEntryTab> entryTab_;
     std::function<void(QWidget *)> showPage_;

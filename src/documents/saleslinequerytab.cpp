@@ -64,6 +64,20 @@ void SalesLineQueryTab::BitBtn14Click()
     ui->sb2_3->setText(t.amount);
 }
 
+void SalesLineQueryTab::presetQuery(const QString &from, const QString &to)
+{
+    ui->Edit14->setText(from);
+    ui->Edit15->setText(to);
+    ui->Edit11->clear();
+    ui->Edit12->clear();
+    ui->Edit13->clear();
+}
+
+QComboBox *SalesLineQueryTab::salespersonBox() const
+{
+    return ui->ComboBox8;
+}
+
 void SalesLineQueryTab::setEntryTab(SalesEntryTab *tab, std::function<void(QWidget *)> showPage)
 {
     entryTab_ = tab;

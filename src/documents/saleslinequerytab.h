@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class QComboBox;
 class SalesEntryTab;
 class Session;
 namespace Ui
@@ -19,8 +20,10 @@ public:
     explicit SalesLineQueryTab(Session &session, QWidget *parent = nullptr);
     ~SalesLineQueryTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::SalesLineQueryTab> ui;
+    // The start-up presets: the period from..to ("YYYY-MM-DD"), no party, number or goods.
+    void presetQuery(const QString &from, const QString &to);
+    // The salesperson box, which the sales entry tab fills with the staff names.
+    QComboBox *salespersonBox() const;
 
     // The entry tab that "修改" reopens the selected document in, and how the main window makes
     // it the active page without its start action (which would start a new document).
@@ -38,6 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::SalesLineQueryTab> ui;
     Session &session_;
     QPointer<SalesEntryTab> entryTab_;
     std::function<void(QWidget *)> showPage_;

@@ -209,8 +209,6 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
         dirtyRow_ = row;
         dirtyColumns_ << column;
     });
-    connect(&model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first, int) { widenToWholeValues(first); });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         dirtyRow_ = -1;
         dirtyColumns_.clear();
@@ -222,10 +220,14 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
             else if (c == 0 && model_.serialColumn())
                 setColumnWidth(c, 40);
         }
-        widenToWholeValues(0);
+        widenToWholeValues(0, model_.rowCount());
         if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
             datasetMoved(ds->recNo());
     });
+    // A long list is read on while it shows: its later rows widen the columns as they come.
+    connect(
+        &model_, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { widenToWholeValues(first, last + 1); });
 }
 
 namespace
@@ -240,13 +242,11 @@ bool showsWholeValues(const QString &field)
 }
 } // namespace
 
-void DataGrid::widenToWholeValues(int fromRow)
+void DataGrid::widenToWholeValues(int from, int to)
 {
     const Dataset *ds = dataset();
     if (!ds || !ds->active())
         return;
-    // The rows read so far: a list still loading widens again as its rows arrive.
-    const int rows = model_.rowCount();
     const QFontMetrics fm(font());
     // Room for the cell's margins and frame on both sides.
     const int margins =
@@ -259,7 +259,7 @@ void DataGrid::widenToWholeValues(int fromRow)
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
         int widest = 0;
-        for (int r = fromRow; r < rows; ++r) {
+        for (int r = from; r < to; ++r) {
             QString shape = model_.cellText(r, c);
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))

@@ -123,8 +123,8 @@ private:
     void sortByHeader(int section);
     bool hasRows() const;
     void changeColumn(const QString &field, const std::function<void(GridColumn &)> &change);
-    // Widens the columns that show whole values to those of the rows from fromRow on.
-    void widenToWholeValues(int fromRow);
+    // Widens the whole-value columns to the rows from..to-1 (as far as they are read).
+    void widenToWholeValues(int from, int to);
     DatasetModel model_;
     bool enterAccepts_ = false;
     bool wheelMovesRow_ = false;

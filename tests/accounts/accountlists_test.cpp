@@ -9,10 +9,10 @@
 namespace
 {
 
-QStringList opened(TestProgram &p, const BoundStatement &s, const QString &field)
+QStringList opened(TestProgram &p, const BoundQuery &s, const QString &field)
 {
     Dataset q(p.db, "list");
-    s.openOn(q);
+    s.openIn(q);
     return columnOf(q, field);
 }
 
@@ -25,16 +25,17 @@ TEST(AccountListsTest, OpenAmountsListPerPartyAndTotalsTheSameDocumentsUnrounded
     addHeader(p, {"XS2", "甲医院", "jyy", "出库单", 0, 1.004});
     addHeader(p, {"XS3", "乙药店", "yyd", "出库单", 0, 50});
     addHeader(p, {"RK1", "甲医院", "jyy", "入库单", 0, 7});
-    const ListStatements all = openAmountsList("", "出库单");
+    const ListQuery all = openAmountsList("", "出库单");
     EXPECT_EQ(opened(p, all.list, "khmc"), (QStringList{"甲医院", "乙药店"}));
     EXPECT_EQ(opened(p, all.list, "wfkje"), (QStringList{"2.01", "50"}));
-    EXPECT_DOUBLE_EQ(firstFloat(p.db, all.totals, "wfkje"), 52.008);
+    EXPECT_DOUBLE_EQ(readNumbers(p.db, all.totals, {"wfkje"}).front(), 52.008);
     // The search code too; a wildcard typed matches itself.
-    const ListStatements byCode = openAmountsList("yy", "出库单");
+    const ListQuery byCode = openAmountsList("yy", "出库单");
     EXPECT_EQ(opened(p, byCode.list, "khmc"), QStringList{"乙药店"});
-    EXPECT_DOUBLE_EQ(firstFloat(p.db, byCode.totals, "wfkje"), 50);
+    EXPECT_DOUBLE_EQ(readNumbers(p.db, byCode.totals, {"wfkje"}).front(), 50);
     EXPECT_TRUE(opened(p, openAmountsList("%", "出库单").list, "khmc").isEmpty());
-    EXPECT_DOUBLE_EQ(firstFloat(p.db, openAmountsList("丙", "出库单").totals, "wfkje"), 0);
+    EXPECT_DOUBLE_EQ(readNumbers(p.db, openAmountsList("丙", "出库单").totals, {"wfkje"}).front(),
+                     0);
 }
 
 TEST(AccountListsTest, MoneyRecordListsKeepTheirBoundsOrderAndKind)
@@ -44,11 +45,10 @@ TEST(AccountListsTest, MoneyRecordListsKeepTheirBoundsOrderAndKind)
     addRecord(p, {"HK1", "甲医院", "2025-01-01", 10});
     addRecord(p, {"HK2", "甲医院", "2025-01-15", 20});
     addRecord(p, {"HK4", "甲医院", "2025-01-15", 40, "应付款"});
-    const ListStatements byDate =
-        partyMoneyRecordsList("", "2025-01-01", "2025-01-31", "应收款", true);
+    const ListQuery byDate = partyMoneyRecordsList("", "2025-01-01", "2025-01-31", "应收款", true);
     EXPECT_EQ(opened(p, byDate.list, "zddh"), (QStringList{"HK1", "HK2", "HK3"}));
-    EXPECT_DOUBLE_EQ(firstFloat(p.db, byDate.totals, "expr1001"), 35);
-    const ListStatements byParty = partyMoneyRecordsList("", "2025-01-02", "", "应收款", false);
+    EXPECT_DOUBLE_EQ(readNumbers(p.db, byDate.totals, {"expr1001"}).front(), 35);
+    const ListQuery byParty = partyMoneyRecordsList("", "2025-01-02", "", "应收款", false);
     EXPECT_EQ(opened(p, byParty.list, "zddh"), (QStringList{"HK2", "HK3"}));
     EXPECT_THROW(partyMoneyRecordsList("", "2025-02-30", "", "应收款", true), AppError);
 
@@ -69,10 +69,10 @@ TEST(AccountListsTest, BatchStatementListsTakeTheDocumentTypeAndTotalTheLinesLis
     addHeader(p, {"RK1", "华东医药", "hdyy", "入库单"});
 
     StatementFilter f{"华东", "", "2025-01-01", "2025-01-03", ""};
-    const ListStatements sales = statementLinesList(f);
+    const ListQuery sales = statementLinesList(f);
     EXPECT_EQ(opened(p, sales.list, "djh"), (QStringList{"XS1", "XS2"}));
     Dataset totals(p.db, "totals");
-    sales.totals.openOn(totals);
+    sales.totals.openIn(totals);
     EXPECT_EQ(totals.field("expr1001").asString(), "5");
     EXPECT_EQ(totals.field("expr1002").asString(), "28");
     StatementFilter inbound;
@@ -95,7 +95,7 @@ TEST(AccountListsTest, ArchiveListsHeadsByNameAndStartAndRowsOfTheCurrentHeadOnl
         "'2024-12-31 00:00:00'),('甲医院','甲医院','c','2024-11-01 00:00:00','2024-12-31 "
         "00:00:00')");
     Dataset heads(p.db, "heads");
-    archivedHeadsList("医院", QDate(2024, 10, 15), QDate(2024, 12, 1)).openOn(heads);
+    archivedHeadsList("医院", QDate(2024, 10, 15), QDate(2024, 12, 1)).openIn(heads);
     EXPECT_EQ(columnOf(heads, "ksrq"), (QStringList{"2024-11-01", "2024-12-01"}));
     EXPECT_EQ(opened(p, archivedRowsList(heads), "strdrq"), (QStringList{"a", "c"}));
     heads.next();

@@ -4,13 +4,14 @@
 #include "documents/saleslinequerytab.h"
 #include "linequery_rows.h"
 #include "platform/datagrid.h"
-#include "ui_purchaselinequerytab.h"
-#include "ui_saleslinequerytab.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -18,6 +19,52 @@ namespace
 {
 
 using namespace linequerytest;
+
+// The controls of the sales line-query tab the tests press and read, found by name.
+struct SalesControls {
+    explicit SalesControls(const QWidget *tab)
+        : Edit11(named<QLineEdit>(tab, "Edit11")), Edit12(named<QLineEdit>(tab, "Edit12")),
+          Edit13(named<QLineEdit>(tab, "Edit13")), Edit14(named<QLineEdit>(tab, "Edit14")),
+          Edit15(named<QLineEdit>(tab, "Edit15")), ComboBox8(named<QComboBox>(tab, "ComboBox8")),
+          px1(named<QRadioButton>(tab, "px1")), px2(named<QRadioButton>(tab, "px2")),
+          px3(named<QRadioButton>(tab, "px3")), px4(named<QRadioButton>(tab, "px4")),
+          BitBtn14(named<QPushButton>(tab, "BitBtn14")),
+          BitBtn16(named<QPushButton>(tab, "BitBtn16")),
+          BitBtn17(named<QPushButton>(tab, "BitBtn17")),
+          BitBtn127(named<QPushButton>(tab, "BitBtn127")),
+          btnfh2(named<QPushButton>(tab, "btnfh2")), DBGrid2(named<DataGrid>(tab, "DBGrid2")),
+          sb2_0(named<QLabel>(tab, "sb2_0")), sb2_1(named<QLabel>(tab, "sb2_1")),
+          sb2_2(named<QLabel>(tab, "sb2_2")), sb2_3(named<QLabel>(tab, "sb2_3"))
+    {
+    }
+    QLineEdit *Edit11, *Edit12, *Edit13, *Edit14, *Edit15;
+    QComboBox *ComboBox8;
+    QRadioButton *px1, *px2, *px3, *px4;
+    QPushButton *BitBtn14, *BitBtn16, *BitBtn17, *BitBtn127, *btnfh2;
+    DataGrid *DBGrid2;
+    QLabel *sb2_0, *sb2_1, *sb2_2, *sb2_3;
+};
+
+// The same of the purchase line-query tab.
+struct PurchaseControls {
+    explicit PurchaseControls(const QWidget *tab)
+        : Edit98(named<QLineEdit>(tab, "Edit98")), Edit99(named<QLineEdit>(tab, "Edit99")),
+          Edit101(named<QLineEdit>(tab, "Edit101")), Edit102(named<QLineEdit>(tab, "Edit102")),
+          rbpx3(named<QRadioButton>(tab, "rbpx3")), BitBtn116(named<QPushButton>(tab, "BitBtn116")),
+          BitBtn118(named<QPushButton>(tab, "BitBtn118")),
+          BitBtn119(named<QPushButton>(tab, "BitBtn119")),
+          BitBtn128(named<QPushButton>(tab, "BitBtn128")),
+          btnfh2r(named<QPushButton>(tab, "btnfh2r")), DBGridEh1(named<DataGrid>(tab, "DBGridEh1")),
+          sb2r_1(named<QLabel>(tab, "sb2r_1")), sb2r_2(named<QLabel>(tab, "sb2r_2")),
+          sb2r_3(named<QLabel>(tab, "sb2r_3"))
+    {
+    }
+    QLineEdit *Edit98, *Edit99, *Edit101, *Edit102;
+    QRadioButton *rbpx3;
+    QPushButton *BitBtn116, *BitBtn118, *BitBtn119, *BitBtn128, *btnfh2r;
+    DataGrid *DBGridEh1;
+    QLabel *sb2r_1, *sb2r_2, *sb2r_3;
+};
 
 // Both line-query tabs in one window, over saved lines of both kinds. The dates are preset as
 // start-up does: 2024-12-06 to 2025-01-05.
@@ -63,8 +110,8 @@ protected:
     QWidget window;
     SalesLineQueryTab *sales = new SalesLineQueryTab(p.session, &window);
     PurchaseLineQueryTab *purchase = new PurchaseLineQueryTab(p.session, &window);
-    Ui::SalesLineQueryTab &s = *sales->ui;
-    Ui::PurchaseLineQueryTab &r = *purchase->ui;
+    SalesControls s{sales};
+    PurchaseControls r{purchase};
 };
 
 } // namespace
@@ -394,7 +441,7 @@ TEST_F(LineQueryFrameTest, EnteringTheSalesTabQueriesAgainAndFindsTheRememberedL
     pg1->setCurrentWidget(main.TabSheet2);
     EXPECT_EQ(column(p.dm->qdjcx, "iid"), (QStringList{"1", "2"}));
     EXPECT_EQ(p.dm->qdjcx.field("iid").asInt(), 2);
-    EXPECT_EQ(main.TabSheet2->ui->DBGrid2->currentIndex().row(), 1);
+    EXPECT_EQ(named<DataGrid>(main.TabSheet2, "DBGrid2")->currentIndex().row(), 1);
 
     // A remembered line no longer listed: the first row stays current.
     p.session.CurrentRowIid = 3;

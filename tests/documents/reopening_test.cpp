@@ -6,12 +6,11 @@
 #include "data/tglobal.h"
 #include "documentcontrols.h"
 #include "documentlines.h"
-#include "ui_purchaselinequerytab.h"
-#include "ui_saleslinequerytab.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace
 {
@@ -174,8 +173,6 @@ protected:
     TFormmain main{p.session, login};
     SalesEntryControls s{main.TabSheet1};
     PurchaseEntryControls r{main.TabSheet24};
-    Ui::SalesLineQueryTab &sq = *main.TabSheet2->ui;
-    Ui::PurchaseLineQueryTab &rq = *main.TabSheet25->ui;
 };
 
 } // namespace
@@ -344,7 +341,7 @@ TEST_F(ReopeningTest, ModifyOnTheSalesLineQueryOpensTheSelectedLinesDocument)
     ASSERT_EQ(p.count("x_djmxlsb"), 1);
     p.prompter.clear();
 
-    QTest::mouseClick(sq.BitBtn15, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(main.TabSheet2, "BitBtn15"), Qt::LeftButton);
     EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(p.prompter.records.empty());
     EXPECT_EQ(s.Edit2->text(), number) << "the tab's start action would draw a new number";
@@ -370,7 +367,7 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
     named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet25);
     ASSERT_EQ(p.dm->qdjcx.recordCount(), 1);
 
-    QTest::mouseClick(rq.BitBtn117, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(main.TabSheet25, "BitBtn117"), Qt::LeftButton);
     EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet24);
     EXPECT_EQ(r.Edit82->text(), number);
     EXPECT_EQ(r.Edit83->text(), "供甲");
@@ -383,9 +380,9 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
     named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2);
     ASSERT_EQ(p.dm->qdjcx.field("djlx").asString(), "出库单");
     main.setActivePage(main.TabSheet25);
-    QTest::mouseClick(rq.BitBtn117, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(main.TabSheet25, "BitBtn117"), Qt::LeftButton);
     p.dm->qdjcx.close();
-    QTest::mouseClick(sq.BitBtn15, Qt::LeftButton);
+    QTest::mouseClick(named<QPushButton>(main.TabSheet2, "BitBtn15"), Qt::LeftButton);
     EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet25);
     EXPECT_EQ(r.Edit82->text(), number);
 }

@@ -98,7 +98,7 @@ QString StatementDocumentType(bool inbound)
     return inbound ? QStringLiteral("入库单") : QStringLiteral("出库单");
 }
 
-ListStatements statementLinesList(const StatementFilter &f)
+ListQuery statementLinesList(const StatementFilter &f)
 {
     LineQueryConditions c;
     c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
@@ -111,17 +111,13 @@ ListStatements statementLinesList(const StatementFilter &f)
     if (!f.dateTo.isEmpty())
         c.addDateTo(QStringLiteral("drq"), QStringLiteral("rq1"), f.dateTo);
     c.addEquals(QStringLiteral("djlx"), StatementDocumentType(f.inbound));
-    return {BoundStatement([c](Dataset &ds) {
-                c.apply(ds, QStringLiteral("select * from x_djmxb "),
-                        QStringLiteral(" order by djh,iid "));
-            }),
-            BoundStatement([c](Dataset &ds) {
-                c.apply(ds, QStringLiteral(
-                                "select sum(sl) as expr1001,sum(je) as expr1002 from x_djmxb "));
-            })};
+    return {
+        c.statement(QStringLiteral("select * from x_djmxb "), QStringLiteral(" order by djh,iid ")),
+        c.statement(
+            QStringLiteral("select sum(sl) as expr1001,sum(je) as expr1002 from x_djmxb "))};
 }
 
-BoundStatement statementHeadersList(const StatementFilter &f)
+BoundQuery statementHeadersList(const StatementFilter &f)
 {
     LineQueryConditions c;
     c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
@@ -134,9 +130,7 @@ BoundStatement statementHeadersList(const StatementFilter &f)
     if (!f.salesman.isEmpty())
         c.addEquals(QStringLiteral("ywy"), f.salesman);
     c.addEquals(QStringLiteral("djlx"), StatementDocumentType(f.inbound));
-    return BoundStatement([c](Dataset &ds) {
-        c.apply(ds, QStringLiteral("select * from x_djhzb "), QStringLiteral(" order by djh "));
-    });
+    return c.statement(QStringLiteral("select * from x_djhzb "), QStringLiteral(" order by djh "));
 }
 
 void FillStatementBuffers(Session &session, const Dataset &lines, const Dataset &headers,

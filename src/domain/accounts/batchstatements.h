@@ -1,5 +1,5 @@
 #pragma once
-#include "domain/accounts/liststatement.h"
+#include "domain/listquery.h"
 
 #include <QString>
 #include <functional>
@@ -25,9 +25,9 @@ QString StatementDocumentType(bool inbound);
 
 // The saved lines of the filter by document number and entry; the totals give their quantity
 // and amount as expr1001 and expr1002. A date that is no date throws.
-ListStatements statementLinesList(const StatementFilter &filter);
+ListQuery statementLinesList(const StatementFilter &filter);
 // The document headers of the filter by number; the number filter also takes the manual number.
-BoundStatement statementHeadersList(const StatementFilter &filter);
+BoundQuery statementHeadersList(const StatementFilter &filter);
 
 // A number in a print pattern ("0.00"), as the report engine writes it.
 using NumberFormat = std::function<QString(double value, const QString &pattern)>;

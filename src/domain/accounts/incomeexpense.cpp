@@ -11,13 +11,13 @@ namespace
 {
 
 // The conditions after the name condition, with their parameters bound.
-void addConditions(BoundStatement &q, const MoneyRecordFilter &f)
+void addConditions(BoundQuery &q, const MoneyRecordFilter &f)
 {
     if (f.from)
-        q.addSql(QStringLiteral(" and djrq>= :rq0 "));
+        q.lines.append(QStringLiteral(" and djrq>= :rq0 "));
     if (f.to)
-        q.addSql(QStringLiteral(" and djrq<= :rq1 "));
-    q.addSql(QStringLiteral(" and bz= :bz "));
+        q.lines.append(QStringLiteral(" and djrq<= :rq1 "));
+    q.lines.append(QStringLiteral(" and bz= :bz "));
     q.param(QStringLiteral("khmc")).setString(f.namePattern);
     if (f.from)
         q.param(QStringLiteral("rq0")).setDate(*f.from);
@@ -35,28 +35,28 @@ std::optional<QDate> optionalDate(const QString &text)
     return dateFromText(text);
 }
 
-ListStatements moneyRecordsList(const MoneyRecordFilter &filter, const QString &orderBy)
+ListQuery moneyRecordsList(const MoneyRecordFilter &filter, const QString &orderBy)
 {
-    ListStatements s{
-        BoundStatement(
-            {QStringLiteral("select * from x_hkb where khmc like :khmc escape char(92) ")}),
-        BoundStatement({QStringLiteral(
+    ListQuery s{
+        BoundQuery({QStringLiteral("select * from x_hkb where khmc like :khmc escape char(92) ")}),
+        BoundQuery({QStringLiteral(
             "select sum(hkje) as expr1001 from x_hkb where khmc like :khmc escape char(92) ")})};
     addConditions(s.list, filter);
-    s.list.addSql(orderBy);
+    s.list.lines.append(orderBy);
     addConditions(s.totals, filter);
     return s;
 }
 
 double moneyRecordsTotal(Database &db, const MoneyRecordFilter &filter)
 {
-    return firstFloat(db, moneyRecordsList(filter, QString()).totals, QStringLiteral("expr1001"));
+    return readNumbers(db, moneyRecordsList(filter, QString()).totals, {QStringLiteral("expr1001")})
+        .front();
 }
 
-BoundStatement summaryPhrasesList(const QString &typed)
+BoundQuery summaryPhrasesList(const QString &typed)
 {
-    BoundStatement q({"select * from x_zyb where zymc like :zymc escape char(92) order by zymc "
-                      "collate pinyin "});
+    BoundQuery q({"select * from x_zyb where zymc like :zymc escape char(92) order by zymc "
+                  "collate pinyin "});
     q.param("zymc").setString(likePrefix(typed));
     return q;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "domain/accounts/liststatement.h"
+#include "domain/listquery.h"
 
 #include <QDate>
 #include <QString>
@@ -37,12 +37,12 @@ struct MoneyRecordFilter {
 
 // The records of the filter, in the given order (" order by zddh"); the totals give the sum of
 // their hkje as expr1001 (Null for none).
-ListStatements moneyRecordsList(const MoneyRecordFilter &filter, const QString &orderBy);
+ListQuery moneyRecordsList(const MoneyRecordFilter &filter, const QString &orderBy);
 // The sum of hkje over the filter's records (0 for none).
 double moneyRecordsTotal(Database &db, const MoneyRecordFilter &filter);
 
 // The summary phrases that start with typed, in pinyin order: the phrase pick's list.
-BoundStatement summaryPhrasesList(const QString &typed);
+BoundQuery summaryPhrasesList(const QString &typed);
 
 // One income or expense entry as the new-entry dialogs write it; it belongs to no document.
 struct MoneyEntry {

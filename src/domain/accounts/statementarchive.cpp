@@ -121,9 +121,9 @@ bool ArchivePeriodStatement(Session &session, ReconciliationSide side,
     return true;
 }
 
-BoundStatement archivedHeadsList(const QString &partyText, const QDate &start, const QDate &end)
+BoundQuery archivedHeadsList(const QString &partyText, const QDate &start, const QDate &end)
 {
-    BoundStatement heads(
+    BoundQuery heads(
         {QStringLiteral("select * from x_cwhzb_bak where khmc like :khmc escape char(92) "),
          QStringLiteral(" and ksrq>= :rq0 "), QStringLiteral(" and ksrq<= :rq1 "),
          QStringLiteral(" order by iid ")});
@@ -133,10 +133,10 @@ BoundStatement archivedHeadsList(const QString &partyText, const QDate &start, c
     return heads;
 }
 
-BoundStatement archivedRowsList(const Dataset &heads)
+BoundQuery archivedRowsList(const Dataset &heads)
 {
-    BoundStatement rows({QStringLiteral("select * from x_cwmxb_bak where") + OwnRows +
-                         QStringLiteral("order by iid ")});
+    BoundQuery rows({QStringLiteral("select * from x_cwmxb_bak where") + OwnRows +
+                     QStringLiteral("order by iid ")});
     bindHeadPeriod(rows, heads);
     return rows;
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "domain/accounts/liststatement.h"
 #include "domain/accounts/reconciliation.h"
+#include "domain/listquery.h"
 
 #include <QDate>
 #include <QString>
@@ -22,9 +22,9 @@ bool ArchivePeriodStatement(Session &session, ReconciliationSide side,
 
 // The heads whose name contains partyText and whose start lies from start to end, in the order
 // they were archived.
-BoundStatement archivedHeadsList(const QString &partyText, const QDate &start, const QDate &end);
+BoundQuery archivedHeadsList(const QString &partyText, const QDate &start, const QDate &end);
 // Every archived row of the current row of heads: its party within its period.
-BoundStatement archivedRowsList(const Dataset &heads);
+BoundQuery archivedRowsList(const Dataset &heads);
 
 // Sets the amounts and the remark of the archived row iid. The statement's other rows and its
 // head stay as archived.

@@ -3,10 +3,6 @@
 
 #include <QDate>
 #include <QStringList>
-#include <functional>
-#include <vector>
-
-class Dataset;
 
 // The search conditions of a list and of its totals, built once and put into both statements
 // with the same values. Conditions are joined with "and" after the statement's head.

@@ -1,0 +1,59 @@
+#include "domain/documents/linequerylists.h"
+
+#include "domain/documents/linequeryconditions.h"
+
+namespace
+{
+
+const QString OrderLines[] = {
+    QStringLiteral(" order by spmc collate pinyin,xhgg collate pinyin,iid "),
+    QStringLiteral(" order by yxrq,iid "), // text, so the expiry dates sort as typed
+    QStringLiteral(" order by ph,iid "),
+    QStringLiteral(" order by djh,iid "),
+};
+constexpr int NumberOrder = 3;
+
+// From this many lines on, reading in number order along the index beats sorting them: the
+// sort reads and orders every line before the first shows.
+constexpr qint64 SortedLinesLimit = 20000;
+
+// The conditions of the filter. alongIndex writes the date bounds as "+drq", which no index may
+// serve: the planner then takes the kind-number index, whose order is the list's, and tests the
+// date on its entries, rather than the period's rows through the date index and a sort.
+LineQueryConditions conditions(const LineQueryFilter &f, bool alongIndex)
+{
+    LineQueryConditions c;
+    // An empty box adds no condition: "like '%'" matches every line (the columns are never
+    // null) but would keep the totals from reading the index alone.
+    if (!f.party.isEmpty())
+        c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
+    if (!f.number.isEmpty())
+        c.addPrefix({QStringLiteral("djh")}, f.number);
+    if (!f.goods.isEmpty())
+        c.addPrefix({QStringLiteral("spmc"), QStringLiteral("spzjh")}, f.goods);
+    const QString date = alongIndex ? QStringLiteral("+drq") : QStringLiteral("drq");
+    if (!f.dateFrom.isEmpty())
+        c.addDateFrom(date, QStringLiteral("rq0"), f.dateFrom);
+    if (!f.dateTo.isEmpty())
+        c.addDateTo(date, QStringLiteral("rq1"), f.dateTo);
+    c.addEquals(QStringLiteral("djlx"), f.kind);
+    if (!f.salesman.isEmpty())
+        c.addEquals(QStringLiteral("ywy"), f.salesman);
+    return c;
+}
+
+} // namespace
+
+BoundQuery lineQueryTotals(const LineQueryFilter &f)
+{
+    return conditions(f, false).statement(QStringLiteral(
+        "select count(*) as lines,sum(sl) as expr1001,sum(je) as expr1002 from x_djmxb "));
+}
+
+BoundQuery lineQueryList(const LineQueryFilter &f, qint64 lines)
+{
+    const int order = qBound(0, f.order, NumberOrder);
+    const bool alongIndex = order == NumberOrder && lines >= SortedLinesLimit;
+    return conditions(f, alongIndex)
+        .statement(QStringLiteral("select * from x_djmxb "), OrderLines[order]);
+}

@@ -1,0 +1,26 @@
+#pragma once
+#include "domain/listquery.h"
+
+#include <QString>
+
+// What a line-query tab lists: saved lines of one document type.
+struct LineQueryFilter {
+    QString kind;     // djlx: "出库单" or "入库单"
+    QString party;    // start of the party's name or search code; empty: every party
+    QString number;   // start of the document number; empty: any
+    QString goods;    // start of the goods name or search code; empty: any
+    QString dateFrom; // "YYYY-MM-DD"; empty: no lower bound
+    QString dateTo;   // "YYYY-MM-DD", the whole day included; empty: no upper bound
+    QString salesman; // the whole salesperson name; empty: any
+    int order = 3;    // the sort radio: 0 name and model, 1 expiry, 2 batch, 3 number
+};
+
+// The count, quantity and amount of the lines the filter finds, as the columns lines, expr1001
+// and expr1002 of one row. Throws AppError for a date that is no date.
+BoundQuery lineQueryTotals(const LineQueryFilter &filter);
+
+// Every column of the lines the filter finds, in the chosen order; lines that sort alike stay in
+// the order they were entered. lines is how many there are (from the totals): a long list in
+// number order is then read along the kind-number index, so its first rows come at once
+// instead of after a sort of every row. Throws AppError for a date that is no date.
+BoundQuery lineQueryList(const LineQueryFilter &filter, qint64 lines);

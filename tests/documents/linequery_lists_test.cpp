@@ -1,0 +1,168 @@
+#include "data/dataset.h"
+#include "data/errors.h"
+#include "documents/saleslinequerytab.h"
+#include "domain/documents/linequerylists.h"
+#include "linequery_rows.h"
+#include "platform/datagrid.h"
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace
+{
+
+using namespace linequerytest;
+
+// The lines of an opened statement, as "iid" texts, and its plan.
+QStringList iidsOf(TestProgram &p, const BoundQuery &statement)
+{
+    Dataset q(p.db, QStringLiteral("q"));
+    statement.applyTo(q);
+    q.open();
+    return column(q, "iid");
+}
+
+QString planOf(TestProgram &p, const BoundQuery &statement)
+{
+    Dataset q(p.db, QStringLiteral("q"));
+    BoundQuery explain = statement;
+    explain.lines.prepend(QStringLiteral("explain query plan "));
+    explain.applyTo(q);
+    return column(q, "detail").join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+// However many lines the totals counted, the list holds the same lines in the same order, and
+// lines that sort alike keep the order they were entered in.
+TEST(LineQueryListsTest, ShortAndLongListsHoldTheSameOrderWithTiesInEntryOrder)
+{
+    TestProgram p;
+    insertLines(p,
+                {
+                    // iid 1..6, entered out of number order, with equal keys of every order
+                    {"XS2", "甲", "j", "布洛芬片", "blfp", "2025-01-02 00:00:00", "出库单", 1, 10,
+                     "", "B", "2026-01", "0.1g"},
+                    {"XS1", "甲", "j", "阿莫西林", "amxl", "2025-01-01 00:00:00", "出库单", 2, 20,
+                     "", "A", "2026-01", "0.25g"},
+                    {"xs2", "乙", "y", "布洛芬片", "blfp", "2025-01-02 00:00:00", "出库单", 3, 30,
+                     "", "b", "2025-06", "0.1g"},
+                    {"XS1", "乙", "y", "阿莫西林", "amxl", "2025-01-01 00:00:00", "出库单", 4, 40,
+                     "", "a", "2026-01", "0.25g"},
+                    {"RK1", "丙", "b", "阿莫西林", "amxl", "2025-01-01 00:00:00", "入库单", 5, 50},
+                    {"XS0", "丙", "b", "阿莫西林", "amxl", "2024-12-31 00:00:00", "出库单", 6, 60,
+                     "", "A", "2026-01", "0.25g"},
+                });
+    LineQueryFilter f;
+    f.kind = QStringLiteral("出库单");
+    f.dateFrom = QStringLiteral("2025-01-01");
+    f.dateTo = QStringLiteral("2025-01-02");
+    const QStringList byOrder[] = {
+        {"2", "4", "1", "3"}, // name and model in pinyin
+        {"3", "1", "2", "4"}, // expiry
+        {"2", "4", "1", "3"}, // batch, case ignored
+        {"2", "4", "1", "3"}, // number, case ignored
+    };
+    for (int order = 0; order < 4; ++order) {
+        f.order = order;
+        for (const qint64 lines : {qint64(0), qint64(1000000)}) {
+            SCOPED_TRACE(QStringLiteral("order %1, %2 lines").arg(order).arg(lines).toStdString());
+            EXPECT_EQ(iidsOf(p, lineQueryList(f, lines)), byOrder[order]);
+        }
+    }
+
+    // A long list in number order comes along the index, not out of a sort of every line.
+    f.order = 3;
+    EXPECT_FALSE(planOf(p, lineQueryList(f, 1000000)).contains(QStringLiteral("TEMP B-TREE")));
+
+    Dataset sum(p.db, QStringLiteral("sum"));
+    lineQueryTotals(f).applyTo(sum);
+    sum.open();
+    EXPECT_EQ(sum.field(QStringLiteral("lines")).asInt(), 4);
+    EXPECT_EQ(sum.field(QStringLiteral("expr1001")).asString(), "10");
+    EXPECT_EQ(sum.field(QStringLiteral("expr1002")).asString(), "100");
+
+    f.dateTo = QStringLiteral("2025-02-30");
+    EXPECT_THROW(lineQueryTotals(f), AppError);
+}
+
+namespace
+{
+
+// A list longer than the first screen: 700 sales lines, number i on day i, amount i except
+// line 650, the smallest at 0.5, and a long number and a party of its own on the last line.
+class LongLineQueryTest : public ProgramTest
+{
+protected:
+    LongLineQueryTest()
+    {
+        p.sql("with recursive n(i) as (select 1 union all select i+1 from n where i<700) "
+              "insert into x_djmxb(djh,khmc,drq,djlx,sl,je,spmc) select printf('XS%04d',i)||case i "
+              "when 700 then '-0000000000000000' else '' end,"
+              "case i when 700 then '末行单位' else '甲' end,datetime('2020-01-01',i||' days'),"
+              "'出库单',1,case i when 650 then 0.5 else i end,'x' from n");
+        p.sql("insert into x_djmxb(djh,drq,djlx) values('XS9999','2030-01-01','入库单')");
+    }
+
+    void query()
+    {
+        // Called, not clicked: a click lets the idle reading run to the end.
+        tab->BitBtn14Click();
+        // Only the first screen is read yet: what follows must reach the rest itself.
+        ASSERT_TRUE(p.dm->qdjcx.loading());
+        ASSERT_LT(p.dm->qdjcx.loadedCount(), 700);
+    }
+
+    SalesLineQueryTab *tab = new SalesLineQueryTab(p.session);
+    std::unique_ptr<QWidget> owner{tab};
+    DataGrid *grid = named<DataGrid>(tab, "DBGrid2");
+};
+
+} // namespace
+
+TEST_F(LongLineQueryTest, AListReadInPartCountsSortsFindsAndExportsEveryLine)
+{
+    query();
+    EXPECT_EQ(named<QLabel>(tab, "sb2_1")->text(), "700");
+    Dataset &q = p.dm->qdjcx;
+    // The number column widens to the long number once that line is read.
+    const int numbers = grid->columnOfField("djh");
+    const int needed = grid->fontMetrics().horizontalAdvance("XS0700-0000000000000000");
+    EXPECT_LT(grid->columnWidth(numbers), needed);
+    EXPECT_EQ(q.recordCount(), 700);
+    EXPECT_EQ(q.value(699, q.fieldIndex("djh")).asString(), "XS0700-0000000000000000");
+    EXPECT_GE(grid->columnWidth(numbers), needed);
+
+    query();
+    EXPECT_TRUE(q.locate(QStringLiteral("iid"), 650));
+    EXPECT_EQ(q.recNo(), 649);
+
+    // A title click sorts every line, not just those read.
+    query();
+    grid->horizontalHeader()->sectionClicked(grid->columnOfField("je"));
+    EXPECT_EQ(q.recordCount(), 700);
+    EXPECT_EQ(q.value(0, q.fieldIndex("iid")).asInt(), 650);
+    EXPECT_EQ(q.value(1, q.fieldIndex("iid")).asInt(), 1);
+
+    // The find reaches a line past the first screen.
+    query();
+    p.prompter.dialogs.push_back([](QDialog &d) {
+        d.findChild<QLineEdit *>("findText")->setText("末行");
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(q.field("iid").asInt(), 700);
+
+    // The export writes the last line too.
+    query();
+    const QString file = p.dir() + "lines.xls";
+    p.prompter.paths.push_back(file);
+    QTest::mouseClick(named<QPushButton>(tab, "BitBtn17"), Qt::LeftButton);
+    EXPECT_EQ(p.prompter.messages(), QStringList{"数据导出完毕！"});
+    EXPECT_TRUE(fileBytes(file).contains(QByteArray("XS0700")));
+    EXPECT_TRUE(p.prompter.errors().isEmpty());
+}
