@@ -5,9 +5,6 @@
 #include "documents/documentcontrols.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
-#include "ui_batchstatementtab.h"
-#include "ui_cataloguetab.h"
-#include "ui_financetab.h"
 #include "ui_masterdatatab.h"
 #include "ui_saleslinequerytab.h"
 #include "ui_tformdl.h"
@@ -96,8 +93,8 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(main.TabSheet2->ui->Edit14->text(), "2024-12-06");
     EXPECT_EQ(main.TabSheet2->ui->Edit15->text(), "2025-01-05");
     EXPECT_EQ(named<QLineEdit>(main.TabSheet1, "Edit1")->text(), "2025-01-05");
-    EXPECT_EQ(main.TabSheet19->ui->Edit76->text(), "2025-01-01");
-    EXPECT_EQ(main.TabSheet19->ui->Edit80->text(), "2025-01-31");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet19, "Edit76")->text(), "2025-01-01");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet19, "Edit80")->text(), "2025-01-31");
     // The new sales document refills the biller box from the last biller used.
     EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox2")->currentText(), p.settings->lastBiller);
     EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox6")->count(), 2);
@@ -105,7 +102,7 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox14")->itemText(1), "国药准字H1");
     EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox12")->itemText(0), "阴凉");
     EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox10")->currentText(), "系统管理员");
-    EXPECT_EQ(main.TabSheet5->ui->Edit213->text(), p.dir() + "data");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet5, "Edit213")->text(), p.dir() + "data");
     EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(main.Timer4.isActive());
     for (QWidget *t :
@@ -134,7 +131,7 @@ TEST_F(StartupTest, NextStartOffersTheLastOperatorAndARestrictedOperatorSeesSale
     EXPECT_TRUE(tabVisible(main.TabSheet1));
     EXPECT_TRUE(named<QRadioButton>(main.TabSheet1, "rrb8")->isHidden());
     EXPECT_TRUE(named<QRadioButton>(main.TabSheet3, "rrb1")->isHidden());
-    EXPECT_TRUE(main.TabSheet18->ui->rbdz2->isHidden());
+    EXPECT_TRUE(named<QRadioButton>(main.TabSheet18, "rbdz2")->isHidden());
 
     TFormdl again(p.session);
     ASSERT_TRUE(again.FormShow());

@@ -6,7 +6,6 @@
 #include "stock/statuspanels.h"
 #include "stock/tformgxkc.h"
 #include "ui_stockreporttab.h"
-#include "ui_tformgxkc.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -174,11 +173,12 @@ std::function<int(QDialog &)> correction(const QString &typed, bool save,
 {
     return script<TFormgxkc>([=](TFormgxkc &d) {
         if (shown)
-            for (QLineEdit *e : {d.ui->Edit1, d.ui->Edit4, d.ui->Edit2, d.ui->Edit3, d.ui->Edit5,
-                                 d.ui->Edit7, d.ui->Edit8, d.ui->Edit6})
+            for (QLineEdit *e :
+                 {edit(d, "Edit1"), edit(d, "Edit4"), edit(d, "Edit2"), edit(d, "Edit3"),
+                  edit(d, "Edit5"), edit(d, "Edit7"), edit(d, "Edit8"), edit(d, "Edit6")})
                 *shown << e->text();
-        d.ui->Edit6->setText(typed);
-        click(save ? d.ui->BitBtn2 : d.ui->BitBtn3);
+        edit(d, "Edit6")->setText(typed);
+        click(d, save ? "BitBtn2" : "BitBtn3");
     });
 }
 
