@@ -151,6 +151,7 @@ struct Batch {
     int product = 0;
     int day = 0; // production day, counted from the first document day
     QByteArray ph, yxrq, scrq;
+    qint64 goodsIid = 0; // its goods row, which its stock row links to
 };
 
 struct MoneyRecord {
@@ -367,6 +368,7 @@ private:
             const QByteArray key =
                 goodsSortKey(QString::fromUtf8(p.spmc), QString::fromUtf8(p.xhgg)).toLatin1();
             goods.text(11, p.sccj).text(12, x.scrq).text(13, key).run();
+            x.goodsIid = sqlite3_last_insert_rowid(db_);
         }
         net_.assign(size_t(BigDatabase::Batches), 0.0);
     }
@@ -491,14 +493,15 @@ private:
     void stock()
     {
         RawStatement ins(db_, "insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq,"
-                              "pyzjh) values(?,?,?,?,?,?,?,?,?,?,?,?)");
+                              "pyzjh,spiid) values(?,?,?,?,?,?,?,?,?,?,?,?,?)");
         for (int b = 0; b < BigDatabase::Batches; ++b) {
             const Batch &x = batches_[size_t(b)];
             const Product &p = products_[size_t(x.product)];
             const double sl = net_[size_t(b)];
             ins.text(1, p.spmc).text(2, p.xhgg).text(3, p.dw).text(4, p.jx).real(5, sl);
             ins.real(6, RoundToDecimals(2, sl * p.jhdj)).text(7, x.ph).text(8, x.yxrq);
-            ins.text(9, p.pzwj).text(10, p.sccj).text(11, x.scrq).text(12, p.spzjh).run();
+            ins.text(9, p.pzwj).text(10, p.sccj).text(11, x.scrq).text(12, p.spzjh);
+            ins.integer(13, x.goodsIid).run();
         }
         RawStatement price(db_, "insert into x_jyb(spmc,xhgg,sccj,ph,pzwj,yxrq,scrq,dj,khmc) "
                                 "values(?,?,?,?,?,?,?,?,?)");

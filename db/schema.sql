@@ -4,7 +4,7 @@
 PRAGMA journal_mode=DELETE;
 -- The schema's version. A file of an earlier version is brought up to this one by the steps in
 -- db/upgrade/ when it opens; a file of a later version is refused.
-PRAGMA user_version=2;
+PRAGMA user_version=3;
 
 -- Working lines of the document being entered; the same columns in the same order as x_djmxb,
 -- so rows copy between them with insert ... select * and keep their iid.
@@ -139,7 +139,11 @@ CREATE TABLE x_jxcb (
     pzwj TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     sccj TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     scrq TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    pyzjh TEXT NOT NULL DEFAULT '' COLLATE NOCASE
+    pyzjh TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
+    -- The iid of the batch's goods row (x_spmcb), written by the program with the rows of either
+    -- table: the stock report joins on it. 0 while the batch has no goods row (or the row was
+    -- written by another tool: the report links such rows first).
+    spiid INTEGER NOT NULL DEFAULT 0
 );
 
 -- Last sale price per customer and batch.
@@ -396,6 +400,15 @@ CREATE UNIQUE INDEX x_jxcb_batch ON x_jxcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scr
 -- Goods in pinyin order of name and model, without a sort.
 CREATE INDEX x_spmcb_pxm ON x_spmcb(pxm);
 CREATE INDEX x_jxcb_pyzjh ON x_jxcb(pyzjh);
+-- The stock report's: the goods in each of its orders with what the report filters and values
+-- by, the stock row of a goods row with its quantity, and the stock rows not linked to a goods
+-- row. Partial, so that only statements naming their condition read them: other statements'
+-- reads without an order keep the order they had.
+CREATE INDEX x_spmcb_report_pxm ON x_spmcb(pxm, iid, spmc, xhgg, jhdj) WHERE pxm IS NOT NULL;
+CREATE INDEX x_spmcb_report_yxrq ON x_spmcb(yxrq, iid, spmc, xhgg, jhdj) WHERE yxrq IS NOT NULL;
+CREATE INDEX x_spmcb_report_ph ON x_spmcb(ph, iid, spmc, xhgg, jhdj) WHERE ph IS NOT NULL;
+CREATE INDEX x_jxcb_spiid ON x_jxcb(spiid, sl) WHERE spiid > 0;
+CREATE INDEX x_jxcb_unlinked ON x_jxcb(spiid) WHERE spiid = 0;
 CREATE INDEX x_jyb_batch ON x_jyb(khmc, spmc, xhgg, ph);
 CREATE INDEX x_khmcb_khmc ON x_khmcb(khmc, bz);
 CREATE INDEX x_khmcb_pyzjh ON x_khmcb(pyzjh);

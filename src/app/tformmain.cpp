@@ -11,7 +11,10 @@
 #include "data/values.h"
 #include "documents/blankforms.h"
 #include "domain/admin/backup.h"
+#include "domain/admin/operators.h"
 #include "domain/masterdata/goods.h"
+#include "domain/masterdata/parties.h"
+#include "domain/startactions.h"
 #include "platform/datagrid.h"
 #include "platform/datepickerfield.h"
 #include "platform/exportprogress.h"
@@ -21,7 +24,6 @@
 #include "ui_masterdatatab.h"
 #include "ui_purchaselinequerytab.h"
 #include "ui_saleslinequerytab.h"
-#include "ui_stockreporttab.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -60,7 +62,7 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     setActivePage(TabSheet1);
     connect(pg1, &QTabWidget::currentChanged, this, &TFormmain::pageChanged);
 
-    bindGrids();
+    watchGridWheels();
     // The catalogue tab refills the entry tabs' lists after each change of a catalogue.
     TabSheet5->setDropDowns({TabSheet1->certificateList(), TabSheet24->certificateList()},
                             {TabSheet1->storageList(), TabSheet24->storageList()});
@@ -83,12 +85,8 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
 
 TFormmain::~TFormmain() = default;
 
-void TFormmain::bindGrids()
+void TFormmain::watchGridWheels()
 {
-    // The entry, query, summary and master-data tabs bind their own grids.
-    TDemoDM &dm = *session_.dm;
-    TabSheet7->ui->DBGrid10->setDataset(&dm.qtj);
-
     // The lists whose wheel moves the current row by one.
     for (const char *name : {"DBGrid1", "DBGrid2", "dbgrid3", "DBGrid4", "DBGrid10", "DBGrid16",
                              "DBGrid12", "DBGrid14", "dbgrid6", "DBGrid5"}) {
@@ -147,36 +145,19 @@ bool TFormmain::pg1Changing(QWidget *leaving)
 {
     if (leaving != TabSheet1 && leaving != TabSheet24)
         return true;
-    Dataset &q = session_.dm->qzh;
-    q.sql({QStringLiteral("select count(*) as expr1001 from x_djmxlsb  ")});
-    q.open();
-    const qint64 n = q.field(QStringLiteral("expr1001")).asInt();
-    bool ok = true;
-    if (n != 0)
-        ok = session_.prompter->question(
-            QStringLiteral("当前数据没有保存(建议先点击否,再点击“保存整张单据”按钮，先保存好数据)"
-                           "，您确定要离开吗？"));
-    q.close();
-    return ok;
+    if (!unsavedWorkingLines(*session_.db))
+        return true;
+    return session_.prompter->question(
+        QStringLiteral("当前数据没有保存(建议先点击否,再点击“保存整张单据”按钮，先保存好数据)"
+                       "，您确定要离开吗？"));
 }
 
-void TFormmain::reopen(const QString &sql, Dataset &ds)
+void TFormmain::fillCombo(QComboBox *box, const QStringList &items)
 {
-    ds.sql({sql});
-    ds.open();
-}
-
-void TFormmain::fillCombo(QComboBox *box, const QString &sql, const QString &field)
-{
-    Dataset &q = session_.dm->qcx;
-    q.sql({sql});
-    q.open();
     box->clear();
-    for (q.first(); !q.eof(); q.next())
-        box->addItem(q.field(field).asString());
+    box->addItems(items);
     // Emptying a list empties its box too: nothing is chosen until the operator chooses.
     box->setCurrentIndex(-1);
-    q.close();
 }
 
 void TFormmain::pg1Change()
@@ -204,9 +185,7 @@ void TFormmain::pg1Change()
     } else if (page == TabSheet8) {
         TabSheet8->presetPeriod(dateText(today.addDays(-30)), dateText(today));
     } else if (page == TabSheet7) {
-        fillCombo(TabSheet7->ui->ComboBox7, QStringLiteral("select  * from zgxxb "),
-                  QStringLiteral("zgxm"));
-        TabSheet7->BitBtn38Click();
+        TabSheet7->startAction();
     } else if (page == TabSheet2) {
         TabSheet2->BitBtn14Click();
         // An exact match: a partial key on a number would find iid 12 for 1.
@@ -215,13 +194,10 @@ void TFormmain::pg1Change()
         setAllGoodsSelected(dm, false);
         auto &u = *TabSheet4->ui;
         u.cbxz->setChecked(false);
-        reopen(QStringLiteral("select * from x_pzwjb order by iid "), dm.qwj);
-        dm.qkh2.sql({QStringLiteral("select * from x_khmcb where bz= :bz  order by iid ")});
-        dm.qkh2.param(QStringLiteral("bz"))
-            .setString(u.rbkh1->isChecked() ? QStringLiteral("客户") : QStringLiteral("供应商"));
-        dm.qkh2.open();
+        certificatesList().openIn(dm.qwj);
+        listParties(dm, partyKind(!u.rbkh1->isChecked()));
         listAllGoods(dm);
-        reopen(QStringLiteral("select * from zgxxb  order by iid "), dm.qzg);
+        listStaff(dm);
         u.Edit29->setText(g.companyName);
         u.Edit30->setText(g.companyPhone);
         u.Edit31->setText(g.companyAddress);
@@ -237,8 +213,7 @@ void TFormmain::pg1Change()
         u.CheckBox1->setChecked(g.followLastPrice);
         u.ccbb2->setChecked(g.printLicenceNumber);
         u.Edit66->setText(g.decimalPlaces.text());
-        fillCombo(u.ComboBox3, QStringLiteral("select distinct bz from zgxxb order by bz "),
-                  QStringLiteral("bz"));
+        fillCombo(u.ComboBox3, staffTypes(dm));
     }
 }
 
@@ -274,8 +249,7 @@ bool TFormmain::FormShow()
         s2.Edit13->clear();
         TabSheet3->presetAtStart(from, to);
         TabSheet6->presetPeriod(from, to);
-        TabSheet7->ui->Edit39->setText(from);
-        TabSheet7->ui->Edit40->setText(to);
+        TabSheet7->presetPeriod(from, to);
         s25.Edit101->setText(from);
         s25.Edit102->setText(to);
         s25.Edit99->clear();
@@ -305,7 +279,7 @@ bool TFormmain::FormShow()
         TabSheet24->presetBiller(session_.CurrentOperatorName);
         TabSheet5->refillConditionDropDowns();
 
-        reopen(QStringLiteral("select * from x_djmxlsb order by iid "), dm.qsplsb);
+        workingLinesList().openIn(dm.qsplsb);
         g.numberByEntryDate = false;
         TabSheet4->ui->cbkc->setChecked(g.refuseBeyondStock);
         g.decimalPlaces = 2;

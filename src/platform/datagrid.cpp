@@ -209,6 +209,8 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
         dirtyRow_ = row;
         dirtyColumns_ << column;
     });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int) { widenToWholeValues(first); });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         dirtyRow_ = -1;
         dirtyColumns_.clear();
@@ -220,7 +222,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
             else if (c == 0 && model_.serialColumn())
                 setColumnWidth(c, 40);
         }
-        widenToWholeValues();
+        widenToWholeValues(0);
         if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
             datasetMoved(ds->recNo());
     });
@@ -238,11 +240,13 @@ bool showsWholeValues(const QString &field)
 }
 } // namespace
 
-void DataGrid::widenToWholeValues()
+void DataGrid::widenToWholeValues(int fromRow)
 {
     const Dataset *ds = dataset();
     if (!ds || !ds->active())
         return;
+    // The rows read so far: a list still loading widens again as its rows arrive.
+    const int rows = model_.rowCount();
     const QFontMetrics fm(font());
     // Room for the cell's margins and frame on both sides.
     const int margins =
@@ -255,7 +259,7 @@ void DataGrid::widenToWholeValues()
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
         int widest = 0;
-        for (int r = 0; r < ds->recordCount(); ++r) {
+        for (int r = fromRow; r < rows; ++r) {
             QString shape = model_.cellText(r, c);
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))

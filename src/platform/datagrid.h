@@ -123,7 +123,8 @@ private:
     void sortByHeader(int section);
     bool hasRows() const;
     void changeColumn(const QString &field, const std::function<void(GridColumn &)> &change);
-    void widenToWholeValues();
+    // Widens the columns that show whole values to those of the rows from fromRow on.
+    void widenToWholeValues(int fromRow);
     DatasetModel model_;
     bool enterAccepts_ = false;
     bool wheelMovesRow_ = false;

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <memory>
 
+class QComboBox;
 class Session;
 namespace Ui
 {
@@ -18,8 +19,11 @@ public:
     explicit StockReportTab(Session &session, QWidget *parent = nullptr);
     ~StockReportTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::StockReportTab> ui;
+    // What entering the tab runs: the hidden salesman box refilled with every operator name,
+    // then the query.
+    void startAction();
+    // The hidden date range, preset at start-up.
+    void presetPeriod(const QString &from, const QString &to);
 
     void BitBtn38Click(); // 查询
     void BitBtn39Click(); // 导出到Excel
@@ -28,5 +32,6 @@ public:
     void BitBtn42Click(); // 选择 (manufacturer, not shown)
 
 private:
+    std::unique_ptr<Ui::StockReportTab> ui;
     Session &session_;
 };

@@ -7,13 +7,15 @@
 #include "documents/documentlines.h"
 #include "documents/tformxgyh.h"
 #include "documents/tformxzhk.h"
+#include "platform/datagrid.h"
 #include "platform/pickdialog.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 
 namespace
 {
@@ -27,8 +29,8 @@ protected:
     {
         p.prompter.dialogs.push_back([](QDialog &d) {
             auto &dl = static_cast<TFormdl &>(d);
-            dl.ui->Edit1->setText(TestProgram::password);
-            QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+            named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
+            QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             return dl.result();
         });
         EXPECT_TRUE(main.FormShow());
@@ -69,13 +71,13 @@ protected:
     // A new purchase document of (batch, quantity, price) lines, saved; returns its number.
     QString buy(const QList<QStringList> &lines)
     {
-        main.ui->pg1->setCurrentWidget(main.TabSheet24);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
         r.Edit83->setText("国药公司");
         for (const QStringList &l : lines)
             purchaseLine(l[0], l[1], l[2]);
         const QString number = r.Edit82->text();
         QTest::mouseClick(r.BitBtn83, Qt::LeftButton);
-        main.ui->pg1->setCurrentWidget(main.TabSheet1);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet1);
         return number;
     }
 
@@ -83,26 +85,34 @@ protected:
     void book(const QString &djh, const QString &amount)
     {
         const bool sales = djh.startsWith("XS");
-        main.ui->pg1->setCurrentWidget(main.TabSheet3);
-        SummaryControls u{main.TabSheet3};
-        (sales ? u.rrb2 : u.rrb1)->setChecked(true);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet3);
+        named<QRadioButton>(main.TabSheet3, sales ? "rrb2" : "rrb1")->setChecked(true);
         main.TabSheet3->BitBtn20Click();
         ASSERT_TRUE(p.dm->qdjhz.locate("djh", djh));
         main.TabSheet3->dbgrid3CellClick();
         p.prompter.dialogs.push_back([amount](QDialog &d) {
-            RepaymentControls x{&d};
-            x.Edit9->setText(amount);
-            QTest::mouseClick(x.spSkinButton1, Qt::LeftButton);
-            return d.result();
+            auto &x = static_cast<TFormxzhk &>(d);
+            named<QLineEdit>(&x, "Edit9")->setText(amount);
+            QTest::mouseClick(named<QAbstractButton>(&x, "spSkinButton1"), Qt::LeftButton);
+            return x.result();
         });
         if (sales)
             main.TabSheet3->spSkinButton7Click();
         else
             main.TabSheet3->spSkinButton1Click();
         EXPECT_EQ(p.prompter.lastMessage(), "数据保存成功！");
-        main.ui->pg1->setCurrentWidget(main.TabSheet1);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet1);
         p.prompter.clear();
     }
+
+    // The line edit dialog's controls, by name.
+    struct LineEditControls {
+        QObject *form;
+        QAbstractButton *BitBtn1 = named<QAbstractButton>(form, "BitBtn1"),
+                        *BitBtn2 = named<QAbstractButton>(form, "BitBtn2");
+        QLineEdit *Edit5 = named<QLineEdit>(form, "Edit5"),
+                  *Edit9 = named<QLineEdit>(form, "Edit9");
+    };
 
     // A double click on the sales grid's line of that row; script handles the dialog.
     void editSalesLine(int row, std::function<int(LineEditControls &, QDialog &)> script)
@@ -242,7 +252,7 @@ TEST_F(MoneyAndStockTest, ARePostedPurchaseKeepsWhatWasPaid)
     ASSERT_EQ(paid(bought), "30.0|50.0");
 
     // Saved again unchanged, then with one more line of 5 at 8.
-    main.ui->pg1->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
     QTest::mouseClick(r.BitBtn113, Qt::LeftButton);
     ASSERT_EQ(r.Edit82->text(), bought);
     QTest::mouseClick(r.BitBtn83, Qt::LeftButton);
@@ -381,7 +391,7 @@ TEST_F(MoneyAndStockTest, ClosingWithUnsavedLinesAsksWhatLeavingTheTabAsks)
 
     // On the purchase tab, Yes closes the window with the backup copy.
     p.prompter.answers = {true};
-    main.ui->pg1->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
     r.Edit83->setText("国药公司");
     purchaseLine("A", "3", "5");
     p.prompter.clear();
@@ -393,7 +403,7 @@ TEST_F(MoneyAndStockTest, ClosingWithUnsavedLinesAsksWhatLeavingTheTabAsks)
 
 TEST_F(MoneyAndStockTest, ClosingWithoutLinesOrFromAnotherTabAsksNothing)
 {
-    main.ui->pg1->setCurrentWidget(main.TabSheet7);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet7);
     p.sql("insert into x_djmxlsb(djh,spmc) values('XS250105000001','阿莫西林')");
     EXPECT_TRUE(main.close());
     EXPECT_TRUE(p.prompter.questions().isEmpty());

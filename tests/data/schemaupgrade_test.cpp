@@ -35,6 +35,8 @@ protected:
 TEST_F(SchemaUpgradeTest, AFileOfTheEarlierSchemaOpensUpgradedToExactlyTheShippedOne)
 {
     makeVersion0File();
+    // A stock row whose batch has no goods row.
+    sqlOnFile(file, "insert into x_jxcb(spmc,xhgg,sl) values('头孢','1g',2)");
     const QString before = databaseSnapshot(file);
     db.open(file);
     EXPECT_EQ(schemaVersionOf(db.handle()), shippedSchemaVersion());
@@ -43,10 +45,19 @@ TEST_F(SchemaUpgradeTest, AFileOfTheEarlierSchemaOpensUpgradedToExactlyTheShippe
     auto rows = [](const QString &snapshot) {
         return snapshot.left(snapshot.indexOf("\n[schema]"));
     };
-    // Every row is still there; the goods row has gained its pinyin order.
+    // Every row is still there; the goods row has gained its pinyin order, each stock row the
+    // iid of its batch's goods row (0: none).
     QString expected = rows(before);
-    const qsizetype goods = expected.indexOf("\n", expected.indexOf("[x_spmcb]\n") + 10);
-    expected.insert(goods, "|" + goodsSortKey("阿莫西林", "0.25g"));
+    // "|value" at the end of a table's row; its rows follow the line "[table]".
+    auto append = [&expected](const QString &table, int row, const QString &value) {
+        qsizetype end = expected.indexOf("[" + table + "]\n") + table.size() + 2;
+        for (int r = 0; r <= row; ++r)
+            end = expected.indexOf("\n", end + 1);
+        expected.insert(end, "|" + value);
+    };
+    append("x_spmcb", 0, goodsSortKey("阿莫西林", "0.25g"));
+    append("x_jxcb", 0, "1");
+    append("x_jxcb", 1, "0");
     EXPECT_EQ(rows(databaseSnapshot(file)), expected);
 
     // The batch key is unique now, in both tables.

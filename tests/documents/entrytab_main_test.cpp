@@ -8,9 +8,8 @@
 #include "documentlines.h"
 #include "documents/tformxgyh.h"
 #include "platform/pickdialog.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,9 +24,9 @@ protected:
     {
         p.prompter.dialogs.push_back([](QDialog &d) {
             auto &dl = static_cast<TFormdl &>(d);
-            dl.ui->ComboBox1->setEditText("005");
-            dl.ui->Edit1->setText(TestProgram::password);
-            QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+            named<QComboBox>(&dl, "ComboBox1")->setEditText("005");
+            named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
+            QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             return dl.result();
         });
         EXPECT_TRUE(main.FormShow());
@@ -109,8 +108,8 @@ TEST_F(EntryTabInMainWindow, EnteringThePurchaseTabStartsAPurchaseDocument)
     addBatch(p, DocLine{}, 12.5, 10, 100);
     addSalesLine("1");
     p.prompter.answers = {true}; // leave the sales tab with its line
-    main.ui->pg1->setCurrentWidget(main.TabSheet24);
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet24);
     EXPECT_EQ(p.count("x_djmxlsb"), 0);
     EXPECT_EQ(r.Edit82->text(), "RK250105000001");
     EXPECT_EQ(r.Edit81->text(), "2025-01-05");
@@ -216,7 +215,7 @@ TEST_F(EntryTabInMainWindow, PreviewFillsThePrintBuffersFromTheTab)
 
 TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
 {
-    main.ui->pg1->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
     DocLine l;
     l.djh = "RK250104000003";
     l.khmc = "华北制药厂";

@@ -8,7 +8,6 @@
 #include "documentlines.h"
 #include "ui_purchaselinequerytab.h"
 #include "ui_saleslinequerytab.h"
-#include "ui_tformmain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -333,7 +332,7 @@ TEST_F(ReopeningTest, ModifyOnTheSalesLineQueryOpensTheSelectedLinesDocument)
     saveSales("乙", {{"B3", "3"}});
     p.sql("insert into x_hkb(zddh,qkdh,hkje) values('HK1','" + number + "',3),('HK2','" + number +
           "',1)");
-    main.ui->pg1->setCurrentWidget(main.TabSheet2); // runs the query
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2); // runs the query
     Dataset &q = p.dm->qdjcx;
     ASSERT_TRUE(q.locate("ph", "B2"));
     // Unsaved lines on the entry tab are dropped without a question.
@@ -346,7 +345,7 @@ TEST_F(ReopeningTest, ModifyOnTheSalesLineQueryOpensTheSelectedLinesDocument)
     p.prompter.clear();
 
     QTest::mouseClick(sq.BitBtn15, Qt::LeftButton);
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(p.prompter.records.empty());
     EXPECT_EQ(s.Edit2->text(), number) << "the tab's start action would draw a new number";
     EXPECT_EQ(s.Label3->text(), "客户名称");
@@ -368,11 +367,11 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
 {
     const QString number = savePurchase("供甲", {{"B1", "10"}}, "2025-01-05", "入库备注");
     saveSales("乙", {{"B3", "3"}});
-    main.ui->pg1->setCurrentWidget(main.TabSheet25);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet25);
     ASSERT_EQ(p.dm->qdjcx.recordCount(), 1);
 
     QTest::mouseClick(rq.BitBtn117, Qt::LeftButton);
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet24);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet24);
     EXPECT_EQ(r.Edit82->text(), number);
     EXPECT_EQ(r.Edit83->text(), "供甲");
     EXPECT_EQ(r.Edit86->text(), "入库备注");
@@ -381,13 +380,13 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
 
     // Sales lines in the shared query never go into the purchase tab, nor an empty query.
     p.prompter.answers = {true}; // leave the reopened document
-    main.ui->pg1->setCurrentWidget(main.TabSheet2);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2);
     ASSERT_EQ(p.dm->qdjcx.field("djlx").asString(), "出库单");
     main.setActivePage(main.TabSheet25);
     QTest::mouseClick(rq.BitBtn117, Qt::LeftButton);
     p.dm->qdjcx.close();
     QTest::mouseClick(sq.BitBtn15, Qt::LeftButton);
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet25);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet25);
     EXPECT_EQ(r.Edit82->text(), number);
 }
 

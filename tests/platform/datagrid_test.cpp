@@ -271,3 +271,22 @@ TEST_F(DataGridTest, CellsKeepEveryKindOfValueAndAnEditedOne)
     EXPECT_EQ(v.field("t").asString(), longText);
     EXPECT_EQ(v.field("big").asInt(), 9007199254740993LL);
 }
+
+// A certificate number's column is never narrower than its longest value, also when that value
+// arrives after the first screen while the list loads.
+TEST_F(DataGridTest, WholeValueColumnsWidenAsTheirRowsArrive)
+{
+    p.sql("with recursive n(i) as (select 1 union all select i+1 from n where i<400) "
+          "insert into x_spmcb(spmc,pzwj) select '药'||i, case i when 380 then "
+          "'国食药监械(进)字2014第3220456号(更)' else 'H1' end from n");
+    grid.setColumns({{"pzwj", "注册证号", 60, false}});
+    q.sql({"select * from x_spmcb order by iid"});
+    q.open();
+    const int pzwj = grid.columnOfField("pzwj");
+    EXPECT_LT(q.loadedCount(), 380);
+    EXPECT_EQ(grid.columnWidth(pzwj), 60);
+    q.fetchAll();
+    EXPECT_GT(
+        grid.columnWidth(pzwj),
+        QFontMetrics(grid.font()).horizontalAdvance(q.value(382, q.fieldIndex("pzwj")).asString()));
+}

@@ -5,7 +5,6 @@
 #include "masterdata/tformdccj.h"
 #include "stock/statuspanels.h"
 #include "stock/tformgxkc.h"
-#include "ui_stockreporttab.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,10 +18,35 @@ using namespace stocktest;
 namespace
 {
 
+// The stock tab's controls, found by their object names.
+struct StockTabControls {
+    explicit StockTabControls(QWidget *tab)
+        : Edit39(named<QLineEdit>(tab, "Edit39")), Edit41(named<QLineEdit>(tab, "Edit41")),
+          Edit42(named<QLineEdit>(tab, "Edit42")), Edit43(named<QLineEdit>(tab, "Edit43")),
+          ComboBox7(named<QComboBox>(tab, "ComboBox7")), rbbb1(named<QRadioButton>(tab, "rbbb1")),
+          rbbb2(named<QRadioButton>(tab, "rbbb2")), rbbb3(named<QRadioButton>(tab, "rbbb3")),
+          px5(named<QRadioButton>(tab, "px5")), px6(named<QRadioButton>(tab, "px6")),
+          px7(named<QRadioButton>(tab, "px7")), BitBtn38(named<QAbstractButton>(tab, "BitBtn38")),
+          BitBtn39(named<QAbstractButton>(tab, "BitBtn39")),
+          BitBtn42(named<QAbstractButton>(tab, "BitBtn42")),
+          BitBtn73(named<QAbstractButton>(tab, "BitBtn73")),
+          DBGrid10(named<DataGrid>(tab, "DBGrid10")), sbb7(named<StatusPanels>(tab, "sbb7")),
+          pgg1(named<QProgressBar>(tab, "pgg1"))
+    {
+    }
+    QLineEdit *Edit39, *Edit41, *Edit42, *Edit43;
+    QComboBox *ComboBox7;
+    QRadioButton *rbbb1, *rbbb2, *rbbb3, *px5, *px6, *px7;
+    QAbstractButton *BitBtn38, *BitBtn39, *BitBtn42, *BitBtn73;
+    DataGrid *DBGrid10;
+    StatusPanels *sbb7;
+    QProgressBar *pgg1;
+};
+
 class StockReportTest : public MainWindowTest
 {
 protected:
-    Ui::StockReportTab &tab = *main.TabSheet7->ui;
+    StockTabControls tab{main.TabSheet7};
     Dataset &qtj = p.dm->qtj;
 
     void SetUp() override
@@ -173,12 +197,11 @@ std::function<int(QDialog &)> correction(const QString &typed, bool save,
 {
     return script<TFormgxkc>([=](TFormgxkc &d) {
         if (shown)
-            for (QLineEdit *e :
-                 {edit(d, "Edit1"), edit(d, "Edit4"), edit(d, "Edit2"), edit(d, "Edit3"),
-                  edit(d, "Edit5"), edit(d, "Edit7"), edit(d, "Edit8"), edit(d, "Edit6")})
-                *shown << e->text();
-        edit(d, "Edit6")->setText(typed);
-        click(d, save ? "BitBtn2" : "BitBtn3");
+            for (const char *box :
+                 {"Edit1", "Edit4", "Edit2", "Edit3", "Edit5", "Edit7", "Edit8", "Edit6"})
+                *shown << named<QLineEdit>(&d, box)->text();
+        named<QLineEdit>(&d, "Edit6")->setText(typed);
+        click(named<QAbstractButton>(&d, save ? "BitBtn2" : "BitBtn3"));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "domain/accounts/receipts.h"
 #include "domain/pinyininitials.h"
 #include "domain/prompter.h"
+#include "domain/stock/stocklink.h"
 
 namespace
 {
@@ -156,6 +157,7 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
         qin.param(QStringLiteral("pyzjh")).setString(PinyinInitials(spmc));
         qin.param(QStringLiteral("jhdj")).setFloat(0);
         qin.exec();
+        const qint64 goodsIid = session.dm->democnn.lastInsertId();
 
         if (!kind.sales)
             setBatchPrice(qin, "jhdj", lines);
@@ -170,6 +172,7 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
         qin.param(QStringLiteral("sl")).setFloat(0);
         qin.param(QStringLiteral("je")).setFloat(0);
         qin.exec();
+        linkStockRowToGoods(session.dm->democnn, goodsIid);
     }
 }
 

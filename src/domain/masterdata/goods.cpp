@@ -6,6 +6,7 @@
 #include "data/tdemodm.h"
 #include "domain/likepatterns.h"
 #include "domain/pinyininitials.h"
+#include "domain/stock/stocklink.h"
 
 namespace
 {
@@ -121,6 +122,7 @@ void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
     g.param(QStringLiteral("jx")).setString(batch.jx);
     g.param(QStringLiteral("jhdj")).setFloat(batch.jhdj);
     g.exec();
+    linkStockRowToGoods(dm.democnn, dm.democnn.lastInsertId());
     t.commit();
 }
 
