@@ -3,16 +3,23 @@
 #include "data/dataset.h"
 #include "domain/likepatterns.h"
 
-void BoundStatement::applyTo(Dataset &q) const
+namespace
 {
-    q.sql({sql});
+
+// The statement with the values of its named parameters (texts and floats).
+BoundStatement bound(const QString &sql, const std::vector<std::pair<QString, QVariant>> &values)
+{
+    BoundStatement s{{sql}, {}};
     for (const auto &[name, value] : values) {
         if (value.typeId() == QMetaType::Double)
-            q.param(name).setFloat(value.toDouble());
+            s.bind(name).setFloat(value.toDouble());
         else
-            q.param(name).setString(value.toString());
+            s.bind(name).setString(value.toString());
     }
+    return s;
 }
+
+} // namespace
 
 StockReportStatements stockReportStatements(const StockReportRequest &request)
 {
@@ -52,21 +59,22 @@ StockReportStatements stockReportStatements(const StockReportRequest &request)
     }
 
     StockReportStatements out;
-    out.list.sql = QStringLiteral("select x_jxcb.sccj,x_jxcb.scrq,x_jxcb.ph,x_jxcb.yxrq,"
-                                  "x_jxcb.pzwj,x_jxcb.spmc,x_jxcb.xhgg,x_jxcb.dw,x_jxcb.jx,"
-                                  "x_jxcb.sl,round( (x_spmcb.jhdj*x_jxcb.sl) ,2) as kcje2 from "
-                                  "x_spmcb cross join x_jxcb on x_jxcb.spiid=x_spmcb.iid ") +
-                   where +
-                   QStringLiteral(" and %1 is not null order by %1,x_spmcb.iid ").arg(column);
-    out.list.values = values;
+    out.list = bound(QStringLiteral("select x_jxcb.sccj,x_jxcb.scrq,x_jxcb.ph,x_jxcb.yxrq,"
+                                    "x_jxcb.pzwj,x_jxcb.spmc,x_jxcb.xhgg,x_jxcb.dw,x_jxcb.jx,"
+                                    "x_jxcb.sl,round( (x_spmcb.jhdj*x_jxcb.sl) ,2) as kcje2 from "
+                                    "x_spmcb cross join x_jxcb on x_jxcb.spiid=x_spmcb.iid ") +
+                         where +
+                         QStringLiteral(" and %1 is not null order by %1,x_spmcb.iid ").arg(column),
+                     values);
     // The list reads the goods rows in its order and finds each one's stock row; the totals read
     // the stock rows' link index in goods-row order (the quantities come from the index alone),
     // so the sums add in the same order whatever the filters.
-    out.totals.sql = QStringLiteral("select sum(x_jxcb.sl) as expr1001,sum(x_jxcb.sl*x_spmcb.jhdj) "
-                                    "as expr1002 from x_jxcb cross join x_spmcb on "
-                                    "x_spmcb.iid=x_jxcb.spiid ") +
-                     where;
-    out.totals.values = std::move(values);
+    out.totals =
+        bound(QStringLiteral("select sum(x_jxcb.sl) as expr1001,sum(x_jxcb.sl*x_spmcb.jhdj) "
+                             "as expr1002 from x_jxcb cross join x_spmcb on "
+                             "x_spmcb.iid=x_jxcb.spiid ") +
+                  where,
+              values);
     return out;
 }
 

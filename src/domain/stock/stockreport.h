@@ -1,4 +1,6 @@
 #pragma once
+#include "domain/boundstatement.h"
+
 #include <QString>
 #include <QVariant>
 #include <utility>
@@ -12,15 +14,6 @@ struct StockReportRequest {
     QString model{}; // contained in the model (规格); no condition when empty
     enum class Quantity { All, AboveZero, ZeroOrBelow } quantity = Quantity::All;
     enum class Order { NameAndModel, ExpiryDate, BatchNumber } order = Order::NameAndModel;
-};
-
-// A statement with the values of its named parameters (texts and floats).
-struct BoundStatement {
-    QString sql;
-    std::vector<std::pair<QString, QVariant>> values;
-
-    // Gives q this statement (closing it) and binds the values; q is then opened by the caller.
-    void applyTo(Dataset &q) const;
 };
 
 // The stock rows (x_jxcb) with their goods rows (x_spmcb): a stock row without a goods row is
