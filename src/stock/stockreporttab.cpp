@@ -70,7 +70,7 @@ void StockReportTab::BitBtn38Click()
         request.order = StockReportRequest::Order::ExpiryDate;
     else if (ui->px7->isChecked())
         request.order = StockReportRequest::Order::BatchNumber;
-    const StockReportStatements report = stockReportStatements(request);
+    const ListQuery report = stockReportStatements(request);
 
     TDemoDM &dm = *session_.dm;
     linkUnlinkedStockRows(dm.democnn);

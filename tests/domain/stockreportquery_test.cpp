@@ -36,7 +36,7 @@ protected:
     // "name ph" of each listed row, then the totals.
     QStringList report(const StockReportRequest &r)
     {
-        const StockReportStatements s = stockReportStatements(r);
+        const ListQuery s = stockReportStatements(r);
         Dataset list(p.db, "list"), sum(p.db, "sum");
         s.list.applyTo(list);
         list.open();

@@ -3,43 +3,25 @@
 #include "data/dataset.h"
 #include "domain/likepatterns.h"
 
-namespace
-{
-
-// The statement with the values of its named parameters (texts and floats).
-BoundStatement bound(const QString &sql, const std::vector<std::pair<QString, QVariant>> &values)
-{
-    BoundStatement s{{sql}, {}};
-    for (const auto &[name, value] : values) {
-        if (value.typeId() == QMetaType::Double)
-            s.bind(name).setFloat(value.toDouble());
-        else
-            s.bind(name).setString(value.toString());
-    }
-    return s;
-}
-
-} // namespace
-
-StockReportStatements stockReportStatements(const StockReportRequest &request)
+ListQuery stockReportStatements(const StockReportRequest &request)
 {
     // The conditions of the list and of its totals, so the totals cover exactly the rows listed.
     // "spiid>0" names the condition of the stock rows' partial link index.
     QString where =
         QStringLiteral(" where x_jxcb.spiid>0 and x_spmcb.spmc like :spmc escape char(92) ");
-    std::vector<std::pair<QString, QVariant>> values{
-        {QStringLiteral("spmc"), likeContains(request.name)}};
+    BoundQuery values;
+    values.param(QStringLiteral("spmc")).setString(likeContains(request.name));
     if (!request.model.isEmpty()) {
         where += QStringLiteral(" and x_spmcb.xhgg like :xhgg escape char(92) ");
-        values.emplace_back(QStringLiteral("xhgg"), likeContains(request.model));
+        values.param(QStringLiteral("xhgg")).setString(likeContains(request.model));
     }
     using Quantity = StockReportRequest::Quantity;
     if (request.quantity == Quantity::AboveZero) {
         where += QStringLiteral(" and x_jxcb.sl> :t0 ");
-        values.emplace_back(QStringLiteral("t0"), 0.0);
+        values.param(QStringLiteral("t0")).setFloat(0.0);
     } else if (request.quantity == Quantity::ZeroOrBelow) {
         where += QStringLiteral(" and x_jxcb.sl<= :t1 ");
-        values.emplace_back(QStringLiteral("t1"), 0.0);
+        values.param(QStringLiteral("t1")).setFloat(0.0);
     }
 
     // The sort column, name and model by their stored pinyin order; rows of equal value in
@@ -58,27 +40,25 @@ StockReportStatements stockReportStatements(const StockReportRequest &request)
         break;
     }
 
-    StockReportStatements out;
-    out.list = bound(QStringLiteral("select x_jxcb.sccj,x_jxcb.scrq,x_jxcb.ph,x_jxcb.yxrq,"
-                                    "x_jxcb.pzwj,x_jxcb.spmc,x_jxcb.xhgg,x_jxcb.dw,x_jxcb.jx,"
-                                    "x_jxcb.sl,round( (x_spmcb.jhdj*x_jxcb.sl) ,2) as kcje2 from "
-                                    "x_spmcb cross join x_jxcb on x_jxcb.spiid=x_spmcb.iid ") +
-                         where +
-                         QStringLiteral(" and %1 is not null order by %1,x_spmcb.iid ").arg(column),
-                     values);
+    ListQuery out{values, values};
+    out.list.lines = QStringList{
+        QStringLiteral("select x_jxcb.sccj,x_jxcb.scrq,x_jxcb.ph,x_jxcb.yxrq,"
+                       "x_jxcb.pzwj,x_jxcb.spmc,x_jxcb.xhgg,x_jxcb.dw,x_jxcb.jx,"
+                       "x_jxcb.sl,round( (x_spmcb.jhdj*x_jxcb.sl) ,2) as kcje2 from "
+                       "x_spmcb cross join x_jxcb on x_jxcb.spiid=x_spmcb.iid ") +
+        where + QStringLiteral(" and %1 is not null order by %1,x_spmcb.iid ").arg(column)};
     // The list reads the goods rows in its order and finds each one's stock row; the totals read
     // the stock rows' link index in goods-row order (the quantities come from the index alone),
     // so the sums add in the same order whatever the filters.
-    out.totals =
-        bound(QStringLiteral("select sum(x_jxcb.sl) as expr1001,sum(x_jxcb.sl*x_spmcb.jhdj) "
-                             "as expr1002 from x_jxcb cross join x_spmcb on "
-                             "x_spmcb.iid=x_jxcb.spiid ") +
-                  where,
-              values);
+    out.totals.lines =
+        QStringList{QStringLiteral("select sum(x_jxcb.sl) as expr1001,sum(x_jxcb.sl*x_spmcb.jhdj) "
+                                   "as expr1002 from x_jxcb cross join x_spmcb on "
+                                   "x_spmcb.iid=x_jxcb.spiid ") +
+                    where};
     return out;
 }
 
-StockTotals readStockTotals(Dataset &q, const BoundStatement &totals)
+StockTotals readStockTotals(Dataset &q, const BoundQuery &totals)
 {
     totals.applyTo(q);
     q.open();

@@ -1,10 +1,7 @@
 #pragma once
-#include "domain/boundstatement.h"
+#include "domain/listquery.h"
 
 #include <QString>
-#include <QVariant>
-#include <utility>
-#include <vector>
 
 class Dataset;
 
@@ -24,15 +21,11 @@ struct StockReportRequest {
 //  - totals: one row, expr1001 the total quantity and expr1002 the unrounded total of quantity
 //    times purchase price, over exactly the listed rows (both 0 without rows).
 // Both join on the stock row's link to its goods row: linkUnlinkedStockRows first.
-struct StockReportStatements {
-    BoundStatement list;
-    BoundStatement totals;
-};
-StockReportStatements stockReportStatements(const StockReportRequest &request);
+ListQuery stockReportStatements(const StockReportRequest &request);
 
 struct StockTotals {
     double quantity = 0;
     double value = 0;
 };
 // Runs the totals statement on q and closes it again.
-StockTotals readStockTotals(Dataset &q, const BoundStatement &totals);
+StockTotals readStockTotals(Dataset &q, const BoundQuery &totals);
