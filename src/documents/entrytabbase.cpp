@@ -241,13 +241,7 @@ void EntryTabBase::PickGoodsBatch()
         return;
     }
     // The sales tab proposes the sale price, the purchase tab the purchase price.
-    const auto showPrice = [this](TFormdcspxx &d) {
-        DataGrid *g = d.grid();
-        const QString shown = sales() ? QStringLiteral("dj") : QStringLiteral("jhdj");
-        g->setFieldHidden(sales() ? QStringLiteral("jhdj") : QStringLiteral("dj"), true);
-        g->setFieldHidden(shown, false);
-        g->setFieldWidth(shown, 88);
-    };
+    const auto showPrice = [this](TFormdcspxx &d) { d.showOnlyPrice(sales()); };
     const PickOutcome outcome = pickGoods(
         session_, window(),
         [this](const Dataset &row) {

@@ -36,6 +36,14 @@ TFormdcspxx::TFormdcspxx(Session &session, QWidget *owner)
 
 TFormdcspxx::~TFormdcspxx() = default;
 
+void TFormdcspxx::showOnlyPrice(bool salePrice)
+{
+    const QString shown = salePrice ? QStringLiteral("dj") : QStringLiteral("jhdj");
+    ui->DBGrid1->setFieldHidden(salePrice ? QStringLiteral("jhdj") : QStringLiteral("dj"), true);
+    ui->DBGrid1->setFieldHidden(shown, false);
+    ui->DBGrid1->setFieldWidth(shown, 88);
+}
+
 void TFormdcspxx::BitBtn3Click()
 {
     // The sort radios only choose the order of the next search.

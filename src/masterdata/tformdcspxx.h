@@ -17,6 +17,10 @@ public:
     TFormdcspxx(Session &session, QWidget *owner);
     ~TFormdcspxx() override;
 
+    // Shows one of the two price columns, wider: the sale price (dj) or the purchase price
+    // (jhdj), for the entry tab that proposes it.
+    void showOnlyPrice(bool salePrice);
+
     void BitBtn3Click(); // 查询, also on every change of Edit1
     void BitBtn4Click(); // 删除
 
