@@ -195,6 +195,25 @@ void RowStore::setValue(int row, int column, const QVariant &value)
     rows_[size_t(row)] = encode(values);
 }
 
+void RowStore::appendCells(const CellValue *values, int count)
+{
+    static_assert(int(CellValue::Null) == int(Null) && int(CellValue::Int) == int(Int) &&
+                  int(CellValue::Float) == int(Float) && int(CellValue::Text) == int(Text));
+    const auto cell = [values](int c) {
+        const CellValue &v = values[c];
+        return Cell{v.kind, v.i, v.d, v.text, v.bytes};
+    };
+    columns_ = count;
+    size_t bytes = 0;
+    for (int c = 0; c < count; ++c)
+        bytes += cell(c).size();
+    unsigned char *start = allocate(bytes);
+    unsigned char *p = start;
+    for (int c = 0; c < count; ++c)
+        p = cell(c).write(p);
+    rows_.push_back(start);
+}
+
 void RowStore::appendValues(const std::vector<QVariant> &values)
 {
     columns_ = int(values.size());
