@@ -70,11 +70,21 @@ std::string foldedColumn(sqlite3_stmt *s, int c)
     return folded(t, size_t(sqlite3_column_bytes(s, c)));
 }
 
-std::string keyOf(sqlite3_stmt *s, int first)
+// Appends the column's text, folded.
+void appendFolded(std::string &to, sqlite3_stmt *s, int c)
 {
-    std::string key;
+    const char *t = textOf(s, c);
+    for (const char *e = t + sqlite3_column_bytes(s, c); t != e; ++t)
+        to += *t >= 'A' && *t <= 'Z' ? char(*t + ('a' - 'A')) : *t;
+}
+
+// The batch key of the seven columns from `first` on, into a reused buffer.
+const std::string &keyOf(sqlite3_stmt *s, int first)
+{
+    thread_local std::string key;
+    key.clear();
     for (int c = first; c < first + 7; ++c) {
-        key += foldedColumn(s, c);
+        appendFolded(key, s, c);
         key += '\x1f';
     }
     return key;
@@ -140,7 +150,7 @@ void BatchIndex::reset()
     std::vector<Goods>().swap(goods_);
     goodsIds_.clear();
     stockByKey_.clear();
-    stockKeys_.clear();
+    stockOf_.clear();
     for (Sorted &s : orders_)
         s = {};
     reordered_.clear();
@@ -223,18 +233,29 @@ void BatchIndex::refresh()
 std::uint32_t BatchIndex::goodsOf(void *stmt)
 {
     auto *s = static_cast<sqlite3_stmt *>(stmt);
-    Goods g{foldedColumn(s, 8), foldedColumn(s, 7), foldedColumn(s, 9)};
-    // Lengths first, so no text can pass for another split differently.
-    std::string id;
-    for (const std::string *part : {&g.name, &g.code, &g.model}) {
-        const std::uint32_t n = std::uint32_t(part->size());
+    // Name, code and model folded, each after its length so no texts pass for others split
+    // differently.
+    thread_local std::string id;
+    id.clear();
+    constexpr int Columns[] = {8, 7, 9};
+    std::array<size_t, 3> at{}, bytes{};
+    for (size_t k = 0; k < 3; ++k) {
+        const auto n = std::uint32_t(sqlite3_column_bytes(s, Columns[k]));
         id.append(reinterpret_cast<const char *>(&n), sizeof n);
-        id += *part;
+        at[k] = id.size();
+        bytes[k] = n;
+        appendFolded(id, s, Columns[k]);
     }
-    const auto [it, added] = goodsIds_.try_emplace(std::move(id), std::uint32_t(goods_.size()));
-    if (added)
-        goods_.push_back(std::move(g));
-    return it->second;
+    if (auto found = goodsIds_.find(id); found != goodsIds_.end())
+        return found->second;
+    Goods g{
+        id.substr(at[0], bytes[0]), id.substr(at[1], bytes[1]), id.substr(at[2], bytes[2]), {}, {}};
+    gbkSortKeyUtf8(g.name.data(), int(g.name.size()), g.nameOrder);
+    gbkSortKeyUtf8(g.model.data(), int(g.model.size()), g.modelOrder);
+    const auto goods = std::uint32_t(goods_.size());
+    goods_.push_back(std::move(g));
+    goodsIds_.emplace(id, goods);
+    return goods;
 }
 
 BatchIndex::Value BatchIndex::valueOf(void *stmt, int c, std::string &text)
@@ -244,22 +265,42 @@ BatchIndex::Value BatchIndex::valueOf(void *stmt, int c, std::string &text)
     switch (sqlite3_column_type(s, c)) {
     case SQLITE_INTEGER:
         v.kind = RowStore::CellValue::Int;
-        v.i = sqlite3_column_int64(s, c);
+        v.n = sqlite3_column_int64(s, c);
         break;
-    case SQLITE_FLOAT:
+    case SQLITE_FLOAT: {
         v.kind = RowStore::CellValue::Float;
-        v.d = sqlite3_column_double(s, c);
+        const double d = sqlite3_column_double(s, c);
+        std::memcpy(&v.n, &d, sizeof d);
         break;
+    }
     case SQLITE_NULL:
         v.kind = RowStore::CellValue::Null;
         break;
-    default:
+    default: {
         v.kind = RowStore::CellValue::Text;
-        v.offset = std::uint32_t(text.size());
-        v.bytes = std::uint32_t(sqlite3_column_bytes(s, c));
-        text.append(textOf(s, c), v.bytes);
+        const auto bytes = std::uint32_t(sqlite3_column_bytes(s, c));
+        v.n = qint64((quint64(text.size()) << 32) | bytes);
+        text.append(textOf(s, c), bytes);
+    }
     }
     return v;
+}
+
+QString BatchIndex::valueText(const std::string &text, const Value &v)
+{
+    switch (v.kind) {
+    case RowStore::CellValue::Int:
+        return QString::number(v.n);
+    case RowStore::CellValue::Float: {
+        double d;
+        std::memcpy(&d, &v.n, sizeof d);
+        return QVariant(d).toString();
+    }
+    case RowStore::CellValue::Text:
+        return QString::fromUtf8(text.data() + (quint64(v.n) >> 32), qsizetype(v.n & 0xffffffff));
+    default:
+        return {};
+    }
 }
 
 BatchIndex::Batch BatchIndex::batchFrom(void *stmt)
@@ -269,16 +310,17 @@ BatchIndex::Batch BatchIndex::batchFrom(void *stmt)
     b.iid = sqlite3_column_int64(s, 0);
     b.alive = true;
     // iid,sccj,scrq,ph,yxrq,pzwj,jx,pyzjh,spmc,xhgg,dw,dj,jhdj, then the key columns.
+    size_t bytes = 0;
+    for (int c = 1; c <= Listed; ++c)
+        if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+            bytes += size_t(sqlite3_column_bytes(s, c));
+    b.text.reserve(bytes);
     for (int c = 1; c <= Listed; ++c)
         b.cells[size_t(c - 1)] = valueOf(s, c, b.text);
-    b.key = keyOf(s, 13);
-    b.stock = &stockByKey_[b.key];
+    b.stock = &stockRows(keyOf(s, 13));
     b.goods = goodsOf(s);
     b.batch = foldedColumn(s, 3);
     b.expiry = foldedColumn(s, 4);
-    b.unit = foldedColumn(s, 10);
-    gbkSortKeyUtf8(textOf(s, 8), sqlite3_column_bytes(s, 8), b.nameOrder);
-    gbkSortKeyUtf8(textOf(s, 9), sqlite3_column_bytes(s, 9), b.modelOrder);
     return b;
 }
 
@@ -294,10 +336,10 @@ void BatchIndex::load()
         declared_ << QString::fromUtf8(sqlite3_column_decltype(goods.s, c)).toUpper();
     }
     {
-        // Room for every batch at once: the largest rowid bounds their count.
-        Statement last(db, "select max(iid) from x_spmcb");
-        last.step();
-        batches_.reserve(size_t(std::max<qint64>(0, sqlite3_column_int64(last.s, 0))));
+        // Room for every batch at once.
+        Statement count(db, "select count(*) from x_spmcb");
+        count.step();
+        batches_.reserve(size_t(sqlite3_column_int64(count.s, 0)));
     }
     while (goods.step()) {
         slots_.emplace_hint(slots_.end(), sqlite3_column_int64(goods.s, 0),
@@ -311,7 +353,7 @@ void BatchIndex::load()
         StockRow row{sqlite3_column_int64(stock.s, 0), {}, {}};
         row.sl = valueOf(stock.s, 1, row.text);
         // The stock rows come in rowid order: each goes last among those of its key.
-        addStock(row.iid, keyOf(stock.s, 2), std::move(row));
+        addStock(keyOf(stock.s, 2), std::move(row));
     }
     loaded_ = true;
 }
@@ -344,14 +386,11 @@ void BatchIndex::readBatches(const std::set<qint64> &iids)
             continue;
         }
         Batch &old = batches_[it->second];
-        if (old.nameOrder != b.nameOrder || old.modelOrder != b.modelOrder ||
-            old.batch != b.batch || old.expiry != b.expiry || old.goods != b.goods)
+        if (old.goods != b.goods || old.batch != b.batch || old.expiry != b.expiry)
             reordered_.push_back(it->second);
         if (old.batch != b.batch)
             batchNumbersStale_ = true;
-        const Value &u = b.cells[UnitCell], &was = old.cells[UnitCell];
-        if (old.unit != b.unit || u.kind != was.kind ||
-            b.text.compare(u.offset, u.bytes, old.text, was.offset, was.bytes) != 0)
+        if (valueText(old.text, old.cells[UnitCell]) != valueText(b.text, b.cells[UnitCell]))
             units_.reset();
         old = std::move(b);
     }
@@ -368,43 +407,48 @@ void BatchIndex::readStock(const std::set<qint64> &iids)
             continue;
         StockRow row{iid, {}, {}};
         row.sl = valueOf(q.s, 1, row.text);
-        addStock(iid, keyOf(q.s, 2), std::move(row));
+        addStock(keyOf(q.s, 2), std::move(row));
     }
 }
 
-void BatchIndex::addStock(qint64 iid, std::string key, StockRow row)
+std::vector<BatchIndex::StockRow> &BatchIndex::stockRows(const std::string &key)
 {
-    std::vector<StockRow> &rows = stockByKey_[key];
-    const auto at = std::lower_bound(rows.begin(), rows.end(), iid,
+    auto found = stockByKey_.find(key);
+    return found != stockByKey_.end() ? found->second : stockByKey_[key];
+}
+
+void BatchIndex::addStock(const std::string &key, StockRow row)
+{
+    std::vector<StockRow> &rows = stockRows(key);
+    stockOf_[row.iid] = &rows;
+    const auto at = std::lower_bound(rows.begin(), rows.end(), row.iid,
                                      [](const StockRow &r, qint64 i) { return r.iid < i; });
     rows.insert(at, std::move(row));
-    stockKeys_[iid] = std::move(key);
 }
 
 void BatchIndex::removeStock(qint64 iid)
 {
-    auto it = stockKeys_.find(iid);
-    if (it == stockKeys_.end())
+    auto it = stockOf_.find(iid);
+    if (it == stockOf_.end())
         return;
-    auto k = stockByKey_.find(it->second);
-    if (k != stockByKey_.end()) {
-        std::erase_if(k->second, [iid](const StockRow &r) { return r.iid == iid; });
-    }
-    stockKeys_.erase(it);
+    std::erase_if(*it->second, [iid](const StockRow &r) { return r.iid == iid; });
+    stockOf_.erase(it);
 }
 
 bool BatchIndex::before(Order order, std::uint32_t a, std::uint32_t b) const
 {
     const Batch &x = batches_[a], &y = batches_[b];
+    const Goods &gx = goods_[x.goods], &gy = goods_[y.goods];
     int c = 0;
     switch (order) {
     case Order::NameModelBatch:
-        if (!(c = x.nameOrder.compare(y.nameOrder)) && !(c = x.modelOrder.compare(y.modelOrder)))
+        if (!(c = gx.nameOrder.compare(gy.nameOrder)) &&
+            !(c = gx.modelOrder.compare(gy.modelOrder)))
             c = x.batch.compare(y.batch);
         break;
     case Order::NameModel:
-        if (!(c = x.nameOrder.compare(y.nameOrder)))
-            c = x.modelOrder.compare(y.modelOrder);
+        if (!(c = gx.nameOrder.compare(gy.nameOrder)))
+            c = gx.modelOrder.compare(gy.modelOrder);
         break;
     case Order::Expiry:
         c = x.expiry.compare(y.expiry);
@@ -420,15 +464,41 @@ bool BatchIndex::before(Order order, std::uint32_t a, std::uint32_t b) const
 const std::vector<BatchIndex::Entry> &BatchIndex::ordered(Order order)
 {
     Sorted &s = orders_[size_t(order)];
-    if (!s.built) {
-        s.inOrder.clear();
-        s.inOrder.reserve(slots_.size());
-        for (const auto &[iid, slot] : slots_)
-            s.inOrder.push_back({slot, batches_[slot].goods});
+    if (s.built)
+        return s.inOrder;
+    s.inOrder.clear();
+    s.inOrder.reserve(slots_.size());
+    for (const auto &[iid, slot] : slots_)
+        s.inOrder.push_back({slot, batches_[slot].goods});
+    if (order == Order::NameModelBatch || order == Order::NameModel) {
+        // Name and model are compared once per goods: the batches sort by the goods' rank.
+        std::vector<std::uint32_t> byName(goods_.size()), rank(goods_.size());
+        for (std::uint32_t g = 0; g < byName.size(); ++g)
+            byName[g] = g;
+        const auto nameModel = [this](std::uint32_t a, std::uint32_t b) {
+            const Goods &x = goods_[a], &y = goods_[b];
+            const int c = x.nameOrder.compare(y.nameOrder);
+            return c ? c < 0 : x.modelOrder < y.modelOrder;
+        };
+        std::sort(byName.begin(), byName.end(), nameModel);
+        for (size_t k = 0; k < byName.size(); ++k)
+            rank[byName[k]] =
+                k && !nameModel(byName[k - 1], byName[k]) ? rank[byName[k - 1]] : std::uint32_t(k);
+        const bool withBatch = order == Order::NameModelBatch;
+        std::sort(s.inOrder.begin(), s.inOrder.end(), [&](Entry a, Entry b) {
+            if (rank[a.goods] != rank[b.goods])
+                return rank[a.goods] < rank[b.goods];
+            const Batch &x = batches_[a.slot], &y = batches_[b.slot];
+            if (withBatch)
+                if (const int c = x.batch.compare(y.batch))
+                    return c < 0;
+            return x.iid < y.iid;
+        });
+    } else {
         std::sort(s.inOrder.begin(), s.inOrder.end(),
                   [&](Entry a, Entry b) { return before(order, a.slot, b.slot); });
-        s.built = true;
     }
+    s.built = true;
     return s.inOrder;
 }
 
@@ -487,10 +557,10 @@ void BatchIndex::open(Dataset &ds, const QString &text, bool withBatchNumber, Or
     std::array<RowStore::CellValue, Listed + 1> cells;
     const auto put = [](RowStore::CellValue &to, const Value &v, const std::string &text) {
         to.kind = RowStore::CellValue::Kind(v.kind);
-        to.i = v.i;
-        to.d = v.d;
-        to.text = text.data() + v.offset;
-        to.bytes = v.bytes;
+        to.i = v.n;
+        std::memcpy(&to.d, &v.n, sizeof to.d);
+        to.text = text.data() + (quint64(v.n) >> 32);
+        to.bytes = size_t(v.n & 0xffffffff);
     };
     for (const Entry &e : sorted) {
         if (!goodsFound[e.goods] && !(!batchFound.empty() && batchFound[e.slot]))
@@ -518,17 +588,10 @@ std::optional<QStringList> BatchIndex::units()
             std::set<std::string> seen;
             for (const auto &[iid, slot] : slots_) {
                 const Batch &b = batches_[slot];
-                if (!seen.insert(b.unit).second)
-                    continue;
-                const Value &v = b.cells[UnitCell];
-                if (v.kind == RowStore::CellValue::Text)
-                    list << QString::fromUtf8(b.text.data() + v.offset, qsizetype(v.bytes));
-                else if (v.kind == RowStore::CellValue::Int)
-                    list << QString::number(v.i);
-                else if (v.kind == RowStore::CellValue::Float)
-                    list << QVariant(v.d).toString();
-                else
-                    list << QString();
+                QString unit = valueText(b.text, b.cells[UnitCell]);
+                const QByteArray bytes = unit.toUtf8();
+                if (seen.insert(folded(bytes.constData(), size_t(bytes.size()))).second)
+                    list << unit;
             }
             units_ = list;
         }

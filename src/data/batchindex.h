@@ -59,17 +59,22 @@ public:
 private:
     static constexpr int Listed = 12; // the goods columns listed, sl left out
 
-    // A value as read: its kind, a number, or text at an offset of the owner's text.
+    // A value as read: its kind, and a number (a float's bits) or where its text lies in the
+    // owner's text (offset in the high half, length in the low).
     struct Value {
         unsigned char kind = 0; // RowStore::CellValue::Kind
-        std::uint32_t offset = 0, bytes = 0;
-        qint64 i = 0;
-        double d = 0;
+        qint64 n = 0;
     };
     struct StockRow {
         qint64 iid;
         Value sl;
         std::string text;
+    };
+    // What a search compares besides the batch number, folded, and the pinyin sort keys of
+    // name and model, which depend on the folded texts alone.
+    struct Goods {
+        std::string name, code, model;
+        std::string nameOrder, modelOrder;
     };
     struct Batch {
         qint64 iid = 0;
@@ -77,17 +82,9 @@ private:
         std::uint32_t goods = 0;                      // in goods_
         std::string text;                             // the texts of the listed cells
         std::array<Value, Listed> cells;              // sccj .. dj, then jhdj
-        std::string key;                              // the seven batch columns, ASCII case folded
-        std::string batch;                            // folded, for the search and the orders
-        std::string nameOrder, modelOrder, expiry;    // sort keys
-        std::string unit;                             // folded
+        std::string batch, expiry;                    // folded, for the search and the orders
         const std::vector<StockRow> *stock = nullptr; // the stock rows of its key
     };
-    // What a search compares besides the batch number: name, code and model, folded.
-    struct Goods {
-        std::string name, code, model;
-    };
-
     // A batch in an order, with its goods so a search walks the order alone.
     struct Entry {
         std::uint32_t slot, goods;
@@ -101,10 +98,12 @@ private:
     static Value valueOf(void *stmt, int column, std::string &text);
     Batch batchFrom(void *stmt);
     std::uint32_t goodsOf(void *stmt);
+    static QString valueText(const std::string &text, const Value &v);
     const std::vector<Entry> &ordered(Order order);
     bool before(Order order, std::uint32_t a, std::uint32_t b) const;
     void layOutBatchNumbers();
-    void addStock(qint64 iid, std::string key, StockRow row);
+    std::vector<StockRow> &stockRows(const std::string &key);
+    void addStock(const std::string &key, StockRow row);
     void removeStock(qint64 iid);
 
     Database *db_;
@@ -115,10 +114,10 @@ private:
     std::map<qint64, std::uint32_t> slots_; // iid → slot, in iid order
     std::vector<Goods> goods_;
     std::unordered_map<std::string, std::uint32_t> goodsIds_;
-    // The stock rows of each batch key in rowid order, and the key of each stock row. A key
-    // stays when its rows are gone, so the batches' links to its rows hold.
+    // The stock rows of each batch key in rowid order, and where each stock row is kept. A key
+    // stays when its rows are gone, so the links to its rows hold.
     std::unordered_map<std::string, std::vector<StockRow>> stockByKey_;
-    std::unordered_map<qint64, std::string> stockKeys_;
+    std::unordered_map<qint64, std::vector<StockRow> *> stockOf_;
     // Per order the alive slots in that order; stale ones are brought up to date at the next
     // search, the changed slots moved, or sorted anew after many changes.
     struct Sorted {
