@@ -113,7 +113,8 @@ unsigned char *RowStore::allocate(size_t bytes)
 {
     if (blocks_.empty() || used_ + bytes > capacity_) {
         capacity_ = std::max(BlockSize, bytes);
-        blocks_.push_back(std::make_unique<unsigned char[]>(capacity_));
+        // Not zeroed: every byte handed out is written before it is read.
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(capacity_));
         used_ = 0;
     }
     unsigned char *p = blocks_.back().get() + used_;
