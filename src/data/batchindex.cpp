@@ -3,8 +3,8 @@
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/gbk.h"
+#include "data/rowstore.h"
 
-#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <sqlite3.h>
@@ -16,8 +16,11 @@ namespace
 // dj and jhdj.
 constexpr const char *GoodsColumns = "iid,sccj,scrq,ph,yxrq,pzwj,jx,pyzjh,spmc,xhgg,dw,dj,jhdj";
 constexpr int SlPosition = 11; // in the listed row
+constexpr int UnitCell = 9;    // dw among the listed goods cells
 // The batch key as the join compares it: every column is COLLATE NOCASE.
 constexpr const char *KeyColumns = "spmc,xhgg,ph,yxrq,pzwj,sccj,scrq";
+// Above this many changed batches an order is sorted anew rather than mended.
+constexpr size_t MendLimit = 2000;
 
 struct Statement {
     Statement(sqlite3 *db, const QByteArray &sql) : db(db)
@@ -26,6 +29,8 @@ struct Statement {
             fail();
     }
     ~Statement() { sqlite3_finalize(s); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
     [[noreturn]] void fail() const { throw DbError(QString::fromUtf8(sqlite3_errmsg(db))); }
     bool step()
     {
@@ -34,14 +39,25 @@ struct Statement {
             fail();
         return rc == SQLITE_ROW;
     }
+    void rerun(qint64 iid)
+    {
+        sqlite3_reset(s);
+        sqlite3_bind_int64(s, 1, iid);
+    }
     sqlite3 *db;
     sqlite3_stmt *s = nullptr;
 };
 
-// ASCII folded to lower case, as NOCASE and LIKE compare.
-std::string folded(const char *text, int n)
+const char *textOf(sqlite3_stmt *s, int c)
 {
-    std::string s(text ? text : "", text ? size_t(n) : 0);
+    const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+    return t ? t : "";
+}
+
+// ASCII folded to lower case, as NOCASE and LIKE compare.
+std::string folded(const char *text, size_t n)
+{
+    std::string s(text, n);
     for (char &c : s)
         if (c >= 'A' && c <= 'Z')
             c = char(c + ('a' - 'A'));
@@ -50,30 +66,25 @@ std::string folded(const char *text, int n)
 
 std::string foldedColumn(sqlite3_stmt *s, int c)
 {
-    return folded(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
-                  sqlite3_column_bytes(s, c));
+    const char *t = textOf(s, c);
+    return folded(t, size_t(sqlite3_column_bytes(s, c)));
 }
 
-QVariant cell(sqlite3_stmt *s, int c)
+// Appends the column's text, folded.
+void appendFolded(std::string &to, sqlite3_stmt *s, int c)
 {
-    switch (sqlite3_column_type(s, c)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(s, c)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(s, c));
-    case SQLITE_NULL:
-        return {};
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)),
-                                          sqlite3_column_bytes(s, c)));
-    }
+    const char *t = textOf(s, c);
+    for (const char *e = t + sqlite3_column_bytes(s, c); t != e; ++t)
+        to += *t >= 'A' && *t <= 'Z' ? char(*t + ('a' - 'A')) : *t;
 }
 
-std::string keyOf(sqlite3_stmt *s, int first)
+// The batch key of the seven columns from `first` on, into a reused buffer.
+const std::string &keyOf(sqlite3_stmt *s, int first)
 {
-    std::string key;
+    thread_local std::string key;
+    key.clear();
     for (int c = first; c < first + 7; ++c) {
-        key += foldedColumn(s, c);
+        appendFolded(key, s, c);
         key += '\x1f';
     }
     return key;
@@ -134,10 +145,18 @@ void BatchIndex::reset()
 {
     loaded_ = false;
     dataVersion_ = -1;
-    batches_.clear();
-    stock_.clear();
+    std::vector<Batch>().swap(batches_);
+    slots_.clear();
+    std::vector<Goods>().swap(goods_);
+    goodsIds_.clear();
     stockByKey_.clear();
-    orders_.clear();
+    stockOf_.clear();
+    for (Sorted &s : orders_)
+        s = {};
+    reordered_.clear();
+    std::string().swap(batchNumbers_);
+    batchStarts_.clear();
+    batchNumbersStale_ = true;
     units_.reset();
     dirtyBatches_.clear();
     dirtyStock_.clear();
@@ -172,34 +191,136 @@ void BatchIndex::refresh()
         load();
         return;
     }
-    const std::set<qint64> batches = std::move(dirtyBatches_), stock = std::move(dirtyStock_);
-    dirtyBatches_.clear();
-    dirtyStock_.clear();
-    for (qint64 iid : batches)
-        readBatch(iid);
-    for (qint64 iid : stock)
-        readStock(iid);
+    if (!dirtyBatches_.empty()) {
+        const std::set<qint64> batches = std::move(dirtyBatches_);
+        dirtyBatches_.clear();
+        readBatches(batches);
+    }
+    if (!dirtyStock_.empty()) {
+        const std::set<qint64> stock = std::move(dirtyStock_);
+        dirtyStock_.clear();
+        readStock(stock);
+    }
+    if (reordered_.empty())
+        return;
+    // Each built order takes the changed batches out and puts the alive ones back in place.
+    std::sort(reordered_.begin(), reordered_.end());
+    reordered_.erase(std::unique(reordered_.begin(), reordered_.end()), reordered_.end());
+    std::vector<bool> moved(batches_.size());
+    for (std::uint32_t slot : reordered_)
+        moved[slot] = true;
+    for (int o = 0; o < Orders; ++o) {
+        Sorted &s = orders_[size_t(o)];
+        if (!s.built)
+            continue;
+        if (reordered_.size() > MendLimit) {
+            s = {};
+            continue;
+        }
+        std::erase_if(s.inOrder, [&](Entry e) { return moved[e.slot]; });
+        for (std::uint32_t slot : reordered_) {
+            if (!batches_[slot].alive)
+                continue;
+            const auto at = std::lower_bound(
+                s.inOrder.begin(), s.inOrder.end(), slot,
+                [&](Entry e, std::uint32_t b) { return before(Order(o), e.slot, b); });
+            s.inOrder.insert(at, {slot, batches_[slot].goods});
+        }
+    }
+    reordered_.clear();
 }
 
-BatchIndex::Batch BatchIndex::batchFrom(void *stmt) const
+std::uint32_t BatchIndex::goodsOf(void *stmt)
+{
+    auto *s = static_cast<sqlite3_stmt *>(stmt);
+    // Name, code and model folded, each after its length so no texts pass for others split
+    // differently.
+    thread_local std::string id;
+    id.clear();
+    constexpr int Columns[] = {8, 7, 9};
+    std::array<size_t, 3> at{}, bytes{};
+    for (size_t k = 0; k < 3; ++k) {
+        const auto n = std::uint32_t(sqlite3_column_bytes(s, Columns[k]));
+        id.append(reinterpret_cast<const char *>(&n), sizeof n);
+        at[k] = id.size();
+        bytes[k] = n;
+        appendFolded(id, s, Columns[k]);
+    }
+    if (auto found = goodsIds_.find(id); found != goodsIds_.end())
+        return found->second;
+    Goods g{
+        id.substr(at[0], bytes[0]), id.substr(at[1], bytes[1]), id.substr(at[2], bytes[2]), {}, {}};
+    gbkSortKeyUtf8(g.name.data(), int(g.name.size()), g.nameOrder);
+    gbkSortKeyUtf8(g.model.data(), int(g.model.size()), g.modelOrder);
+    const auto goods = std::uint32_t(goods_.size());
+    goods_.push_back(std::move(g));
+    goodsIds_.emplace(id, goods);
+    return goods;
+}
+
+BatchIndex::Value BatchIndex::valueOf(void *stmt, int c, std::string &text)
+{
+    auto *s = static_cast<sqlite3_stmt *>(stmt);
+    Value v;
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_INTEGER:
+        v.kind = RowStore::CellValue::Int;
+        v.n = sqlite3_column_int64(s, c);
+        break;
+    case SQLITE_FLOAT: {
+        v.kind = RowStore::CellValue::Float;
+        const double d = sqlite3_column_double(s, c);
+        std::memcpy(&v.n, &d, sizeof d);
+        break;
+    }
+    case SQLITE_NULL:
+        v.kind = RowStore::CellValue::Null;
+        break;
+    default: {
+        v.kind = RowStore::CellValue::Text;
+        const auto bytes = std::uint32_t(sqlite3_column_bytes(s, c));
+        v.n = qint64((quint64(text.size()) << 32) | bytes);
+        text.append(textOf(s, c), bytes);
+    }
+    }
+    return v;
+}
+
+QString BatchIndex::valueText(const std::string &text, const Value &v)
+{
+    switch (v.kind) {
+    case RowStore::CellValue::Int:
+        return QString::number(v.n);
+    case RowStore::CellValue::Float: {
+        double d;
+        std::memcpy(&d, &v.n, sizeof d);
+        return QVariant(d).toString();
+    }
+    case RowStore::CellValue::Text:
+        return QString::fromUtf8(text.data() + (quint64(v.n) >> 32), qsizetype(v.n & 0xffffffff));
+    default:
+        return {};
+    }
+}
+
+BatchIndex::Batch BatchIndex::batchFrom(void *stmt)
 {
     auto *s = static_cast<sqlite3_stmt *>(stmt);
     Batch b;
+    b.iid = sqlite3_column_int64(s, 0);
+    b.alive = true;
     // iid,sccj,scrq,ph,yxrq,pzwj,jx,pyzjh,spmc,xhgg,dw,dj,jhdj, then the key columns.
-    b.cells.reserve(12);
-    for (int c = 1; c <= 12; ++c)
-        b.cells.push_back(cell(s, c));
-    b.key = keyOf(s, 13);
-    b.name = foldedColumn(s, 8);
-    b.code = foldedColumn(s, 7);
-    b.model = foldedColumn(s, 9);
+    size_t bytes = 0;
+    for (int c = 1; c <= Listed; ++c)
+        if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+            bytes += size_t(sqlite3_column_bytes(s, c));
+    b.text.reserve(bytes);
+    for (int c = 1; c <= Listed; ++c)
+        b.cells[size_t(c - 1)] = valueOf(s, c, b.text);
+    b.stock = &stockRows(keyOf(s, 13));
+    b.goods = goodsOf(s);
     b.batch = foldedColumn(s, 3);
     b.expiry = foldedColumn(s, 4);
-    b.unit = foldedColumn(s, 10);
-    gbkSortKeyUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 8)),
-                   sqlite3_column_bytes(s, 8), b.nameOrder);
-    gbkSortKeyUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 9)),
-                   sqlite3_column_bytes(s, 9), b.modelOrder);
     return b;
 }
 
@@ -210,143 +331,248 @@ void BatchIndex::load()
     Statement goods(db, QByteArray("select ") + GoodsColumns + "," + KeyColumns + " from x_spmcb");
     names_.clear();
     declared_.clear();
-    for (int c = 1; c <= 12; ++c) {
+    for (int c = 1; c <= Listed; ++c) {
         names_ << QString::fromUtf8(sqlite3_column_name(goods.s, c));
         declared_ << QString::fromUtf8(sqlite3_column_decltype(goods.s, c)).toUpper();
     }
-    while (goods.step())
-        batches_.emplace(sqlite3_column_int64(goods.s, 0), batchFrom(goods.s));
+    {
+        // Room for every batch at once.
+        Statement count(db, "select count(*) from x_spmcb");
+        count.step();
+        batches_.reserve(size_t(sqlite3_column_int64(count.s, 0)));
+    }
+    while (goods.step()) {
+        slots_.emplace_hint(slots_.end(), sqlite3_column_int64(goods.s, 0),
+                            std::uint32_t(batches_.size()));
+        batches_.push_back(batchFrom(goods.s));
+    }
     Statement stock(db, QByteArray("select iid,sl,") + KeyColumns + " from x_jxcb");
     names_.insert(SlPosition, QString::fromUtf8(sqlite3_column_name(stock.s, 1)));
     declared_.insert(SlPosition, QString::fromUtf8(sqlite3_column_decltype(stock.s, 1)).toUpper());
-    while (stock.step())
-        addStock(sqlite3_column_int64(stock.s, 0), {keyOf(stock.s, 2), cell(stock.s, 1)});
+    while (stock.step()) {
+        StockRow row{sqlite3_column_int64(stock.s, 0), {}, {}};
+        row.sl = valueOf(stock.s, 1, row.text);
+        // The stock rows come in rowid order: each goes last among those of its key.
+        addStock(keyOf(stock.s, 2), std::move(row));
+    }
     loaded_ = true;
 }
 
-void BatchIndex::readBatch(qint64 iid)
+void BatchIndex::readBatches(const std::set<qint64> &iids)
 {
     Statement q(db_->handle(), QByteArray("select ") + GoodsColumns + "," + KeyColumns +
                                    " from x_spmcb where iid= ?1");
-    sqlite3_bind_int64(q.s, 1, iid);
-    auto it = batches_.find(iid);
-    if (!q.step()) {
-        if (it != batches_.end()) {
-            batches_.erase(it);
-            orders_.clear();
-            units_.reset();
+    for (qint64 iid : iids) {
+        q.rerun(iid);
+        auto it = slots_.find(iid);
+        if (!q.step()) {
+            if (it != slots_.end()) {
+                Batch &gone = batches_[it->second];
+                gone.alive = false;
+                reordered_.push_back(it->second);
+                slots_.erase(it);
+                units_.reset();
+            }
+            continue;
         }
-        return;
+        Batch b = batchFrom(q.s);
+        if (it == slots_.end()) {
+            const auto slot = std::uint32_t(batches_.size());
+            slots_.emplace(iid, slot);
+            batches_.push_back(std::move(b));
+            reordered_.push_back(slot);
+            batchNumbersStale_ = true;
+            units_.reset();
+            continue;
+        }
+        Batch &old = batches_[it->second];
+        if (old.goods != b.goods || old.batch != b.batch || old.expiry != b.expiry)
+            reordered_.push_back(it->second);
+        if (old.batch != b.batch)
+            batchNumbersStale_ = true;
+        if (valueText(old.text, old.cells[UnitCell]) != valueText(b.text, b.cells[UnitCell]))
+            units_.reset();
+        old = std::move(b);
     }
-    Batch b = batchFrom(q.s);
-    if (it == batches_.end()) {
-        batches_.emplace(iid, std::move(b));
-        orders_.clear();
-        units_.reset();
-        return;
-    }
-    Batch &old = it->second;
-    if (old.nameOrder != b.nameOrder || old.modelOrder != b.modelOrder || old.batch != b.batch ||
-        old.expiry != b.expiry)
-        orders_.clear();
-    if (old.unit != b.unit || old.cells[9] != b.cells[9])
-        units_.reset();
-    old = std::move(b);
 }
 
-void BatchIndex::readStock(qint64 iid)
+void BatchIndex::readStock(const std::set<qint64> &iids)
 {
-    removeStock(iid);
     Statement q(db_->handle(),
                 QByteArray("select iid,sl,") + KeyColumns + " from x_jxcb where iid= ?1");
-    sqlite3_bind_int64(q.s, 1, iid);
-    if (q.step())
-        addStock(iid, {keyOf(q.s, 2), cell(q.s, 1)});
+    for (qint64 iid : iids) {
+        removeStock(iid);
+        q.rerun(iid);
+        if (!q.step())
+            continue;
+        StockRow row{iid, {}, {}};
+        row.sl = valueOf(q.s, 1, row.text);
+        addStock(keyOf(q.s, 2), std::move(row));
+    }
 }
 
-void BatchIndex::addStock(qint64 iid, Stock s)
+std::vector<BatchIndex::StockRow> &BatchIndex::stockRows(const std::string &key)
 {
-    std::vector<qint64> &rows = stockByKey_[s.key];
-    rows.insert(std::lower_bound(rows.begin(), rows.end(), iid), iid);
-    stock_[iid] = std::move(s);
+    auto found = stockByKey_.find(key);
+    return found != stockByKey_.end() ? found->second : stockByKey_[key];
+}
+
+void BatchIndex::addStock(const std::string &key, StockRow row)
+{
+    std::vector<StockRow> &rows = stockRows(key);
+    stockOf_[row.iid] = &rows;
+    const auto at = std::lower_bound(rows.begin(), rows.end(), row.iid,
+                                     [](const StockRow &r, qint64 i) { return r.iid < i; });
+    rows.insert(at, std::move(row));
 }
 
 void BatchIndex::removeStock(qint64 iid)
 {
-    auto it = stock_.find(iid);
-    if (it == stock_.end())
+    auto it = stockOf_.find(iid);
+    if (it == stockOf_.end())
         return;
-    auto k = stockByKey_.find(it->second.key);
-    if (k != stockByKey_.end()) {
-        std::erase(k->second, iid);
-        if (k->second.empty())
-            stockByKey_.erase(k);
-    }
-    stock_.erase(it);
+    std::erase_if(*it->second, [iid](const StockRow &r) { return r.iid == iid; });
+    stockOf_.erase(it);
 }
 
-const std::vector<const std::pair<const qint64, BatchIndex::Batch> *> &
-BatchIndex::ordered(Order order)
+bool BatchIndex::before(Order order, std::uint32_t a, std::uint32_t b) const
 {
-    auto found = orders_.find(order);
-    if (found != orders_.end())
-        return found->second;
-    std::vector<const std::pair<const qint64, Batch> *> v;
-    v.reserve(batches_.size());
-    for (const auto &entry : batches_)
-        v.push_back(&entry);
-    // Stable: the goods rows that tie stay in the order they were entered.
-    using E = const std::pair<const qint64, Batch> *;
+    const Batch &x = batches_[a], &y = batches_[b];
+    const Goods &gx = goods_[x.goods], &gy = goods_[y.goods];
+    int c = 0;
     switch (order) {
     case Order::NameModelBatch:
-        std::stable_sort(v.begin(), v.end(), [](E a, E b) {
-            if (int c = a->second.nameOrder.compare(b->second.nameOrder))
-                return c < 0;
-            if (int c = a->second.modelOrder.compare(b->second.modelOrder))
-                return c < 0;
-            return a->second.batch < b->second.batch;
-        });
+        if (!(c = gx.nameOrder.compare(gy.nameOrder)) &&
+            !(c = gx.modelOrder.compare(gy.modelOrder)))
+            c = x.batch.compare(y.batch);
         break;
     case Order::NameModel:
-        std::stable_sort(v.begin(), v.end(), [](E a, E b) {
-            if (int c = a->second.nameOrder.compare(b->second.nameOrder))
-                return c < 0;
-            return a->second.modelOrder < b->second.modelOrder;
-        });
+        if (!(c = gx.nameOrder.compare(gy.nameOrder)))
+            c = gx.modelOrder.compare(gy.modelOrder);
         break;
     case Order::Expiry:
-        std::stable_sort(v.begin(), v.end(),
-                         [](E a, E b) { return a->second.expiry < b->second.expiry; });
+        c = x.expiry.compare(y.expiry);
         break;
     case Order::BatchNumber:
-        std::stable_sort(v.begin(), v.end(),
-                         [](E a, E b) { return a->second.batch < b->second.batch; });
+        c = x.batch.compare(y.batch);
         break;
     }
-    return orders_[order] = std::move(v);
+    // Ties keep the order the goods rows were entered in.
+    return c ? c < 0 : x.iid < y.iid;
+}
+
+const std::vector<BatchIndex::Entry> &BatchIndex::ordered(Order order)
+{
+    Sorted &s = orders_[size_t(order)];
+    if (s.built)
+        return s.inOrder;
+    s.inOrder.clear();
+    s.inOrder.reserve(slots_.size());
+    for (const auto &[iid, slot] : slots_)
+        s.inOrder.push_back({slot, batches_[slot].goods});
+    if (order == Order::NameModelBatch || order == Order::NameModel) {
+        // Name and model are compared once per goods: the batches sort by the goods' rank.
+        std::vector<std::uint32_t> byName(goods_.size()), rank(goods_.size());
+        for (std::uint32_t g = 0; g < byName.size(); ++g)
+            byName[g] = g;
+        const auto nameModel = [this](std::uint32_t a, std::uint32_t b) {
+            const Goods &x = goods_[a], &y = goods_[b];
+            const int c = x.nameOrder.compare(y.nameOrder);
+            return c ? c < 0 : x.modelOrder < y.modelOrder;
+        };
+        std::sort(byName.begin(), byName.end(), nameModel);
+        for (size_t k = 0; k < byName.size(); ++k)
+            rank[byName[k]] =
+                k && !nameModel(byName[k - 1], byName[k]) ? rank[byName[k - 1]] : std::uint32_t(k);
+        const bool withBatch = order == Order::NameModelBatch;
+        std::sort(s.inOrder.begin(), s.inOrder.end(), [&](Entry a, Entry b) {
+            if (rank[a.goods] != rank[b.goods])
+                return rank[a.goods] < rank[b.goods];
+            const Batch &x = batches_[a.slot], &y = batches_[b.slot];
+            if (withBatch)
+                if (const int c = x.batch.compare(y.batch))
+                    return c < 0;
+            return x.iid < y.iid;
+        });
+    } else {
+        std::sort(s.inOrder.begin(), s.inOrder.end(),
+                  [&](Entry a, Entry b) { return before(order, a.slot, b.slot); });
+    }
+    s.built = true;
+    return s.inOrder;
+}
+
+void BatchIndex::layOutBatchNumbers()
+{
+    batchNumbers_.clear();
+    batchStarts_.resize(batches_.size() + 1);
+    for (size_t slot = 0; slot < batches_.size(); ++slot) {
+        batchStarts_[slot] = std::uint32_t(batchNumbers_.size());
+        batchNumbers_ += batches_[slot].batch;
+        batchNumbers_ += '\0';
+    }
+    batchStarts_.back() = std::uint32_t(batchNumbers_.size());
+    batchNumbersStale_ = false;
 }
 
 void BatchIndex::open(Dataset &ds, const QString &text, bool withBatchNumber, Order order)
 {
     refresh();
     const QByteArray typed = text.toUtf8();
-    const std::string part = folded(typed.constData(), int(typed.size()));
-    std::vector<std::vector<QVariant>> rows;
-    for (const auto *entry : ordered(order)) {
-        const Batch &b = entry->second;
-        if (!contains(b.name, part) && !contains(b.code, part) && !contains(b.model, part) &&
-            !(withBatchNumber && contains(b.batch, part)))
+    const std::string part = folded(typed.constData(), size_t(typed.size()));
+    const std::vector<Entry> &sorted = ordered(order);
+
+    // Which goods match by name, code or model.
+    std::vector<char> goodsFound(goods_.size(), 1);
+    if (!part.empty())
+        for (size_t g = 0; g < goods_.size(); ++g)
+            goodsFound[g] = contains(goods_[g].name, part) || contains(goods_[g].code, part) ||
+                            contains(goods_[g].model, part);
+    // Which batches match by batch number.
+    std::vector<char> batchFound;
+    if (withBatchNumber && !part.empty()) {
+        batchFound.assign(batches_.size(), 0);
+        if (part.find('\0') != std::string::npos) {
+            for (size_t slot = 0; slot < batches_.size(); ++slot)
+                batchFound[slot] = contains(batches_[slot].batch, part);
+        } else {
+            if (batchNumbersStale_)
+                layOutBatchNumbers();
+            const char *all = batchNumbers_.data();
+            size_t from = 0;
+            while (const void *hit =
+                       memmem(all + from, batchNumbers_.size() - from, part.data(), part.size())) {
+                const auto at = std::uint32_t(static_cast<const char *>(hit) - all);
+                const size_t slot =
+                    size_t(std::upper_bound(batchStarts_.begin(), batchStarts_.end(), at) -
+                           batchStarts_.begin()) -
+                    1;
+                batchFound[slot] = 1;
+                from = batchStarts_[slot + 1];
+            }
+        }
+    }
+
+    auto rows = std::make_unique<RowStore>();
+    std::array<RowStore::CellValue, Listed + 1> cells;
+    const auto put = [](RowStore::CellValue &to, const Value &v, const std::string &text) {
+        to.kind = RowStore::CellValue::Kind(v.kind);
+        to.i = v.n;
+        std::memcpy(&to.d, &v.n, sizeof to.d);
+        to.text = text.data() + (quint64(v.n) >> 32);
+        to.bytes = size_t(v.n & 0xffffffff);
+    };
+    for (const Entry &e : sorted) {
+        if (!goodsFound[e.goods] && !(!batchFound.empty() && batchFound[e.slot]))
             continue;
-        auto stock = stockByKey_.find(b.key);
-        if (stock == stockByKey_.end())
+        const Batch &b = batches_[e.slot];
+        if (b.stock->empty())
             continue;
-        for (qint64 iid : stock->second) {
-            std::vector<QVariant> row;
-            row.reserve(b.cells.size() + 1);
-            row.insert(row.end(), b.cells.begin(), b.cells.begin() + SlPosition);
-            row.push_back(stock_[iid].sl);
-            row.insert(row.end(), b.cells.begin() + SlPosition, b.cells.end());
-            rows.push_back(std::move(row));
+        for (int c = 0; c < Listed; ++c)
+            put(cells[size_t(c < SlPosition ? c : c + 1)], b.cells[size_t(c)], b.text);
+        for (const StockRow &row : *b.stock) {
+            put(cells[SlPosition], row.sl, row.text);
+            rows->appendCells(cells.data(), int(cells.size()));
         }
     }
     ds.openRows(names_, declared_, std::move(rows));
@@ -360,9 +586,13 @@ std::optional<QStringList> BatchIndex::units()
         if (!units_) {
             QStringList list;
             std::set<std::string> seen;
-            for (const auto &[iid, b] : batches_)
-                if (seen.insert(b.unit).second)
-                    list << b.cells[9].toString();
+            for (const auto &[iid, slot] : slots_) {
+                const Batch &b = batches_[slot];
+                QString unit = valueText(b.text, b.cells[UnitCell]);
+                const QByteArray bytes = unit.toUtf8();
+                if (seen.insert(folded(bytes.constData(), size_t(bytes.size()))).second)
+                    list << unit;
+            }
             units_ = list;
         }
     }

@@ -2,7 +2,8 @@
 #include "data/database.h"
 
 #include <QStringList>
-#include <QVariant>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -16,6 +17,10 @@ class Dataset;
 // held in memory so a pick answers each keystroke without reading every batch. Loaded at the
 // first search; the rows this connection changes are read again before the next one, and a
 // commit by another connection loads everything again.
+//
+// A search compares the typed text with each distinct goods (name, search code, model) once,
+// not with every batch, and with the batch numbers laid out in one buffer; the batches of each
+// order are kept sorted, so a search walks that order and lists the batches found.
 class BatchIndex : public RowChangeWatcher
 {
 public:
@@ -30,6 +35,7 @@ public:
         Expiry,         // expiry date as typed
         BatchNumber,
     };
+    static constexpr int Orders = 4;
 
     // Opens ds on the batches whose name, search code or model (and batch number, when
     // withBatchNumber) contains text, as LIKE '%text%' finds them, with the columns sccj, scrq,
@@ -51,36 +57,79 @@ public:
     bool watches(const char *table) const override;
 
 private:
-    struct Batch {
-        std::vector<QVariant> cells;               // the listed goods columns, sl left out
-        std::string key;                           // the seven batch columns, ASCII case folded
-        std::string name, code, model, batch;      // folded, for the search
-        std::string nameOrder, modelOrder, expiry; // sort keys
-        std::string unit;                          // folded
+    static constexpr int Listed = 12; // the goods columns listed, sl left out
+
+    // A value as read: its kind, and a number (a float's bits) or where its text lies in the
+    // owner's text (offset in the high half, length in the low).
+    struct Value {
+        unsigned char kind = 0; // RowStore::CellValue::Kind
+        qint64 n = 0;
     };
-    struct Stock {
-        std::string key;
-        QVariant sl;
+    struct StockRow {
+        qint64 iid;
+        Value sl;
+        std::string text;
+    };
+    // What a search compares besides the batch number, folded, and the pinyin sort keys of
+    // name and model, which depend on the folded texts alone.
+    struct Goods {
+        std::string name, code, model;
+        std::string nameOrder, modelOrder;
+    };
+    struct Batch {
+        qint64 iid = 0;
+        bool alive = false;
+        std::uint32_t goods = 0;                      // in goods_
+        std::string text;                             // the texts of the listed cells
+        std::array<Value, Listed> cells;              // sccj .. dj, then jhdj
+        std::string batch, expiry;                    // folded, for the search and the orders
+        const std::vector<StockRow> *stock = nullptr; // the stock rows of its key
+    };
+    // A batch in an order, with its goods so a search walks the order alone.
+    struct Entry {
+        std::uint32_t slot, goods;
     };
 
     void checkVersion();
     void refresh();
     void load();
-    void readBatch(qint64 iid);
-    void readStock(qint64 iid);
-    Batch batchFrom(void *stmt) const;
-    const std::vector<const std::pair<const qint64, Batch> *> &ordered(Order order);
-    void addStock(qint64 iid, Stock s);
+    void readBatches(const std::set<qint64> &iids);
+    void readStock(const std::set<qint64> &iids);
+    static Value valueOf(void *stmt, int column, std::string &text);
+    Batch batchFrom(void *stmt);
+    std::uint32_t goodsOf(void *stmt);
+    static QString valueText(const std::string &text, const Value &v);
+    const std::vector<Entry> &ordered(Order order);
+    bool before(Order order, std::uint32_t a, std::uint32_t b) const;
+    void layOutBatchNumbers();
+    std::vector<StockRow> &stockRows(const std::string &key);
+    void addStock(const std::string &key, StockRow row);
     void removeStock(qint64 iid);
 
     Database *db_;
     bool loaded_ = false;
     long long dataVersion_ = -1;
     QStringList names_, declared_;
-    std::map<qint64, Batch> batches_;
-    std::map<qint64, Stock> stock_;
-    std::unordered_map<std::string, std::vector<qint64>> stockByKey_; // rowid order
-    std::map<Order, std::vector<const std::pair<const qint64, Batch> *>> orders_;
+    std::vector<Batch> batches_;            // by slot; a deleted batch stays, not alive
+    std::map<qint64, std::uint32_t> slots_; // iid → slot, in iid order
+    std::vector<Goods> goods_;
+    std::unordered_map<std::string, std::uint32_t> goodsIds_;
+    // The stock rows of each batch key in rowid order, and where each stock row is kept. A key
+    // stays when its rows are gone, so the links to its rows hold.
+    std::unordered_map<std::string, std::vector<StockRow>> stockByKey_;
+    std::unordered_map<qint64, std::vector<StockRow> *> stockOf_;
+    // Per order the alive slots in that order; stale ones are brought up to date at the next
+    // search, the changed slots moved, or sorted anew after many changes.
+    struct Sorted {
+        bool built = false;
+        std::vector<Entry> inOrder;
+    };
+    std::array<Sorted, Orders> orders_;
+    std::vector<std::uint32_t> reordered_; // slots changed since the orders were brought up
+    // Every slot's folded batch number, each ended by a NUL, in slot order.
+    std::string batchNumbers_;
+    std::vector<std::uint32_t> batchStarts_; // per slot, and the end
+    bool batchNumbersStale_ = true;
     std::optional<QStringList> units_;
     std::set<qint64> dirtyBatches_, dirtyStock_;
     std::vector<std::pair<bool, qint64>> inTransaction_; // (is goods row, rowid)

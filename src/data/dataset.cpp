@@ -361,7 +361,7 @@ int Dataset::loadedCount() const
 }
 
 void Dataset::openRows(const QStringList &names, const QStringList &declared,
-                       std::vector<std::vector<QVariant>> rows)
+                       std::unique_ptr<RowStore> rows)
 {
     close();
     names_ = names;
@@ -369,8 +369,7 @@ void Dataset::openRows(const QStringList &names, const QStringList &declared,
     dateTime_.assign(size_t(names.size()), false);
     for (int c = 0; c < declared.size(); ++c)
         dateTime_[size_t(c)] = declared[c].startsWith(QLatin1String("DATETIME"));
-    for (const std::vector<QVariant> &row : rows)
-        rows_->appendValues(row);
+    rows_ = std::move(rows);
     active_ = true;
     current_ = rows_->empty() ? -1 : 0;
     eof_ = rows_->empty();

@@ -89,7 +89,7 @@ public:
     // Opens on rows made elsewhere (an index in memory) as open() would have read them, with
     // their column names and declared types. The SQL text and parameters stay for open().
     void openRows(const QStringList &names, const QStringList &declared,
-                  std::vector<std::vector<QVariant>> rows);
+                  std::unique_ptr<RowStore> rows);
 
     bool active() const { return active_; }
     bool isEmpty() const;

@@ -114,7 +114,7 @@ unsigned char *RowStore::allocate(size_t bytes)
     if (blocks_.empty() || used_ + bytes > capacity_) {
         capacity_ = std::max(BlockSize, bytes);
         // Not zeroed: every byte handed out is written before it is read.
-        blocks_.emplace_back(new unsigned char[capacity_]);
+        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(capacity_));
         used_ = 0;
     }
     unsigned char *p = blocks_.back().get() + used_;
@@ -194,6 +194,25 @@ void RowStore::setValue(int row, int column, const QVariant &value)
     for (int c = 0; c < columns_; ++c)
         values.push_back(c == column ? value : this->value(row, c));
     rows_[size_t(row)] = encode(values);
+}
+
+void RowStore::appendCells(const CellValue *values, int count)
+{
+    static_assert(int(CellValue::Null) == int(Null) && int(CellValue::Int) == int(Int) &&
+                  int(CellValue::Float) == int(Float) && int(CellValue::Text) == int(Text));
+    const auto cell = [values](int c) {
+        const CellValue &v = values[c];
+        return Cell{v.kind, v.i, v.d, v.text, v.bytes};
+    };
+    columns_ = count;
+    size_t bytes = 0;
+    for (int c = 0; c < count; ++c)
+        bytes += cell(c).size();
+    unsigned char *start = allocate(bytes);
+    unsigned char *p = start;
+    for (int c = 0; c < count; ++c)
+        p = cell(c).write(p);
+    rows_.push_back(start);
 }
 
 void RowStore::appendValues(const std::vector<QVariant> &values)

@@ -24,6 +24,17 @@ public:
     void appendFrom(sqlite3_stmt *stmt, int columns);
     // Appends a row of values (qint64 or int, double, text, or invalid for NULL).
     void appendValues(const std::vector<QVariant> &values);
+    // One cell of appendCells: NULL, a number, or UTF-8 text that is copied.
+    struct CellValue {
+        enum Kind : unsigned char { Null, Int, Float, Text };
+        Kind kind = Null;
+        qint64 i = 0;
+        double d = 0;
+        const char *text = nullptr;
+        size_t bytes = 0;
+    };
+    // Appends a row of cells kept elsewhere, without a QVariant or a QString per cell.
+    void appendCells(const CellValue *cells, int count);
     // The value as the rows were read: qint64, double, QString, or invalid for NULL.
     QVariant value(int row, int column) const;
     // Replaces one value of a row (the row's record is written anew).

@@ -112,6 +112,7 @@ TEST_F(BatchIndexTest, AnswersAsThePickStatementThroughTheProgramsWrites)
     p.sql("update x_jxcb set spmc='安乃近' where ph='C_1'");
     addBatch("板蓝根", "10g", "Z9", "2028-01", "袋", 9);
     p.sql("delete from x_spmcb where ph='A1'");
+    p.sql("insert into x_jxcb(spmc,xhgg,ph,sl) values('无库存','X','1%',4)"); // stock comes later
     expectSameAsStatement();
 
     {

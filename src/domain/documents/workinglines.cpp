@@ -253,6 +253,13 @@ void WorkingLines::remove(qint64 iid)
 void WorkingLines::clear()
 {
     Dataset q(*session_.db, QStringLiteral("clear working lines"));
+    // Emptying an empty table would still write and sync the file.
+    q.sql({QStringLiteral("select 1 from x_djmxlsb limit 1")});
+    q.open();
+    const bool empty = q.isEmpty();
+    q.close();
+    if (empty)
+        return;
     q.sql({QStringLiteral("delete from x_djmxlsb ")});
     q.exec();
 }
