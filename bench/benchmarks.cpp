@@ -9,31 +9,28 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "benchprogram.h"
+#include "benchsupport.h"
 #include "data/values.h"
 #include "domain/accounts/reconciliation.h"
 #include "domain/documents/posting.h"
 #include "makebigdb.h"
 #include "masterdata/tformdcspxx.h"
 #include "platform/modalresult.h"
+#include "rawactions.h"
 #include "rawstatement.h"
 #include "rawtwins.h"
-#include "ui_documentsummarytab.h"
-#include "ui_profittab.h"
-#include "ui_salesanalysistab.h"
-#include "ui_salesentrytab.h"
-#include "ui_saleslinequerytab.h"
-#include "ui_stockreporttab.h"
-#include "ui_tformdcspxx.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
+#include "workingdocument.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyleFactory>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
@@ -42,86 +39,7 @@
 namespace
 {
 
-BenchProgram &program()
-{
-    return BenchProgram::get();
-}
-
-const QDate Today = BigDatabase::today();
-// The presets of the query tabs: the last thirty days.
-const QDate From30 = Today.addDays(-30);
-// A month and a year of full data.
-const QDate MonthStart(2024, 12, 1), MonthEnd(2024, 12, 31);
-const QDate YearStart(2024, 1, 1), YearEnd(2024, 12, 31);
-// What the operator types in the goods box: the search code of a name of average trade
-// (左氧氟沙星, about 1 000 batches), or of the busiest name (阿莫西林, several thousand).
-const QString GoodsTyped[] = {QStringLiteral("zyfsx"), QStringLiteral("amxl")};
-
-// Runs one action; an exception, or a message the program showed, ends the benchmark with its
-// text. The events are processed, so the grids are painted as the operator sees them.
-bool act(benchmark::State &state, const std::function<void()> &action, bool paint = true)
-{
-    ScriptedPrompter &prompter = program().prompter;
-    prompter.clear();
-    try {
-        action();
-        if (paint)
-            QCoreApplication::processEvents();
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-        return false;
-    }
-    QStringList said = prompter.messages() + prompter.errors();
-    if (!said.isEmpty()) {
-        static std::string text;
-        text = said.join(QLatin1Char(' ')).toStdString();
-        state.SkipWithError(text.c_str());
-        return false;
-    }
-    return true;
-}
-
-void rows(benchmark::State &state, qint64 n)
-{
-    state.counters["rows"] = double(n);
-}
-
-// A page of the main window made current as code does it, without its start action.
-template <typename Tab> Tab &page(Tab *tab)
-{
-    program().main->setActivePage(tab);
-    QCoreApplication::processEvents();
-    return *tab;
-}
-
 // ---- start-up to the login dialog -------------------------------------------------------------
-
-// What runApplication() builds before the login dialog shows.
-struct StartedProgram {
-    explicit StartedProgram(const QString &dir)
-    {
-        session.programDir = dir;
-        settings = std::make_unique<TGlobal>(dir + QStringLiteral("startup.ini"));
-        session.settings = settings.get();
-        session.prompter = &prompter;
-        session.db = &db;
-        session.dm = &dm;
-        login = std::make_unique<TFormdl>(session);
-        main = std::make_unique<TFormmain>(session, *login);
-        if (!login->FormShow())
-            throw std::runtime_error("the database did not open");
-        login->show();
-        QCoreApplication::processEvents();
-    }
-
-    ScriptedPrompter prompter;
-    std::unique_ptr<TGlobal> settings;
-    Database db;
-    TDemoDM dm{db};
-    Session session;
-    std::unique_ptr<TFormdl> login;
-    std::unique_ptr<TFormmain> main;
-};
 
 void startupOurs(benchmark::State &state)
 {
@@ -130,7 +48,7 @@ void startupOurs(benchmark::State &state)
         if (!act(state, [&] { started = std::make_unique<StartedProgram>(program().dir); }))
             break;
         state.PauseTiming();
-        rows(state, started->login->ui->ComboBox1->count());
+        rows(state, named<QComboBox>(started->login.get(), "ComboBox1")->count());
         started.reset();
         state.ResumeTiming();
     }
@@ -140,11 +58,11 @@ void startupOurs(benchmark::State &state)
 
 void goodsPickOurs(benchmark::State &state)
 {
-    SalesEntryTab &tab = page(program().main->TabSheet1);
+    auto &tab = page("TabSheet1");
     qint64 listed = 0;
     for (auto _ : state) {
         const bool ok = act(state, [&] {
-            tab.ui->Edit6->setText(GoodsTyped[state.range(0)]);
+            named<QLineEdit>(&tab, "Edit6")->setText(GoodsTyped[state.range(0)]);
             // The pick list is shown and painted, and its first row taken.
             program().prompter.dialogs.push_back([&](QDialog &d) {
                 d.show();
@@ -152,7 +70,7 @@ void goodsPickOurs(benchmark::State &state)
                 listed = program().dm->qdcsp.recordCount();
                 return int(mrYes);
             });
-            tab.BitBtn8Click();
+            click(&tab, "BitBtn8");
         });
         if (!ok)
             break;
@@ -167,7 +85,7 @@ void goodsKeystrokeOurs(benchmark::State &state)
     TFormdcspxx dialog(program().session, program().main.get());
     dialog.show();
     QCoreApplication::processEvents();
-    QLineEdit *box = dialog.ui->Edit1;
+    QLineEdit *box = named<QLineEdit>(&dialog, "Edit1");
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -182,76 +100,6 @@ void goodsKeystrokeOurs(benchmark::State &state)
 }
 
 // ---- saving a 20-line sales document ---------------------------------------------------------
-
-// Fills the working table with 20 lines of different batches for a new document number, as the
-// entry tab leaves them, and returns the header the tab's boxes would hold.
-RawTwins::Header workingDocument(int serial)
-{
-    sqlite3 *db = program().raw;
-    RawTwins::Header h;
-    h.number = QStringLiteral("XS%1%2")
-                   .arg(Today.toString(QStringLiteral("yyMMdd")))
-                   .arg(serial, 6, 10, QLatin1Char('0'));
-    h.date = Today;
-    h.biller = QStringLiteral("张伟");
-    h.salesperson = QStringLiteral("王芳");
-    h.storage = QStringLiteral("阴凉");
-    {
-        RawStatement party(db, "select khmc,khdh,khdz from x_khmcb where bz= ?1 order by iid "
-                               "limit 1 offset ?2");
-        const QByteArray customers = QByteArrayLiteral("客户");
-        party.text(1, customers).integer(2, serial % BigDatabase::Customers);
-        if (!party.step())
-            throw std::runtime_error("no customer");
-        h.party = QString::fromUtf8(party.text(0));
-        h.phone = QString::fromUtf8(party.text(1));
-        h.address = QString::fromUtf8(party.text(2));
-    }
-    rawExec(db, "delete from x_djmxlsb");
-    RawStatement line(db,
-                      "insert into x_djmxlsb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,xhgg,dw,"
-                      "dj,sl,je,ylk,ywy,sccj,jx,ph,zl,yxrq,djlx,jhdj,scrq,sgdh) select ?1,?2,"
-                      "(select pyzjh from x_khmcb where khmc= ?2 and bz= ?10),?3,?4,?5,?6,spmc,"
-                      "pyzjh,xhgg,dw,dj,?7,round(dj* ?7,2),?8,?9,sccj,jx,ph,pzwj,yxrq,?11,jhdj,"
-                      "scrq,?1 from x_spmcb where iid= ?12");
-    const QByteArray
-        djh = h.number.toUtf8(),
-        khmc = h.party.toUtf8(), khdh = h.phone.toUtf8(), khdz = h.address.toUtf8(),
-        drq = (Today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")).toUtf8(),
-        jsr = h.biller.toUtf8(), ylk = h.storage.toUtf8(), ywy = h.salesperson.toUtf8(),
-        customer = QByteArrayLiteral("客户"), outbound = QByteArrayLiteral("出库单");
-    for (int k = 0; k < 20; ++k) {
-        // Recent batches, a different set for every document.
-        const qint64 iid = BigDatabase::Batches - 1 - (qint64(serial) * 20 + k) * 37 % 20000;
-        line.text(1, djh).text(2, khmc).text(3, khdh).text(4, khdz).text(5, drq).text(6, jsr);
-        line.real(7, 1 + k % 5).text(8, ylk).text(9, ywy).text(10, customer).text(11, outbound);
-        line.integer(12, iid).run();
-    }
-    RawStatement sum(db, "select sum(sl),sum(je),count(*) from x_djmxlsb");
-    sum.step();
-    h.quantity = sum.real(0);
-    h.amount = sum.real(1);
-    if (sum.integer(2) != 20)
-        throw std::runtime_error("the working lines were not made");
-    return h;
-}
-
-DocumentHeader boxes(const RawTwins::Header &h)
-{
-    DocumentHeader d;
-    d.date = dateText(h.date);
-    d.number = h.number;
-    d.party = h.party;
-    d.phone = h.phone;
-    d.address = h.address;
-    d.biller = h.biller;
-    d.salesperson = h.salesperson;
-    d.storage = h.storage;
-    d.manualNumber = h.number;
-    d.totalQuantity = generalFormat(h.quantity);
-    d.totalAmount = generalFormat(h.amount);
-    return d;
-}
 
 void saveDocumentOurs(benchmark::State &state)
 {
@@ -271,13 +119,21 @@ void saveDocumentOurs(benchmark::State &state)
             break;
         }
         state.ResumeTiming();
-        if (!act(
-                state,
-                [&] {
-                    if (!SaveSalesDocument(session, header))
-                        throw std::runtime_error("the document was not saved");
-                },
-                false))
+        const bool saved = act(
+            state,
+            [&] {
+                if (!SaveSalesDocument(session, header))
+                    throw std::runtime_error("the document was not saved");
+            },
+            false);
+        // Taken back untimed: every repetition finds the file as the first did.
+        state.PauseTiming();
+        const bool undone = prepare(state, [&] {
+            RawTwins::deleteDocument(own(), header.number, true, Today);
+            session.dm->qsplsb.close();
+        });
+        state.ResumeTiming();
+        if (!saved || !undone)
             break;
     }
     rows(state, 20);
@@ -297,64 +153,48 @@ void saveDocumentRaw(benchmark::State &state)
         }
         state.ResumeTiming();
         rows(state, RawTwins::saveSalesDocument(program().raw, header));
+        state.PauseTiming();
+        const bool undone =
+            prepare(state, [&] { RawTwins::deleteDocument(own(), header.number, true, Today); });
+        state.ResumeTiming();
+        if (!undone)
+            break;
     }
-    rawExec(program().raw, "delete from x_djmxlsb");
 }
 
 // ---- a new sales document (after every save, and on entering the tab) ----------------------
 
 void newDocumentOurs(benchmark::State &state)
 {
-    SalesEntryTab &tab = page(program().main->TabSheet1);
+    auto &tab = page("TabSheet1");
     for (auto _ : state)
-        if (!act(state, [&] { tab.BitBtn9Click(); }))
+        if (!act(state, [&] { click(&tab, "BitBtn9"); }))
             break;
-    rows(state, tab.ui->ComboBox1->count() + tab.ui->ComboBox2->count() + 1);
+    rows(state, named<QComboBox>(&tab, "ComboBox1")->count() +
+                    named<QComboBox>(&tab, "ComboBox2")->count() + 1);
 }
 
 // ---- the sales line query over 30 days, a month, a year and ten years --------------------------
 
-// The periods of the line query, by the benchmark's argument.
-struct Period {
-    QDate from, to;
-};
-const Period LinePeriods[] = {
-    {From30, Today}, {MonthStart, MonthEnd}, {YearStart, YearEnd}, {QDate(2015, 1, 1), Today}};
-
-// The peak resident memory of the process since the last resetPeakMemory(), in MB.
-double peakMemoryMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
-
 void lineQueryOurs(benchmark::State &state)
 {
-    SalesLineQueryTab &tab = page(program().main->TabSheet2);
+    auto &tab = page("TabSheet2");
     const Period &p = LinePeriods[state.range(0)];
-    tab.ui->Edit14->setText(dateText(p.from));
-    tab.ui->Edit15->setText(dateText(p.to));
+    named<QLineEdit>(&tab, "Edit14")->setText(dateText(p.from));
+    named<QLineEdit>(&tab, "Edit15")->setText(dateText(p.to));
     double peak = 0;
+    MemoryPeak memory;
     for (auto _ : state) {
         state.PauseTiming();
-        resetPeakMemory();
+        // The rows of the last pass are freed untimed, so the peak is this query's own; the
+        // freeing is timed by LineQueryAllRows.
+        program().dm->qdjcx.close();
+        memory.start();
         state.ResumeTiming();
-        if (!act(state, [&] { tab.BitBtn14Click(); }))
+        if (!act(state, [&] { click(&tab, "BitBtn14"); }))
             break;
         state.PauseTiming();
-        peak = std::max(peak, peakMemoryMb());
+        peak = std::max(peak, memory.mb());
         state.ResumeTiming();
     }
     rows(state, program().dm->qdjcx.recordCount());
@@ -367,24 +207,25 @@ void lineQueryOurs(benchmark::State &state)
 // memory, and the time the next query spends freeing the rows (free_ms).
 void lineQueryAllRowsOurs(benchmark::State &state)
 {
-    SalesLineQueryTab &tab = page(program().main->TabSheet2);
+    auto &tab = page("TabSheet2");
     const Period &p = LinePeriods[state.range(0)];
-    tab.ui->Edit14->setText(dateText(p.from));
-    tab.ui->Edit15->setText(dateText(p.to));
+    named<QLineEdit>(&tab, "Edit14")->setText(dateText(p.from));
+    named<QLineEdit>(&tab, "Edit15")->setText(dateText(p.to));
     double peak = 0, freeMs = 0;
     qint64 listed = 0;
+    MemoryPeak memory;
     for (auto _ : state) {
         state.PauseTiming();
         program().dm->qdjcx.close();
-        resetPeakMemory();
+        memory.start();
         state.ResumeTiming();
         if (!act(state, [&] {
-                tab.BitBtn14Click();
+                click(&tab, "BitBtn14");
                 listed = program().dm->qdjcx.recordCount();
             }))
             break;
         state.PauseTiming();
-        peak = std::max(peak, peakMemoryMb());
+        peak = std::max(peak, memory.mb());
         QElapsedTimer clock;
         clock.start();
         program().dm->qdjcx.close();
@@ -400,12 +241,12 @@ void lineQueryAllRowsOurs(benchmark::State &state)
 
 void summaryOurs(benchmark::State &state)
 {
-    DocumentSummaryTab &tab = page(program().main->TabSheet3);
-    tab.ui->rrb2->setChecked(true);
-    tab.ui->Edit19->setText(dateText(From30));
-    tab.ui->Edit20->setText(dateText(Today));
+    auto &tab = page("TabSheet3");
+    named<QRadioButton>(&tab, "rrb2")->setChecked(true);
+    named<QLineEdit>(&tab, "Edit19")->setText(dateText(From30));
+    named<QLineEdit>(&tab, "Edit20")->setText(dateText(Today));
     for (auto _ : state)
-        if (!act(state, [&] { tab.BitBtn20Click(); }))
+        if (!act(state, [&] { click(&tab, "BitBtn20"); }))
             break;
     rows(state, program().dm->qdjhz.recordCount());
 }
@@ -414,9 +255,9 @@ void summaryOurs(benchmark::State &state)
 
 void stockReportOurs(benchmark::State &state)
 {
-    StockReportTab &tab = page(program().main->TabSheet7);
+    auto &tab = page("TabSheet7");
     for (auto _ : state)
-        if (!act(state, [&] { tab.BitBtn38Click(); }))
+        if (!act(state, [&] { click(&tab, "BitBtn38"); }))
             break;
     rows(state, program().dm->qtj.recordCount());
 }
@@ -428,22 +269,23 @@ void enterTab(benchmark::State &state, QWidget *tab)
     for (auto _ : state) {
         state.PauseTiming();
         // From the summary tab, left as code does it, without its start action.
-        page(program().main->TabSheet3);
+        page("TabSheet3");
         state.ResumeTiming();
-        if (!act(state, [&] { program().main->ui->pg1->setCurrentWidget(tab); }))
+        if (!act(state,
+                 [&] { named<QTabWidget>(program().main.get(), "pg1")->setCurrentWidget(tab); }))
             break;
     }
 }
 
 void enterStockTabOurs(benchmark::State &state)
 {
-    enterTab(state, program().main->TabSheet7);
+    enterTab(state, &tabSheet("TabSheet7"));
     rows(state, program().dm->qtj.recordCount());
 }
 
 void enterMasterDataTabOurs(benchmark::State &state)
 {
-    enterTab(state, program().main->TabSheet4);
+    enterTab(state, &tabSheet("TabSheet4"));
     rows(state, program().dm->qsp.recordCount());
 }
 
@@ -471,13 +313,13 @@ void reconciliationOurs(benchmark::State &state)
 
 void salesAnalysisOurs(benchmark::State &state)
 {
-    SalesAnalysisTab &tab = page(program().main->TabSheet6);
-    QRadioButton *grouping[] = {tab.ui->rb1, tab.ui->rb2, tab.ui->rb5};
-    grouping[state.range(0)]->setChecked(true);
-    tab.ui->Edit34->setText(dateText(MonthStart));
-    tab.ui->Edit35->setText(dateText(MonthEnd));
+    auto &tab = page("TabSheet6");
+    const char *grouping[] = {"rb1", "rb2", "rb5"};
+    named<QRadioButton>(&tab, grouping[state.range(0)])->setChecked(true);
+    named<QLineEdit>(&tab, "Edit34")->setText(dateText(MonthStart));
+    named<QLineEdit>(&tab, "Edit35")->setText(dateText(MonthEnd));
     for (auto _ : state)
-        if (!act(state, [&] { tab.BitBtn32Click(); }))
+        if (!act(state, [&] { click(&tab, "BitBtn32"); }))
             break;
     rows(state, program().dm->qfx.recordCount());
 }
@@ -486,33 +328,35 @@ void salesAnalysisOurs(benchmark::State &state)
 
 void profitOurs(benchmark::State &state)
 {
-    ProfitTab &tab = page(program().main->TabSheet8);
-    tab.ui->Edit53->clear();
-    tab.ui->Edit54->clear();
-    tab.ui->ComboBox9->setCurrentIndex(-1);
-    tab.ui->ComboBox9->setEditText(QString());
-    tab.ui->Edit55->setText(dateText(MonthStart));
-    tab.ui->Edit56->setText(dateText(MonthEnd));
+    auto &tab = page("TabSheet8");
+    named<QLineEdit>(&tab, "Edit53")->clear();
+    named<QLineEdit>(&tab, "Edit54")->clear();
+    auto *salesman = named<QComboBox>(&tab, "ComboBox9");
+    salesman->setCurrentIndex(-1);
+    salesman->setEditText(QString());
+    named<QLineEdit>(&tab, "Edit55")->setText(dateText(MonthStart));
+    named<QLineEdit>(&tab, "Edit56")->setText(dateText(MonthEnd));
     for (auto _ : state)
-        if (!act(state, [&] { tab.BitBtn47Click(); }))
+        if (!act(state, [&] { click(&tab, "BitBtn47"); }))
             break;
     rows(state, program().dm->qllcx.recordCount());
 }
 
-// ---- exporting the stock report's 100 000 rows --------------------------------------------
+// ---- the stock report's 100 000 rows listed and exported
+// --------------------------------------------
 
 void exportOurs(benchmark::State &state)
 {
-    StockReportTab &tab = page(program().main->TabSheet7);
-    if (!act(state, [&] { tab.BitBtn38Click(); }))
-        return;
+    auto &tab = page("TabSheet7");
     const QString file = program().dir + QStringLiteral("export.xls");
     for (auto _ : state) {
         const bool ok = act(state, [&] {
+            // The list is loaded first ("查询"), as the operator sees it before the export.
+            click(&tab, "BitBtn38");
             // Yes to "more than 65536 rows", then the file name; the folder shown afterwards.
             program().prompter.answers.push_back(true);
             program().prompter.paths.push_back(file);
-            tab.BitBtn39Click();
+            click(&tab, "BitBtn39");
             program().prompter.clear();
         });
         if (!ok)
@@ -524,51 +368,6 @@ void exportOurs(benchmark::State &state)
 }
 
 // ---- registration ----------------------------------------------------------------------------
-
-using Bench = std::function<void(benchmark::State &)>;
-// One pass of a raw twin on a connection; returns the rows it read or wrote.
-using RawPass = std::function<qint64(sqlite3 *, const benchmark::State &)>;
-
-struct Twins {
-    std::string name;
-    Bench ours;
-    Bench raw{};
-    // Also times the raw twin with the program's own "pinyin" collation.
-    bool programCollation = false;
-    // Runs each with the argument 0 .. variants-1, named so.
-    const char *argName = nullptr;
-    int variants = 0;
-};
-
-Bench rawLoop(const RawPass &pass, sqlite3 *db)
-{
-    return [pass, db](benchmark::State &state) {
-        for (auto _ : state)
-            rows(state, pass(db, state));
-    };
-}
-
-void add(const std::string &name, const Bench &fn, const Twins &t)
-{
-    auto *b = benchmark::RegisterBenchmark(name.c_str(), fn);
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
-    if (t.variants > 0)
-        b->ArgName(t.argName)->DenseRange(0, t.variants - 1);
-}
-
-void add(const Twins &t)
-{
-    add(t.name + "/ours", t.ours, t);
-    add(t.name + "/raw", t.raw, t);
-}
-
-void add(Twins t, const RawPass &pass)
-{
-    t.raw = rawLoop(pass, program().raw);
-    add(t);
-    if (t.programCollation)
-        add(t.name + "/raw_program_collation", rawLoop(pass, program().rawProgramCollation), t);
-}
 
 void registerAll()
 {
@@ -618,8 +417,9 @@ void registerAll()
     add({"Export100kRows", exportOurs}, [exportFile](sqlite3 *db, const benchmark::State &) {
         return RawTwins::exportStock(db, exportFile);
     });
-    // Last: the saved documents are dated today and would join the queries' rows.
     add({"SaveDocument20Lines", saveDocumentOurs, saveDocumentRaw});
+    registerMoreActions();
+    registerFileCopies();
 }
 
 } // namespace

@@ -2,15 +2,17 @@
 
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "benchsupport.h"
 #include "fastpinyin.h"
 #include "makebigdb.h"
 #include "rawstatement.h"
-#include "ui_tformdl.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdio>
 #include <sqlite3.h>
@@ -19,7 +21,7 @@
 namespace
 {
 
-std::unique_ptr<BenchProgram> program;
+std::unique_ptr<BenchProgram> instance;
 
 void copyFolder(const QString &from, const QString &to)
 {
@@ -32,17 +34,17 @@ void copyFolder(const QString &from, const QString &to)
 
 void BenchProgram::start()
 {
-    program.reset(new BenchProgram);
+    instance.reset(new BenchProgram);
 }
 
 void BenchProgram::stop()
 {
-    program.reset();
+    instance.reset();
 }
 
 BenchProgram &BenchProgram::get()
 {
-    return *program;
+    return *instance;
 }
 
 sqlite3 *BenchProgram::openRaw(const QString &path)
@@ -88,13 +90,7 @@ BenchProgram::BenchProgram()
 
     login = std::make_unique<TFormdl>(session);
     main = std::make_unique<TFormmain>(session, *login);
-    prompter.dialogs.push_back([](QDialog &d) {
-        auto &dl = static_cast<TFormdl &>(d);
-        dl.ui->ComboBox1->setEditText(QStringLiteral("005"));
-        dl.ui->Edit1->setText(BigDatabase::password());
-        dl.BitBtn1Click();
-        return dl.result();
-    });
+    prompter.dialogs.push_back(logInAs005);
     if (!main->FormShow())
         throw std::runtime_error("the login failed: " +
                                  prompter.messages().join(' ').toStdString());
@@ -105,9 +101,7 @@ BenchProgram::BenchProgram()
         throw std::runtime_error("start-up said: " + said.join(' ').toStdString());
     prompter.clear();
 
-    raw = openRaw(session.databasePath());
-    registerFastPinyinCollation(raw);
-    rawProgramCollation = openRaw(session.databasePath());
+    reopenRaw();
     checkSameOrder();
     RawStatement top(raw, "select khmc, count(*) as n from x_djmxb where djlx= ?1 and drq>= ?2 "
                           "and drq< ?3 group by khmc order by n desc limit 1");
@@ -117,6 +111,16 @@ BenchProgram::BenchProgram()
     top.text(1, kind).text(2, from).text(3, to);
     if (top.step())
         topCustomer = QString::fromUtf8(top.text(0));
+}
+
+void BenchProgram::reopenRaw()
+{
+    sqlite3_close(raw);
+    sqlite3_close(rawProgramCollation);
+    raw = rawProgramCollation = nullptr;
+    raw = openRaw(session.databasePath());
+    registerFastPinyinCollation(raw);
+    rawProgramCollation = openRaw(session.databasePath());
 }
 
 void BenchProgram::checkSameOrder()

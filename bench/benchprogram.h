@@ -46,6 +46,8 @@ public:
 
     // Opens a plain connection on path with the program's pragmas and functions.
     static sqlite3 *openRaw(const QString &path);
+    // The raw connections opened again, after the database file was replaced.
+    void reopenRaw();
 
 private:
     BenchProgram();

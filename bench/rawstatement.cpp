@@ -136,3 +136,18 @@ QString rawScalar(sqlite3 *db, const char *sql)
     RawStatement q(db, sql);
     return q.step() ? QString::fromUtf8(q.text(0)) : QString();
 }
+
+qint64 readAll(RawStatement &q)
+{
+    qint64 rows = 0;
+    quint64 sum = 0;
+    while (q.step()) {
+        sum += q.readRow();
+        ++rows;
+    }
+    q.reset();
+    // The checksum only keeps the reads from being optimised away.
+    static volatile quint64 sink;
+    sink = sink + sum;
+    return rows;
+}

@@ -47,3 +47,5 @@ private:
 void rawExec(sqlite3 *db, const char *sql);
 // The first column of the first row of a query without parameters, as text.
 QString rawScalar(sqlite3 *db, const char *sql);
+// Steps through every row, touching each column, and resets the statement; returns the rows.
+qint64 readAll(RawStatement &q);

@@ -30,21 +30,6 @@ QByteArray stored(const QDate &d)
     return u8(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
 }
 
-qint64 readAll(RawStatement &q)
-{
-    qint64 rows = 0;
-    quint64 sum = 0;
-    while (q.step()) {
-        sum += q.readRow();
-        ++rows;
-    }
-    q.reset();
-    // The checksum only keeps the reads from being optimised away.
-    static volatile quint64 sink;
-    sink = sink + sum;
-    return rows;
-}
-
 const char *const BatchMatch =
     "spmc= ?1 and xhgg= ?2 and ph= ?3 and yxrq= ?4 and pzwj= ?5 and sccj= ?6 and scrq= ?7";
 
@@ -545,15 +530,23 @@ qint64 exportStock(sqlite3 *db, const QString &fileName)
     static const char *const titles[] = {
         "名称",   "型号",     "单位",     "批号",     "生产日期",
         "有效期", "注册证号", "生产厂家", "库存数量", "库存金额(成本金额)"};
+    // Every row is read, in the list's order, as the list shows them; the sheet takes the first
+    // 65535.
     RawStatement q(db, (QByteArray("select j.spmc,j.xhgg,j.dw,j.ph,j.scrq,j.yxrq,j.pzwj,j.sccj,"
                                    "j.sl,round(s.jhdj*j.sl,2)") +
-                        StockJoin + "limit 65535")
+                        StockJoin + "order by s.spmc collate pinyin, s.xhgg collate pinyin")
                            .constData());
+    RawStatement sum(db, (QByteArray("select sum(j.sl),sum(j.sl*s.jhdj)") + StockJoin).constData());
+    readAll(sum);
     Sheet sheet;
     for (int c = 0; c < 10; ++c)
         sheet.label(0, c, titles[c], int(std::strlen(titles[c])));
     qint64 rows = 0;
     while (q.step()) {
+        if (rows == 65535) {
+            readAll(q);
+            break;
+        }
         ++rows;
         for (int c = 0; c < 8; ++c) {
             const QByteArrayView t = q.view(c);

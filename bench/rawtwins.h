@@ -59,7 +59,8 @@ qint64 salesAnalysis(sqlite3 *db, int grouping, const QDate &from, const QDate &
 // Sales and profit per goods over [from, to], and the totals.
 qint64 profit(sqlite3 *db, const QDate &from, const QDate &to);
 
-// The first 65535 stock rows written as a BIFF2 sheet file (titles, text and numbers).
+// The stock rows listed in pinyin order with their totals, the first 65535 written as a BIFF2
+// sheet file (titles, text and numbers).
 qint64 exportStock(sqlite3 *db, const QString &fileName);
 
 } // namespace RawTwins

@@ -4,6 +4,7 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "documents/blankforms.h"
+#include "domain/admin/operators.h"
 #include "domain/rights.h"
 #include "platform/datepickerfield.h"
 #include "platform/gridexport.h"
@@ -63,6 +64,28 @@ BatchStatementTab::BatchStatementTab(Session &session, QWidget *parent)
 }
 
 BatchStatementTab::~BatchStatementTab() = default;
+
+void BatchStatementTab::presetAtStart(const QString &from, const QString &to)
+{
+    ui->erq1->setText(from);
+    ui->erq2->setText(to);
+    ui->ekhmc->clear();
+    ui->edjh->clear();
+    titlePartyColumn(QStringLiteral("客户名称"));
+    ui->cbywy->clear();
+    ui->cbywy->addItems(staffNames(*session_.dm));
+    // Nothing is chosen until the operator chooses.
+    ui->cbywy->setCurrentIndex(-1);
+}
+
+void BatchStatementTab::restrictToCustomers()
+{
+    ui->rbdz1->setChecked(true);
+    rbdz1Click();
+    // Hidden and disabled: no key or shortcut selects it.
+    ui->rbdz2->hide();
+    ui->rbdz2->setEnabled(false);
+}
 
 StatementFilter BatchStatementTab::boxes() const
 {
@@ -142,6 +165,11 @@ void BatchStatementTab::rbdz2Click()
 void BatchStatementTab::setKind(const QString &partyTitle)
 {
     session_.dm->qdzcx.close();
+    titlePartyColumn(partyTitle);
+}
+
+void BatchStatementTab::titlePartyColumn(const QString &partyTitle)
+{
     QVector<GridColumn> cols = ui->DBGridqmr->columns();
     for (GridColumn &c : cols)
         if (c.field == PartyField)

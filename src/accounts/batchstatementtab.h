@@ -21,10 +21,11 @@ public:
     explicit BatchStatementTab(Session &session, QWidget *parent = nullptr);
     ~BatchStatementTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::BatchStatementTab> ui;
-    // "出库对帐单设计" (MenuItem1) and "入库对帐单设计" (MenuItem2).
-    QMenu *pop1;
+    // The start-up preset: the period, empty party and number boxes, customer titles and the
+    // staff names in the salesperson list, none chosen.
+    void presetAtStart(const QString &from, const QString &to);
+    // For the sales-only operator: customer statements only, the supplier radio gone.
+    void restrictToCustomers();
 
     void BitBtn84Click(); // 查询
     void BitBtn85Click(); // 批量打印对账单
@@ -42,7 +43,11 @@ private:
     StatementFilter boxes() const;
     // Titles the party column and empties the list until the next query.
     void setKind(const QString &partyTitle);
+    void titlePartyColumn(const QString &partyTitle);
 
+    std::unique_ptr<Ui::BatchStatementTab> ui;
+    // "出库对帐单设计" (MenuItem1) and "入库对帐单设计" (MenuItem2).
+    QMenu *pop1;
     Session &session_;
     // The filter the list was made with: the print follows the list, not boxes changed since.
     std::optional<StatementFilter> listed_;

@@ -95,6 +95,12 @@ FinanceTab::FinanceTab(Session &session, QWidget *parent)
 
 FinanceTab::~FinanceTab() = default;
 
+void FinanceTab::presetThisMonth()
+{
+    presetPeriod(income_, false);
+    presetPeriod(expense_, false);
+}
+
 void FinanceTab::BitBtn92Click()
 {
     listEntries(income_);

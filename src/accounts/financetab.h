@@ -23,8 +23,8 @@ public:
     explicit FinanceTab(Session &session, QWidget *parent = nullptr);
     ~FinanceTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::FinanceTab> ui;
+    // The start-up preset: this month on both pages.
+    void presetThisMonth();
 
     // Income page (TabSheet21) and expense page (TabSheet22).
     void BitBtn94Click();  // the customer reconciliation form
@@ -46,6 +46,8 @@ public:
     void PageControl2Change();
 
 private:
+    std::unique_ptr<Ui::FinanceTab> ui;
+
     // What differs between the twin pages.
     struct Side {
         QString kind;    // kind listed and written

@@ -33,8 +33,6 @@ public:
     IncomeExpenseDialog(Session &session, const Kind &kind, QWidget *owner);
     ~IncomeExpenseDialog() override;
 
-    std::unique_ptr<Ui::IncomeExpenseDialog> ui;
-
     void iniClick();     // reset: a new number, empty boxes, today's date
     void BitBtn1Click(); // 保存
     void BitBtn2Click(); // 返回
@@ -42,6 +40,7 @@ public:
     void BitBtn5Click(); // ">>>": party pick
 
 private:
+    std::unique_ptr<Ui::IncomeExpenseDialog> ui;
     Session &session_;
     Kind kind_;
 };

@@ -21,7 +21,6 @@
 #include "platform/modalresult.h"
 #include "platform/programfont.h"
 #include "platform/prompter.h"
-#include "ui_tformxgcwdz.h"
 
 #include <QMenu>
 #include <QShowEvent>
@@ -322,15 +321,13 @@ void ReconciliationForm::N1Click()
     if (!rows.active() || rows.isEmpty())
         return;
     TFormxgcwdz dialog(this);
-    Ui::TFormxgcwdz &d = *dialog.ui;
-    d.Edit1->setText(generalFormat(rows.field(QStringLiteral("je")).asFloat()));
-    d.Edit2->setText(generalFormat(rows.field(QStringLiteral("yfkje")).asFloat()));
-    d.Edit3->setText(generalFormat(rows.field(QStringLiteral("qkje")).asFloat()));
-    d.Edit4->setText(rows.field(QStringLiteral("bzsm")).asString());
+    dialog.showRow(rows.field(QStringLiteral("je")).asFloat(),
+                   rows.field(QStringLiteral("yfkje")).asFloat(),
+                   rows.field(QStringLiteral("qkje")).asFloat(),
+                   rows.field(QStringLiteral("bzsm")).asString());
     if (session_.prompter->execDialog(dialog) != mrYes)
         return;
-    UpdateArchivedRow(session_, floatFromText(d.Edit1->text()), floatFromText(d.Edit2->text()),
-                      floatFromText(d.Edit3->text()), d.Edit4->text());
+    UpdateArchivedRow(session_, dialog.je(), dialog.yfkje(), dialog.qkje(), dialog.bzsm());
 }
 
 void ReconciliationForm::BitBtn21Click()

@@ -22,8 +22,6 @@ public:
     ReconciliationForm(Session &session, ReconciliationSide side, QWidget *owner);
     ~ReconciliationForm() override;
 
-    std::unique_ptr<Ui::ReconciliationForm> ui;
-
     ReconciliationSide side() const { return side_; }
 
     void FormShow();
@@ -51,16 +49,17 @@ public:
     void BitBtn16Click();      // ">>>" of Edit5: customer pick
     void BitBtn12Click();      // 返回
 
-    // The history rows' pop-up menu and its one item.
-    QMenu *PopupMenu1;
-    QAction *N1;
-
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::ReconciliationForm> ui;
+    // The history rows' pop-up menu and its one item.
+    QMenu *PopupMenu1;
+    QAction *N1;
+
     ReconciliationRequest request() const;
 
     Session &session_;

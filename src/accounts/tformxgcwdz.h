@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 #include <memory>
 
 namespace Ui
@@ -8,7 +9,7 @@ class TFormxgcwdz;
 }
 
 // "修改记录": the amounts and the remark of one archived statement row. "确定" ends it with 6,
-// "取消" with 7; the caller reads the boxes.
+// "取消" with 7; the caller reads the values back.
 class TFormxgcwdz : public QDialog
 {
     Q_OBJECT
@@ -16,5 +17,14 @@ public:
     explicit TFormxgcwdz(QWidget *owner);
     ~TFormxgcwdz() override;
 
+    // The row as it is: amounts in general format, the remark.
+    void showRow(double je, double yfkje, double qkje, const QString &bzsm);
+    // The boxes as typed; an amount that is no number throws.
+    double je() const;
+    double yfkje() const;
+    double qkje() const;
+    QString bzsm() const;
+
+private:
     std::unique_ptr<Ui::TFormxgcwdz> ui;
 };

@@ -17,12 +17,11 @@ public:
     explicit TFormmmxg(Session &session, QWidget *parent = nullptr);
     ~TFormmmxg() override;
 
-    std::unique_ptr<Ui::TFormmmxg> ui;
-
     void BitBtn1Click(); // 确定
     // Every way out empties the three boxes: typed passwords are not kept for the next use.
     void done(int result) override;
 
 private:
+    std::unique_ptr<Ui::TFormmmxg> ui;
     Session &session_;
 };

@@ -16,12 +16,11 @@ public:
     TFormqcsj(Session &session, QWidget *parent = nullptr);
     ~TFormqcsj() override;
 
-    std::unique_ptr<Ui::TFormqcsj> ui;
-
     void FormShow();
     void BitBtn1Click(); // 确定: clear
     void BitBtn2Click(); // 取消
 
 private:
+    std::unique_ptr<Ui::TFormqcsj> ui;
     Session &session_;
 };

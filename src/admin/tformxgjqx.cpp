@@ -11,3 +11,14 @@ TFormxgjqx::TFormxgjqx(QWidget *parent) : QDialog(parent), ui(std::make_unique<U
 }
 
 TFormxgjqx::~TFormxgjqx() = default;
+
+void TFormxgjqx::showOperator(const QString &code, const QString &salesOnly)
+{
+    ui->cbqx->setEditText(salesOnly);
+    ui->Edit1->setText(code);
+}
+
+QString TFormxgjqx::salesOnly() const
+{
+    return ui->cbqx->currentText();
+}

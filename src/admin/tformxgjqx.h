@@ -15,5 +15,11 @@ public:
     explicit TFormxgjqx(QWidget *parent = nullptr);
     ~TFormxgjqx() override;
 
+    // Shows the operator's number and present flag ("是" or "否").
+    void showOperator(const QString &code, const QString &salesOnly);
+    // The flag as chosen.
+    QString salesOnly() const;
+
+private:
     std::unique_ptr<Ui::TFormxgjqx> ui;
 };

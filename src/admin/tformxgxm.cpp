@@ -11,3 +11,14 @@ TFormxgxm::TFormxgxm(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 }
 
 TFormxgxm::~TFormxgxm() = default;
+
+void TFormxgxm::showMember(const QString &code, const QString &name)
+{
+    ui->Edit1->setText(code);
+    ui->Edit2->setText(name);
+}
+
+QString TFormxgxm::name() const
+{
+    return ui->Edit2->text();
+}

@@ -15,5 +15,11 @@ public:
     explicit TFormxgxm(QWidget *parent = nullptr);
     ~TFormxgxm() override;
 
+    // Shows the member's number and present name.
+    void showMember(const QString &code, const QString &name);
+    // The name as typed.
+    QString name() const;
+
+private:
     std::unique_ptr<Ui::TFormxgxm> ui;
 };

@@ -17,8 +17,6 @@ public:
     TFormxtbf(Session &session, QWidget *parent = nullptr);
     ~TFormxtbf() override;
 
-    std::unique_ptr<Ui::TFormxtbf> ui;
-
     // The folder a backup goes to unless the operator picks another.
     QString defaultFolder() const;
 
@@ -36,6 +34,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFormxtbf> ui;
+
     bool superOperator() const;
     // A typed path; a relative one is taken inside the program folder.
     QString absolutePath(const QString &text) const;

@@ -15,5 +15,6 @@ public:
     explicit TFormzxbz(QWidget *parent = nullptr);
     ~TFormzxbz() override;
 
+private:
     std::unique_ptr<Ui::TFormzxbz> ui;
 };

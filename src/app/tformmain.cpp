@@ -9,6 +9,7 @@
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
 #include "data/values.h"
+#include "documents/blankforms.h"
 #include "domain/admin/backup.h"
 #include "domain/masterdata/goods.h"
 #include "platform/datagrid.h"
@@ -17,15 +18,10 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-#include "ui_batchstatementtab.h"
-#include "ui_cataloguetab.h"
 #include "ui_documentsummarytab.h"
-#include "ui_financetab.h"
 #include "ui_masterdatatab.h"
-#include "ui_profittab.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_purchaselinequerytab.h"
-#include "ui_salesanalysistab.h"
 #include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
 
@@ -71,10 +67,12 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     // The catalogue tab refills the entry tabs' lists after each change of a catalogue.
     TabSheet5->setDropDowns({TabSheet1->ui->ComboBox6, TabSheet24->ui->ComboBox14},
                             {TabSheet1->ui->ComboBox5, TabSheet24->ui->ComboBox12});
+    // "报表设计" on the catalogue tab designs the first document template.
+    TabSheet5->setFirstTemplateDesigner([this] { DesignFirstDocumentTemplate(session_); });
     // Staff changes on the master-data tab refill the sales biller list.
     TabSheet4->setBillerList(TabSheet1->ui->ComboBox2);
     // A new sales document also refills the staff lists of the line query and the profit tab.
-    TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->ui->ComboBox9});
+    TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->salesmanList()});
     // "修改" on a line query reopens the document in its entry tab without starting a new one.
     TabSheet2->setEntryTab(TabSheet1, [this](QWidget *page) { setActivePage(page); });
     TabSheet25->setEntryTab(TabSheet24, [this](QWidget *page) { setActivePage(page); });
@@ -90,14 +88,7 @@ TFormmain::~TFormmain() = default;
 
 void TFormmain::bindGrids()
 {
-    // The entry, query, summary and master-data tabs bind their own grids.
-    TDemoDM &dm = *session_.dm;
-    TabSheet6->ui->DBGrid8->setDataset(&dm.qfx);
-    TabSheet6->ui->DBGrid9->setDataset(&dm.qfx);
-    TabSheet6->ui->DBGrid16->setDataset(&dm.qfx);
-    TabSheet8->ui->DBGrid12->setDataset(&dm.qllcx);
-
-    // The lists whose wheel moves the current row by one.
+    // Every tab binds its own grids. The lists whose wheel moves the current row by one.
     for (const char *name : {"DBGrid1", "DBGrid2", "dbgrid3", "DBGrid4", "DBGrid10", "DBGrid16",
                              "DBGrid12", "DBGrid14", "dbgrid6", "DBGrid5"}) {
         if (auto *g = findChild<DataGrid *>(QString::fromLatin1(name))) {
@@ -208,16 +199,9 @@ void TFormmain::pg1Change()
         dm.qzqk.close();
         dm.qhkmx.close();
     } else if (page == TabSheet5) {
-        TabSheet5->reloadCatalogues();
-        {
-            QSignalBlocker block(TabSheet5->ui->cbxs);
-            TabSheet5->ui->cbxs->setCurrentIndex(
-                TabSheet5->ui->cbxs->findText(g.priceDecimals.text()));
-        }
-        TabSheet5->ui->cbdjh->setChecked(g.numberByEntryDate);
+        TabSheet5->enter();
     } else if (page == TabSheet8) {
-        TabSheet8->ui->Edit55->setText(dateText(today.addDays(-30)));
-        TabSheet8->ui->Edit56->setText(dateText(today));
+        TabSheet8->presetPeriod(dateText(today.addDays(-30)), dateText(today));
     } else if (page == TabSheet7) {
         TabSheet7->startAction();
     } else if (page == TabSheet2) {
@@ -289,8 +273,7 @@ bool TFormmain::FormShow()
         s2.Edit13->clear();
         s3.Edit19->setText(from);
         s3.Edit20->setText(to);
-        TabSheet6->ui->Edit34->setText(from);
-        TabSheet6->ui->Edit35->setText(to);
+        TabSheet6->presetPeriod(from, to);
         s1.Edit37->setText(to);
         TabSheet7->presetDateRange(from, to);
         s25.Edit101->setText(from);
@@ -321,10 +304,7 @@ bool TFormmain::FormShow()
                  {static_cast<QWidget *>(TabSheet7), static_cast<QWidget *>(TabSheet6),
                   static_cast<QWidget *>(TabSheet8), static_cast<QWidget *>(TabSheet15)})
                 hideTab(ui->pg1, ui->pg1->indexOf(t));
-            TabSheet18->ui->rbdz1->setChecked(true);
-            TabSheet18->rbdz1Click();
-            TabSheet18->ui->rbdz2->hide();
-            TabSheet18->ui->rbdz2->setEnabled(false);
+            TabSheet18->restrictToCustomers();
             for (QWidget *t :
                  {static_cast<QWidget *>(TabSheet4), static_cast<QWidget *>(TabSheet24),
                   static_cast<QWidget *>(TabSheet25)})
@@ -345,30 +325,13 @@ bool TFormmain::FormShow()
         g.decimalPlaces = 2;
         if (g.autoBackupFolder.isEmpty())
             g.autoBackupFolder = session_.programDir + QStringLiteral("data");
-        TabSheet5->ui->Edit213->setText(g.autoBackupFolder);
+        TabSheet5->showAutoBackupFolder(g.autoBackupFolder);
         g.saveSettings();
 
-        TabSheet18->ui->erq1->setText(from);
-        TabSheet18->ui->erq2->setText(to);
+        TabSheet18->presetAtStart(from, to);
         s1.Edit1->setText(to);
-        const QDate first(today.year(), today.month(), 1);
-        const QString monthStart = dateText(first),
-                      monthEnd = dateText(first.addMonths(1).addDays(-1));
-        TabSheet19->ui->Edit76->setText(monthStart);
-        TabSheet19->ui->Edit77->setText(monthEnd);
-        TabSheet19->ui->Edit79->setText(monthStart);
-        TabSheet19->ui->Edit80->setText(monthEnd);
+        TabSheet19->presetThisMonth();
 
-        TabSheet18->ui->ekhmc->clear();
-        TabSheet18->ui->edjh->clear();
-        DataGrid *qmr = TabSheet18->ui->DBGridqmr;
-        QVector<GridColumn> cols = qmr->columns();
-        if (cols.size() > 2) {
-            cols[2].title = QStringLiteral("客户名称");
-            qmr->setColumns(cols);
-        }
-        fillCombo(TabSheet18->ui->cbywy, QStringLiteral("select  * from zgxxb "),
-                  QStringLiteral("zgxm"));
         Timer4.start();
         ok = true;
     });
@@ -406,7 +369,7 @@ void TFormmain::FormClose()
     try {
         session_.dm->closeAll();
         session_.db->close();
-        const QString folder = TabSheet5->ui->Edit213->text().trimmed();
+        const QString folder = TabSheet5->autoBackupFolder().trimmed();
         if (folder.isEmpty())
             return;
         QDir().mkdir(folder); // one level only

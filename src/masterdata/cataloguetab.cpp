@@ -9,7 +9,6 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
-#include "documents/blankforms.h"
 #include "domain/pinyininitials.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
@@ -150,6 +149,27 @@ void CatalogueTab::reloadCatalogues()
     listCertificates();
 }
 
+void CatalogueTab::enter()
+{
+    reloadCatalogues();
+    const TGlobal &g = *session_.settings;
+    {
+        QSignalBlocker block(ui->cbxs);
+        ui->cbxs->setCurrentIndex(ui->cbxs->findText(g.priceDecimals.text()));
+    }
+    ui->cbdjh->setChecked(g.numberByEntryDate);
+}
+
+void CatalogueTab::showAutoBackupFolder(const QString &folder)
+{
+    ui->Edit213->setText(folder);
+}
+
+QString CatalogueTab::autoBackupFolder() const
+{
+    return ui->Edit213->text();
+}
+
 int CatalogueTab::countOf(const QString &table, const QString &column, const QString &value)
 {
     Dataset &q = session_.dm->qcx;
@@ -185,9 +205,15 @@ void CatalogueTab::cbdjhClick()
     g.saveSettings();
 }
 
+void CatalogueTab::setFirstTemplateDesigner(std::function<void()> design)
+{
+    designFirstTemplate_ = std::move(design);
+}
+
 void CatalogueTab::SpeedButton35Click()
 {
-    DesignFirstDocumentTemplate(session_);
+    if (designFirstTemplate_)
+        designFirstTemplate_();
 }
 
 void CatalogueTab::SpeedButton36Click()

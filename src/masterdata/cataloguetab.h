@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -20,9 +21,6 @@ public:
     explicit CatalogueTab(Session &session, QWidget *parent = nullptr);
     ~CatalogueTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::CatalogueTab> ui;
-
     // The entry tabs' drop-down lists refilled after each change of a catalogue: the
     // certificate numbers (ComboBox6, ComboBox14) and the conditions (ComboBox5, ComboBox12).
     void setDropDowns(const QList<QComboBox *> &certificateBoxes,
@@ -30,8 +28,16 @@ public:
     // Refill those lists from their tables; the text typed in each box stays.
     void refillCertificateDropDowns();
     void refillConditionDropDowns();
-    // Lists the three catalogues again (entering the tab).
+    // Lists the three catalogues again.
     void reloadCatalogues();
+    // Entering the tab: the catalogues listed again, the two options shown as set.
+    void enter();
+    // The folder of the automatic backup at exit, as shown and as the box holds it now.
+    void showAutoBackupFolder(const QString &folder);
+    QString autoBackupFolder() const;
+    // What "报表设计" runs: the designer of the first document template belongs to the
+    // document printing, which the main window ties in here.
+    void setFirstTemplateDesigner(std::function<void()> design);
 
     void cbxsChange();
     void cbdjhClick();
@@ -53,6 +59,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::CatalogueTab> ui;
+
     void listManufacturers();
     void listCertificates();
     void listConditions();
@@ -62,6 +70,7 @@ private:
     void refill(const QList<QPointer<QComboBox>> &boxes, const QString &sql, const QString &field);
 
     Session &session_;
+    std::function<void()> designFirstTemplate_;
     QList<QPointer<QComboBox>> certificateBoxes_;
     QList<QPointer<QComboBox>> conditionBoxes_;
 };

@@ -27,14 +27,6 @@
 #include "platform/numerickeyfilter.h"
 #include "platform/prompter.h"
 
-#include "ui_tformdjxg.h"
-#include "ui_tformkhcxts.h"
-#include "ui_tformkhxg.h"
-#include "ui_tformmmxg.h"
-#include "ui_tformspxxcx.h"
-#include "ui_tformxgjqx.h"
-#include "ui_tformxgxm.h"
-
 #include <QFocusEvent>
 #include <QRegularExpressionValidator>
 
@@ -268,11 +260,9 @@ void MasterDataTab::BitBtn66Click()
     if (refusedToSalesOnly(session_))
         return;
     TFormkhcxts d(this);
-    d.ui->Edit1->clear();
-    d.ui->Edit2->clear();
     if (session_.prompter->execDialog(d) != mrYes)
         return;
-    if (!searchParties(*session_.dm, d.ui->Edit1->text(), d.ui->Edit2->text()))
+    if (!searchParties(*session_.dm, d.name(), d.phone()))
         session_.prompter->message(QStringLiteral("没有查询到您需要的记录！"));
 }
 
@@ -285,21 +275,12 @@ void MasterDataTab::BitBtn67Click()
     if (!hasRows(q))
         return;
     TFormkhxg d(this);
-    const bool customer = text(q, "bz") == QStringLiteral("客户");
-    (customer ? d.ui->rbkh1 : d.ui->rbkh2)->setChecked(true);
-    d.ui->Label28->setText(customer ? QStringLiteral("客户单位名称")
-                                    : QStringLiteral("供应商名称"));
-    d.ui->Label32->setText(customer ? QStringLiteral("客户电话") : QStringLiteral("供应商电话"));
-    d.ui->Label33->setText(customer ? QStringLiteral("客户地址") : QStringLiteral("供应商地址"));
-    d.ui->Edit18->setText(text(q, "khmc"));
-    d.ui->Edit21->setText(PinyinInitials(text(q, "khmc")));
-    d.ui->Edit22->setText(text(q, "khdh"));
-    d.ui->Edit23->setText(text(q, "khdz"));
+    // The search code shown is made afresh from the name.
+    d.showParty({text(q, "khmc"), text(q, "khdh"), text(q, "khdz"), PinyinInitials(text(q, "khmc")),
+                 text(q, "bz")});
     const qint64 iid = q.field(QStringLiteral("iid")).asInt();
     if (session_.prompter->execDialog(d) == mrYes)
-        updateParty(*session_.dm, iid,
-                    {d.ui->Edit18->text(), d.ui->Edit22->text(), d.ui->Edit23->text(),
-                     d.ui->Edit21->text(), partyKind(!d.ui->rbkh1->isChecked())});
+        updateParty(*session_.dm, iid, d.party());
     q.refresh(); // the search or the kind it showed
 }
 
@@ -402,13 +383,11 @@ void MasterDataTab::BitBtn125Click()
     if (refusedToSalesOnly(session_))
         return;
     TFormspxxcx d(this);
-    d.ui->Edit1->clear();
-    d.ui->Edit2->clear();
     if (session_.prompter->execDialog(d) != mrYes)
         return;
     setAllGoodsSelected(*session_.dm, false);
     ui->cbxz->setChecked(false);
-    if (!searchGoods(*session_.dm, d.ui->Edit1->text(), d.ui->Edit2->text()))
+    if (!searchGoods(*session_.dm, d.name(), d.model()))
         session_.prompter->message(QStringLiteral("没有您需要查询的数据！"));
 }
 
@@ -455,28 +434,12 @@ void MasterDataTab::BitBtn69Click()
     if (!hasRows(q))
         return;
     TFormdjxg d(this);
-    Ui::TFormdjxg &f = *d.ui;
-    showRow(q, {{f.Edit1, "spmc"},
-                {f.Edit2, "xhgg"},
-                {f.Edit3, "dj"},
-                {f.Edit4, "jhdj"},
-                {f.Edit5, "jx"},
-                {f.Edit6, "ph"},
-                {f.Edit7, "yxrq"},
-                {f.Edit8, "pzwj"},
-                {f.Edit9, "sccj"},
-                {f.Edit10, "scrq"}});
+    d.showBatch(q);
     const qint64 iid = q.field(QStringLiteral("iid")).asInt();
     const GoodsBatchKey oldKey = goodsBatchKeyOf(q);
     if (session_.prompter->execDialog(d) != mrYes)
         return;
-    GoodsBatch b;
-    b.dj = priceOf(f.Edit3);
-    b.jhdj = priceOf(f.Edit4);
-    b.key = {f.Edit1->text(), f.Edit2->text(), f.Edit6->text(), f.Edit7->text(),
-             f.Edit8->text(), f.Edit9->text(), f.Edit10->text()};
-    b.jx = f.Edit5->text();
-    if (modifyGoodsBatch(*session_.dm, iid, oldKey, b) == ModifyOutcome::KeyTaken) {
+    if (modifyGoodsBatch(*session_.dm, iid, oldKey, d.batch()) == ModifyOutcome::KeyTaken) {
         session_.prompter->message(QStringLiteral("该商品批次已经存在，不能修改！"));
         return;
     }
@@ -655,11 +618,10 @@ void MasterDataTab::SpeedButton3Click()
     // The number shown is read-only: the row is found by its number as stored.
     const QString code = text(q, "py");
     TFormxgxm d(this);
-    d.ui->Edit1->setText(code);
-    d.ui->Edit2->setText(text(q, "zgxm"));
+    d.showMember(code, text(q, "zgxm"));
     if (session_.prompter->execDialog(d) != mrYes)
         return;
-    renameStaff(*session_.dm, code, d.ui->Edit2->text());
+    renameStaff(*session_.dm, code, d.name());
     q.refresh();
 }
 
@@ -681,11 +643,10 @@ void MasterDataTab::SpeedButton5Click()
         return;
     }
     TFormxgjqx d(this);
-    d.ui->cbqx->setEditText(text(q, "jqx"));
-    d.ui->Edit1->setText(code);
+    d.showOperator(code, text(q, "jqx"));
     if (p.execDialog(d) != mrYes)
         return;
-    setSalesOnly(*session_.dm, code, d.ui->cbqx->currentText());
+    setSalesOnly(*session_.dm, code, d.salesOnly());
     q.refresh();
 }
 

@@ -16,7 +16,8 @@ public:
     TFormdccj(Session &session, QWidget *owner);
     ~TFormdccj() override;
 
-    std::unique_ptr<Ui::TFormdccj> ui;
-
     void BitBtn3Click(); // 查询
+
+private:
+    std::unique_ptr<Ui::TFormdccj> ui;
 };

@@ -16,7 +16,8 @@ public:
     TFormdckcxx(Session &session, QWidget *owner);
     ~TFormdckcxx() override;
 
-    std::unique_ptr<Ui::TFormdckcxx> ui;
-
     void BitBtn3Click(); // 查询
+
+private:
+    std::unique_ptr<Ui::TFormdckcxx> ui;
 };

@@ -17,7 +17,8 @@ public:
     TFormdckhxx(Session &session, QWidget *owner);
     ~TFormdckhxx() override;
 
-    std::unique_ptr<Ui::TFormdckhxx> ui;
-
     void BitBtn3Click(); // 查询, also on every change of Edit1
+
+private:
+    std::unique_ptr<Ui::TFormdckhxx> ui;
 };

@@ -17,8 +17,9 @@ public:
     TFormdcspxx(Session &session, QWidget *owner);
     ~TFormdcspxx() override;
 
-    std::unique_ptr<Ui::TFormdcspxx> ui;
-
     void BitBtn3Click(); // 查询, also on every change of Edit1
     void BitBtn4Click(); // 删除
+
+private:
+    std::unique_ptr<Ui::TFormdcspxx> ui;
 };

@@ -16,8 +16,9 @@ public:
     TFormdczyxx(Session &session, QWidget *owner);
     ~TFormdczyxx() override;
 
-    std::unique_ptr<Ui::TFormdczyxx> ui;
-
     void spSkinButton1Click(); // 查询
     void BitBtn3Click();       // 删除
+
+private:
+    std::unique_ptr<Ui::TFormdczyxx> ui;
 };

@@ -2,6 +2,9 @@
 #include <QDialog>
 #include <memory>
 
+class Dataset;
+struct GoodsBatch;
+
 namespace Ui
 {
 class TFormdjxg;
@@ -15,5 +18,12 @@ public:
     explicit TFormdjxg(QWidget *parent = nullptr);
     ~TFormdjxg() override;
 
+    // Shows the goods row that is current in row for editing.
+    void showBatch(const Dataset &row);
+    // The batch as the boxes hold it now (no unit: the dialog does not change it). An empty
+    // price is 0; a price that is no number throws AppError.
+    GoodsBatch batch() const;
+
+private:
     std::unique_ptr<Ui::TFormdjxg> ui;
 };

@@ -11,3 +11,13 @@ TFormkhcxts::TFormkhcxts(QWidget *parent) : QDialog(parent), ui(std::make_unique
 }
 
 TFormkhcxts::~TFormkhcxts() = default;
+
+QString TFormkhcxts::name() const
+{
+    return ui->Edit1->text();
+}
+
+QString TFormkhcxts::phone() const
+{
+    return ui->Edit2->text();
+}

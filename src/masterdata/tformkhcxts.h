@@ -15,5 +15,10 @@ public:
     explicit TFormkhcxts(QWidget *parent = nullptr);
     ~TFormkhcxts() override;
 
+    // What was typed: the name and the telephone.
+    QString name() const;
+    QString phone() const;
+
+private:
     std::unique_ptr<Ui::TFormkhcxts> ui;
 };

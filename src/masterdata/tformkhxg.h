@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <memory>
 
+struct Party;
+
 namespace Ui
 {
 class TFormkhxg;
@@ -15,5 +17,11 @@ public:
     explicit TFormkhxg(QWidget *parent = nullptr);
     ~TFormkhxg() override;
 
+    // Shows the party for editing, with the captions of its kind.
+    void showParty(const Party &party);
+    // The party as the boxes hold it now, of the kind checked.
+    Party party() const;
+
+private:
     std::unique_ptr<Ui::TFormkhxg> ui;
 };

@@ -11,3 +11,13 @@ TFormspxxcx::TFormspxxcx(QWidget *parent) : QDialog(parent), ui(std::make_unique
 }
 
 TFormspxxcx::~TFormspxxcx() = default;
+
+QString TFormspxxcx::name() const
+{
+    return ui->Edit1->text();
+}
+
+QString TFormspxxcx::model() const
+{
+    return ui->Edit2->text();
+}

@@ -15,5 +15,10 @@ public:
     explicit TFormspxxcx(QWidget *parent = nullptr);
     ~TFormspxxcx() override;
 
+    // What was typed: the name and the model (规格).
+    QString name() const;
+    QString model() const;
+
+private:
     std::unique_ptr<Ui::TFormspxxcx> ui;
 };

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <memory>
 
+class QComboBox;
 class Session;
 namespace Ui
 {
@@ -17,13 +18,17 @@ public:
     explicit ProfitTab(Session &session, QWidget *parent = nullptr);
     ~ProfitTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::ProfitTab> ui;
+    // The date range the tab shows when it is entered.
+    void presetPeriod(const QString &from, const QString &to);
+    // The salesman list, refilled with the staff names by the sales entry tab.
+    QComboBox *salesmanList() const;
 
     void BitBtn47Click(); // 查询
     void BitBtn48Click(); // 导出Excel
 
 private:
+    std::unique_ptr<Ui::ProfitTab> ui;
+
     // False, after the refusal, for any operator but "005".
     bool mayUse();
 

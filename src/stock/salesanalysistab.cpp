@@ -7,18 +7,10 @@
 #include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/rights.h"
+#include "domain/stock/salesanalysis.h"
 #include "platform/gridexport.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-
-namespace
-{
-
-const QString Outbound = QStringLiteral("出库单");
-const QString PeriodCondition =
-    QStringLiteral(" from x_djmxb where drq>= :rq0 and drq<= :rq1 and djlx= :djlx ");
-
-} // namespace
 
 SalesAnalysisTab::SalesAnalysisTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::SalesAnalysisTab>()), session_(session)
@@ -28,6 +20,9 @@ SalesAnalysisTab::SalesAnalysisTab(Session &session, QWidget *parent)
     ui->DBGrid8->setColumns({{"khmc", "购买单位", 220}, quantity, amount});
     ui->DBGrid9->setColumns({{"spmc", "商品名称", 220}, quantity, amount});
     ui->DBGrid16->setColumns({{"ywy", "业务员", 120}, quantity, amount});
+    // The three groupings show the one list.
+    for (DataGrid *g : {ui->DBGrid8, ui->DBGrid9, ui->DBGrid16})
+        g->setDataset(&session_.dm->qfx);
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn32, p, [this] { BitBtn32Click(); });
     onClick(ui->BitBtn33, p, [this] { BitBtn33Click(); });
@@ -55,33 +50,22 @@ void SalesAnalysisTab::BitBtn32Click()
         session_.prompter->message(QStringLiteral("日期格式不对！"));
         return;
     }
-    auto bind = [&](Dataset &q) {
-        q.param(QStringLiteral("rq0")).setDate(rq0);
-        q.param(QStringLiteral("rq1")).setDate(rq1);
-        q.param(QStringLiteral("djlx")).setString(Outbound);
-    };
-
-    QString key = QStringLiteral("khmc");
+    SalesGrouping grouping = SalesGrouping::Customer;
     if (ui->rb2->isChecked())
-        key = QStringLiteral("spmc");
+        grouping = SalesGrouping::Goods;
     else if (ui->rb5->isChecked())
-        key = QStringLiteral("ywy");
-    Dataset &list = session_.dm->qfx;
-    list.close();
-    list.sql({QStringLiteral("select %1, sum(sl) as expr1001,sum(je) as expr1002").arg(key) +
-              PeriodCondition +
-              QStringLiteral("group by %1 order by %1 collate pinyin ").arg(key)});
-    bind(list);
-    list.open();
+        grouping = SalesGrouping::Salesman;
+    const ListQuery query = salesAnalysisQuery(grouping, rq0, rq1);
+    query.list.openIn(session_.dm->qfx);
+    const SalesTotals totals = salesTotals(*session_.db, query);
+    ui->sb4->setPanelText(1, generalFormat(totals.quantity));
+    ui->sb4->setPanelText(3, generalFormat(totals.amount));
+}
 
-    Dataset &sum = session_.dm->qsum;
-    sum.close();
-    sum.sql({QStringLiteral("select  sum(sl) as expr1001,sum(je) as expr1002") + PeriodCondition});
-    bind(sum);
-    sum.open();
-    ui->sb4->setPanelText(1, generalFormat(sum.field(QStringLiteral("expr1001")).asFloat()));
-    ui->sb4->setPanelText(3, generalFormat(sum.field(QStringLiteral("expr1002")).asFloat()));
-    sum.close();
+void SalesAnalysisTab::presetPeriod(const QString &from, const QString &to)
+{
+    ui->Edit34->setText(from);
+    ui->Edit35->setText(to);
 }
 
 DataGrid *SalesAnalysisTab::currentGrid() const

@@ -18,8 +18,8 @@ public:
     explicit SalesAnalysisTab(Session &session, QWidget *parent = nullptr);
     ~SalesAnalysisTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::SalesAnalysisTab> ui;
+    // The date range shown at start-up.
+    void presetPeriod(const QString &from, const QString &to);
 
     void BitBtn32Click(); // 查询
     void BitBtn33Click(); // 导出到Excel
@@ -28,6 +28,8 @@ public:
     void rb5Click();
 
 private:
+    std::unique_ptr<Ui::SalesAnalysisTab> ui;
+
     // Shows the grid of the chosen grouping only and closes qfx.
     void showGrid(DataGrid *grid);
     DataGrid *currentGrid() const;

@@ -7,7 +7,6 @@
 #include "data/values.h"
 #include "domain/rights.h"
 #include "domain/stock/stocktaking.h"
-#include "masterdata/pickprotocol.h"
 #include "platform/datepickerfield.h"
 #include "platform/gridexport.h"
 #include "platform/guard.h"
@@ -66,22 +65,8 @@ void TFormckpd::FormShow()
 void TFormckpd::BitBtn1Click()
 {
     Dataset &q = session_.dm->qpdcx;
-    q.close();
-    q.sql({QStringLiteral("select * from x_ckpdb where (spmc like :spmc escape char(92) or xhgg "
-                          "like :xhgg escape char(92) )")});
-    const QString pattern = likePrefix(ui->Edit1->text());
-    q.param(QStringLiteral("spmc")).setString(pattern);
-    q.param(QStringLiteral("xhgg")).setString(pattern);
-    if (!ui->Edit2->text().isEmpty()) {
-        q.addSql(QStringLiteral(" and drq>= :rq0 "));
-        q.param(QStringLiteral("rq0")).setDate(dateFromText(ui->Edit2->text()));
-    }
-    if (!ui->Edit3->text().isEmpty()) {
-        q.addSql(QStringLiteral(" and drq<= :rq1 "));
-        q.param(QStringLiteral("rq1")).setDate(dateFromText(ui->Edit3->text()));
-    }
-    q.addSql(QStringLiteral(" order by  spmc collate pinyin,drq "));
-    q.open();
+    q.close(); // a date that is no date leaves the list empty
+    Stocktaking::records(ui->Edit1->text(), ui->Edit2->text(), ui->Edit3->text()).openIn(q);
 }
 
 void TFormckpd::BitBtn2Click()

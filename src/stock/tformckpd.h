@@ -17,8 +17,6 @@ public:
     TFormckpd(Session &session, QWidget *owner);
     ~TFormckpd() override;
 
-    std::unique_ptr<Ui::TFormckpd> ui;
-
     void FormShow();
     void BitBtn1Click(); // 查询
     void BitBtn2Click(); // 盘点数据新增
@@ -33,5 +31,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFormckpd> ui;
     Session &session_;
 };

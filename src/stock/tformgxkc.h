@@ -17,8 +17,6 @@ public:
     TFormgxkc(Session &session, QWidget *owner);
     ~TFormgxkc() override;
 
-    std::unique_ptr<Ui::TFormgxkc> ui;
-
     // Fills the boxes from a stock report row.
     void showRow(const Dataset &row);
 
@@ -26,5 +24,6 @@ public:
     void BitBtn3Click(); // 返回
 
 private:
+    std::unique_ptr<Ui::TFormgxkc> ui;
     Session &session_;
 };

@@ -52,15 +52,7 @@ void TFormxzpd::FormShow()
 void TFormxzpd::BitBtn1Click()
 {
     Dataset &q = session_.dm->qdcsp;
-    q.close();
-    q.sql({QStringLiteral("select * from x_jxcb where  "),
-           QStringLiteral("  (spmc like :spmc escape char(92) or xhgg like :xhgg escape "
-                          "char(92)) "),
-           QStringLiteral(" order by spmc collate pinyin ,xhgg collate pinyin,ph")});
-    const QString pattern = likeContains(ui->Edit1->text());
-    q.param(QStringLiteral("spmc")).setString(pattern);
-    q.param(QStringLiteral("xhgg")).setString(pattern);
-    q.open();
+    Stocktaking::stockRowsMatching(ui->Edit1->text()).openIn(q);
     if (q.isEmpty()) {
         session_.prompter->message(QStringLiteral("没有查询到您需要的数据！"));
         q.close();

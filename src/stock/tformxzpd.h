@@ -18,8 +18,6 @@ public:
     TFormxzpd(Session &session, QWidget *owner);
     ~TFormxzpd() override;
 
-    std::unique_ptr<Ui::TFormxzpd> ui;
-
     void FormShow();
     void BitBtn1Click(); // >>>: stock-row pick
     void BitBtn2Click(); // 保存: PostStocktaking
@@ -29,6 +27,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFormxzpd> ui;
     QList<QLineEdit *> boxes() const;
     Session &session_;
 };

@@ -6,17 +6,47 @@
 #include "platform/preparedreport.h"
 #include "platform/printedlayout.h"
 #include "platform/reportpreview.h"
-#include "ui_batchstatementtab.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace
 {
 
+// The controls the tests use, found by name as a user finds them.
+struct TabControls {
+    explicit TabControls(const QObject *form)
+        : DBGridqmr(named<DataGrid>(form, "DBGridqmr")), cbywy(named<QComboBox>(form, "cbywy")),
+          sbdz_0(named<QLabel>(form, "sbdz_0")), sbdz_1(named<QLabel>(form, "sbdz_1")),
+          sbdz_2(named<QLabel>(form, "sbdz_2")), sbdz_3(named<QLabel>(form, "sbdz_3")),
+          edjh(named<QLineEdit>(form, "edjh")), ekhmc(named<QLineEdit>(form, "ekhmc")),
+          erq1(named<QLineEdit>(form, "erq1")), erq2(named<QLineEdit>(form, "erq2")),
+          BitBtn84(named<QPushButton>(form, "BitBtn84")),
+          BitBtn85(named<QPushButton>(form, "BitBtn85")),
+          BitBtn86(named<QPushButton>(form, "BitBtn86")),
+          BitBtn87(named<QPushButton>(form, "BitBtn87")),
+          BitBtn89(named<QPushButton>(form, "BitBtn89")),
+          BitBtn90(named<QPushButton>(form, "BitBtn90")), rbdz1(named<QRadioButton>(form, "rbdz1")),
+          rbdz2(named<QRadioButton>(form, "rbdz2"))
+    {
+    }
+    DataGrid *DBGridqmr;
+    QComboBox *cbywy;
+    QLabel *sbdz_0, *sbdz_1, *sbdz_2, *sbdz_3;
+    QLineEdit *edjh, *ekhmc, *erq1, *erq2;
+    QPushButton *BitBtn84, *BitBtn85, *BitBtn86, *BitBtn87, *BitBtn89, *BitBtn90;
+    QRadioButton *rbdz1, *rbdz2;
+};
+
 // Saved documents of three parties (dates as start-up presets them: 2024-12-06 to 2025-01-05):
 // 华东医药 has two sales documents in the range and one before it, 北京同仁堂 one, and the
+
 // supplier 国药供应 one purchase.
 class BatchStatementTest : public ProgramTest
 {
@@ -121,7 +151,7 @@ protected:
 
     QWidget window;
     BatchStatementTab *tab = new BatchStatementTab(p.session, &window);
-    Ui::BatchStatementTab &u = *tab->ui;
+    TabControls u{tab};
 };
 
 } // namespace
@@ -335,11 +365,11 @@ TEST_F(BatchStatementTest, ExportDatesAndTemplateDesign)
 
     // The design button pops up the two template items.
     QTest::mouseClick(u.BitBtn89, Qt::LeftButton);
-    EXPECT_TRUE(tab->pop1->isVisible());
-    tab->pop1->hide();
+    EXPECT_TRUE(named<QMenu>(tab, "pop1")->isVisible());
+    named<QMenu>(tab, "pop1")->hide();
     p.prompter.clear();
-    tab->pop1->findChild<QAction *>("MenuItem1")->trigger();
-    tab->pop1->findChild<QAction *>("MenuItem2")->trigger();
+    named<QMenu>(tab, "pop1")->findChild<QAction *>("MenuItem1")->trigger();
+    named<QMenu>(tab, "pop1")->findChild<QAction *>("MenuItem2")->trigger();
     EXPECT_EQ(dialogs(), (QStringList{"报表设计 - " + p.dir() + "report/sdgdz.rmf",
                                       "报表设计 - " + p.dir() + "report/sdgdzr.rmf"}));
 }

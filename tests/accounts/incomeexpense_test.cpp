@@ -1,12 +1,15 @@
 #include "accounts/financetab.h"
-#include "accounts/incomeexpensedialog.h"
 #include "incomeexpensedata.h"
 #include "platform/datagrid.h"
-#include "ui_financetab.h"
-#include "ui_incomeexpensedialog.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace
@@ -17,10 +20,61 @@ void click(QAbstractButton *b)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-Ui::IncomeExpenseDialog &dialogUi(QDialog &d)
-{
-    return *dynamic_cast<IncomeExpenseDialog &>(d).ui;
-}
+// The controls the tests use, found by name as a user finds them.
+struct DialogControls {
+    explicit DialogControls(const QObject *form)
+        : GroupBox1(named<QGroupBox>(form, "GroupBox1")), Label2(named<QLabel>(form, "Label2")),
+          Label5(named<QLabel>(form, "Label5")), Edit1(named<QLineEdit>(form, "Edit1")),
+          Edit2(named<QLineEdit>(form, "Edit2")), Edit3(named<QLineEdit>(form, "Edit3")),
+          Edit5(named<QLineEdit>(form, "Edit5")), Edit6(named<QLineEdit>(form, "Edit6")),
+          Edit7(named<QLineEdit>(form, "Edit7")), edjh(named<QLineEdit>(form, "edjh")),
+          BitBtn1(named<QPushButton>(form, "BitBtn1")),
+          BitBtn2(named<QPushButton>(form, "BitBtn2")),
+          BitBtn3(named<QPushButton>(form, "BitBtn3")),
+          BitBtn4(named<QPushButton>(form, "BitBtn4")), BitBtn5(named<QPushButton>(form, "BitBtn5"))
+    {
+    }
+    QGroupBox *GroupBox1;
+    QLabel *Label2, *Label5;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit5, *Edit6, *Edit7, *edjh;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5;
+};
+
+// The controls the tests use, found by name as a user finds them.
+struct TabControls {
+    explicit TabControls(const QObject *form)
+        : DBGridEh2(named<DataGrid>(form, "DBGridEh2")),
+          DBGridEh3(named<DataGrid>(form, "DBGridEh3")), Edit75(named<QLineEdit>(form, "Edit75")),
+          Edit76(named<QLineEdit>(form, "Edit76")), Edit77(named<QLineEdit>(form, "Edit77")),
+          Edit78(named<QLineEdit>(form, "Edit78")), Edit79(named<QLineEdit>(form, "Edit79")),
+          Edit80(named<QLineEdit>(form, "Edit80")),
+          BitBtn101(named<QPushButton>(form, "BitBtn101")),
+          BitBtn102(named<QPushButton>(form, "BitBtn102")),
+          BitBtn104(named<QPushButton>(form, "BitBtn104")),
+          BitBtn105(named<QPushButton>(form, "BitBtn105")),
+          BitBtn75(named<QPushButton>(form, "BitBtn75")),
+          BitBtn91(named<QPushButton>(form, "BitBtn91")),
+          BitBtn92(named<QPushButton>(form, "BitBtn92")),
+          BitBtn93(named<QPushButton>(form, "BitBtn93")),
+          BitBtn95(named<QPushButton>(form, "BitBtn95")),
+          BitBtn96(named<QPushButton>(form, "BitBtn96")),
+          BitBtn97(named<QPushButton>(form, "BitBtn97")),
+          BitBtn98(named<QPushButton>(form, "BitBtn98")), rbsr1(named<QRadioButton>(form, "rbsr1")),
+          rbsr2(named<QRadioButton>(form, "rbsr2")), rbzc2(named<QRadioButton>(form, "rbzc2")),
+          PageControl2(named<QTabWidget>(form, "PageControl2")),
+          TabSheet21(named<QWidget>(form, "TabSheet21")),
+          TabSheet22(named<QWidget>(form, "TabSheet22")),
+          TabSheet23(named<QWidget>(form, "TabSheet23"))
+    {
+    }
+    DataGrid *DBGridEh2, *DBGridEh3;
+    QLineEdit *Edit75, *Edit76, *Edit77, *Edit78, *Edit79, *Edit80;
+    QPushButton *BitBtn101, *BitBtn102, *BitBtn104, *BitBtn105, *BitBtn75, *BitBtn91, *BitBtn92,
+        *BitBtn93, *BitBtn95, *BitBtn96, *BitBtn97, *BitBtn98;
+    QRadioButton *rbsr1, *rbsr2, *rbzc2;
+    QTabWidget *PageControl2;
+    QWidget *TabSheet21, *TabSheet22, *TabSheet23;
+};
 
 // The tab as the main window shows it after start-up: this month's dates on both pages.
 class FinanceTabTest : public ProgramTest
@@ -30,12 +84,13 @@ protected:
     {
         p.session.CurrentOperatorCode = "007";
         tab = new FinanceTab(p.session, &window);
+        controls = std::make_unique<TabControls>(tab);
         for (QLineEdit *e : {ui().Edit76, ui().Edit79})
             e->setText("2025-01-01");
         for (QLineEdit *e : {ui().Edit77, ui().Edit80})
             e->setText("2025-01-31");
     }
-    Ui::FinanceTab &ui() { return *tab->ui; }
+    TabControls &ui() { return *controls; }
 
     // Panels 1, 3 and 5 of a page's status bar: income, expense, balance.
     QStringList totals(const QString &bar)
@@ -52,16 +107,18 @@ protected:
                         zddh + "'");
     }
     // The dialog runs this script when "新增收入" or "新增支出" opens it.
-    void onDialog(std::function<void(QDialog &, Ui::IncomeExpenseDialog &)> script)
+    void onDialog(std::function<void(QDialog &, DialogControls &)> script)
     {
         p.prompter.dialogs.push_back([script](QDialog &d) {
-            script(d, dialogUi(d));
+            DialogControls controls(&d);
+            script(d, controls);
             return 0;
         });
     }
 
     QWidget window;
     FinanceTab *tab;
+    std::unique_ptr<TabControls> controls;
 };
 
 } // namespace
@@ -70,7 +127,7 @@ TEST_F(FinanceTabTest, IncomeDialogChecksItsBoxesThenSavesEntriesOneAfterAnother
 {
     addParty(p, "甲医院", "客户", "0571-1");
     click(ui().BitBtn92); // entering the tab lists the month
-    onDialog([&](QDialog &d, Ui::IncomeExpenseDialog &u) {
+    onDialog([&](QDialog &d, DialogControls &u) {
         EXPECT_EQ(d.windowTitle(), "新增收入");
         EXPECT_EQ(u.Label2->text(), "收入金额");
         EXPECT_EQ(u.GroupBox1->title(), "客户信息（必填）");
@@ -142,7 +199,7 @@ TEST_F(FinanceTabTest, AmountAndDateMustConvertButNeedNoSign)
         {" 7.25 ", "2025-1-6", true},
     };
     addParty(p, "甲医院", "客户");
-    onDialog([&](QDialog &, Ui::IncomeExpenseDialog &u) {
+    onDialog([&](QDialog &, DialogControls &u) {
         for (const auto &c : cases) {
             p.prompter.clear();
             const int before = p.count("x_hkb");
@@ -176,7 +233,7 @@ TEST_F(FinanceTabTest, ExpenseDialogPicksSuppliersAndSummaryPhrases)
         q.exec();
     }
     QStringList partyList;
-    onDialog([&](QDialog &d, Ui::IncomeExpenseDialog &u) {
+    onDialog([&](QDialog &d, DialogControls &u) {
         EXPECT_EQ(d.windowTitle(), "新增支出");
         EXPECT_EQ(u.Label5->text(), "供应商名称");
         u.Edit2->setText("50");
@@ -363,7 +420,7 @@ TEST_F(FinanceTabTest, ADeleteThatFailsLeavesTheDocumentAsItWas)
 TEST_F(FinanceTabTest, APhraseThatCannotBeAddedLeavesTheEntrySaved)
 {
     p.sql("create trigger no_phrase before insert on x_zyb begin select raise(abort, 'full'); end");
-    onDialog([&](QDialog &, Ui::IncomeExpenseDialog &u) {
+    onDialog([&](QDialog &, DialogControls &u) {
         u.Edit1->setText("新摘要");
         u.Edit2->setText("8");
         u.Edit5->setText("甲医院");

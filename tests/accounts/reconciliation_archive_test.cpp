@@ -1,16 +1,14 @@
 #include "accounts/tformcwskgl.h"
 #include "accounts/tformcwskgl_fk.h"
-#include "accounts/tformxgcwdz.h"
 #include "data/tdemodm.h"
 #include "platform/datagrid.h"
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
 #include "reconciliation_fixture.h"
-#include "ui_reconciliationform.h"
-#include "ui_tformxgcwdz.h"
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace recon;
@@ -35,18 +33,19 @@ protected:
         customer->show();
     }
 
-    Ui::ReconciliationForm &ui() { return *customer->ui; }
+    FormControls ui() { return FormControls(customer.get()); }
 
     // Builds a statement on a form and archives it, answering Yes.
     void archive(ReconciliationForm &form, const QString &party, const QString &start,
                  const QString &end)
     {
-        form.ui->Edit1->setText(party);
-        form.ui->Edit2->setText(start);
-        form.ui->Edit3->setText(end);
-        form.ui->BitBtn1->click();
+        FormControls f(&form);
+        f.Edit1->setText(party);
+        f.Edit2->setText(start);
+        f.Edit3->setText(end);
+        f.BitBtn1->click();
         p.prompter.answers.push_back(true);
-        form.ui->BitBtn3->click();
+        f.BitBtn3->click();
     }
     void query(const QString &party, const QString &from = "2024-01-01",
                const QString &to = "2025-01-05")
@@ -115,9 +114,9 @@ TEST_F(ReconciliationArchiveTest, ArchiveKeepsOneCopyPerPartyAndPeriodInTheOrder
     // Archived again after the form showed the rows in writing order: one copy, in that order.
     customer->hide();
     customer->show();
-    customer->ui->Edit1->setText("甲医院");
-    customer->ui->Edit2->setText("2024-11-01");
-    customer->ui->Edit3->setText("2024-12-31");
+    ui().Edit1->setText("甲医院");
+    ui().Edit2->setText("2024-11-01");
+    ui().Edit3->setText("2024-12-31");
     p.prompter.answers.push_back(true);
     ui().BitBtn3->click();
     EXPECT_EQ(heads(), QStringList{head});
@@ -128,7 +127,7 @@ TEST_F(ReconciliationArchiveTest, ArchiveKeepsOneCopyPerPartyAndPeriodInTheOrder
     // Boxes changed after the build: the copy replaced is the statement's own, and another
     // statement archived for what the boxes now say stays.
     archive(*customer, "甲医院", "2024-12-01", "2024-12-31");
-    customer->ui->Edit2->setText("2024-11-01");
+    ui().Edit2->setText("2024-11-01");
     p.prompter.answers.push_back(true);
     ui().BitBtn3->click();
     EXPECT_EQ(rowsOf(p, "select * from x_cwhzb_bak order by iid", {"ksrq"}),
@@ -193,12 +192,13 @@ TEST_F(ReconciliationArchiveTest, HistoryListsHeadsByNameAndStartAndShowsTheRows
     EXPECT_FALSE(p.dm->qckmxcx.active());
 
     // The party pick of the history lists customers, also on the supplier form.
-    supplier->ui->Edit5->setText("yyy");
-    supplier->ui->BitBtn16->click();
-    EXPECT_EQ(supplier->ui->Edit5->text(), "乙医院");
-    supplier->ui->Edit5->setText("byy");
-    supplier->ui->BitBtn16->click();
-    EXPECT_EQ(supplier->ui->Edit5->text(), "byy");
+    FormControls su(supplier.get());
+    su.Edit5->setText("yyy");
+    su.BitBtn16->click();
+    EXPECT_EQ(su.Edit5->text(), "乙医院");
+    su.Edit5->setText("byy");
+    su.BitBtn16->click();
+    EXPECT_EQ(su.Edit5->text(), "byy");
 }
 
 TEST_F(ReconciliationArchiveTest, RowEditChangesThatRowOnly)
@@ -214,15 +214,15 @@ TEST_F(ReconciliationArchiveTest, RowEditChangesThatRowOnly)
     auto edit = [&](const QStringList &values, int result) {
         p.prompter.dialogs.push_back([&filled, values, result](QDialog &d) {
             EXPECT_EQ(d.windowTitle(), "修改记录");
-            Ui::TFormxgcwdz &u = *dynamic_cast<TFormxgcwdz &>(d).ui;
-            filled = {u.Edit1->text(), u.Edit2->text(), u.Edit3->text(), u.Edit4->text()};
-            u.Edit1->setText(values[0]);
-            u.Edit2->setText(values[1]);
-            u.Edit3->setText(values[2]);
-            u.Edit4->setText(values[3]);
+            const char *boxes[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+            filled.clear();
+            for (int i = 0; i < 4; ++i) {
+                filled << named<QLineEdit>(&d, boxes[i])->text();
+                named<QLineEdit>(&d, boxes[i])->setText(values[i]);
+            }
             return result;
         });
-        customer->N1->trigger();
+        named<QAction>(customer.get(), "N1")->trigger();
     };
     edit({"1", "2", "3", "改"}, 7);
     EXPECT_EQ(filled, (QStringList{"0", "80", "0", "转账"}));
@@ -283,7 +283,7 @@ TEST_F(ReconciliationArchiveTest, HistoryPrintNumbersTheSelectedStatementAndPrin
         return 0;
     });
     auto supplier = std::make_unique<TFormcwskgl_fk>(p.session, nullptr);
-    supplier->ui->BitBtn13->click();
+    FormControls(supplier.get()).BitBtn13->click();
     EXPECT_EQ(title, "打印预览 - sdgck2w_dz.rmf");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("对账单号：XS1_1")) << pages[0].toStdString();

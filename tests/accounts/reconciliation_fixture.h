@@ -4,9 +4,15 @@
 #include "data/values.h"
 #include "fixture.h"
 #include "incomeexpensedata.h" // addParty
+#include "platform/datagrid.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace recon
 {
@@ -124,5 +130,43 @@ inline QStringList head(TestProgram &p)
 {
     return rowsOf(p, "select * from x_cwhzb order by iid", {"sqje", "bqxsje", "bqfkje", "bqjyje"});
 }
+
+// The controls of a reconciliation form the tests use, found by name as a user finds them.
+struct FormControls {
+    explicit FormControls(const QObject *form)
+        : DBGridEh1(named<DataGrid>(form, "DBGridEh1")),
+          DBGridEh2(named<DataGrid>(form, "DBGridEh2")),
+          DBGridEh3(named<DataGrid>(form, "DBGridEh3")), Label1(named<QLabel>(form, "Label1")),
+          Label4(named<QLabel>(form, "Label4")), Label8(named<QLabel>(form, "Label8")),
+          Edit1(named<QLineEdit>(form, "Edit1")), Edit2(named<QLineEdit>(form, "Edit2")),
+          Edit3(named<QLineEdit>(form, "Edit3")), Edit5(named<QLineEdit>(form, "Edit5")),
+          Edit6(named<QLineEdit>(form, "Edit6")), Edit7(named<QLineEdit>(form, "Edit7")),
+          pgg1(named<QProgressBar>(form, "pgg1")), BitBtn1(named<QPushButton>(form, "BitBtn1")),
+          BitBtn10(named<QPushButton>(form, "BitBtn10")),
+          BitBtn11(named<QPushButton>(form, "BitBtn11")),
+          BitBtn13(named<QPushButton>(form, "BitBtn13")),
+          BitBtn16(named<QPushButton>(form, "BitBtn16")),
+          BitBtn17(named<QPushButton>(form, "BitBtn17")),
+          BitBtn2(named<QPushButton>(form, "BitBtn2")),
+          BitBtn21(named<QPushButton>(form, "BitBtn21")),
+          BitBtn3(named<QPushButton>(form, "BitBtn3")),
+          BitBtn4(named<QPushButton>(form, "BitBtn4")),
+          BitBtn5(named<QPushButton>(form, "BitBtn5")),
+          BitBtn6(named<QPushButton>(form, "BitBtn6")),
+          BitBtn7(named<QPushButton>(form, "BitBtn7")),
+          BitBtn8(named<QPushButton>(form, "BitBtn8")),
+          BitBtn9(named<QPushButton>(form, "BitBtn9")), btnfh(named<QPushButton>(form, "btnfh")),
+          pgc(named<QTabWidget>(form, "pgc")), TabSheet1(named<QWidget>(form, "TabSheet1"))
+    {
+    }
+    DataGrid *DBGridEh1, *DBGridEh2, *DBGridEh3;
+    QLabel *Label1, *Label4, *Label8;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit5, *Edit6, *Edit7;
+    QProgressBar *pgg1;
+    QPushButton *BitBtn1, *BitBtn10, *BitBtn11, *BitBtn13, *BitBtn16, *BitBtn17, *BitBtn2,
+        *BitBtn21, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6, *BitBtn7, *BitBtn8, *BitBtn9, *btnfh;
+    QTabWidget *pgc;
+    QWidget *TabSheet1;
+};
 
 } // namespace recon

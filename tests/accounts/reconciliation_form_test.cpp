@@ -4,7 +4,6 @@
 #include "data/tdemodm.h"
 #include "platform/datagrid.h"
 #include "reconciliation_fixture.h"
-#include "ui_reconciliationform.h"
 
 #include <QApplication>
 #include <QFile>
@@ -83,7 +82,7 @@ TEST_F(ReconciliationFormTest, TwinFormsOpenOnTheLastMonthAndShowTheWorkTableInW
     for (const Twin &t : twins) {
         SCOPED_TRACE(t.objectName);
         auto form = t.open();
-        Ui::ReconciliationForm &ui = *form->ui;
+        FormControls ui(form.get());
         EXPECT_EQ(form->objectName(), t.objectName);
         EXPECT_EQ(form->windowTitle(), t.caption);
         EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
@@ -127,7 +126,7 @@ TEST_F(ReconciliationFormTest, OpenersRunTheFormModally)
         p.prompter.dialogs.push_back([&](QDialog &d) {
             shown << d.objectName();
             d.show();
-            shown << dynamic_cast<ReconciliationForm &>(d).ui->Edit3->text();
+            shown << named<QLineEdit>(&d, "Edit3")->text();
             return 0;
         });
         opener(p.session, nullptr);
@@ -138,7 +137,7 @@ TEST_F(ReconciliationFormTest, OpenersRunTheFormModally)
 TEST_F(ReconciliationFormTest, PartyPickCompletesOneMatchListsSeveralAndKeepsUnknownText)
 {
     auto form = open<TFormcwskgl>();
-    Ui::ReconciliationForm &ui = *form->ui;
+    FormControls ui(form.get());
 
     // The button shows while the box has the focus and stays when the focus moves onto it.
     ui.Edit1->setFocus();
@@ -173,7 +172,7 @@ TEST_F(ReconciliationFormTest, PartyPickCompletesOneMatchListsSeveralAndKeepsUnk
 
     // The supplier form lists suppliers and leaves the focus where it is on no match.
     auto supplier = open<TFormcwskgl_fk>();
-    Ui::ReconciliationForm &su = *supplier->ui;
+    FormControls su(supplier.get());
     su.Edit1->setText("byy");
     click(su.BitBtn9);
     EXPECT_EQ(su.Edit1->text(), "丙药业");
@@ -189,7 +188,7 @@ TEST_F(ReconciliationFormTest, PartyPickCompletesOneMatchListsSeveralAndKeepsUnk
 TEST_F(ReconciliationFormTest, BuildShowsTheStatementExportsItAndDeletesIt)
 {
     auto form = open<TFormcwskgl>();
-    Ui::ReconciliationForm &ui = *form->ui;
+    FormControls ui(form.get());
     DataGrid &grid = *ui.DBGridEh2;
 
     // Nothing to export or delete yet: nothing asked, nothing shown.
@@ -244,7 +243,7 @@ TEST_F(ReconciliationFormTest, BuildShowsTheStatementExportsItAndDeletesIt)
 TEST_F(ReconciliationFormTest, SupplierBuildRefusesAnEmptyPartyWithTheFocusInItsBox)
 {
     auto form = open<TFormcwskgl_fk>();
-    Ui::ReconciliationForm &ui = *form->ui;
+    FormControls ui(form.get());
     ui.Edit3->setFocus();
     click(ui.BitBtn1);
     EXPECT_EQ(p.prompter.messages(), QStringList{"供应商名称不能为空！"});
@@ -260,7 +259,7 @@ TEST_F(ReconciliationFormTest, SupplierBuildRefusesAnEmptyPartyWithTheFocusInIts
 TEST_F(ReconciliationFormTest, DatePickAndTemplateDesign)
 {
     auto form = open<TFormcwskgl>();
-    Ui::ReconciliationForm &ui = *form->ui;
+    FormControls ui(form.get());
     ui.Edit2->setFocus();
     EXPECT_TRUE(ui.BitBtn7->isVisible());
     ui.Edit2->clear();

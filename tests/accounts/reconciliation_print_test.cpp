@@ -7,7 +7,6 @@
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
 #include "reconciliation_fixture.h"
-#include "ui_reconciliationform.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -44,9 +43,10 @@ protected:
     {
         auto form = std::make_unique<Form>(p.session, nullptr);
         form->show();
-        form->ui->Edit1->setText(party);
-        form->ui->Edit2->setText("2024-12-01");
-        form->ui->Edit3->setText("2025-01-05");
+        FormControls f(form.get());
+        f.Edit1->setText(party);
+        f.Edit2->setText("2024-12-01");
+        f.Edit3->setText("2025-01-05");
         return form;
     }
 
@@ -84,9 +84,9 @@ TEST_F(ReconciliationPrintTest, PrintFollowsTheStatementAsShownWithOneHeadAndPre
 {
     add(p, Money{"2025-01-03", 5, "月后", "HK3", "甲医院"});
     auto form = openOn<TFormcwskgl>("甲医院");
-    click(form->ui->BitBtn1);
+    click(FormControls(form.get()).BitBtn1);
     expectPreview();
-    click(form->ui->BitBtn17);
+    click(FormControls(form.get()).BitBtn17);
 
     // The order of the grid: the opening balance with its credit, the December money and line
     // by date, the subtotal, the money after the last month with lines, the total whose
@@ -121,10 +121,10 @@ TEST_F(ReconciliationPrintTest, PrintFollowsTheStatementAsShownWithOneHeadAndPre
     EXPECT_FALSE(p.dm->qkhdz.active());
 
     // Rows sorted by a title print in that order.
-    DataGrid &grid = *form->ui->DBGridEh2;
+    DataGrid &grid = *FormControls(form.get()).DBGridEh2;
     emit grid.horizontalHeader()->sectionClicked(grid.columnOfField("strdrq"));
     expectPreview();
-    click(form->ui->BitBtn17);
+    click(FormControls(form.get()).BitBtn17);
     EXPECT_EQ(rowsOf(p, "select * from tb_mxb order by ixh", {"strdrq"}),
               (QStringList{"2024-12-05", "2024-12-10", "2024-12-25", "2025-01-03", "上期余额(欠款)",
                            "小计", "总计"}));
@@ -133,13 +133,13 @@ TEST_F(ReconciliationPrintTest, PrintFollowsTheStatementAsShownWithOneHeadAndPre
 TEST_F(ReconciliationPrintTest, HeadNamesThePartyAndPeriodTheStatementWasBuiltFor)
 {
     auto form = openOn<TFormcwskgl>("甲医院");
-    click(form->ui->BitBtn1);
+    click(FormControls(form.get()).BitBtn1);
     p.sql("update x_cwhzb set lxr='王五'");
-    form->ui->Edit1->setText("别家");
-    form->ui->Edit2->setText("2024-01-01");
-    form->ui->Edit3->setText("2024-12-31");
+    FormControls(form.get()).Edit1->setText("别家");
+    FormControls(form.get()).Edit2->setText("2024-01-01");
+    FormControls(form.get()).Edit3->setText("2024-12-31");
     expectPreview();
-    click(form->ui->BitBtn17);
+    click(FormControls(form.get()).BitBtn17);
     EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"khmc", "lxr", "lxdh", "bzsm"}),
               QStringList{"甲医院|王五|0571-1|账期：2024-12-01 到 2025-01-05"});
     ASSERT_EQ(pages.size(), 1);
@@ -151,7 +151,7 @@ TEST_F(ReconciliationPrintTest, HeadNamesThePartyAndPeriodTheStatementWasBuiltFo
     auto other = std::make_unique<TFormcwskgl_fk>(p.session, nullptr);
     other->show();
     expectPreview();
-    click(other->ui->BitBtn17);
+    click(FormControls(other.get()).BitBtn17);
     EXPECT_EQ(rowsOf(p, "select * from tb_khb", {"khmc", "bzsm"}),
               QStringList{"甲医院|账期：2024-12-01 到 2025-01-05"});
     EXPECT_EQ(rowsOf(p, "select * from tb_mxb order by ixh", {"strdrq"}),
@@ -161,9 +161,9 @@ TEST_F(ReconciliationPrintTest, HeadNamesThePartyAndPeriodTheStatementWasBuiltFo
 TEST_F(ReconciliationPrintTest, SupplierPrintsItsTemplateAndAStatementWithoutDocumentsIsNumbered_1)
 {
     auto form = openOn<TFormcwskgl_fk>("甲医院");
-    click(form->ui->BitBtn1);
+    click(FormControls(form.get()).BitBtn1);
     expectPreview();
-    click(form->ui->BitBtn17);
+    click(FormControls(form.get()).BitBtn17);
     EXPECT_EQ(previewTitle, "打印预览 - sdgck2w_dzf.rmf");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains("供应商往来对账单"));
@@ -175,15 +175,15 @@ TEST_F(ReconciliationPrintTest, NothingShownPrintsNothing)
 {
     add(p, DocLine{"2024-12-11", "XS9", "旧单", 1, 1, "乙"});
     auto form = openOn<TFormcwskgl>("甲医院");
-    click(form->ui->BitBtn1);
+    click(FormControls(form.get()).BitBtn1);
     expectPreview();
-    click(form->ui->BitBtn17);
+    click(FormControls(form.get()).BitBtn17);
     const QStringList printed = lines();
 
     p.prompter.answers.push_back(true);
-    click(form->ui->BitBtn4); // delete the statement
+    click(FormControls(form.get()).BitBtn4); // delete the statement
     p.prompter.clear();
-    click(form->ui->BitBtn17);
+    click(FormControls(form.get()).BitBtn17);
     EXPECT_TRUE(p.prompter.records.empty());
     EXPECT_EQ(lines(), printed);
 }
@@ -191,9 +191,9 @@ TEST_F(ReconciliationPrintTest, NothingShownPrintsNothing)
 TEST_F(ReconciliationPrintTest, AMissingTemplateIsReportedAfterTheBuffersAreFilled)
 {
     auto form = openOn<TFormcwskgl>("甲医院");
-    click(form->ui->BitBtn1);
+    click(FormControls(form.get()).BitBtn1);
     QFile::remove(p.dir() + "report/sdgck2w_dz.rmf");
-    click(form->ui->BitBtn17);
+    click(FormControls(form.get()).BitBtn17);
     EXPECT_EQ(p.prompter.lastMessage(), "报表模板没有找到！");
     EXPECT_EQ(p.count("tb_mxb"), 6);
 }

@@ -4,15 +4,17 @@
 #include "data/schemaupgrade.h"
 #include "domain/admin/backup.h"
 #include "masterdata/cataloguetab.h"
-#include "ui_cataloguetab.h"
-#include "ui_tformxtbf.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <sqlite3.h>
 
 namespace
@@ -43,6 +45,30 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// The backup dialog's controls, found by their names.
+struct BackupControls {
+    explicit BackupControls(const QWidget *dialog)
+        : RadioButton1(named<QRadioButton>(dialog, "RadioButton1")),
+          RadioButton2(named<QRadioButton>(dialog, "RadioButton2")),
+          rb3(named<QRadioButton>(dialog, "rb3")), Edit1(named<QLineEdit>(dialog, "Edit1")),
+          Edit2(named<QLineEdit>(dialog, "Edit2")), BitBtn4(named<QPushButton>(dialog, "BitBtn4")),
+          BitBtn5(named<QPushButton>(dialog, "BitBtn5")), spb1(named<QPushButton>(dialog, "spb1")),
+          spb2(named<QPushButton>(dialog, "spb2")),
+          spSkinButton3(named<QPushButton>(dialog, "spSkinButton3"))
+    {
+    }
+    QRadioButton *RadioButton1;
+    QRadioButton *RadioButton2;
+    QRadioButton *rb3;
+    QLineEdit *Edit1;
+    QLineEdit *Edit2;
+    QPushButton *BitBtn4;
+    QPushButton *BitBtn5;
+    QPushButton *spb1;
+    QPushButton *spb2;
+    QPushButton *spSkinButton3;
+};
+
 // The backup dialog opened from its tab button; each test scripts what the operator does in it.
 class BackupRestoreTest : public ProgramTest
 {
@@ -54,16 +80,17 @@ protected:
     }
 
     // Opens the dialog from "数据备份" and runs steps in it; returns the dialog's result.
-    int runDialog(const std::function<void(TFormxtbf &, Ui::TFormxtbf &)> &steps)
+    int runDialog(const std::function<void(TFormxtbf &, BackupControls &)> &steps)
     {
         int result = -1;
         p.prompter.dialogs.push_back([&](QDialog &d) {
             auto &dialog = dynamic_cast<TFormxtbf &>(d);
-            steps(dialog, *dialog.ui);
+            BackupControls controls(&dialog);
+            steps(dialog, controls);
             result = d.result();
             return result;
         });
-        QTest::mouseClick(tab->ui->SpeedButton36, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(tab, "SpeedButton36"), Qt::LeftButton);
         return result;
     }
 
@@ -71,7 +98,7 @@ protected:
     int restoreFrom(const QString &file)
     {
         p.prompter.answers = {true};
-        return runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+        return runDialog([&](TFormxtbf &, BackupControls &ui) {
             ui.rb3->setChecked(true);
             ui.Edit2->setText(file);
             click(ui.spb2);
@@ -129,7 +156,7 @@ TEST_F(BackupRestoreTest, ControlsAtStartAndTheCloseButtons)
         p.session.CurrentOperatorCode = code;
         const bool super = QString(code) == "005"; // exactly the built-in operator's number
         for (const char *closer : {"spSkinButton3", "BitBtn3"}) {
-            EXPECT_EQ(runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+            EXPECT_EQ(runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
                           EXPECT_EQ(dialog.windowTitle(), "数据备份与恢复");
                           EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
                           EXPECT_TRUE(ui.RadioButton1->isChecked());
@@ -162,7 +189,7 @@ TEST_F(BackupRestoreTest, BackupCreatesTheDefaultFolderAndReplacesTheCopyNextTim
 {
     addParty("甲医院");
     const QString folder = p.dir() + "backup";
-    EXPECT_EQ(runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+    EXPECT_EQ(runDialog([&](TFormxtbf &, BackupControls &ui) {
                   EXPECT_EQ(ui.Edit1->text(), folder);
                   EXPECT_FALSE(ui.Edit1->isEnabled());
                   click(ui.spb1);
@@ -176,7 +203,7 @@ TEST_F(BackupRestoreTest, BackupCreatesTheDefaultFolderAndReplacesTheCopyNextTim
     EXPECT_EQ(p.count("x_khmcb"), 1);
 
     addParty("乙医院");
-    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
     EXPECT_EQ(p.prompter.messages(), QStringList({"数据备份完毕", "数据备份完毕"}));
     EXPECT_EQ(rowsIn(backupFile(folder), "x_khmcb"), 2);
     EXPECT_EQ(filesIn(folder), QStringList{"qmrdemo.mdb"});
@@ -187,7 +214,7 @@ TEST_F(BackupRestoreTest, ChosenFolderComesFromTheChooserAndMustTakeAFile)
     const QString chosen = p.dir() + "usb";
     QDir().mkdir(chosen);
     p.prompter.paths = {chosen + "/", "", "/proc"};
-    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+    runDialog([&](TFormxtbf &, BackupControls &ui) {
         ui.RadioButton2->setChecked(true);
         EXPECT_TRUE(ui.Edit1->isEnabled());
         EXPECT_TRUE(ui.BitBtn4->isEnabled());
@@ -207,7 +234,7 @@ TEST_F(BackupRestoreTest, ChosenFolderComesFromTheChooserAndMustTakeAFile)
     EXPECT_EQ(rowsIn(backupFile(chosen), "zgxxb"), 1);
 
     // Back to the default folder: the box shows it again and is locked.
-    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+    runDialog([&](TFormxtbf &, BackupControls &ui) {
         ui.RadioButton2->setChecked(true);
         ui.Edit1->setText("elsewhere");
         ui.RadioButton1->setChecked(true);
@@ -219,7 +246,7 @@ TEST_F(BackupRestoreTest, ChosenFolderComesFromTheChooserAndMustTakeAFile)
 
 TEST_F(BackupRestoreTest, FolderBoxTakesLettersAndDigitsOnly)
 {
-    runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+    runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
         dialog.show();
         ui.RadioButton2->setChecked(true);
         ui.Edit1->clear();
@@ -240,25 +267,25 @@ TEST_F(BackupRestoreTest, BackupRefusesWithoutTouchingAnything)
     QDir().mkpath(p.dir() + "full/qmrdemo.mdb/inside"); // the copy cannot take this name
     struct Case {
         const char *name;
-        std::function<void(Ui::TFormxtbf &)> set;
+        std::function<void(BackupControls &)> set;
         QString message, caption;
     };
     const Case cases[] = {
-        {"restore source chosen", [](Ui::TFormxtbf &ui) { ui.rb3->setChecked(true); },
+        {"restore source chosen", [](BackupControls &ui) { ui.rb3->setChecked(true); },
          "请您先选择备份路径！", app},
-        {"parent missing", [&](Ui::TFormxtbf &ui) { ui.Edit1->setText(p.dir() + "no/such"); },
+        {"parent missing", [&](BackupControls &ui) { ui.Edit1->setText(p.dir() + "no/such"); },
          "路径不存在，不能备份！", "提示"},
-        {"empty box", [](Ui::TFormxtbf &ui) { ui.Edit1->clear(); }, "路径不存在，不能备份！",
+        {"empty box", [](BackupControls &ui) { ui.Edit1->clear(); }, "路径不存在，不能备份！",
          "提示"},
-        {"program folder", [&](Ui::TFormxtbf &ui) { ui.Edit1->setText(p.dir() + "report/.."); },
+        {"program folder", [&](BackupControls &ui) { ui.Edit1->setText(p.dir() + "report/.."); },
          "备份路径不对，不能备份！", "提示"},
-        {"copy fails", [&](Ui::TFormxtbf &ui) { ui.Edit1->setText(p.dir() + "full"); },
+        {"copy fails", [&](BackupControls &ui) { ui.Edit1->setText(p.dir() + "full"); },
          "数据备份出错，请确定退出了所有应用程序！", "提示"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         p.prompter.clear();
-        EXPECT_EQ(runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+        EXPECT_EQ(runDialog([&](TFormxtbf &, BackupControls &ui) {
                       c.set(ui);
                       click(ui.spb1);
                   }),
@@ -275,13 +302,13 @@ TEST_F(BackupRestoreTest, BackupRefusesWithoutTouchingAnything)
 
 TEST_F(BackupRestoreTest, SuperOperatorRestoresABackupOverTheLiveFile)
 {
-    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
     const QString backup = backupFile(p.dir() + "backup");
     addParty("甲医院");
     p.prompter.clear();
     p.prompter.paths = {backup};
     p.prompter.answers = {true};
-    EXPECT_EQ(runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+    EXPECT_EQ(runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
                   dialog.show();
                   EXPECT_TRUE(ui.spb2->isVisibleTo(&dialog));
                   ui.rb3->setChecked(true);
@@ -305,7 +332,7 @@ TEST_F(BackupRestoreTest, SuperOperatorRestoresABackupOverTheLiveFile)
 
 TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
 {
-    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
     const QString backup = backupFile(p.dir() + "backup");
     addParty("甲医院");
     const QString app = Prompter::appTitle();
@@ -352,7 +379,7 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
         p.prompter.clear();
         p.prompter.answers = {c.answer};
         p.session.CurrentOperatorCode = c.operatorCode;
-        EXPECT_EQ(runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+        EXPECT_EQ(runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
                       if (c.operatorCode != "005") {
                           // Nothing to restore with: the buttons and boxes are hidden.
                           for (QWidget *w : {(QWidget *)ui.spb2, (QWidget *)ui.rb3,
@@ -382,13 +409,13 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
 
 TEST_F(BackupRestoreTest, RestoreWhileAnotherWriterHoldsTheFileFailsAndKeepsIt)
 {
-    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
     addParty("甲医院");
     // A rollback journal beside the live file: someone else is writing it.
     writeBytes(p.session.databasePath() + "-journal", QByteArray(512, '\0'));
     p.prompter.clear();
     p.prompter.answers = {true};
-    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) {
+    runDialog([&](TFormxtbf &, BackupControls &ui) {
         ui.rb3->setChecked(true);
         ui.Edit2->setText(backupFile(p.dir() + "backup"));
         click(ui.spb2);
@@ -401,7 +428,7 @@ TEST_F(BackupRestoreTest, RestoreWhileAnotherWriterHoldsTheFileFailsAndKeepsIt)
 
 TEST_F(BackupRestoreTest, RestoreFileButtonShowsWhileTheSourceBoxHasTheFocus)
 {
-    runDialog([&](TFormxtbf &dialog, Ui::TFormxtbf &ui) {
+    runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -525,7 +552,7 @@ TEST_F(BackupRestoreTest, AnEarlierBuildsFileIsUpgradedOnTheCopyBeforeItIsInstal
 
 TEST_F(BackupRestoreTest, ABackupCopyThatFailsItsCheckReplacesNothing)
 {
-    runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); });
+    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
     const QString backup = backupFile(p.dir() + "backup");
     const QByteArray good = fileBytes(backup);
     p.dm->closeAll();
@@ -533,7 +560,7 @@ TEST_F(BackupRestoreTest, ABackupCopyThatFailsItsCheckReplacesNothing)
     damageMiddlePage(p.session.databasePath());
     p.db.open(p.session.databasePath()); // the start sees the header and the structure only
     p.prompter.clear();
-    EXPECT_EQ(runDialog([&](TFormxtbf &, Ui::TFormxtbf &ui) { click(ui.spb1); }),
+    EXPECT_EQ(runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); }),
               QDialog::Rejected);
     ASSERT_EQ(p.prompter.messages().size(), 1);
     EXPECT_TRUE(p.prompter.messages()[0].startsWith(

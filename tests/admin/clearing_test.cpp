@@ -4,10 +4,12 @@
 #include "data/errors.h"
 #include "domain/admin/clearing.h"
 #include "masterdata/cataloguetab.h"
-#include "ui_cataloguetab.h"
-#include "ui_tformqcsj.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace
 {
@@ -36,16 +38,15 @@ protected:
     {
         int result = -1;
         p.prompter.dialogs.push_back([&](QDialog &d) {
-            auto &ui = *dynamic_cast<TFormqcsj &>(d).ui;
             if (from)
-                ui.Edit1->setText(QString::fromUtf8(from));
+                named<QLineEdit>(&d, "Edit1")->setText(QString::fromUtf8(from));
             if (to)
-                ui.Edit2->setText(QString::fromUtf8(to));
-            QTest::mouseClick(ui.BitBtn1, Qt::LeftButton);
+                named<QLineEdit>(&d, "Edit2")->setText(QString::fromUtf8(to));
+            QTest::mouseClick(named<QPushButton>(&d, "BitBtn1"), Qt::LeftButton);
             result = d.result();
             return result;
         });
-        QTest::mouseClick(tab->ui->SpeedButton1, Qt::LeftButton);
+        QTest::mouseClick(named<QToolButton>(tab, "SpeedButton1"), Qt::LeftButton);
         return result;
     }
     // The dates of the rows left in each table, "|" between tables.
@@ -84,22 +85,24 @@ TEST_F(ClearingTest, CaptionsAndCancel)
 {
     int closed = 0;
     p.prompter.dialogs.push_back([&](QDialog &d) {
-        auto &ui = *dynamic_cast<TFormqcsj &>(d).ui;
         const std::pair<QAbstractButton *, const char *> buttons[] = {
-            {ui.BitBtn1, "确定"}, {ui.BitBtn2, "取消"}, {ui.BitBtn3, ">>>"}, {ui.BitBtn4, ">>>"}};
+            {named<QPushButton>(&d, "BitBtn1"), "确定"},
+            {named<QPushButton>(&d, "BitBtn2"), "取消"},
+            {named<QPushButton>(&d, "BitBtn3"), ">>>"},
+            {named<QPushButton>(&d, "BitBtn4"), ">>>"}};
         for (const auto &[button, text] : buttons)
             EXPECT_EQ(button->text(), text);
-        EXPECT_TRUE(ui.BitBtn3->isHidden());
-        EXPECT_TRUE(ui.BitBtn4->isHidden());
-        EXPECT_EQ(ui.Label1->text(), "清除日期从");
-        EXPECT_EQ(ui.Label2->text(), "到");
-        EXPECT_EQ(ui.Edit1->text(), "2024-12-06");
-        EXPECT_EQ(ui.Edit2->text(), "2025-01-05");
+        EXPECT_TRUE(named<QPushButton>(&d, "BitBtn3")->isHidden());
+        EXPECT_TRUE(named<QPushButton>(&d, "BitBtn4")->isHidden());
+        EXPECT_EQ(named<QLabel>(&d, "Label1")->text(), "清除日期从");
+        EXPECT_EQ(named<QLabel>(&d, "Label2")->text(), "到");
+        EXPECT_EQ(named<QLineEdit>(&d, "Edit1")->text(), "2024-12-06");
+        EXPECT_EQ(named<QLineEdit>(&d, "Edit2")->text(), "2025-01-05");
         QObject::connect(&d, &QDialog::rejected, [&] { ++closed; });
-        QTest::mouseClick(ui.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(named<QPushButton>(&d, "BitBtn2"), Qt::LeftButton);
         return d.result();
     });
-    QTest::mouseClick(tab->ui->SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(named<QToolButton>(tab, "SpeedButton1"), Qt::LeftButton);
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(p.prompter.questions().isEmpty());
     EXPECT_EQ(left(), QString(All) + "|" + All + "|" + All);

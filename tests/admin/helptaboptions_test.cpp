@@ -3,12 +3,15 @@
 #include "admin/tformzxbz.h"
 #include "data/inifile.h"
 #include "masterdata/cataloguetab.h"
-#include "ui_cataloguetab.h"
-#include "ui_tformzxbz.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace
 {
@@ -55,48 +58,47 @@ TEST_F(HelpTabOptionsTest, OptionBackupAndClearingControlsWithTheirCaptions)
     };
     for (const auto &[name, title] : groups)
         EXPECT_EQ(tab->findChild<QGroupBox *>(name)->title(), title) << name;
-    Ui::CatalogueTab &ui = *tab->ui;
-    EXPECT_FALSE(ui.cbxs->isEditable()); // only its items can be chosen
-    ASSERT_EQ(ui.cbxs->count(), 2);
-    EXPECT_EQ(ui.cbxs->itemText(0), "2");
-    EXPECT_EQ(ui.cbxs->itemText(1), "3");
+    EXPECT_FALSE(named<QComboBox>(tab, "cbxs")->isEditable()); // only its items can be chosen
+    ASSERT_EQ(named<QComboBox>(tab, "cbxs")->count(), 2);
+    EXPECT_EQ(named<QComboBox>(tab, "cbxs")->itemText(0), "2");
+    EXPECT_EQ(named<QComboBox>(tab, "cbxs")->itemText(1), "3");
 }
 
 TEST_F(HelpTabOptionsTest, PriceDecimalsAndDocumentNumberOptionsAreSavedAtOnce)
 {
-    Ui::CatalogueTab &ui = *tab->ui;
-    ui.cbxs->setCurrentIndex(1);
+    named<QComboBox>(tab, "cbxs")->setCurrentIndex(1);
     EXPECT_EQ(p.settings->priceDecimals.text(), "3");
     EXPECT_EQ(onDisk("s_xsw"), "3");
-    ui.cbxs->setCurrentIndex(-1); // no text: two decimals
+    named<QComboBox>(tab, "cbxs")->setCurrentIndex(-1); // no text: two decimals
     EXPECT_EQ(onDisk("s_xsw"), "2");
 
-    EXPECT_TRUE(ui.GroupBox30->isHidden());
-    ui.cbdjh->setChecked(true);
+    EXPECT_TRUE(named<QGroupBox>(tab, "GroupBox30")->isHidden());
+    named<QCheckBox>(tab, "cbdjh")->setChecked(true);
     EXPECT_EQ(p.settings->numberByEntryDate.text(), "是");
     EXPECT_EQ(onDisk("s_djhbh"), "是");
-    ui.cbdjh->setChecked(false);
+    named<QCheckBox>(tab, "cbdjh")->setChecked(false);
     EXPECT_EQ(onDisk("s_djhbh"), "否");
     EXPECT_TRUE(p.prompter.records.empty());
 }
 
 TEST_F(HelpTabOptionsTest, AutomaticBackupFolderComesFromItsChooser)
 {
-    Ui::CatalogueTab &ui = *tab->ui;
     const QString start = p.dir() + "data";
-    ui.Edit213->setText(start);
+    named<QLineEdit>(tab, "Edit213")->setText(start);
     const QString chosen = p.dir() + "report";
     p.prompter.paths = {"", "/proc", chosen + "/"};
 
-    QTest::mouseClick(ui.BitBtn151, Qt::LeftButton); // left without a choice
-    QTest::mouseClick(ui.BitBtn151, Qt::LeftButton); // a folder that takes no file
-    EXPECT_EQ(ui.Edit213->text(), start);
+    QTest::mouseClick(named<QPushButton>(tab, "BitBtn151"),
+                      Qt::LeftButton); // left without a choice
+    QTest::mouseClick(named<QPushButton>(tab, "BitBtn151"),
+                      Qt::LeftButton); // a folder that takes no file
+    EXPECT_EQ(named<QLineEdit>(tab, "Edit213")->text(), start);
     EXPECT_EQ(onDisk("strautobf"), "<none>");
     ASSERT_EQ(p.prompter.messages(), QStringList{"所选目录不可写，请检查是否写保护!"});
     EXPECT_EQ(p.prompter.records.back().caption, "软件提示");
 
-    QTest::mouseClick(ui.BitBtn151, Qt::LeftButton);
-    EXPECT_EQ(ui.Edit213->text(), chosen);
+    QTest::mouseClick(named<QPushButton>(tab, "BitBtn151"), Qt::LeftButton);
+    EXPECT_EQ(named<QLineEdit>(tab, "Edit213")->text(), chosen);
     EXPECT_EQ(p.settings->autoBackupFolder, chosen);
     EXPECT_EQ(onDisk("strautobf"), chosen);
     EXPECT_EQ(p.prompter.records[0].caption, "自动备份路径选择");
@@ -106,13 +108,12 @@ TEST_F(HelpTabOptionsTest, AutomaticBackupFolderComesFromItsChooser)
 
 TEST_F(HelpTabOptionsTest, HiddenHelpButtonsShowTheSupportNoticeAndTheHelpFolder)
 {
-    Ui::CatalogueTab &ui = *tab->ui;
-    EXPECT_TRUE(ui.SpeedButton27->isHidden());
-    EXPECT_TRUE(ui.SpeedButton2->isHidden());
+    EXPECT_TRUE(named<QToolButton>(tab, "SpeedButton27")->isHidden());
+    EXPECT_TRUE(named<QToolButton>(tab, "SpeedButton2")->isHidden());
 
     int result = -1;
     p.prompter.dialogs.push_back([&](QDialog &d) {
-        QTest::mouseClick(dynamic_cast<TFormzxbz &>(d).ui->BitBtn1, Qt::LeftButton); // 返回
+        QTest::mouseClick(named<QPushButton>(&d, "BitBtn1"), Qt::LeftButton); // 返回
         result = d.result();
         return result;
     });

@@ -3,10 +3,10 @@
 #include "admin/tformxgxm.h"
 #include "data/passwordhash.h"
 #include "masterdata/masterdatatabtest.h"
-#include "ui_tformmmxg.h"
-#include "ui_tformxgjqx.h"
-#include "ui_tformxgxm.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace
@@ -81,8 +81,9 @@ TEST_F(OperatorsTest, AddChecksEachBoxInOrderAndStoresOnlyAHash)
     // The list never shows a password; the password boxes show stars.
     for (const GridColumn &c : u().DBGrid7->columns())
         EXPECT_NE(c.field, "mm");
-    const Ui::TFormmmxg &d = *tab->Formmmxg->ui;
-    for (QLineEdit *box : {u().Edit48, u().Edit49, d.Edit1, d.Edit2, d.Edit3}) {
+    const TFormmmxg *d = tab->Formmmxg.get();
+    for (QLineEdit *box : {u().Edit48, u().Edit49, named<QLineEdit>(d, "Edit1"),
+                           named<QLineEdit>(d, "Edit2"), named<QLineEdit>(d, "Edit3")}) {
         box->setText("ab");
         EXPECT_EQ(box->displayText(), "**") << box->objectName().toStdString();
         box->clear();
@@ -135,15 +136,17 @@ TEST_F(OperatorsTest, PasswordChangeNeedsTheOldPasswordOfTheSelectedRow)
         p.prompter.answers = {true};
         p.prompter.dialogs.push_back([attempts](QDialog &d) {
             auto &f = static_cast<TFormmmxg &>(d);
-            EXPECT_TRUE(f.ui->Edit1->text().isEmpty()); // nothing typed is kept between uses
+            EXPECT_TRUE(named<QLineEdit>(&f, "Edit1")
+                            ->text()
+                            .isEmpty()); // nothing typed is kept between uses
             for (const QStringList &a : attempts) {
-                f.ui->Edit1->setText(a[0]);
-                f.ui->Edit2->setText(a[1]);
-                f.ui->Edit3->setText(a[2]);
-                QTest::mouseClick(f.ui->BitBtn1, Qt::LeftButton);
+                named<QLineEdit>(&f, "Edit1")->setText(a[0]);
+                named<QLineEdit>(&f, "Edit2")->setText(a[1]);
+                named<QLineEdit>(&f, "Edit3")->setText(a[2]);
+                QTest::mouseClick(named<QPushButton>(&f, "BitBtn1"), Qt::LeftButton);
             }
             if (f.result() == 0)
-                QTest::mouseClick(f.ui->BitBtn2, Qt::LeftButton);
+                QTest::mouseClick(named<QPushButton>(&f, "BitBtn2"), Qt::LeftButton);
             return f.result();
         });
         click(u().SpeedButton25);
@@ -163,7 +166,7 @@ TEST_F(OperatorsTest, PasswordChangeNeedsTheOldPasswordOfTheSelectedRow)
     EXPECT_TRUE(verifyPassword(hashOf("007"), "new7"));
     EXPECT_FALSE(verifyPassword(hashOf("007"), "old7"));
     EXPECT_TRUE(verifyPassword(hashOf("005"), TestProgram::password));
-    EXPECT_TRUE(tab->Formmmxg->ui->Edit2->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>(tab->Formmmxg.get(), "Edit2")->text().isEmpty());
 }
 
 TEST_F(OperatorsTest, RenameAndTheSalesOnlyFlag)
@@ -173,9 +176,9 @@ TEST_F(OperatorsTest, RenameAndTheSalesOnlyFlag)
     select("007");
     p.prompter.dialogs.push_back([](QDialog &d) {
         auto &f = static_cast<TFormxgxm &>(d);
-        EXPECT_EQ(f.ui->Edit1->text(), "007");
-        EXPECT_TRUE(f.ui->Edit1->isReadOnly());
-        f.ui->Edit2->setText("张三丰");
+        EXPECT_EQ(named<QLineEdit>(&f, "Edit1")->text(), "007");
+        EXPECT_TRUE(named<QLineEdit>(&f, "Edit1")->isReadOnly());
+        named<QLineEdit>(&f, "Edit2")->setText("张三丰");
         return 6;
     });
     click(u().SpeedButton3);
@@ -195,9 +198,9 @@ TEST_F(OperatorsTest, RenameAndTheSalesOnlyFlag)
     select("007");
     p.prompter.dialogs.push_back([](QDialog &d) {
         auto &f = static_cast<TFormxgjqx &>(d);
-        EXPECT_EQ(f.ui->cbqx->currentText(), "否");
-        EXPECT_EQ(f.ui->Edit1->text(), "007");
-        f.ui->cbqx->setEditText("是");
+        EXPECT_EQ(named<QComboBox>(&f, "cbqx")->currentText(), "否");
+        EXPECT_EQ(named<QLineEdit>(&f, "Edit1")->text(), "007");
+        named<QComboBox>(&f, "cbqx")->setEditText("是");
         return 6;
     });
     click(u().SpeedButton5);
@@ -234,10 +237,12 @@ TEST_F(OperatorsTest, OnlyTheRowStoredAsExactly005KeepsItsProtection)
 
     // Its flag is set like anyone's, and a rename reaches that row only.
     select("005 ");
-    scriptDialog<TFormxgjqx>([](TFormxgjqx &f) { f.ui->cbqx->setEditText("是"); }, 6);
+    scriptDialog<TFormxgjqx>([](TFormxgjqx &f) { named<QComboBox>(&f, "cbqx")->setEditText("是"); },
+                             6);
     click(u().SpeedButton5);
     select("005 ");
-    scriptDialog<TFormxgxm>([](TFormxgxm &f) { f.ui->Edit2->setText("王五"); }, 6);
+    scriptDialog<TFormxgxm>([](TFormxgxm &f) { named<QLineEdit>(&f, "Edit2")->setText("王五"); },
+                            6);
     click(u().SpeedButton3);
     EXPECT_EQ(rows("select py,zgxm,jqx from zgxxb order by iid"),
               (QStringList{"005|系统管理员|否", "005 |王五|是"}));

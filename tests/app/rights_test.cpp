@@ -10,7 +10,6 @@
 #include "stock/tformxzpd.h"
 #include "ui_tformdl.h"
 #include "ui_tformmain.h"
-#include "ui_tformqcsj.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -299,10 +298,9 @@ TEST_F(RightsTest, ClearingIsRefusedToTheSalesOnlyOperatorBeforeAnyQuestion)
     const QString before = snapshot();
     p.prompter.answers = {true};
     p.prompter.dialogs.push_back([](QDialog &d) {
-        auto &ui = *dynamic_cast<TFormqcsj &>(d).ui;
-        ui.Edit1->setText("2000-01-01");
-        ui.Edit2->setText("2030-12-31");
-        QTest::mouseClick(ui.BitBtn1, Qt::LeftButton);
+        named<QLineEdit>(&d, "Edit1")->setText("2000-01-01");
+        named<QLineEdit>(&d, "Edit2")->setText("2030-12-31");
+        QTest::mouseClick(named<QAbstractButton>(&d, "BitBtn1"), Qt::LeftButton);
         return d.result();
     });
     QTest::mouseClick(main.TabSheet5->findChild<QAbstractButton *>("SpeedButton1"), Qt::LeftButton);

@@ -4,10 +4,7 @@
 #include "data/passwordhash.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
-#include "ui_batchstatementtab.h"
-#include "ui_cataloguetab.h"
 #include "ui_documentsummarytab.h"
-#include "ui_financetab.h"
 #include "ui_masterdatatab.h"
 #include "ui_purchaseentrytab.h"
 #include "ui_salesentrytab.h"
@@ -98,8 +95,8 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(main.TabSheet2->ui->Edit14->text(), "2024-12-06");
     EXPECT_EQ(main.TabSheet2->ui->Edit15->text(), "2025-01-05");
     EXPECT_EQ(main.TabSheet1->ui->Edit1->text(), "2025-01-05");
-    EXPECT_EQ(main.TabSheet19->ui->Edit76->text(), "2025-01-01");
-    EXPECT_EQ(main.TabSheet19->ui->Edit80->text(), "2025-01-31");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet19, "Edit76")->text(), "2025-01-01");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet19, "Edit80")->text(), "2025-01-31");
     // The new sales document refills the biller box from the last biller used.
     EXPECT_EQ(main.TabSheet1->ui->ComboBox2->currentText(), p.settings->lastBiller);
     EXPECT_EQ(main.TabSheet1->ui->ComboBox6->count(), 2);
@@ -107,7 +104,7 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(main.TabSheet24->ui->ComboBox14->itemText(1), "国药准字H1");
     EXPECT_EQ(main.TabSheet24->ui->ComboBox12->itemText(0), "阴凉");
     EXPECT_EQ(main.TabSheet24->ui->ComboBox10->currentText(), "系统管理员");
-    EXPECT_EQ(main.TabSheet5->ui->Edit213->text(), p.dir() + "data");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet5, "Edit213")->text(), p.dir() + "data");
     EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(main.Timer4.isActive());
     for (QWidget *t :
@@ -136,7 +133,7 @@ TEST_F(StartupTest, NextStartOffersTheLastOperatorAndARestrictedOperatorSeesSale
     EXPECT_TRUE(tabVisible(main.TabSheet1));
     EXPECT_TRUE(main.TabSheet1->ui->rrb8->isHidden());
     EXPECT_TRUE(main.TabSheet3->ui->rrb1->isHidden());
-    EXPECT_TRUE(main.TabSheet18->ui->rbdz2->isHidden());
+    EXPECT_TRUE(named<QRadioButton>(main.TabSheet18, "rbdz2")->isHidden());
 
     TFormdl again(p.session);
     ASSERT_TRUE(again.FormShow());

@@ -1,11 +1,12 @@
 #include "fixture.h"
 #include "masterdata/cataloguetab.h"
 #include "platform/datagrid.h"
-#include "ui_cataloguetab.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace
@@ -56,51 +57,49 @@ protected:
 
 TEST_F(CatalogueTabTest, ManufacturerSaveChecksNameAndKeepsAnExistingRow)
 {
-    Ui::CatalogueTab &ui = *tab->ui;
-    click(ui.BitBtn43);
+    click(named<QPushButton>(tab, "BitBtn43"));
     EXPECT_EQ(p.prompter.messages(), QStringList{"厂家名称不能为空！"});
     EXPECT_EQ(p.count("x_sccjb"), 0);
 
-    ui.Edit45->setText("华北制药");
-    leave(ui.Edit45);
-    EXPECT_EQ(ui.Edit50->text(), "hbzy");
-    click(ui.BitBtn43);
+    named<QLineEdit>(tab, "Edit45")->setText("华北制药");
+    leave(named<QLineEdit>(tab, "Edit45"));
+    EXPECT_EQ(named<QLineEdit>(tab, "Edit50")->text(), "hbzy");
+    click(named<QPushButton>(tab, "BitBtn43"));
     EXPECT_EQ(p.scalar("select sccj || '/' || pyzjh from x_sccjb"), "华北制药/hbzy");
-    EXPECT_TRUE(ui.Edit45->text().isEmpty());
-    EXPECT_TRUE(ui.Edit50->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>(tab, "Edit45")->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>(tab, "Edit50")->text().isEmpty());
     EXPECT_EQ(list(p.dm->qcj, "sccj"), QStringList{"华北制药"});
 
     // The same name again, with another search code: unchanged, no message, boxes cleared.
-    ui.Edit45->setText("华北制药");
-    ui.Edit50->setText("other");
-    click(ui.BitBtn43);
+    named<QLineEdit>(tab, "Edit45")->setText("华北制药");
+    named<QLineEdit>(tab, "Edit50")->setText("other");
+    click(named<QPushButton>(tab, "BitBtn43"));
     EXPECT_EQ(p.scalar("select group_concat(pyzjh) from (select pyzjh from x_sccjb order by iid)"),
               "hbzy");
     EXPECT_EQ(p.prompter.messages().size(), 1);
-    EXPECT_TRUE(ui.Edit45->text().isEmpty());
-    EXPECT_TRUE(ui.Edit50->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>(tab, "Edit45")->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>(tab, "Edit50")->text().isEmpty());
 
     // Leaving the certificate box overwrites a hand-typed code from the manufacturer box.
-    ui.Edit45->setText("东北制药");
-    ui.Edit50->setText("mine");
-    leave(ui.Edit67);
-    EXPECT_EQ(ui.Edit50->text(), "dbzy");
-    ui.Edit45->clear();
-    ui.Edit50->setText("mine");
-    leave(ui.Edit67);
-    EXPECT_EQ(ui.Edit50->text(), "mine");
+    named<QLineEdit>(tab, "Edit45")->setText("东北制药");
+    named<QLineEdit>(tab, "Edit50")->setText("mine");
+    leave(named<QLineEdit>(tab, "Edit67"));
+    EXPECT_EQ(named<QLineEdit>(tab, "Edit50")->text(), "dbzy");
+    named<QLineEdit>(tab, "Edit45")->clear();
+    named<QLineEdit>(tab, "Edit50")->setText("mine");
+    leave(named<QLineEdit>(tab, "Edit67"));
+    EXPECT_EQ(named<QLineEdit>(tab, "Edit50")->text(), "mine");
 }
 
 TEST_F(CatalogueTabTest, ManufacturerDeleteRemovesTheCurrentRow)
 {
-    Ui::CatalogueTab &ui = *tab->ui;
-    click(ui.BitBtn44); // empty list: nothing, silently
+    click(named<QPushButton>(tab, "BitBtn44")); // empty list: nothing, silently
     for (const char *name : {"甲厂", "乙厂", "丙厂"}) {
-        ui.Edit45->setText(QString::fromUtf8(name));
-        click(ui.BitBtn43);
+        named<QLineEdit>(tab, "Edit45")->setText(QString::fromUtf8(name));
+        click(named<QPushButton>(tab, "BitBtn43"));
     }
     p.dm->qcj.setRecNo(1);
-    click(ui.BitBtn44);
+    click(named<QPushButton>(tab, "BitBtn44"));
     EXPECT_EQ(list(p.dm->qcj, "sccj"), (QStringList{"甲厂", "丙厂"}));
     EXPECT_EQ(p.scalar("select group_concat(sccj) from (select sccj from x_sccjb order by iid)"),
               "甲厂,丙厂");
@@ -109,15 +108,14 @@ TEST_F(CatalogueTabTest, ManufacturerDeleteRemovesTheCurrentRow)
 
 TEST_F(CatalogueTabTest, CertificateNumbersRefillBothEntryLists)
 {
-    Ui::CatalogueTab &ui = *tab->ui;
-    click(ui.BitBtn64);
+    click(named<QPushButton>(tab, "BitBtn64"));
     EXPECT_EQ(p.prompter.messages(), QStringList{"注册证号不能为空！"});
 
     boxes[0]->setEditText("typed on the sales tab");
     for (const char *n : {"国药准字H1", "国药准字H2", "国药准字H1"}) {
-        ui.Edit67->setText(QString::fromUtf8(n));
-        click(ui.BitBtn64);
-        EXPECT_TRUE(ui.Edit67->text().isEmpty());
+        named<QLineEdit>(tab, "Edit67")->setText(QString::fromUtf8(n));
+        click(named<QPushButton>(tab, "BitBtn64"));
+        EXPECT_TRUE(named<QLineEdit>(tab, "Edit67")->text().isEmpty());
     }
     const QStringList both{"国药准字H1", "国药准字H2"};
     EXPECT_EQ(list(p.dm->qwj, "pzwj"), both);
@@ -128,11 +126,11 @@ TEST_F(CatalogueTabTest, CertificateNumbersRefillBothEntryLists)
     EXPECT_EQ(items(boxes[2]), QStringList{}); // the condition lists are not touched
 
     p.dm->qwj.setRecNo(0);
-    click(ui.BitBtn65);
+    click(named<QPushButton>(tab, "BitBtn65"));
     EXPECT_EQ(items(boxes[0]), QStringList{"国药准字H2"});
     EXPECT_EQ(items(boxes[1]), QStringList{"国药准字H2"});
-    click(ui.BitBtn65);
-    click(ui.BitBtn65); // empty list: nothing, silently
+    click(named<QPushButton>(tab, "BitBtn65"));
+    click(named<QPushButton>(tab, "BitBtn65")); // empty list: nothing, silently
     EXPECT_EQ(p.count("x_pzwjb"), 0);
     EXPECT_TRUE(items(boxes[1]).isEmpty());
     EXPECT_TRUE(p.prompter.errors().isEmpty());
@@ -140,25 +138,24 @@ TEST_F(CatalogueTabTest, CertificateNumbersRefillBothEntryLists)
 
 TEST_F(CatalogueTabTest, ConditionsMayRepeatAndDeleteAsksFirst)
 {
-    Ui::CatalogueTab &ui = *tab->ui;
-    click(ui.BitBtn123);
+    click(named<QPushButton>(tab, "BitBtn123"));
     EXPECT_EQ(p.prompter.messages(), QStringList{"存运条件不能为空！"});
 
     for (const char *c : {"阴凉", "常温", "阴凉"}) {
-        ui.Edit103->setText(QString::fromUtf8(c));
-        click(ui.BitBtn123);
+        named<QLineEdit>(tab, "Edit103")->setText(QString::fromUtf8(c));
+        click(named<QPushButton>(tab, "BitBtn123"));
     }
     const QStringList sorted{"常温", "阴凉", "阴凉"}; // pinyin order: chang before yin
     EXPECT_EQ(list(p.dm->qcytj, "cytj"), sorted);
     EXPECT_EQ(items(boxes[2]), sorted);
     EXPECT_EQ(items(boxes[3]), sorted);
-    EXPECT_TRUE(ui.Edit103->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>(tab, "Edit103")->text().isEmpty());
 
     p.prompter.answers = {false, true};
     p.dm->qcytj.setRecNo(0);
-    click(ui.BitBtn124);
+    click(named<QPushButton>(tab, "BitBtn124"));
     EXPECT_EQ(p.count("x_cytjb"), 3);
-    click(ui.BitBtn124);
+    click(named<QPushButton>(tab, "BitBtn124"));
     EXPECT_EQ(items(boxes[3]), (QStringList{"阴凉", "阴凉"}));
     EXPECT_EQ(p.prompter.questions(), QStringList(2, "您确定要删除你选择的这条记录吗？"));
 
@@ -166,7 +163,7 @@ TEST_F(CatalogueTabTest, ConditionsMayRepeatAndDeleteAsksFirst)
     p.sql("delete from x_cytjb");
     tab->reloadCatalogues();
     p.prompter.answers = {true};
-    click(ui.BitBtn124);
+    click(named<QPushButton>(tab, "BitBtn124"));
     EXPECT_EQ(p.prompter.questions().size(), 3);
     EXPECT_TRUE(p.prompter.errors().isEmpty());
     EXPECT_TRUE(items(boxes[2]).isEmpty());

@@ -4,8 +4,8 @@
 #include "masterdata/tformdjxg.h"
 #include "masterdata/tformspxxcx.h"
 #include "masterdatatabtest.h"
-#include "ui_tformdjxg.h"
-#include "ui_tformspxxcx.h"
+
+#include <QLineEdit>
 
 namespace
 {
@@ -116,17 +116,17 @@ TEST_F(GoodsTest, ModifyMovesTheStockWithTheBatchKey)
 
     scriptDialog<TFormdjxg>(
         [](TFormdjxg &d) {
-            const Ui::TFormdjxg &f = *d.ui;
-            EXPECT_EQ(
-                QStringList({f.Edit1->text(), f.Edit2->text(), f.Edit3->text(), f.Edit4->text(),
-                             f.Edit5->text(), f.Edit6->text(), f.Edit7->text(), f.Edit8->text(),
-                             f.Edit9->text(), f.Edit10->text()}),
-                QStringList({"阿莫西林", "0.25g", "10", "8", "XK1", "B1", "2026-01", "H1", "华北",
-                             "2024-01"}));
-            f.Edit1->setText("阿莫西林胶囊");
-            f.Edit3->clear(); // stored as 0
-            f.Edit5->setText("XK9");
-            f.Edit6->setText("B2");
+            const auto f = [&d](const char *name) { return named<QLineEdit>(&d, name); };
+            EXPECT_EQ(QStringList({f("Edit1")->text(), f("Edit2")->text(), f("Edit3")->text(),
+                                   f("Edit4")->text(), f("Edit5")->text(), f("Edit6")->text(),
+                                   f("Edit7")->text(), f("Edit8")->text(), f("Edit9")->text(),
+                                   f("Edit10")->text()}),
+                      QStringList({"阿莫西林", "0.25g", "10", "8", "XK1", "B1", "2026-01", "H1",
+                                   "华北", "2024-01"}));
+            f("Edit1")->setText("阿莫西林胶囊");
+            f("Edit3")->clear(); // stored as 0
+            f("Edit5")->setText("XK9");
+            f("Edit6")->setText("B2");
         },
         6);
     click(u().BitBtn69);
@@ -137,22 +137,22 @@ TEST_F(GoodsTest, ModifyMovesTheStockWithTheBatchKey)
 
     // Cancelled, refused onto the other batch's key, or with a bad price: nothing changes.
     const QStringList before = rows(Goods) + rows(Stock);
-    scriptDialog<TFormdjxg>([](TFormdjxg &d) { d.ui->Edit6->setText("B3"); }, 7);
+    scriptDialog<TFormdjxg>([](TFormdjxg &d) { named<QLineEdit>(&d, "Edit6")->setText("B3"); }, 7);
     click(u().BitBtn69);
     scriptDialog<TFormdjxg>(
         [](TFormdjxg &d) {
-            d.ui->Edit1->setText("头孢");
-            d.ui->Edit2->setText("0.5g");
-            d.ui->Edit6->setText("C1");
-            d.ui->Edit8->setText("H2");
+            named<QLineEdit>(&d, "Edit1")->setText("头孢");
+            named<QLineEdit>(&d, "Edit2")->setText("0.5g");
+            named<QLineEdit>(&d, "Edit6")->setText("C1");
+            named<QLineEdit>(&d, "Edit8")->setText("H2");
         },
         6);
     click(u().BitBtn69);
     EXPECT_EQ(p.prompter.messages(), QStringList{"该商品批次已经存在，不能修改！"});
     scriptDialog<TFormdjxg>(
         [](TFormdjxg &d) {
-            d.ui->Edit6->setText("B4");
-            d.ui->Edit4->setText("abc");
+            named<QLineEdit>(&d, "Edit6")->setText("B4");
+            named<QLineEdit>(&d, "Edit4")->setText("abc");
         },
         6);
     click(u().BitBtn69);
@@ -217,7 +217,8 @@ TEST_F(GoodsTest, SelectionFlagsFollowTheirButtons)
 
     // Searching clears the flags and unchecks the box too.
     u().cbxz->setChecked(true);
-    scriptDialog<TFormspxxcx>([](TFormspxxcx &d) { d.ui->Edit1->setText("乙"); }, 6);
+    scriptDialog<TFormspxxcx>([](TFormspxxcx &d) { named<QLineEdit>(&d, "Edit1")->setText("乙"); },
+                              6);
     click(u().BitBtn125);
     EXPECT_FALSE(u().cbxz->isChecked());
     EXPECT_EQ(selected(), "000");
@@ -279,8 +280,8 @@ TEST_F(GoodsTest, DoubleClickLoadsTheRowAndSearchReportsNothingFound)
 
     scriptDialog<TFormspxxcx>(
         [](TFormspxxcx &d) {
-            d.ui->Edit1->setText("阿莫");
-            d.ui->Edit2->setText("0.5");
+            named<QLineEdit>(&d, "Edit1")->setText("阿莫");
+            named<QLineEdit>(&d, "Edit2")->setText("0.5");
         },
         6);
     click(u().BitBtn125);

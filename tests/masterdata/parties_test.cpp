@@ -1,10 +1,11 @@
 #include "masterdata/tformkhcxts.h"
 #include "masterdata/tformkhxg.h"
 #include "masterdatatabtest.h"
-#include "ui_tformkhcxts.h"
-#include "ui_tformkhxg.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 
 namespace
 {
@@ -79,9 +80,10 @@ TEST_F(PartiesTest, SearchListsBothKindsAndModifyFollowsTheRowsKind)
     auto search = [&](const QString &name, const QString &phone, int result = 6) {
         scriptDialog<TFormkhcxts>(
             [=](TFormkhcxts &d) {
-                EXPECT_TRUE(d.ui->Edit1->text().isEmpty() && d.ui->Edit2->text().isEmpty());
-                d.ui->Edit1->setText(name);
-                d.ui->Edit2->setText(phone);
+                EXPECT_TRUE(named<QLineEdit>(&d, "Edit1")->text().isEmpty() &&
+                            named<QLineEdit>(&d, "Edit2")->text().isEmpty());
+                named<QLineEdit>(&d, "Edit1")->setText(name);
+                named<QLineEdit>(&d, "Edit2")->setText(phone);
             },
             result);
         click(u().BitBtn66);
@@ -100,14 +102,15 @@ TEST_F(PartiesTest, SearchListsBothKindsAndModifyFollowsTheRowsKind)
     p.dm->qkh2.setRecNo(1); // the supplier
     scriptDialog<TFormkhxg>(
         [](TFormkhxg &d) {
-            EXPECT_TRUE(d.ui->rbkh2->isChecked());
-            EXPECT_EQ(d.ui->Label28->text(), "供应商名称");
-            EXPECT_EQ(d.ui->Label32->text(), "供应商电话");
-            EXPECT_EQ(d.ui->Edit18->text(), "华东医药");
-            EXPECT_EQ(d.ui->Edit21->text(), "hdyy");
-            EXPECT_EQ(d.ui->Edit22->text(), "0571-8899");
-            d.ui->Edit18->setText("华东医药宁波公司"); // the search code does not follow
-            d.ui->rbkh1->setChecked(true);
+            EXPECT_TRUE(named<QRadioButton>(&d, "rbkh2")->isChecked());
+            EXPECT_EQ(named<QLabel>(&d, "Label28")->text(), "供应商名称");
+            EXPECT_EQ(named<QLabel>(&d, "Label32")->text(), "供应商电话");
+            EXPECT_EQ(named<QLineEdit>(&d, "Edit18")->text(), "华东医药");
+            EXPECT_EQ(named<QLineEdit>(&d, "Edit21")->text(), "hdyy");
+            EXPECT_EQ(named<QLineEdit>(&d, "Edit22")->text(), "0571-8899");
+            named<QLineEdit>(&d, "Edit18")
+                ->setText("华东医药宁波公司"); // the search code does not follow
+            named<QRadioButton>(&d, "rbkh1")->setChecked(true);
         },
         6);
     click(u().BitBtn67);
@@ -119,9 +122,9 @@ TEST_F(PartiesTest, SearchListsBothKindsAndModifyFollowsTheRowsKind)
     p.dm->qkh2.setRecNo(0);
     scriptDialog<TFormkhxg>(
         [](TFormkhxg &d) {
-            EXPECT_TRUE(d.ui->rbkh1->isChecked());
-            EXPECT_EQ(d.ui->Label28->text(), "客户单位名称");
-            d.ui->Edit18->setText("changed but cancelled");
+            EXPECT_TRUE(named<QRadioButton>(&d, "rbkh1")->isChecked());
+            EXPECT_EQ(named<QLabel>(&d, "Label28")->text(), "客户单位名称");
+            named<QLineEdit>(&d, "Edit18")->setText("changed but cancelled");
         },
         7);
     click(u().BitBtn67);

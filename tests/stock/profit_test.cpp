@@ -1,8 +1,8 @@
 #include "stockfixture.h"
 
 #include "stock/statuspanels.h"
-#include "ui_profittab.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,19 @@ namespace
 class ProfitTest : public MainWindowTest
 {
 protected:
-    Ui::ProfitTab &tab = *main.TabSheet8->ui;
+    // The tab's controls, by name.
+    struct Controls {
+        QWidget *page;
+        QLineEdit *Edit53 = named<QLineEdit>(page, "Edit53"),
+                  *Edit54 = named<QLineEdit>(page, "Edit54"),
+                  *Edit55 = named<QLineEdit>(page, "Edit55"),
+                  *Edit56 = named<QLineEdit>(page, "Edit56");
+        QComboBox *ComboBox9 = named<QComboBox>(page, "ComboBox9");
+        QAbstractButton *BitBtn47 = named<QAbstractButton>(page, "BitBtn47"),
+                        *BitBtn48 = named<QAbstractButton>(page, "BitBtn48");
+        DataGrid *DBGrid12 = named<DataGrid>(page, "DBGrid12");
+        StatusPanels *sbb1 = named<StatusPanels>(page, "sbb1");
+    } tab{main.TabSheet8};
     Dataset &qllcx = p.dm->qllcx;
 
     void SetUp() override

@@ -2,8 +2,8 @@
 
 #include "data/gbk.h"
 #include "stock/statuspanels.h"
-#include "ui_salesanalysistab.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -17,7 +17,21 @@ namespace
 class SalesAnalysisTest : public MainWindowTest
 {
 protected:
-    Ui::SalesAnalysisTab &tab = *main.TabSheet6->ui;
+    // The tab's controls, by name.
+    struct Controls {
+        QWidget *page;
+        QLineEdit *Edit34 = named<QLineEdit>(page, "Edit34"),
+                  *Edit35 = named<QLineEdit>(page, "Edit35");
+        QRadioButton *rb1 = named<QRadioButton>(page, "rb1"),
+                     *rb2 = named<QRadioButton>(page, "rb2"),
+                     *rb5 = named<QRadioButton>(page, "rb5");
+        QAbstractButton *BitBtn32 = named<QAbstractButton>(page, "BitBtn32"),
+                        *BitBtn33 = named<QAbstractButton>(page, "BitBtn33");
+        DataGrid *DBGrid8 = named<DataGrid>(page, "DBGrid8"),
+                 *DBGrid9 = named<DataGrid>(page, "DBGrid9"),
+                 *DBGrid16 = named<DataGrid>(page, "DBGrid16");
+        StatusPanels *sb4 = named<StatusPanels>(page, "sb4");
+    } tab{main.TabSheet6};
     Dataset &qfx = p.dm->qfx;
 
     void SetUp() override

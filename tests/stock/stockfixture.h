@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -136,6 +137,16 @@ inline QStringList shownColumn(DataGrid &grid, const QString &field)
 inline void click(QAbstractButton *b)
 {
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A button and a line edit of a form, by name.
+inline void click(const QObject &form, const char *button)
+{
+    click(named<QAbstractButton>(&form, button));
+}
+inline QLineEdit *edit(const QObject &form, const char *box)
+{
+    return named<QLineEdit>(&form, box);
 }
 
 // A dialog run scripted as the operator would meet it: shown (its show step runs), worked on,

@@ -4,8 +4,6 @@
 #include "platform/gridexport.h"
 #include "stock/tformckpd.h"
 #include "stock/tformxzpd.h"
-#include "ui_tformckpd.h"
-#include "ui_tformxzpd.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +17,7 @@ namespace
 class StocktakingTest : public MainWindowTest
 {
 protected:
-    QWidget *stockTab = main.TabSheet7;
+    QWidget &tab = *main.TabSheet7;
     Dataset &records = p.dm->qpdcx;
 
     void SetUp() override
@@ -33,9 +31,9 @@ protected:
     {
         p.prompter.dialogs.push_back(script<TFormckpd>([work](TFormckpd &d) {
             work(d);
-            click(d.ui->BitBtn4);
+            click(d, "BitBtn4");
         }));
-        click(named<QAbstractButton>(stockTab, "BitBtn51"));
+        click(tab, "BitBtn51");
     }
 
     // Scripts one new-count dialog: the name typed, the pick (row index in the stock-row list,
@@ -45,20 +43,20 @@ protected:
                      const std::function<void(TFormxzpd &)> &before = {})
     {
         p.prompter.dialogs.push_back(script<TFormxzpd>([=, this](TFormxzpd &d) {
-            d.ui->Edit1->setText(name);
+            edit(d, "Edit1")->setText(name);
             if (pickRow >= 0) {
                 p.prompter.dialogs.push_back([pickRow](QDialog &list) {
                     dynamic_cast<TFormdckcxx &>(list).dataset().setRecNo(pickRow);
                     return 6;
                 });
-                click(d.ui->BitBtn1);
+                click(d, "BitBtn1");
             }
             if (before)
                 before(d);
-            d.ui->Edit6->setText(counted);
-            d.ui->Edit7->setText(remark);
-            click(d.ui->BitBtn2);
-            click(d.ui->BitBtn3);
+            edit(d, "Edit6")->setText(counted);
+            edit(d, "Edit7")->setText(remark);
+            click(d, "BitBtn2");
+            click(d, "BitBtn3");
         }));
     }
 
@@ -67,7 +65,7 @@ protected:
     {
         inRecords([&](TFormckpd &d) {
             scriptCount(name, pickRow, counted, remark);
-            click(d.ui->BitBtn2);
+            click(d, "BitBtn2");
         });
     }
 
@@ -90,22 +88,22 @@ protected:
 
 TEST_F(StocktakingTest, CountRecordsTheDifferenceSetsTheStockAndRefreshesBothLists)
 {
-    click(named<QAbstractButton>(stockTab, "BitBtn38"));
+    click(tab, "BitBtn38");
     QStringList listed;
     inRecords([&](TFormckpd &d) {
         EXPECT_EQ(d.windowTitle(), "仓库盘点记录");
-        EXPECT_EQ(d.ui->Edit2->text(), "2025-01-05");
-        EXPECT_EQ(d.ui->Edit3->text(), "2025-01-05");
+        EXPECT_EQ(edit(d, "Edit2")->text(), "2025-01-05");
+        EXPECT_EQ(edit(d, "Edit3")->text(), "2025-01-05");
         EXPECT_TRUE(records.active());
         scriptCount("西林", 0, "8", "破损两盒", [&](TFormxzpd &x) {
-            EXPECT_EQ(x.ui->Edit4->text(), "0.25g");
-            EXPECT_EQ(x.ui->Edit2->text(), "盒");
-            EXPECT_EQ(x.ui->Edit3->text(), "许可1");
-            EXPECT_EQ(x.ui->Edit5->text(), "10");
-            EXPECT_EQ(x.ui->Edit8->text(), "P1");
-            EXPECT_EQ(x.ui->Edit12->text(), "甲厂");
+            EXPECT_EQ(edit(x, "Edit4")->text(), "0.25g");
+            EXPECT_EQ(edit(x, "Edit2")->text(), "盒");
+            EXPECT_EQ(edit(x, "Edit3")->text(), "许可1");
+            EXPECT_EQ(edit(x, "Edit5")->text(), "10");
+            EXPECT_EQ(edit(x, "Edit8")->text(), "P1");
+            EXPECT_EQ(edit(x, "Edit12")->text(), "甲厂");
         });
-        click(d.ui->BitBtn2);
+        click(d, "BitBtn2");
         listed = columnOf(records, "pdsl");
     });
 
@@ -126,24 +124,24 @@ TEST_F(StocktakingTest, NewCountDialogClearsItsBoxesOnShowAndAfterEachSave)
     inRecords([&](TFormckpd &d) {
         p.prompter.dialogs.push_back(script<TFormxzpd>([&](TFormxzpd &x) {
             EXPECT_EQ(x.windowTitle(), "新增盘点记录");
-            EXPECT_TRUE(x.ui->Edit1->text().isEmpty());
-            x.ui->Edit1->setText("布洛芬");
+            EXPECT_TRUE(edit(x, "Edit1")->text().isEmpty());
+            edit(x, "Edit1")->setText("布洛芬");
             p.prompter.dialogs.push_back([](QDialog &) { return 6; });
-            click(x.ui->BitBtn1);
-            EXPECT_EQ(x.focusWidget(), x.ui->Edit6);
-            x.ui->Edit6->setText("6");
-            click(x.ui->BitBtn2);
+            click(x, "BitBtn1");
+            EXPECT_EQ(x.focusWidget(), edit(x, "Edit6"));
+            edit(x, "Edit6")->setText("6");
+            click(x, "BitBtn2");
             for (QLineEdit *e : x.findChildren<QLineEdit *>())
                 afterSave << e->text();
-            EXPECT_EQ(x.focusWidget(), x.ui->Edit1);
+            EXPECT_EQ(x.focusWidget(), edit(x, "Edit1"));
             // A second count of another batch in the same run.
-            x.ui->Edit1->setText("阿莫");
+            edit(x, "Edit1")->setText("阿莫");
             p.prompter.dialogs.push_back([](QDialog &) { return 6; });
-            click(x.ui->BitBtn1);
-            x.ui->Edit6->setText("10");
-            click(x.ui->BitBtn2);
+            click(x, "BitBtn1");
+            edit(x, "Edit6")->setText("10");
+            click(x, "BitBtn2");
         }));
-        click(d.ui->BitBtn2);
+        click(d, "BitBtn2");
     });
     EXPECT_EQ(afterSave.join(""), "");
     EXPECT_EQ(p.prompter.messages(), (QStringList{"新增成功！", "新增成功！"}));
@@ -175,7 +173,7 @@ TEST_F(StocktakingTest, StockRowPick)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         TFormxzpd d(p.session, nullptr);
-        d.ui->Edit1->setText(c.typed);
+        edit(d, "Edit1")->setText(c.typed);
         QStringList listed;
         QString title;
         p.prompter.dialogs.push_back([&](QDialog &list) {
@@ -183,21 +181,21 @@ TEST_F(StocktakingTest, StockRowPick)
             listed = columnOf(p.dm->qdcsp, "spmc");
             return 7; // 取消: nothing copied
         });
-        click(d.ui->BitBtn1);
+        click(d, "BitBtn1");
         EXPECT_EQ(title, "商品信息");
         EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()),
                   QSet<QString>(c.listed.begin(), c.listed.end()));
-        EXPECT_EQ(d.ui->Edit1->text(), c.typed);
-        EXPECT_EQ(d.ui->Edit5->text(), "");
+        EXPECT_EQ(edit(d, "Edit1")->text(), c.typed);
+        EXPECT_EQ(edit(d, "Edit5")->text(), "");
     }
 
     TFormxzpd d(p.session, nullptr);
     d.show();
-    d.ui->Edit1->setText("没有");
-    click(d.ui->BitBtn1);
+    edit(d, "Edit1")->setText("没有");
+    click(d, "BitBtn1");
     EXPECT_EQ(p.prompter.messages(), QStringList{"没有查询到您需要的数据！"});
     EXPECT_FALSE(p.dm->qdcsp.active());
-    EXPECT_EQ(d.focusWidget(), d.ui->Edit5);
+    EXPECT_EQ(d.focusWidget(), edit(d, "Edit5"));
 }
 
 TEST_F(StocktakingTest, RefusedCountsWriteNothing)
@@ -215,14 +213,14 @@ TEST_F(StocktakingTest, RefusedCountsWriteNothing)
         {"阿莫西林", false, "5", nullptr, "“”不是有效的数字", {}},
         // The name changed after the pick matches no stock row: the count is refused whole.
         {"阿莫西林", true, "5", nullptr, "库存中没有这个批次，未保存！",
-         [](TFormxzpd &x) { x.ui->Edit1->setText("阿莫西林片"); }},
+         [](TFormxzpd &x) { edit(x, "Edit1")->setText("阿莫西林片"); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.name + QString("|") + c.counted).toStdString());
         p.prompter.clear();
         inRecords([&](TFormckpd &d) {
             scriptCount(c.name, c.pick ? 0 : -1, c.counted, {}, c.before);
-            click(d.ui->BitBtn2);
+            click(d, "BitBtn2");
         });
         EXPECT_EQ(p.prompter.messages(), c.message ? QStringList{c.message} : QStringList{});
         EXPECT_EQ(p.prompter.errors(), c.error ? QStringList{c.error} : QStringList{});
@@ -235,12 +233,12 @@ TEST_F(StocktakingTest, CountedQuantityTakesDigitsAndPointOnly)
 {
     TFormxzpd d(p.session, nullptr);
     d.show();
-    QTest::keyClicks(d.ui->Edit6, "-12a.5-");
-    EXPECT_EQ(d.ui->Edit6->text(), "12.5");
-    QTest::keyClick(d.ui->Edit6, Qt::Key_Backspace);
-    EXPECT_EQ(d.ui->Edit6->text(), "12.");
-    EXPECT_EQ(d.ui->Edit7->maxLength(), 255);
-    EXPECT_FALSE(d.ui->Edit3->isVisibleTo(&d));
+    QTest::keyClicks(edit(d, "Edit6"), "-12a.5-");
+    EXPECT_EQ(edit(d, "Edit6")->text(), "12.5");
+    QTest::keyClick(edit(d, "Edit6"), Qt::Key_Backspace);
+    EXPECT_EQ(edit(d, "Edit6")->text(), "12.");
+    EXPECT_EQ(edit(d, "Edit7")->maxLength(), 255);
+    EXPECT_FALSE(edit(d, "Edit3")->isVisibleTo(&d));
 }
 
 TEST_F(StocktakingTest, DeletingARecordGivesItsDifferenceBack)
@@ -254,10 +252,10 @@ TEST_F(StocktakingTest, DeletingARecordGivesItsDifferenceBack)
         ASSERT_EQ(records.recordCount(), 2);
         ASSERT_TRUE(records.locate("yksl", "3"));
         p.prompter.answers = {false};
-        click(d.ui->BitBtn3); // No: nothing
+        click(d, "BitBtn3"); // No: nothing
         EXPECT_EQ(records.recordCount(), 2);
         p.prompter.answers = {true};
-        click(d.ui->BitBtn3);
+        click(d, "BitBtn3");
         EXPECT_EQ(columnOf(records, "yksl"), QStringList{"-2"});
     });
     ASSERT_EQ(p.prompter.records.size(), 3u);
@@ -268,9 +266,9 @@ TEST_F(StocktakingTest, DeletingARecordGivesItsDifferenceBack)
 
     inRecords([&](TFormckpd &d) {
         p.prompter.answers = {true};
-        click(d.ui->BitBtn3);
+        click(d, "BitBtn3");
         EXPECT_TRUE(records.isEmpty());
-        click(d.ui->BitBtn3); // empty list: no question
+        click(d, "BitBtn3"); // empty list: no question
     });
     EXPECT_EQ(stockOf("阿莫西林"), QStringList{"10 15"});
     EXPECT_EQ(p.count("x_ckpdb"), 0);
@@ -283,7 +281,7 @@ TEST_F(StocktakingTest, DeletingARecordWithoutDifferenceLeavesTheStock)
     p.sql("update x_jxcb set sl=4, je=99 where spmc='阿莫西林'");
     inRecords([&](TFormckpd &d) {
         p.prompter.answers = {true};
-        click(d.ui->BitBtn3);
+        click(d, "BitBtn3");
     });
     EXPECT_EQ(stockOf("阿莫西林"), QStringList{"4 99"});
     EXPECT_EQ(p.count("x_ckpdb"), 0);
@@ -326,14 +324,14 @@ TEST_F(StocktakingTest, RecordListFilters)
         opened = listed();
         for (const Case &c : cases) {
             SCOPED_TRACE(QString("%1|%2|%3").arg(c.name, c.from, c.to).toStdString());
-            d.ui->Edit1->setText(c.name);
-            d.ui->Edit2->setText(c.from);
-            d.ui->Edit3->setText(c.to);
-            click(d.ui->BitBtn1);
+            edit(d, "Edit1")->setText(c.name);
+            edit(d, "Edit2")->setText(c.from);
+            edit(d, "Edit3")->setText(c.to);
+            click(d, "BitBtn1");
             EXPECT_EQ(listed(), c.listed);
         }
-        d.ui->Edit2->setText("2025-13-01");
-        click(d.ui->BitBtn1);
+        edit(d, "Edit2")->setText("2025-13-01");
+        click(d, "BitBtn1");
     });
     EXPECT_EQ(opened, cases[0].listed);
     EXPECT_EQ(p.prompter.errors(), QStringList{"“2025-13-01”不是有效的日期"});
@@ -346,10 +344,10 @@ TEST_F(StocktakingTest, ExportWritesAWorkbookOfTheListedRecords)
     p.prompter.clear();
     inRecords([&](TFormckpd &d) {
         p.prompter.paths.push_back(chosen);
-        click(d.ui->BitBtn7);
-        d.ui->Edit1->setText("没有");
-        click(d.ui->BitBtn1);
-        click(d.ui->BitBtn7); // empty list: nothing
+        click(d, "BitBtn7");
+        edit(d, "Edit1")->setText("没有");
+        click(d, "BitBtn1");
+        click(d, "BitBtn7"); // empty list: nothing
     });
     EXPECT_TRUE(QFile::exists(workbookFileName(chosen)));
     int saves = 0;

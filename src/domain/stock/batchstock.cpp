@@ -1,7 +1,6 @@
 #include "domain/stock/batchstock.h"
 
 #include "data/dataset.h"
-#include "data/tdemodm.h"
 
 namespace
 {
@@ -30,25 +29,23 @@ void BatchStock::bindKey(Dataset &q) const
     q.param(QStringLiteral("scrq")).setString(scrq);
 }
 
-double BatchStock::purchasePrice(TDemoDM &dm) const
+double BatchStock::purchasePrice(Database &db) const
 {
-    Dataset &q = dm.qy;
+    Dataset q(db, QStringLiteral("purchasePrice"));
     q.sql({QStringLiteral("select * from x_spmcb") + KeyCondition});
     bindKey(q);
     q.open();
-    const double price = q.isEmpty() ? 0 : q.field(QStringLiteral("jhdj")).asFloat();
-    q.close();
-    return price;
+    return q.isEmpty() ? 0 : q.field(QStringLiteral("jhdj")).asFloat();
 }
 
 namespace
 {
 
 // One update of the batch's stock rows with :sl = quantity and :je = its value.
-int updateStock(const BatchStock &batch, TDemoDM &dm, const QString &assignments, double quantity)
+int updateStock(const BatchStock &batch, Database &db, const QString &assignments, double quantity)
 {
-    const double value = quantity * batch.purchasePrice(dm);
-    Dataset &q = dm.qup;
+    const double value = quantity * batch.purchasePrice(db);
+    Dataset q(db, QStringLiteral("updateStock"));
     q.sql({QStringLiteral("update x_jxcb set ") + assignments + KeyCondition});
     q.param(QStringLiteral("sl")).setFloat(quantity);
     q.param(QStringLiteral("je")).setFloat(value);
@@ -58,12 +55,12 @@ int updateStock(const BatchStock &batch, TDemoDM &dm, const QString &assignments
 
 } // namespace
 
-int BatchStock::setQuantity(TDemoDM &dm, double quantity) const
+int BatchStock::setQuantity(Database &db, double quantity) const
 {
-    return updateStock(*this, dm, QStringLiteral("sl= :sl,je= :je "), quantity);
+    return updateStock(*this, db, QStringLiteral("sl= :sl,je= :je "), quantity);
 }
 
-void BatchStock::addQuantity(TDemoDM &dm, double quantity) const
+void BatchStock::addQuantity(Database &db, double quantity) const
 {
-    updateStock(*this, dm, QStringLiteral("sl=sl+ :sl,je=je+ :je "), quantity);
+    updateStock(*this, db, QStringLiteral("sl=sl+ :sl,je=je+ :je "), quantity);
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
+class Database;
 class Dataset;
-class TDemoDM;
 
 // One goods batch by its seven key columns, and the statements on its stock row (x_jxcb) that
 // the opening-stock correction and the stocktaking share. Every stock row with this key is
@@ -17,10 +17,10 @@ public:
 
     // Binds :spmc ... :scrq of a statement.
     void bindKey(Dataset &q) const;
-    // jhdj of the batch's goods row (on qy); 0 when there is none.
-    double purchasePrice(TDemoDM &dm) const;
-    // sl := quantity, je := quantity × purchase price (on qup). Returns the rows changed.
-    int setQuantity(TDemoDM &dm, double quantity) const;
-    // sl := sl + quantity, je := je + quantity × purchase price (on qup).
-    void addQuantity(TDemoDM &dm, double quantity) const;
+    // jhdj of the batch's goods row; 0 when there is none.
+    double purchasePrice(Database &db) const;
+    // sl := quantity, je := quantity × purchase price. Returns the rows changed.
+    int setQuantity(Database &db, double quantity) const;
+    // sl := sl + quantity, je := je + quantity × purchase price.
+    void addQuantity(Database &db, double quantity) const;
 };

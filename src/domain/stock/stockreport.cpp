@@ -1,38 +1,26 @@
 #include "domain/stock/stockreport.h"
 
-#include "data/dataset.h"
 #include "domain/likepatterns.h"
 
-void BoundStatement::applyTo(Dataset &q) const
-{
-    q.sql({sql});
-    for (const auto &[name, value] : values) {
-        if (value.typeId() == QMetaType::Double)
-            q.param(name).setFloat(value.toDouble());
-        else
-            q.param(name).setString(value.toString());
-    }
-}
-
-StockReportStatements stockReportStatements(const StockReportRequest &request)
+ListQuery stockReportQuery(const StockReportRequest &request)
 {
     // The conditions of the list and of its totals, so the totals cover exactly the rows listed.
     // "spiid>0" names the condition of the stock rows' partial link index.
     QString where =
         QStringLiteral(" where x_jxcb.spiid>0 and x_spmcb.spmc like :spmc escape char(92) ");
-    std::vector<std::pair<QString, QVariant>> values{
-        {QStringLiteral("spmc"), likeContains(request.name)}};
+    BoundQuery values; // bound alike in both statements
+    values.param(QStringLiteral("spmc")).setString(likeContains(request.name));
     if (!request.model.isEmpty()) {
         where += QStringLiteral(" and x_spmcb.xhgg like :xhgg escape char(92) ");
-        values.emplace_back(QStringLiteral("xhgg"), likeContains(request.model));
+        values.param(QStringLiteral("xhgg")).setString(likeContains(request.model));
     }
     using Quantity = StockReportRequest::Quantity;
     if (request.quantity == Quantity::AboveZero) {
         where += QStringLiteral(" and x_jxcb.sl> :t0 ");
-        values.emplace_back(QStringLiteral("t0"), 0.0);
+        values.param(QStringLiteral("t0")).setFloat(0);
     } else if (request.quantity == Quantity::ZeroOrBelow) {
         where += QStringLiteral(" and x_jxcb.sl<= :t1 ");
-        values.emplace_back(QStringLiteral("t1"), 0.0);
+        values.param(QStringLiteral("t1")).setFloat(0);
     }
 
     // The sort column, name and model by their stored pinyin order; rows of equal value in
@@ -51,31 +39,26 @@ StockReportStatements stockReportStatements(const StockReportRequest &request)
         break;
     }
 
-    StockReportStatements out;
-    out.list.sql = QStringLiteral("select x_jxcb.sccj,x_jxcb.scrq,x_jxcb.ph,x_jxcb.yxrq,"
-                                  "x_jxcb.pzwj,x_jxcb.spmc,x_jxcb.xhgg,x_jxcb.dw,x_jxcb.jx,"
-                                  "x_jxcb.sl,round( (x_spmcb.jhdj*x_jxcb.sl) ,2) as kcje2 from "
-                                  "x_spmcb cross join x_jxcb on x_jxcb.spiid=x_spmcb.iid ") +
-                   where +
-                   QStringLiteral(" and %1 is not null order by %1,x_spmcb.iid ").arg(column);
-    out.list.values = values;
+    ListQuery out{values, values};
+    out.list.addLine(QStringLiteral("select x_jxcb.sccj,x_jxcb.scrq,x_jxcb.ph,x_jxcb.yxrq,"
+                                    "x_jxcb.pzwj,x_jxcb.spmc,x_jxcb.xhgg,x_jxcb.dw,x_jxcb.jx,"
+                                    "x_jxcb.sl,round( (x_spmcb.jhdj*x_jxcb.sl) ,2) as kcje2 from "
+                                    "x_spmcb cross join x_jxcb on x_jxcb.spiid=x_spmcb.iid ") +
+                     where +
+                     QStringLiteral(" and %1 is not null order by %1,x_spmcb.iid ").arg(column));
     // The list reads the goods rows in its order and finds each one's stock row; the totals read
     // the stock rows' link index in goods-row order (the quantities come from the index alone),
     // so the sums add in the same order whatever the filters.
-    out.totals.sql = QStringLiteral("select sum(x_jxcb.sl) as expr1001,sum(x_jxcb.sl*x_spmcb.jhdj) "
-                                    "as expr1002 from x_jxcb cross join x_spmcb on "
-                                    "x_spmcb.iid=x_jxcb.spiid ") +
-                     where;
-    out.totals.values = std::move(values);
+    out.totals.addLine(QStringLiteral("select sum(x_jxcb.sl) as expr1001,"
+                                      "sum(x_jxcb.sl*x_spmcb.jhdj) as expr1002 from x_jxcb cross "
+                                      "join x_spmcb on x_spmcb.iid=x_jxcb.spiid ") +
+                       where);
     return out;
 }
 
-StockTotals readStockTotals(Dataset &q, const BoundStatement &totals)
+StockTotals stockReportTotals(Database &db, const ListQuery &query)
 {
-    totals.applyTo(q);
-    q.open();
-    const StockTotals out{q.field(QStringLiteral("expr1001")).asFloat(),
-                          q.field(QStringLiteral("expr1002")).asFloat()};
-    q.close();
-    return out;
+    const std::vector<double> sums =
+        readNumbers(db, query.totals, {QStringLiteral("expr1001"), QStringLiteral("expr1002")});
+    return {sums[0], sums[1]};
 }

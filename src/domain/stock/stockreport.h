@@ -1,10 +1,9 @@
 #pragma once
-#include <QString>
-#include <QVariant>
-#include <utility>
-#include <vector>
+#include "domain/listquery.h"
 
-class Dataset;
+#include <QString>
+
+class Database;
 
 // What the operator asks of the stock report: the filters and the order of the list.
 struct StockReportRequest {
@@ -14,32 +13,18 @@ struct StockReportRequest {
     enum class Order { NameAndModel, ExpiryDate, BatchNumber } order = Order::NameAndModel;
 };
 
-// A statement with the values of its named parameters (texts and floats).
-struct BoundStatement {
-    QString sql;
-    std::vector<std::pair<QString, QVariant>> values;
-
-    // Gives q this statement (closing it) and binds the values; q is then opened by the caller.
-    void applyTo(Dataset &q) const;
-};
-
 // The stock rows (x_jxcb) with their goods rows (x_spmcb): a stock row without a goods row is
 // neither listed nor counted.
 //  - list: sccj, scrq, ph, yxrq, pzwj, spmc, xhgg, dw, jx, sl and kcje2, the quantity times the
 //    purchase price rounded to two decimals, in the requested order (name and model in pinyin
 //    order; expiry date or batch number as text);
 //  - totals: one row, expr1001 the total quantity and expr1002 the unrounded total of quantity
-//    times purchase price, over exactly the listed rows (both 0 without rows).
+//    times purchase price, over exactly the listed rows.
 // Both join on the stock row's link to its goods row: linkUnlinkedStockRows first.
-struct StockReportStatements {
-    BoundStatement list;
-    BoundStatement totals;
-};
-StockReportStatements stockReportStatements(const StockReportRequest &request);
+ListQuery stockReportQuery(const StockReportRequest &request);
 
 struct StockTotals {
-    double quantity = 0;
-    double value = 0;
+    double quantity = 0, value = 0;
 };
-// Runs the totals statement on q and closes it again.
-StockTotals readStockTotals(Dataset &q, const BoundStatement &totals);
+// The totals of the query (0 without rows).
+StockTotals stockReportTotals(Database &db, const ListQuery &query);

@@ -1,4 +1,6 @@
 #pragma once
+#include "domain/listquery.h"
+
 #include <QString>
 
 class BatchStock;
@@ -11,6 +13,13 @@ class Session;
 class Stocktaking
 {
 public:
+    // The stocktaking records whose name or model starts with the typed text, dated from..to
+    // ("YYYY-MM-DD"; an empty text leaves its bound out), by name and day. Throws AppError for
+    // a date that is no date.
+    static BoundQuery records(const QString &typed, const QString &from, const QString &to);
+    // The stock rows whose name or model holds the typed text, for the pick of a count.
+    static BoundQuery stockRowsMatching(const QString &typed);
+
     // Records a count of the batch dated today (difference counted − book) and sets the batch's
     // stock to the counted quantity.
     static void post(Session &session, const BatchStock &batch, const QString &dw,

@@ -1,0 +1,169 @@
+#include "benchsupport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QStringList>
+#include <malloc.h>
+
+StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn)
+{
+    session.programDir = dir;
+    session.clock = [] { return QDateTime(Today, QTime(10, 30)); };
+    settings = std::make_unique<TGlobal>(dir + QLatin1String(ini));
+    session.settings = settings.get();
+    session.prompter = &prompter;
+    session.db = &db;
+    session.dm = &dm;
+    login = std::make_unique<TFormdl>(session);
+    main = std::make_unique<TFormmain>(session, *login);
+    if (logIn) {
+        prompter.dialogs.push_back(logInAs005);
+        if (!main->FormShow())
+            throw std::runtime_error("the second program did not start");
+        main->show();
+    } else {
+        if (!login->FormShow())
+            throw std::runtime_error("the database did not open");
+        login->show();
+    }
+    QCoreApplication::processEvents();
+}
+
+bool act(benchmark::State &state, const std::function<void()> &action, bool paint)
+{
+    ScriptedPrompter &prompter = program().prompter;
+    prompter.clear();
+    try {
+        action();
+        if (paint)
+            QCoreApplication::processEvents();
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+        return false;
+    }
+    QStringList said = prompter.messages() + prompter.errors();
+    if (!said.isEmpty()) {
+        static std::string text;
+        text = said.join(QLatin1Char(' ')).toStdString();
+        state.SkipWithError(text.c_str());
+        return false;
+    }
+    return true;
+}
+
+void expectMessage(const QString &text)
+{
+    ScriptedPrompter &prompter = program().prompter;
+    const QStringList said = prompter.messages() + prompter.errors();
+    if (said != QStringList{text})
+        throw std::runtime_error("expected \"" + text.toStdString() + "\", the program said: " +
+                                 said.join(QLatin1Char(' ')).toStdString());
+    prompter.clear();
+}
+
+int logInAs005(QDialog &login)
+{
+    named<QComboBox>(&login, "ComboBox1")->setEditText(QStringLiteral("005"));
+    named<QLineEdit>(&login, "Edit1")->setText(BigDatabase::password());
+    click(&login, "BitBtn1");
+    return login.result();
+}
+
+bool prepare(benchmark::State &state, const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &e) {
+        static std::string text;
+        text = e.what();
+        state.SkipWithError(text.c_str());
+        return false;
+    }
+    return true;
+}
+
+namespace
+{
+
+// A line of /proc/self/status ("VmHWM", "VmRSS") in MB.
+double statusMb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+void MemoryPeak::start()
+{
+    // Memory freed by earlier actions would otherwise be reused unseen, or counted as theirs.
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5"); // the peak resident size starts again from the current one
+    before_ = statusMb("VmRSS");
+}
+
+double MemoryPeak::mb() const
+{
+    return std::max(0.0, statusMb("VmHWM") - before_);
+}
+
+// ---- registration ------------------------------------------------------------------------------
+
+namespace
+{
+
+void registerOne(const std::string &name, const Bench &fn, const Twins &t)
+{
+    auto *b = registerBench(name, fn, t.warmUp);
+    if (t.variants > 0)
+        b->ArgName(t.argName)->DenseRange(t.firstVariant, t.variants - 1);
+}
+
+} // namespace
+
+benchmark::internal::Benchmark *registerBench(const std::string &name, const Bench &fn, bool warmUp)
+{
+    auto *b = benchmark::RegisterBenchmark(name.c_str(), fn)
+                  ->Unit(benchmark::kMillisecond)
+                  ->UseRealTime();
+    if (warmUp)
+        b->MinWarmUpTime(0.01);
+    return b;
+}
+
+Bench rawLoop(const RawPass &pass, sqlite3 *db)
+{
+    return [pass, db](benchmark::State &state) {
+        for (auto _ : state)
+            rows(state, pass(db, state));
+    };
+}
+
+void add(const Twins &t)
+{
+    registerOne(t.name + "/ours", t.ours, t);
+    registerOne(t.name + "/raw", t.raw, t);
+}
+
+void add(Twins t, const RawPass &pass)
+{
+    t.raw = rawLoop(pass, program().raw);
+    add(t);
+    if (t.programCollation)
+        registerOne(t.name + "/raw_program_collation", rawLoop(pass, program().rawProgramCollation),
+                    t);
+}
+
+void addOurs(const Twins &t)
+{
+    registerOne(t.name + "/ours", t.ours, t);
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include "rawtwins.h"
+
+// More raw twins (see rawtwins.h): the purchase side, the delete, the tabs' start lists, the
+// print, and the copies of the database file.
+namespace RawTwins
+{
+
+// Posting the working lines as a purchase document: per line its stock moved in at the batch's
+// purchase price, the lines copied, the header written.
+qint64 savePurchaseDocument(sqlite3 *db, const Header &header);
+
+// A new purchase document: the unit and staff lists, the next number, the working table emptied
+// and listed.
+qint64 newPurchaseDocument(sqlite3 *db, const QDate &today);
+
+// Deleting the saved document the working lines hold: each line's stock moved back, its lines
+// and header deleted and the working table emptied, in one transaction; then the next number.
+qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDate &today);
+
+// The line query of one side over [from, to] and its totals.
+qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to);
+
+// The income records of [from, to] by record number, and the income and expense totals.
+qint64 moneyRecords(sqlite3 *db, const QDate &from, const QDate &to);
+
+// The storage conditions in pinyin order, the manufacturers and the licences.
+qint64 catalogues(sqlite3 *db);
+
+// What a print reads from the database: the working lines in entry order.
+qint64 printLines(sqlite3 *db);
+
+// A copy of source that has passed pragma integrity_check replaces target: copied by the
+// kernel, flushed, checked, renamed into place.
+qint64 checkedCopy(const QString &source, const QString &target);
+
+// live replaced by a checked copy of source: the copy beside live, checked, then swapped in by
+// two renames.
+qint64 restoreCopy(const QString &source, const QString &live);
+
+} // namespace RawTwins

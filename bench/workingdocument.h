@@ -1,0 +1,29 @@
+#pragma once
+#include "domain/documents/posting.h"
+#include "rawtwins.h"
+
+// The two entry tabs as the benchmarks fill them: the boxes and buttons of each, by name.
+struct EntrySide {
+    bool sales;
+    const char *tab;                                     // the tab sheet
+    const char *date, *number, *party, *phone, *address; // header boxes
+    const char *manualNumber, *biller, *salesperson, *storage;
+    const char *totalQuantity, *totalAmount; // the totals panels
+    const char *model, *pick;                // the goods box and its ">>>"
+    const char *save, *remove, *preview; // "保存整张单据", "删除整张单据", "打印预览"
+};
+extern const EntrySide SalesSide, PurchaseSide;
+// By the benchmarks' argument "side": 0 sales, 1 purchase.
+const EntrySide &entrySide(qint64 side);
+
+// Fills the working table with lines of different recent batches (20 unless told) for a new
+// document number of the side, as the entry tab leaves them, and returns the header the tab's
+// boxes would hold.
+RawTwins::Header workingDocument(int serial, bool sales = true, int lines = 20);
+
+// The header as the tab's boxes hold it.
+DocumentHeader boxes(const RawTwins::Header &h);
+
+// Puts the header into the tab's boxes and its totals panels, and lists the working lines in
+// the tab's grid, as the entry of the lines leaves the tab.
+void showInTab(const EntrySide &side, const RawTwins::Header &h);

@@ -1,0 +1,46 @@
+#include "domain/stock/salesanalysis.h"
+
+namespace
+{
+
+const QString PeriodCondition =
+    QStringLiteral(" from x_djmxb where drq>= :rq0 and drq<= :rq1 and djlx= :djlx ");
+
+QString groupColumn(SalesGrouping grouping)
+{
+    switch (grouping) {
+    case SalesGrouping::Goods:
+        return QStringLiteral("spmc");
+    case SalesGrouping::Salesman:
+        return QStringLiteral("ywy");
+    case SalesGrouping::Customer:
+        break;
+    }
+    return QStringLiteral("khmc");
+}
+
+} // namespace
+
+ListQuery salesAnalysisQuery(SalesGrouping grouping, const QDate &from, const QDate &to)
+{
+    const QString key = groupColumn(grouping);
+    ListQuery q;
+    q.list.addLine(QStringLiteral("select %1, sum(sl) as expr1001,sum(je) as expr1002").arg(key) +
+                   PeriodCondition +
+                   QStringLiteral("group by %1 order by %1 collate pinyin ").arg(key));
+    q.totals.addLine(QStringLiteral("select  sum(sl) as expr1001,sum(je) as expr1002") +
+                     PeriodCondition);
+    for (BoundQuery *b : {&q.list, &q.totals}) {
+        b->param(QStringLiteral("rq0")).setDate(from);
+        b->param(QStringLiteral("rq1")).setDate(to);
+        b->param(QStringLiteral("djlx")).setString(QStringLiteral("出库单"));
+    }
+    return q;
+}
+
+SalesTotals salesTotals(Database &db, const ListQuery &query)
+{
+    const std::vector<double> v =
+        readNumbers(db, query.totals, {QStringLiteral("expr1001"), QStringLiteral("expr1002")});
+    return {v[0], v[1]};
+}
