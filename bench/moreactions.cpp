@@ -18,10 +18,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -314,6 +317,59 @@ void batchStatementOurs(benchmark::State &state)
     periodQuery(state, tab, "BitBtn84", program().dm->qdzcx);
 }
 
+// ---- the line query's totals on screen -------------------------------------------------------
+
+// The quantity total of the sales lines of a period, as plain SQLite sums it.
+double salesQuantity(const Period &p)
+{
+    RawStatement q(own(), "select total(sl) from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3");
+    const QByteArray rq0 = (dateText(p.from) + QStringLiteral(" 00:00:00")).toUtf8(),
+                     rq1 = (dateText(p.to.addDays(1)) + QStringLiteral(" 00:00:00")).toUtf8(),
+                     kind = QByteArrayLiteral("出库单");
+    q.text(1, rq0).text(2, rq1).text(3, kind);
+    return q.step() ? q.real(0) : 0;
+}
+
+// "查询" of the sales line query until its quantity total shows the period's sum: the same as
+// the line query while the totals come with the list, the time to the totals once they follow
+// it.
+void lineQueryTotalsOurs(benchmark::State &state)
+{
+    QWidget &tab = page("TabSheet2");
+    const Period &p = LinePeriods[state.range(0)];
+    named<QLineEdit>(&tab, "Edit14")->setText(dateText(p.from));
+    named<QLineEdit>(&tab, "Edit15")->setText(dateText(p.to));
+    auto *total = named<QLabel>(&tab, "sb2_1");
+    double expected = 0;
+    if (!prepare(state, [&] { expected = salesQuantity(p); }))
+        return;
+    const auto shown = [&] {
+        bool ok = false;
+        const double v = total->text().remove(QLatin1Char(',')).toDouble(&ok);
+        return ok && std::abs(v - expected) < 0.01;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        program().dm->qdjcx.close();
+        total->clear();
+        state.ResumeTiming();
+        if (!act(state, [&] {
+                click(&tab, "BitBtn14");
+                QElapsedTimer waited;
+                waited.start();
+                while (!shown()) {
+                    if (waited.elapsed() > 120000)
+                        throw std::runtime_error("the totals did not show the period's sum: " +
+                                                 total->text().toStdString());
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                }
+            }))
+            break;
+    }
+    rows(state, program().dm->qdjcx.recordCount());
+    program().dm->qdjcx.close();
+}
+
 // ---- the print of a 200-line sales document -----------------------------------------------
 
 // "打印预览": the header checked and stamped, the page ids, the print buffers, the report laid
@@ -528,6 +584,11 @@ void registerMoreActions()
             return RawTwins::lineQuery(db, p.from, p.to);
         });
     add({"Print200Lines", printOurs, printRaw, false, "to", 2});
+    add({"LineQueryTotals", lineQueryTotalsOurs, {}, false, "period", 4, 2},
+        [](sqlite3 *db, const benchmark::State &s) {
+            return RawTwins::lineTotals(db, LinePeriods[s.range(0)].from,
+                                        LinePeriods[s.range(0)].to);
+        });
 }
 
 void registerFileCopies()

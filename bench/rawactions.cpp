@@ -167,6 +167,15 @@ qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to)
     return rows;
 }
 
+qint64 lineTotals(sqlite3 *db, const QDate &from, const QDate &to)
+{
+    RawStatement sum(db, "select sum(sl),sum(je) from x_djmxb where drq>= ?1 and drq< ?2 and "
+                         "djlx= ?3");
+    const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
+    sum.text(1, rq0).text(2, rq1).text(3, Outbound);
+    return readAll(sum);
+}
+
 qint64 moneyRecords(sqlite3 *db, const QDate &from, const QDate &to)
 {
     RawStatement q(db, "select * from x_hkb where djrq>= ?1 and djrq<= ?2 and bz= ?3 order by "

@@ -21,6 +21,9 @@ qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDat
 // The line query of one side over [from, to] and its totals.
 qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to);
 
+// The totals alone of the sales line query over [from, to].
+qint64 lineTotals(sqlite3 *db, const QDate &from, const QDate &to);
+
 // The income records of [from, to] by record number, and the income and expense totals.
 qint64 moneyRecords(sqlite3 *db, const QDate &from, const QDate &to);
 

@@ -8,13 +8,42 @@
 #include <QLabel>
 #include <QLineEdit>
 
-const EntrySide SalesSide{true,    "TabSheet1", "Edit1",     "Edit2",     "Edit3",     "Edit4",
-                          "Edit5", "Edit74",    "ComboBox2", "ComboBox4", "ComboBox5", "sb1p1",
-                          "sb1p3", "Edit6",     "BitBtn8",   "BitBtn2",   "BitBtn4",   "BitBtn3"};
-const EntrySide PurchaseSide{false,        "TabSheet24", "Edit81",   "Edit82",     "Edit83",
-                             "Edit84",     "Edit85",     "Edit88",   "ComboBox10", "ComboBox11",
-                             "ComboBox12", "sb1rp1",     "sb1rp3",   "Edit87",     "BitBtn82",
-                             "BitBtn83",   "BitBtn111",  "BitBtn110"};
+const EntrySide SalesSide{.sales = true,
+                          .tab = "TabSheet1",
+                          .date = "Edit1",
+                          .number = "Edit2",
+                          .party = "Edit3",
+                          .phone = "Edit4",
+                          .address = "Edit5",
+                          .manualNumber = "Edit74",
+                          .biller = "ComboBox2",
+                          .salesperson = "ComboBox4",
+                          .storage = "ComboBox5",
+                          .totalQuantity = "sb1p1",
+                          .totalAmount = "sb1p3",
+                          .model = "Edit6",
+                          .pick = "BitBtn8",
+                          .save = "BitBtn2",
+                          .remove = "BitBtn4",
+                          .preview = "BitBtn3"};
+const EntrySide PurchaseSide{.sales = false,
+                             .tab = "TabSheet24",
+                             .date = "Edit81",
+                             .number = "Edit82",
+                             .party = "Edit83",
+                             .phone = "Edit84",
+                             .address = "Edit85",
+                             .manualNumber = "Edit88",
+                             .biller = "ComboBox10",
+                             .salesperson = "ComboBox11",
+                             .storage = "ComboBox12",
+                             .totalQuantity = "sb1rp1",
+                             .totalAmount = "sb1rp3",
+                             .model = "Edit87",
+                             .pick = "BitBtn82",
+                             .save = "BitBtn83",
+                             .remove = "BitBtn111",
+                             .preview = "BitBtn110"};
 
 const EntrySide &entrySide(qint64 side)
 {

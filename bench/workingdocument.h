@@ -5,12 +5,13 @@
 // The two entry tabs as the benchmarks fill them: the boxes and buttons of each, by name.
 struct EntrySide {
     bool sales;
-    const char *tab;                                     // the tab sheet
-    const char *date, *number, *party, *phone, *address; // header boxes
-    const char *manualNumber, *biller, *salesperson, *storage;
-    const char *totalQuantity, *totalAmount; // the totals panels
-    const char *model, *pick;                // the goods box and its ">>>"
-    const char *save, *remove, *preview; // "保存整张单据", "删除整张单据", "打印预览"
+    const char *tab; // the tab sheet
+    // The header boxes and the totals panels.
+    const char *date, *number, *party, *phone, *address, *manualNumber, *biller, *salesperson,
+        *storage, *totalQuantity, *totalAmount;
+    const char *model, *pick; // the goods box and its ">>>"
+    // "保存整张单据", "删除整张单据", "打印预览"
+    const char *save, *remove, *preview;
 };
 extern const EntrySide SalesSide, PurchaseSide;
 // By the benchmarks' argument "side": 0 sales, 1 purchase.

@@ -3,11 +3,11 @@
 
 #include "data/database.h"
 #include "data/errors.h"
-#include "data/passwordhash.h"
 #include "data/schemaupgrade.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
+#include "domain/admin/login.h"
 #include "platform/exportprogress.h"
 #include "platform/guard.h"
 #include "platform/programfont.h"
@@ -67,13 +67,9 @@ bool TFormdl::FormShow()
         session_.prompter->message(QStringLiteral("data error"));
         return false;
     }
-    Dataset &q = session_.dm->qcx;
-    q.sql({QStringLiteral("select * from zgxxb order by iid ")});
-    q.open();
+    const QStringList codes = operatorCodes(db);
     ui->ComboBox1->clear();
-    for (q.first(); !q.eof(); q.next())
-        ui->ComboBox1->addItem(q.field(QStringLiteral("py")).asString());
-    q.close();
+    ui->ComboBox1->addItems(codes);
     ui->ComboBox1->setEditText(session_.settings->lastOperator);
     return true;
 }
@@ -89,28 +85,16 @@ void TFormdl::BitBtn1Click()
         return;
     }
     session_.CurrentOperatorName.clear();
-    // The row is found by number; the password is checked against its stored hash.
-    Dataset &q = session_.dm->qcx;
-    q.sql({QStringLiteral("select * from zgxxb where py= :py order by iid ")});
-    q.param(QStringLiteral("py")).setString(code);
-    q.open();
-    const int mm = q.fieldIndex(QStringLiteral("mm"));
-    int match = -1;
-    for (int r = 0; r < q.recordCount() && match < 0; ++r)
-        if (verifyPassword(q.value(r, mm).asString(), ui->Edit1->text()))
-            match = r;
-    if (match < 0) {
-        q.close();
+    const std::optional<LoginOperator> found = findLogin(*session_.db, code, ui->Edit1->text());
+    if (!found) {
         session_.prompter->message(QStringLiteral("用户编号或密码不对！"));
         return;
     }
-    q.setRecNo(match);
     // The rights follow the row that logged in, by its number as stored.
-    session_.CurrentOperatorCode = q.field(QStringLiteral("py")).asString();
-    session_.CurrentOperatorName = q.field(QStringLiteral("zgxm")).asString();
-    session_.settings->salesOnlyOperator.setText(q.field(QStringLiteral("jqx")).asString());
+    session_.CurrentOperatorCode = found->code;
+    session_.CurrentOperatorName = found->name;
+    session_.settings->salesOnlyOperator.setText(found->salesOnly);
     session_.settings->lastOperator = code;
-    q.close();
     session_.settings->saveSettings();
     session_.LoginSucceeded = true;
     accept();

@@ -16,8 +16,6 @@ public:
     explicit TFormdl(Session &session, QWidget *parent = nullptr);
     ~TFormdl() override;
 
-    std::unique_ptr<Ui::TFormdl> ui;
-
     // Opens the database and lists the operator numbers; false when the database cannot be
     // opened ("data error" has been shown and the program must end).
     bool FormShow();
@@ -29,5 +27,6 @@ protected:
     void reject() override;
 
 private:
+    std::unique_ptr<Ui::TFormdl> ui;
     Session &session_;
 };

@@ -11,18 +11,18 @@
 #include "data/values.h"
 #include "documents/blankforms.h"
 #include "domain/admin/backup.h"
+#include "domain/admin/operators.h"
 #include "domain/masterdata/goods.h"
+#include "domain/masterdata/parties.h"
+#include "domain/startactions.h"
 #include "platform/datagrid.h"
 #include "platform/datepickerfield.h"
 #include "platform/exportprogress.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-#include "ui_documentsummarytab.h"
 #include "ui_masterdatatab.h"
-#include "ui_purchaseentrytab.h"
 #include "ui_purchaselinequerytab.h"
-#include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
 
 #include <QCloseEvent>
@@ -58,19 +58,18 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     // Built with their contents but never shown.
     hideTab(pg1, pg1->indexOf(TabSheet12));
     hideTab(pg1, pg1->indexOf(TabSheet15));
-    hideTab(TabSheet3->ui->pgg2, 1);
-    hideTab(TabSheet3->ui->pgg2, 2);
+    TabSheet3->hideMoneyPages();
     setActivePage(TabSheet1);
     connect(pg1, &QTabWidget::currentChanged, this, &TFormmain::pageChanged);
 
-    bindGrids();
+    watchGridWheels();
     // The catalogue tab refills the entry tabs' lists after each change of a catalogue.
-    TabSheet5->setDropDowns({TabSheet1->ui->ComboBox6, TabSheet24->ui->ComboBox14},
-                            {TabSheet1->ui->ComboBox5, TabSheet24->ui->ComboBox12});
+    TabSheet5->setDropDowns({TabSheet1->certificateList(), TabSheet24->certificateList()},
+                            {TabSheet1->storageList(), TabSheet24->storageList()});
     // "报表设计" on the catalogue tab designs the first document template.
     TabSheet5->setFirstTemplateDesigner([this] { DesignFirstDocumentTemplate(session_); });
     // Staff changes on the master-data tab refill the sales biller list.
-    TabSheet4->setBillerList(TabSheet1->ui->ComboBox2);
+    TabSheet4->setBillerList(TabSheet1->billerList());
     // A new sales document also refills the staff lists of the line query and the profit tab.
     TabSheet1->setStaffDropDowns({TabSheet2->ui->ComboBox8, TabSheet8->salesmanList()});
     // "修改" on a line query reopens the document in its entry tab without starting a new one.
@@ -86,9 +85,9 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
 
 TFormmain::~TFormmain() = default;
 
-void TFormmain::bindGrids()
+void TFormmain::watchGridWheels()
 {
-    // Every tab binds its own grids. The lists whose wheel moves the current row by one.
+    // The lists whose wheel moves the current row by one.
     for (const char *name : {"DBGrid1", "DBGrid2", "dbgrid3", "DBGrid4", "DBGrid10", "DBGrid16",
                              "DBGrid12", "DBGrid14", "dbgrid6", "DBGrid5"}) {
         if (auto *g = findChild<DataGrid *>(QString::fromLatin1(name))) {
@@ -146,36 +145,19 @@ bool TFormmain::pg1Changing(QWidget *leaving)
 {
     if (leaving != TabSheet1 && leaving != TabSheet24)
         return true;
-    Dataset &q = session_.dm->qzh;
-    q.sql({QStringLiteral("select count(*) as expr1001 from x_djmxlsb  ")});
-    q.open();
-    const qint64 n = q.field(QStringLiteral("expr1001")).asInt();
-    bool ok = true;
-    if (n != 0)
-        ok = session_.prompter->question(
-            QStringLiteral("当前数据没有保存(建议先点击否,再点击“保存整张单据”按钮，先保存好数据)"
-                           "，您确定要离开吗？"));
-    q.close();
-    return ok;
+    if (!unsavedWorkingLines(*session_.db))
+        return true;
+    return session_.prompter->question(
+        QStringLiteral("当前数据没有保存(建议先点击否,再点击“保存整张单据”按钮，先保存好数据)"
+                       "，您确定要离开吗？"));
 }
 
-void TFormmain::reopen(const QString &sql, Dataset &ds)
+void TFormmain::fillCombo(QComboBox *box, const QStringList &items)
 {
-    ds.sql({sql});
-    ds.open();
-}
-
-void TFormmain::fillCombo(QComboBox *box, const QString &sql, const QString &field)
-{
-    Dataset &q = session_.dm->qcx;
-    q.sql({sql});
-    q.open();
     box->clear();
-    for (q.first(); !q.eof(); q.next())
-        box->addItem(q.field(field).asString());
+    box->addItems(items);
     // Emptying a list empties its box too: nothing is chosen until the operator chooses.
     box->setCurrentIndex(-1);
-    q.close();
 }
 
 void TFormmain::pg1Change()
@@ -212,13 +194,10 @@ void TFormmain::pg1Change()
         setAllGoodsSelected(dm, false);
         auto &u = *TabSheet4->ui;
         u.cbxz->setChecked(false);
-        reopen(QStringLiteral("select * from x_pzwjb order by iid "), dm.qwj);
-        dm.qkh2.sql({QStringLiteral("select * from x_khmcb where bz= :bz  order by iid ")});
-        dm.qkh2.param(QStringLiteral("bz"))
-            .setString(u.rbkh1->isChecked() ? QStringLiteral("客户") : QStringLiteral("供应商"));
-        dm.qkh2.open();
+        certificatesList().openIn(dm.qwj);
+        listParties(dm, partyKind(!u.rbkh1->isChecked()));
         listAllGoods(dm);
-        reopen(QStringLiteral("select * from zgxxb  order by iid "), dm.qzg);
+        listStaff(dm);
         u.Edit29->setText(g.companyName);
         u.Edit30->setText(g.companyPhone);
         u.Edit31->setText(g.companyAddress);
@@ -234,8 +213,7 @@ void TFormmain::pg1Change()
         u.CheckBox1->setChecked(g.followLastPrice);
         u.ccbb2->setChecked(g.printLicenceNumber);
         u.Edit66->setText(g.decimalPlaces.text());
-        fillCombo(u.ComboBox3, QStringLiteral("select distinct bz from zgxxb order by bz "),
-                  QStringLiteral("bz"));
+        fillCombo(u.ComboBox3, staffTypes(dm));
     }
 }
 
@@ -262,44 +240,28 @@ bool TFormmain::FormShow()
         TDemoDM &dm = *session_.dm;
         const QDate today = session_.today();
         const QString from = dateText(today.addDays(-30)), to = dateText(today);
-        auto &s1 = *TabSheet1->ui;
         auto &s2 = *TabSheet2->ui;
-        auto &s3 = *TabSheet3->ui;
         auto &s25 = *TabSheet25->ui;
         s2.Edit14->setText(from);
         s2.Edit15->setText(to);
         s2.Edit11->clear();
         s2.Edit12->clear();
         s2.Edit13->clear();
-        s3.Edit19->setText(from);
-        s3.Edit20->setText(to);
+        TabSheet3->presetAtStart(from, to);
         TabSheet6->presetPeriod(from, to);
-        s1.Edit37->setText(to);
-        TabSheet7->presetDateRange(from, to);
+        TabSheet7->presetPeriod(from, to);
         s25.Edit101->setText(from);
         s25.Edit102->setText(to);
         s25.Edit99->clear();
         s25.Edit98->clear();
         s25.Edit100->clear();
-        s3.Edit17->clear();
-        s3.Edit16->clear();
-        s1.ComboBox6->setEditText(QString());
-
-        s1.ComboBox2->setEditText(session_.CurrentOperatorName);
+        TabSheet1->presetAtStart(to, session_.CurrentOperatorName);
         setActivePage(TabSheet1);
 
         if (g.salesOnlyOperator) {
-            // Limited to sales and receivables: the radios are selected already, so each
-            // click handler is run once here by hand.
-            s1.rrb7->setChecked(true);
-            TabSheet1->rrb7Click();
-            // Hidden controls are disabled too: no key or shortcut selects them.
-            s1.rrb8->hide();
-            s1.rrb8->setEnabled(false);
-            s3.rrb2->setChecked(true);
-            TabSheet3->rrb2Click();
-            s3.rrb1->hide();
-            s3.rrb1->setEnabled(false);
+            // Limited to sales and receivables.
+            TabSheet1->limitToOutbound();
+            TabSheet3->limitToOutbound();
             for (QWidget *t :
                  {static_cast<QWidget *>(TabSheet7), static_cast<QWidget *>(TabSheet6),
                   static_cast<QWidget *>(TabSheet8), static_cast<QWidget *>(TabSheet15)})
@@ -314,12 +276,10 @@ bool TFormmain::FormShow()
         TabSheet1->BitBtn9Click();
 
         TabSheet5->refillCertificateDropDowns();
-        fillCombo(TabSheet24->ui->ComboBox10, QStringLiteral("select  * from zgxxb "),
-                  QStringLiteral("zgxm"));
-        TabSheet24->ui->ComboBox10->setEditText(session_.CurrentOperatorName);
+        TabSheet24->presetBiller(session_.CurrentOperatorName);
         TabSheet5->refillConditionDropDowns();
 
-        reopen(QStringLiteral("select * from x_djmxlsb order by iid "), dm.qsplsb);
+        workingLinesList().openIn(dm.qsplsb);
         g.numberByEntryDate = false;
         TabSheet4->ui->cbkc->setChecked(g.refuseBeyondStock);
         g.decimalPlaces = 2;
@@ -329,7 +289,6 @@ bool TFormmain::FormShow()
         g.saveSettings();
 
         TabSheet18->presetAtStart(from, to);
-        s1.Edit1->setText(to);
         TabSheet19->presetThisMonth();
 
         Timer4.start();

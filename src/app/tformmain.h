@@ -35,8 +35,6 @@ public:
     TFormmain(Session &session, TFormdl &login, QWidget *parent = nullptr);
     ~TFormmain() override;
 
-    std::unique_ptr<Ui::TFormmain> ui;
-
     SalesEntryTab *TabSheet1;
     SalesLineQueryTab *TabSheet2;
     PurchaseEntryTab *TabSheet24;
@@ -72,14 +70,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFormmain> ui;
+
     void pageChanged(int index);
     // Hides a page from the operator: no path of keys, mouse or shortcuts reaches it.
     static void hideTab(class QTabWidget *pages, int index);
     // Shown to the current operator.
     bool pageOpen(QWidget *page) const;
-    void bindGrids();
-    void fillCombo(class QComboBox *box, const QString &sql, const QString &field);
-    void reopen(const QString &datasetSql, class Dataset &ds);
+    // Every tab binds its own grids; the main window only takes the wheel of some.
+    void watchGridWheels();
+    // Replaces a drop-down list; nothing is chosen afterwards.
+    static void fillCombo(class QComboBox *box, const QStringList &items);
 
     Session &session_;
     TFormdl &login_;

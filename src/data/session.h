@@ -26,7 +26,6 @@ public:
     bool LoginSucceeded = false;
     qint64 CurrentRowIid = 0;
     bool PickSuppliers = false; // true: the party pick list lists "供应商", false: "客户"
-    bool RepaymentKind = false; // true: a receipt ("应收款"), false: a payment ("应付款")
 
     // The clock; tests set a fixed one.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };

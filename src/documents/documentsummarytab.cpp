@@ -3,9 +3,10 @@
 
 #include "data/session.h"
 #include "data/tdemodm.h"
-#include "documents/summaryquery.h"
+#include "data/values.h"
 #include "documents/tformxzhk.h"
 #include "domain/accounts/incomeexpense.h"
+#include "domain/documents/summary.h"
 #include "domain/rights.h"
 #include "platform/gridexport.h"
 #include "platform/gridfinder.h"
@@ -118,9 +119,45 @@ void DocumentSummaryTab::BitBtn20Click()
     else if (ui->rbb3->isChecked())
         f.paid = SummaryFilter::Owing;
     f.kind = ui->rrb1->isChecked() ? QStringLiteral("入库单") : QStringLiteral("出库单");
-    const LineQueryTotals t = queryDocumentSummary(*session_.dm, f);
-    ui->sb3_1->setText(t.quantity);
-    ui->sb3_3->setText(t.amount);
+    TDemoDM &dm = *session_.dm;
+    dm.qdjhz.close();
+    const SummaryQuery query = DocumentSummaryQuery(f);
+    query.headers.applyTo(dm.qdjhz);
+    dm.qdjhz.open();
+    dm.qdjhz.first();
+    const QuantityAmount t = ReadQuantityAmount(*session_.db, query.totals);
+    // The lines of the first listed document.
+    openForHeader(dm.qdjcx, SummaryLines);
+    ui->sb3_1->setText(generalFormat(t.quantity));
+    ui->sb3_3->setText(generalFormat(t.amount));
+}
+
+void DocumentSummaryTab::presetAtStart(const QString &from, const QString &to)
+{
+    ui->Edit19->setText(from);
+    ui->Edit20->setText(to);
+    ui->Edit17->clear();
+    ui->Edit16->clear();
+}
+
+void DocumentSummaryTab::limitToOutbound()
+{
+    // The radio is selected already, so its click handler is run once here by hand.
+    ui->rrb2->setChecked(true);
+    rrb2Click();
+    // Hidden controls are disabled too: no key or shortcut selects them.
+    ui->rrb1->hide();
+    ui->rrb1->setEnabled(false);
+}
+
+void DocumentSummaryTab::hideMoneyPages()
+{
+    // Qt's keys and wheel step over disabled tabs only, not hidden ones.
+    for (QWidget *page : {ui->TabSheet10, ui->TabSheet11}) {
+        const int index = ui->pgg2->indexOf(page);
+        ui->pgg2->setTabVisible(index, false);
+        ui->pgg2->setTabEnabled(index, false);
+    }
 }
 
 void DocumentSummaryTab::BitBtn23Click()
@@ -159,7 +196,7 @@ void DocumentSummaryTab::dbgrid3CellClick()
     const Dataset &q = session_.dm->qdjhz;
     if (!q.active() || q.isEmpty())
         return;
-    session_.CurrentRowIid = q.field(QStringLiteral("iid")).asInt();
+    rememberedHeader_ = q.field(QStringLiteral("iid")).asInt();
     showLower();
 }
 
@@ -172,13 +209,30 @@ void DocumentSummaryTab::pgg2Change()
 
 void DocumentSummaryTab::showLower()
 {
+    TDemoDM &dm = *session_.dm;
     QWidget *page = ui->pgg2->currentWidget();
     if (page == ui->TabSheet9)
-        showSummaryLines(*session_.dm);
+        openForHeader(dm.qdjcx, SummaryLines);
     else if (page == ui->TabSheet10)
-        showSummaryMoney(*session_.dm, QStringLiteral("应收款"));
+        openForHeader(dm.qhkmxcx, [](const QString &djh) {
+            return SummaryMoney(djh, receiptKind(), MoneyOrder::ByEntryNumber);
+        });
     else if (page == ui->TabSheet11)
-        showSummaryMoney(*session_.dm, QStringLiteral("应付款"));
+        openForHeader(dm.qhkmxcx, [](const QString &djh) {
+            return SummaryMoney(djh, paymentKind(), MoneyOrder::ByEntryNumber);
+        });
+}
+
+void DocumentSummaryTab::openForHeader(
+    Dataset &list, const std::function<BoundStatement(const QString &djh)> &statement)
+{
+    const Dataset &headers = session_.dm->qdjhz;
+    if (!headers.active() || headers.isEmpty()) {
+        list.close();
+        return;
+    }
+    statement(headers.field(QStringLiteral("djh")).asString()).applyTo(list);
+    list.open();
 }
 
 void DocumentSummaryTab::spSkinButton7Click()
@@ -222,10 +276,9 @@ void DocumentSummaryTab::openRepayment(bool receipt)
                                            : QStringLiteral("请选择入库单"));
         return;
     }
-    session_.RepaymentKind = receipt;
     // However the dialog ends, the headers show their new paid and owed amounts.
     try {
-        TFormxzhk dialog(session_, window());
+        TFormxzhk dialog(session_, window(), receipt);
         dialog.showHeader(headers);
         session_.prompter->execDialog(dialog);
     } catch (...) {
@@ -258,11 +311,8 @@ void DocumentSummaryTab::takeBackRepayment(const QString &kind)
             list.close();
             return;
         }
-        list.sql(
-            {QStringLiteral("select * from x_hkb where qkdh= :qkdh and bz= :bz  order by djrq ")});
-        list.param(QStringLiteral("qkdh"))
-            .setString(headers.field(QStringLiteral("djh")).asString());
-        list.param(QStringLiteral("bz")).setString(kind);
+        SummaryMoney(headers.field(QStringLiteral("djh")).asString(), kind, MoneyOrder::ByDate)
+            .applyTo(list);
         list.open();
     } catch (const std::exception &) {
     }
@@ -273,7 +323,7 @@ void DocumentSummaryTab::findRememberedHeader()
     Dataset &headers = session_.dm->qdjhz;
     headers.close();
     headers.open();
-    headers.locate(QStringLiteral("iid"), session_.CurrentRowIid);
+    headers.locate(QStringLiteral("iid"), rememberedHeader_);
 }
 
 void DocumentSummaryTab::exportMoney(DataGrid *grid)

@@ -1,9 +1,12 @@
 #pragma once
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class DataGrid;
+class Dataset;
 class Session;
+struct BoundStatement;
 namespace Ui
 {
 class DocumentSummaryTab;
@@ -17,8 +20,14 @@ public:
     explicit DocumentSummaryTab(Session &session, QWidget *parent = nullptr);
     ~DocumentSummaryTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::DocumentSummaryTab> ui;
+    // The main window's presets at its first show: the period from..to, no party, no number.
+    void presetAtStart(const QString &from, const QString &to);
+    // The sales-only operator: outbound documents only, the inbound radio hidden and disabled.
+    void limitToOutbound();
+    // Hides the lower tabs "应收金额" and "应付金额"; they keep their contents.
+    void hideMoneyPages();
+    // The iid of the header last clicked; 0 before a click.
+    qint64 rememberedHeader() const { return rememberedHeader_; }
 
     void BitBtn20Click();    // 查询; also entering the tab
     void BitBtn23Click();    // 导出汇总到Excel
@@ -48,6 +57,12 @@ private:
     // Reads the headers again and stands on the one last clicked (the first when it is gone).
     void findRememberedHeader();
     void exportMoney(DataGrid *grid);
+    // Opens a list of the lower tabs on the statement for the current header's number; closes it
+    // when no header is listed.
+    void openForHeader(Dataset &list,
+                       const std::function<BoundStatement(const QString &djh)> &statement);
 
+    std::unique_ptr<Ui::DocumentSummaryTab> ui;
     Session &session_;
+    qint64 rememberedHeader_ = 0;
 };

@@ -10,6 +10,7 @@
 #include "documents/printing.h"
 #include "documents/workinglineedit.h"
 #include "domain/accounts/receipts.h"
+#include "domain/documents/picks.h"
 #include "domain/documents/posting.h"
 #include "masterdata/pickprotocol.h"
 #include "masterdata/tformdcspxx.h"
@@ -210,16 +211,9 @@ QString EntryTabBase::totalAmountText() const
 
 void EntryTabBase::PickParty()
 {
-    TDemoDM &dm = *session_.dm;
-    Dataset &q = dm.qdckh;
+    Dataset &q = session_.dm->qdckh;
     q.close();
-    q.sql(
-        {QStringLiteral("select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh "
-                        "like :pyzjh escape char(92)) and bz= :bz order by khmc collate pinyin ")});
-    const QString pattern = likeContains(c_.party->text());
-    q.param(QStringLiteral("khmc")).setString(pattern);
-    q.param(QStringLiteral("pyzjh")).setString(pattern);
-    q.param(QStringLiteral("bz")).setString(WorkingLines::partyKind(kind_));
+    PartiesContaining(c_.party->text(), WorkingLines::partyKind(kind_)).applyTo(q);
     q.open();
     const PickOutcome outcome = pickParty(session_, window(), !sales(), [this](const Dataset &row) {
         c_.party->setText(fieldText(row, "khmc"));
@@ -239,22 +233,7 @@ void EntryTabBase::PickGoodsBatch()
     Dataset &q = session_.dm->qdcsp;
     q.close();
     // The statement stays for a later reopen; the rows come from the index in memory.
-    q.sql(
-        {QStringLiteral(
-             "select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
-             "x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,x_spmcb.dj,x_jxcb.sl,"
-             "x_spmcb.jhdj from x_spmcb not indexed,x_jxcb where x_spmcb.spmc=x_jxcb.spmc and  "
-             "x_spmcb.xhgg=x_jxcb.xhgg     "),
-         QStringLiteral(
-             "  and    x_spmcb.scrq=x_jxcb.scrq  and  x_spmcb.ph=x_jxcb.ph and  "
-             "x_spmcb.yxrq=x_jxcb.yxrq and  x_spmcb.pzwj=x_jxcb.pzwj and  x_spmcb.sccj=x_jxcb.sccj "
-             "and  (x_spmcb.spmc like :spmc escape char(92) or x_spmcb.pyzjh like :pyzjh escape "
-             "char(92) or x_spmcb.xhgg like :xhgg escape char(92)) "),
-         QStringLiteral(" order by x_spmcb.spmc collate pinyin ,x_spmcb.xhgg collate pinyin,"
-                        "x_spmcb.ph")});
-    const QString pattern = likeContains(c_.model->text());
-    for (const char *name : {"spmc", "pyzjh", "xhgg"})
-        q.param(QLatin1String(name)).setString(pattern);
+    BatchesContaining(c_.model->text()).applyTo(q);
     session_.dm->batches.open(q, c_.model->text(), false, BatchIndex::Order::NameModelBatch);
     if (q.isEmpty()) {
         q.close();
@@ -301,11 +280,7 @@ void EntryTabBase::PickManufacturer()
 {
     Dataset &q = session_.dm->qdccj;
     q.close();
-    q.sql({QStringLiteral("select * from x_sccjb where sccj like :sccj escape char(92) or pyzjh "
-                          "like :pyzjh escape char(92) order by iid ")});
-    const QString pattern = likePrefix(c_.maker->text());
-    q.param(QStringLiteral("sccj")).setString(pattern);
-    q.param(QStringLiteral("pyzjh")).setString(pattern);
+    ManufacturersStartingWith(c_.maker->text()).applyTo(q);
     q.open();
     // No match is no stop: the typed name stays and the entry goes on.
     const PickOutcome outcome = pickManufacturer(session_, window(), [this](const Dataset &row) {
@@ -560,6 +535,7 @@ LineEditHeader EntryTabBase::lineEditHeader() const
     h.address = c_.address->text();
     h.biller = c_.biller->currentText();
     h.goodsName = c_.name->text();
+    h.clickedLine = clickedLine_;
     return h;
 }
 

@@ -36,6 +36,15 @@ public:
     // "前一张单据" / "后一张单据": the saved document of the day before or after the number shown.
     void LoadAdjacentDocument(Adjacent direction);
 
+    // The drop-down lists that other tabs refill when their catalogues change: registration
+    // certificate numbers, storage conditions and billers.
+    QComboBox *certificateList() const { return c_.certificate; }
+    QComboBox *storageList() const { return c_.storage; }
+    QComboBox *billerList() const { return c_.biller; }
+
+    // The iid of the working line last clicked in the grid (the sales tab's); 0 before a click.
+    qint64 clickedLine() const { return clickedLine_; }
+
 protected:
     EntryTabBase(Session &session, WorkingLines::Kind kind, QWidget *parent);
 
@@ -114,6 +123,7 @@ protected:
     Session &session_;
     WorkingLines lines_;
     Controls c_{};
+    qint64 clickedLine_ = 0;
 
 private:
     void showPickButton(QAbstractButton *button, bool shown);

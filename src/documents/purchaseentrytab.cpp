@@ -87,6 +87,12 @@ PurchaseEntryTab::PurchaseEntryTab(Session &session, QWidget *parent)
 
 PurchaseEntryTab::~PurchaseEntryTab() = default;
 
+void PurchaseEntryTab::presetBiller(const QString &operatorName)
+{
+    setItems(ui->ComboBox10, lines_.staffNames());
+    ui->ComboBox10->setEditText(operatorName);
+}
+
 void PurchaseEntryTab::BitBtn112Click()
 {
     if (refusedToSalesOnly(session_))

@@ -17,8 +17,9 @@ public:
     explicit PurchaseEntryTab(Session &session, QWidget *parent = nullptr);
     ~PurchaseEntryTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::PurchaseEntryTab> ui;
+    // The main window's preset at its first show: the biller list holds the staff and shows the
+    // operator who logged in.
+    void presetBiller(const QString &operatorName);
 
     void BitBtn112Click(); // 新增一张单据: a new purchase document
     void BitBtn79Click();  // >>> supplier
@@ -48,4 +49,7 @@ public:
 
 protected:
     void startNewDocument() override { BitBtn112Click(); }
+
+private:
+    std::unique_ptr<Ui::PurchaseEntryTab> ui;
 };

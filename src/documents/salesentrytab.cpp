@@ -129,6 +129,24 @@ void SalesEntryTab::setStaffDropDowns(const QList<QComboBox *> &boxes)
         otherStaffLists_ << b;
 }
 
+void SalesEntryTab::presetAtStart(const QString &today, const QString &operatorName)
+{
+    ui->Edit37->setText(today);
+    ui->ComboBox6->setEditText(QString());
+    ui->ComboBox2->setEditText(operatorName);
+    ui->Edit1->setText(today);
+}
+
+void SalesEntryTab::limitToOutbound()
+{
+    // The radio is selected already, so its click handler is run once here by hand.
+    ui->rrb7->setChecked(true);
+    rrb7Click();
+    // Hidden controls are disabled too: no key or shortcut selects them.
+    ui->rrb8->hide();
+    ui->rrb8->setEnabled(false);
+}
+
 void SalesEntryTab::BitBtn9Click()
 {
     auto &u = *ui;
@@ -224,7 +242,7 @@ void SalesEntryTab::DBGrid1CellClick(const QModelIndex &index)
     if (!q.active() || q.isEmpty())
         return;
     const int row = index.isValid() ? index.row() : q.recNo();
-    session_.CurrentRowIid = q.value(row, q.fieldIndex(QStringLiteral("iid"))).asInt();
+    clickedLine_ = q.value(row, q.fieldIndex(QStringLiteral("iid"))).asInt();
 }
 
 void SalesEntryTab::DBGrid1DblClick()

@@ -22,8 +22,11 @@ public:
     explicit SalesEntryTab(Session &session, QWidget *parent = nullptr);
     ~SalesEntryTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::SalesEntryTab> ui;
+    // The main window's presets at its first show: the expiry box shows today, the certificate
+    // box is empty, the biller is the operator who logged in and the document date is today.
+    void presetAtStart(const QString &today, const QString &operatorName);
+    // The sales-only operator: outbound documents only, the inbound radio hidden and disabled.
+    void limitToOutbound();
 
     // Staff lists of other tabs that a new sales document refills along with its own: the
     // salesman filter of the sales line query (ComboBox8) and the profit tab's (ComboBox9).
@@ -70,5 +73,6 @@ protected:
     void resetForDocumentType(const QString &djlx) override;
 
 private:
+    std::unique_ptr<Ui::SalesEntryTab> ui;
     QList<QPointer<QComboBox>> otherStaffLists_;
 };

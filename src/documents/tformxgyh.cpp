@@ -5,6 +5,7 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
+#include "domain/documents/picks.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/guard.h"
 #include "platform/pickdialog.h"
@@ -57,6 +58,41 @@ void TFormxgyh::setGoodsEditable(bool editable)
     ui->BitBtn1->setVisible(editable);
 }
 
+void TFormxgyh::showValues(const Values &v)
+{
+    ui->Edit1->setText(v.xhgg);
+    ui->Edit2->setText(v.spmc);
+    ui->Edit3->setText(v.dw);
+    ui->Edit7->setText(v.sccj);
+    ui->Edit8->setText(v.jx);
+    ui->Edit9->setText(v.ph);
+    ui->Edit10->setText(v.yxrq);
+    ui->ComboBox6->setEditText(v.zl);
+    ui->Edit11->setText(v.scrq);
+    // The amount computation runs on the way; the stored amount has the last word.
+    ui->Edit4->setText(v.dj);
+    ui->Edit5->setText(v.sl);
+    ui->Edit6->setText(v.je);
+}
+
+TFormxgyh::Values TFormxgyh::values() const
+{
+    Values v;
+    v.xhgg = ui->Edit1->text();
+    v.spmc = ui->Edit2->text();
+    v.dw = ui->Edit3->text();
+    v.sccj = ui->Edit7->text();
+    v.jx = ui->Edit8->text();
+    v.ph = ui->Edit9->text();
+    v.yxrq = ui->Edit10->text();
+    v.zl = ui->ComboBox6->currentText();
+    v.scrq = ui->Edit11->text();
+    v.dj = ui->Edit4->text();
+    v.sl = ui->Edit5->text();
+    v.je = ui->Edit6->text();
+    return v;
+}
+
 void TFormxgyh::comjeClick()
 {
     if (ui->Edit4->text().isEmpty() || ui->Edit5->text().isEmpty())
@@ -70,21 +106,7 @@ void TFormxgyh::BitBtn1Click()
 {
     Dataset &q = session_.dm->qdcsp;
     q.close();
-    // Goods and stock are joined on the whole batch key, so each batch is listed once with its
-    // own stock.
-    q.sql({QStringLiteral("select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,"
-                          "x_spmcb.jx,x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,"
-                          "x_spmcb.dj,x_jxcb.sl,x_spmcb.jhdj from x_spmcb,x_jxcb where "
-                          "x_spmcb.spmc=x_jxcb.spmc and  x_spmcb.xhgg=x_jxcb.xhgg     "),
-           QStringLiteral(" and  x_spmcb.dw=x_jxcb.dw and    x_spmcb.jx=x_jxcb.jx  and  "
-                          "x_spmcb.ph=x_jxcb.ph and  x_spmcb.yxrq=x_jxcb.yxrq and  "
-                          "x_spmcb.pzwj=x_jxcb.pzwj and  x_spmcb.sccj=x_jxcb.sccj and  "
-                          "x_spmcb.scrq=x_jxcb.scrq and  (x_spmcb.spmc like :spmc escape char(92) "
-                          "or x_spmcb.pyzjh like :pyzjh escape char(92) or x_spmcb.xhgg like :xhgg "
-                          "escape char(92)) ")});
-    const QString pattern = likePrefix(ui->Edit1->text());
-    for (const char *p : {"spmc", "pyzjh", "xhgg"})
-        q.param(QLatin1String(p)).setString(pattern);
+    BatchesStartingWith(ui->Edit1->text()).applyTo(q);
     q.open();
     pickGoods(session_, this, [this](const Dataset &row) {
         auto text = [&row](const char *column) {

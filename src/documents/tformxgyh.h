@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -18,7 +19,13 @@ public:
     TFormxgyh(Session &session, QWidget *owner);
     ~TFormxgyh() override;
 
-    std::unique_ptr<Ui::TFormxgyh> ui;
+    // The line as the dialog's boxes hold it, as text.
+    struct Values {
+        QString xhgg, spmc, dw, sccj, jx, ph, yxrq, zl, scrq, dj, sl, je;
+    };
+    // Fills the boxes; the amount computed from price and quantity gives way to je.
+    void showValues(const Values &line);
+    Values values() const;
 
     // A line of a saved document may change only its price, quantity and amount.
     void setGoodsEditable(bool editable);
@@ -32,5 +39,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFormxgyh> ui;
     Session &session_;
 };

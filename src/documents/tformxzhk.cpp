@@ -6,6 +6,7 @@
 #include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/accounts/receipts.h"
+#include "domain/documents/picks.h"
 #include "domain/numbering.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/datepickerfield.h"
@@ -13,8 +14,8 @@
 #include "platform/modalresult.h"
 #include "platform/prompter.h"
 
-TFormxzhk::TFormxzhk(Session &session, QWidget *owner)
-    : QDialog(owner), ui(std::make_unique<Ui::TFormxzhk>()), session_(session)
+TFormxzhk::TFormxzhk(Session &session, QWidget *owner, bool receipt)
+    : QDialog(owner), ui(std::make_unique<Ui::TFormxzhk>()), session_(session), receipt_(receipt)
 {
     ui->setupUi(this);
     removeTitleButtons(this);
@@ -32,8 +33,7 @@ TFormxzhk::~TFormxzhk() = default;
 
 void TFormxzhk::showHeader(const Dataset &header)
 {
-    const bool receipt = session_.RepaymentKind;
-    if (receipt) {
+    if (receipt_) {
         setWindowTitle(QStringLiteral("应收管理"));
         ui->Label5->setText(QStringLiteral("本张单据已收款"));
         ui->Label8->setText(QStringLiteral("收款摘要"));
@@ -88,7 +88,7 @@ void TFormxzhk::spSkinButton1Click()
     r.zy = ui->Edit8->text();
     r.lxdh = ui->Edit11->text();
     r.khmc = ui->Edit2->text();
-    r.receipt = session_.RepaymentKind;
+    r.receipt = receipt_;
     PostRepayment(session_, r);
 
     // The tab's list shows the new record; a list that cannot be reopened stays as it is.
@@ -110,9 +110,7 @@ void TFormxzhk::spSkinButton2Click()
 void TFormxzhk::BitBtn4Click()
 {
     Dataset &q = session_.dm->qzy;
-    q.sql({QStringLiteral("select * from x_zyb where zymc like :zymc escape char(92) order by zymc "
-                          "collate pinyin ")});
-    q.param(QStringLiteral("zymc")).setString(likePrefix(ui->Edit8->text()));
+    PhrasesStartingWith(ui->Edit8->text()).applyTo(q);
     q.open();
     pickPhrase(session_, this, [this](const Dataset &d) {
         ui->Edit8->setText(d.field(QStringLiteral("zymc")).asString());

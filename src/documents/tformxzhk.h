@@ -9,17 +9,15 @@ namespace Ui
 class TFormxzhk;
 }
 
-// "还款管理": money received against one sales document or paid against one purchase document,
-// as Session::RepaymentKind says. The document's figures are shown read-only; the operator
+// "还款管理": money received against one sales document (receipt) or paid against one purchase
+// document. The document's figures are shown read-only; the operator
 // types the amount, a summary, the date and a manual number.
 class TFormxzhk : public QDialog
 {
     Q_OBJECT
 public:
-    TFormxzhk(Session &session, QWidget *owner);
+    TFormxzhk(Session &session, QWidget *owner, bool receipt);
     ~TFormxzhk() override;
-
-    std::unique_ptr<Ui::TFormxzhk> ui;
 
     // Words the dialog for a receipt or a payment and fills it from the document header that is
     // the current row of header: its figures, a new entry number, today's date.
@@ -31,5 +29,7 @@ public:
     void BitBtn1Click();       // ">>>": entry date
 
 private:
+    std::unique_ptr<Ui::TFormxzhk> ui;
     Session &session_;
+    const bool receipt_;
 };

@@ -50,7 +50,7 @@ void StockReportTab::startAction()
     BitBtn38Click();
 }
 
-void StockReportTab::presetDateRange(const QString &from, const QString &to)
+void StockReportTab::presetPeriod(const QString &from, const QString &to)
 {
     ui->Edit39->setText(from);
     ui->Edit40->setText(to);

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <memory>
 
+class QComboBox;
 class Session;
 namespace Ui
 {
@@ -22,7 +23,7 @@ public:
     // then the query.
     void startAction();
     // The hidden date range, preset at start-up.
-    void presetDateRange(const QString &from, const QString &to);
+    void presetPeriod(const QString &from, const QString &to);
 
     void BitBtn38Click(); // 查询
     void BitBtn39Click(); // 导出到Excel

@@ -1,11 +1,10 @@
 #include "data/dataset.h"
+#include "documents/documentcontrols.h"
 #include "documents/documentsummarytab.h"
 #include "documents/tformxzhk.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
 #include "platform/pickdialog.h"
-#include "ui_documentsummarytab.h"
-#include "ui_tformxzhk.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -47,19 +46,20 @@ protected:
     }
 
     // The next dialog is "还款管理": shown, handed to f, and its result returned.
-    void onDialog(std::function<void(TFormxzhk &, Ui::TFormxzhk &)> f)
+    void onDialog(std::function<void(TFormxzhk &, RepaymentControls &)> f)
     {
         p.prompter.dialogs.push_back([f](QDialog &d) {
             auto &form = dynamic_cast<TFormxzhk &>(d);
             form.show();
-            f(form, *form.ui);
+            RepaymentControls controls{&form};
+            f(form, controls);
             return form.result();
         });
     }
     // Enters an amount (and optionally a summary) and saves.
     void onPost(const QString &amount, const QString &summary = {}, const QString &date = {})
     {
-        onDialog([=](TFormxzhk &, Ui::TFormxzhk &x) {
+        onDialog([=](TFormxzhk &, RepaymentControls &x) {
             x.Edit9->setText(amount);
             x.Edit8->setText(summary);
             if (!date.isEmpty())
@@ -84,7 +84,7 @@ protected:
 
     QWidget window;
     DocumentSummaryTab *tab = new DocumentSummaryTab(p.session, &window);
-    Ui::DocumentSummaryTab &u = *tab->ui;
+    SummaryControls u{tab};
 };
 
 } // namespace
@@ -94,7 +94,7 @@ TEST_F(ReceiptsTest, AReceiptIsBookedAgainstTheSalesDocumentAndMovesItsAmounts)
     u.pgg2->setCurrentWidget(u.TabSheet10);
     clickRow(0);
     ASSERT_EQ(currentHeader(), "XS250105000001");
-    onDialog([&](TFormxzhk &d, Ui::TFormxzhk &x) {
+    onDialog([&](TFormxzhk &d, RepaymentControls &x) {
         EXPECT_EQ(d.windowTitle(), "应收管理");
         EXPECT_EQ(x.Label1->text(), "销售单号");
         EXPECT_EQ(x.Label2->text(), "客户名称");
@@ -130,7 +130,6 @@ TEST_F(ReceiptsTest, AReceiptIsBookedAgainstTheSalesDocumentAndMovesItsAmounts)
     click(u.spSkinButton7);
 
     EXPECT_EQ(p.prompter.messages(), QStringList{"数据保存成功！"});
-    EXPECT_TRUE(p.session.RepaymentKind);
     EXPECT_EQ(p.scalar("select zddh||'|'||sddh||'|'||qkdh||'|'||zy||'|'||hkje||'|'||djrq||'|'||"
                        "czy||'|'||lxdh||'|'||khmc||'|'||bz from x_hkb"),
               "HK25010500100001|S-1|XS250105000001|首付款|100.0|2025-01-05 00:00:00|007|0571-1|"
@@ -165,9 +164,8 @@ TEST_F(ReceiptsTest, APaymentIsBookedAgainstAPurchaseDocumentOnly)
     EXPECT_EQ(p.prompter.messages(), QStringList{"请选择出库单"});
     EXPECT_EQ(p.count("x_hkb"), 0);
 
-    p.session.RepaymentKind = true;
     p.prompter.clear();
-    onDialog([](TFormxzhk &d, Ui::TFormxzhk &x) {
+    onDialog([](TFormxzhk &d, RepaymentControls &x) {
         EXPECT_EQ(d.windowTitle(), "应付管理");
         EXPECT_EQ(x.Label1->text(), "进货单号");
         EXPECT_EQ(x.Label2->text(), "供应商名称");
@@ -181,7 +179,6 @@ TEST_F(ReceiptsTest, APaymentIsBookedAgainstAPurchaseDocumentOnly)
     });
     u.pgg2->setCurrentWidget(u.TabSheet11);
     click(u.spSkinButton1);
-    EXPECT_FALSE(p.session.RepaymentKind);
     EXPECT_EQ(p.scalar("select qkdh||'|'||bz||'|'||hkje from x_hkb"), "RK250105000001|应付款|50.0");
     EXPECT_EQ(header("RK250105000001"), "150.0|350.0");
     EXPECT_EQ(records(), QStringList{"50"});
@@ -190,19 +187,19 @@ TEST_F(ReceiptsTest, APaymentIsBookedAgainstAPurchaseDocumentOnly)
 TEST_F(ReceiptsTest, AnIncompleteOrUnreadableEntryWritesNothingAndKeepsTheDialogOpen)
 {
     struct Case {
-        QLineEdit *Ui::TFormxzhk::*box;
+        QLineEdit *RepaymentControls::*box;
         const char *text;
         const char *message; // a refusal, or empty for the error box
     };
     const Case cases[] = {
-        {&Ui::TFormxzhk::Edit1, "", "欠款单号不能为空！"},
-        {&Ui::TFormxzhk::Edit2, "", "客户名称单号不能为空！"},
-        {&Ui::TFormxzhk::Edit9, "", "还款金额不能为空！"},
-        {&Ui::TFormxzhk::Edit9, "十元", ""},
-        {&Ui::TFormxzhk::Edit10, "2025/01/05", ""},
-        {&Ui::TFormxzhk::Edit10, "", ""},
+        {&RepaymentControls::Edit1, "", "欠款单号不能为空！"},
+        {&RepaymentControls::Edit2, "", "客户名称单号不能为空！"},
+        {&RepaymentControls::Edit9, "", "还款金额不能为空！"},
+        {&RepaymentControls::Edit9, "十元", ""},
+        {&RepaymentControls::Edit10, "2025/01/05", ""},
+        {&RepaymentControls::Edit10, "", ""},
     };
-    onDialog([&](TFormxzhk &d, Ui::TFormxzhk &x) {
+    onDialog([&](TFormxzhk &d, RepaymentControls &x) {
         for (const Case &c : cases) {
             const QString before = (x.*c.box)->text();
             x.Edit9->setText("20");
@@ -230,9 +227,9 @@ TEST_F(ReceiptsTest, AnIncompleteOrUnreadableEntryWritesNothingAndKeepsTheDialog
 TEST_F(ReceiptsTest, LeavingTheDialogReopensTheHeadersOnTheOneLastClicked)
 {
     clickRow(1);
-    ASSERT_EQ(p.session.CurrentRowIid, 2);
+    ASSERT_EQ(tab->rememberedHeader(), 2);
     p.dm->qdjhz.first(); // moved by the keyboard: the dialog takes this header
-    onDialog([](TFormxzhk &d, Ui::TFormxzhk &x) {
+    onDialog([](TFormxzhk &d, RepaymentControls &x) {
         EXPECT_EQ(x.Edit1->text(), "XS250105000001");
         QTest::mouseClick(x.spSkinButton2, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
@@ -243,15 +240,15 @@ TEST_F(ReceiptsTest, LeavingTheDialogReopensTheHeadersOnTheOneLastClicked)
     EXPECT_EQ(currentHeader(), "XS250105000002");
 
     // A header no longer listed: the first one stays current.
-    p.session.CurrentRowIid = 99;
-    onDialog([](TFormxzhk &, Ui::TFormxzhk &) {});
+    p.sql("delete from x_djhzb where iid=2");
+    onDialog([](TFormxzhk &, RepaymentControls &) {});
     click(u.spSkinButton7);
     EXPECT_EQ(currentHeader(), "XS250105000001");
 }
 
 TEST_F(ReceiptsTest, ADocumentDeletedMeanwhileTakesNoMoneyAndAFailedUpdateUndoesTheRecord)
 {
-    onDialog([&](TFormxzhk &d, Ui::TFormxzhk &x) {
+    onDialog([&](TFormxzhk &d, RepaymentControls &x) {
         p.sql("delete from x_djhzb where djh='XS250105000001'");
         x.Edit9->setText("100");
         QTest::mouseClick(x.spSkinButton1, Qt::LeftButton);
@@ -277,7 +274,7 @@ TEST_F(ReceiptsTest, ADocumentDeletedMeanwhileTakesNoMoneyAndAFailedUpdateUndoes
 TEST_F(ReceiptsTest, TheDateButtonAndTheSummaryPhrasePick)
 {
     p.sql("insert into x_zyb(zymc) values('首付款'),('首期'),('尾款')");
-    onDialog([&](TFormxzhk &, Ui::TFormxzhk &x) {
+    onDialog([&](TFormxzhk &, RepaymentControls &x) {
         // The calendar opens on today; OK writes its date.
         x.Edit10->setText("2024-01-01");
         p.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });

@@ -3,14 +3,13 @@
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "documents/documentcontrols.h"
 #include "documents/documentlines.h"
 #include "platform/pickdialog.h"
-#include "ui_purchaseentrytab.h"
-#include "ui_salesentrytab.h"
-#include "ui_stockreporttab.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
 
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 TEST(DayInTheLife, PurchaseThenSaleMoveTheStockTheReportsShow)
@@ -20,16 +19,16 @@ TEST(DayInTheLife, PurchaseThenSaleMoveTheStockTheReportsShow)
     TFormmain main{p.session, login};
     p.prompter.dialogs.push_back([](QDialog &d) {
         auto &dl = static_cast<TFormdl &>(d);
-        dl.ui->Edit1->setText(TestProgram::password);
-        QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+        named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
+        QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
         return dl.result();
     });
     ASSERT_TRUE(main.FormShow());
-    auto &s = *main.TabSheet1->ui;
-    auto &r = *main.TabSheet24->ui;
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
 
     // The purchase: 10 boxes of a batch the program has never seen, at 5.
-    main.ui->pg1->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
     r.Edit83->setText("华北制药厂");
     r.Edit87->setText("0.25g*24");
     r.Edit89->setText("阿莫西林胶囊");
@@ -41,8 +40,8 @@ TEST(DayInTheLife, PurchaseThenSaleMoveTheStockTheReportsShow)
     EXPECT_EQ(p.scalar("select sl || '|' || je from x_jxcb"), "10.0|50.0");
 
     // The sale: the new batch picked by its model, 4 boxes at 8.
-    main.ui->pg1->setCurrentWidget(main.TabSheet1);
-    ASSERT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet1);
+    ASSERT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet1);
     s.Edit3->setText("华东医院");
     p.prompter.dialogs.push_back([](QDialog &d) {
         static_cast<PickDialog &>(d).dataset().setRecNo(0);
@@ -65,13 +64,13 @@ TEST(DayInTheLife, PurchaseThenSaleMoveTheStockTheReportsShow)
     EXPECT_EQ(p.scalar("select zje || '|' || wfkje from x_djhzb where djlx='出库单'"), "32.0|32.0");
 
     // The stock report lists the batch with what is left.
-    main.ui->pg1->setCurrentWidget(main.TabSheet7);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet7);
     Dataset &stock = p.dm->qtj;
     ASSERT_EQ(stock.recordCount(), 1);
     EXPECT_EQ(stock.field("sl").asString(), "6");
 
     // The sales line query of the last 30 days shows the sale and not the purchase.
-    main.ui->pg1->setCurrentWidget(main.TabSheet2);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2);
     ASSERT_EQ(p.dm->qdjcx.recordCount(), 1);
     EXPECT_EQ(p.dm->qdjcx.field("khmc").asString(), "华东医院");
     EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join(';').toStdString();

@@ -3,21 +3,19 @@
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "documents/documentcontrols.h"
 #include "documents/documentlines.h"
 #include "documents/tformxgyh.h"
 #include "documents/tformxzhk.h"
+#include "platform/datagrid.h"
 #include "platform/pickdialog.h"
-#include "ui_documentsummarytab.h"
-#include "ui_purchaseentrytab.h"
-#include "ui_salesentrytab.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
-#include "ui_tformxgyh.h"
-#include "ui_tformxzhk.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 
 namespace
 {
@@ -31,8 +29,8 @@ protected:
     {
         p.prompter.dialogs.push_back([](QDialog &d) {
             auto &dl = static_cast<TFormdl &>(d);
-            dl.ui->Edit1->setText(TestProgram::password);
-            QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+            named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
+            QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             return dl.result();
         });
         EXPECT_TRUE(main.FormShow());
@@ -73,13 +71,13 @@ protected:
     // A new purchase document of (batch, quantity, price) lines, saved; returns its number.
     QString buy(const QList<QStringList> &lines)
     {
-        main.ui->pg1->setCurrentWidget(main.TabSheet24);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
         r.Edit83->setText("国药公司");
         for (const QStringList &l : lines)
             purchaseLine(l[0], l[1], l[2]);
         const QString number = r.Edit82->text();
         QTest::mouseClick(r.BitBtn83, Qt::LeftButton);
-        main.ui->pg1->setCurrentWidget(main.TabSheet1);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet1);
         return number;
     }
 
@@ -87,16 +85,15 @@ protected:
     void book(const QString &djh, const QString &amount)
     {
         const bool sales = djh.startsWith("XS");
-        main.ui->pg1->setCurrentWidget(main.TabSheet3);
-        auto &u = *main.TabSheet3->ui;
-        (sales ? u.rrb2 : u.rrb1)->setChecked(true);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet3);
+        named<QRadioButton>(main.TabSheet3, sales ? "rrb2" : "rrb1")->setChecked(true);
         main.TabSheet3->BitBtn20Click();
         ASSERT_TRUE(p.dm->qdjhz.locate("djh", djh));
-        p.session.CurrentRowIid = int(p.dm->qdjhz.field("iid").asInt());
+        main.TabSheet3->dbgrid3CellClick();
         p.prompter.dialogs.push_back([amount](QDialog &d) {
             auto &x = static_cast<TFormxzhk &>(d);
-            x.ui->Edit9->setText(amount);
-            QTest::mouseClick(x.ui->spSkinButton1, Qt::LeftButton);
+            named<QLineEdit>(&x, "Edit9")->setText(amount);
+            QTest::mouseClick(named<QAbstractButton>(&x, "spSkinButton1"), Qt::LeftButton);
             return x.result();
         });
         if (sales)
@@ -104,15 +101,26 @@ protected:
         else
             main.TabSheet3->spSkinButton1Click();
         EXPECT_EQ(p.prompter.lastMessage(), "数据保存成功！");
-        main.ui->pg1->setCurrentWidget(main.TabSheet1);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet1);
         p.prompter.clear();
     }
 
+    // The line edit dialog's controls, by name.
+    struct LineEditControls {
+        QObject *form;
+        QAbstractButton *BitBtn1 = named<QAbstractButton>(form, "BitBtn1"),
+                        *BitBtn2 = named<QAbstractButton>(form, "BitBtn2");
+        QLineEdit *Edit5 = named<QLineEdit>(form, "Edit5"),
+                  *Edit9 = named<QLineEdit>(form, "Edit9");
+    };
+
     // A double click on the sales grid's line of that row; script handles the dialog.
-    void editSalesLine(int row, std::function<int(Ui::TFormxgyh &, QDialog &)> script)
+    void editSalesLine(int row, std::function<int(LineEditControls &, QDialog &)> script)
     {
-        p.prompter.dialogs.push_back(
-            [script](QDialog &d) { return script(*static_cast<TFormxgyh &>(d).ui, d); });
+        p.prompter.dialogs.push_back([script](QDialog &d) {
+            LineEditControls x{&d};
+            return script(x, d);
+        });
         const QRect cell = s.DBGrid1->visualRect(s.DBGrid1->model()->index(row, 2));
         QTest::mouseClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
@@ -143,8 +151,8 @@ protected:
     TestProgram p;
     TFormdl login{p.session};
     TFormmain main{p.session, login};
-    Ui::SalesEntryTab &s = *main.TabSheet1->ui;
-    Ui::PurchaseEntryTab &r = *main.TabSheet24->ui;
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
 };
 
 } // namespace
@@ -168,7 +176,7 @@ TEST_F(MoneyAndStockTest, ASalesHeaderHoldsWhatItsReceiptsSumToAtEverySave)
     QTest::mouseClick(s.BitBtn10, Qt::LeftButton);
     ASSERT_EQ(s.Edit2->text(), sold);
     EXPECT_EQ(s.Edit57->text(), "120");
-    editSalesLine(0, [](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(0, [](LineEditControls &x, QDialog &d) {
         QTest::mouseClick(x.BitBtn2, Qt::LeftButton);
         return d.result();
     });
@@ -244,7 +252,7 @@ TEST_F(MoneyAndStockTest, ARePostedPurchaseKeepsWhatWasPaid)
     ASSERT_EQ(paid(bought), "30.0|50.0");
 
     // Saved again unchanged, then with one more line of 5 at 8.
-    main.ui->pg1->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
     QTest::mouseClick(r.BitBtn113, Qt::LeftButton);
     ASSERT_EQ(r.Edit82->text(), bought);
     QTest::mouseClick(r.BitBtn83, Qt::LeftButton);
@@ -294,7 +302,7 @@ TEST_F(MoneyAndStockTest, TheStockCheckCountsTheDocumentsOtherLines)
     EXPECT_EQ(p.count("x_djmxlsb"), 4);
     // The line-edit dialog: raising the 10 to 11 is refused and the dialog stays open; 6 is
     // taken. Raising the return from -10 to -12 frees 2 more.
-    editSalesLine(3, [&](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(3, [&](LineEditControls &x, QDialog &d) {
         EXPECT_EQ(x.Edit5->text(), "10");
         x.Edit5->setText("11");
         QTest::mouseClick(x.BitBtn2, Qt::LeftButton);
@@ -305,12 +313,12 @@ TEST_F(MoneyAndStockTest, TheStockCheckCountsTheDocumentsOtherLines)
         return d.result();
     });
     EXPECT_EQ(s.Edit9->text(), "6") << "the line boxes show the changed line";
-    editSalesLine(2, [&](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(2, [&](LineEditControls &x, QDialog &d) {
         x.Edit5->setText("-12");
         QTest::mouseClick(x.BitBtn2, Qt::LeftButton);
         return d.result();
     });
-    editSalesLine(3, [&](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(3, [&](LineEditControls &x, QDialog &d) {
         x.Edit5->setText("12");
         QTest::mouseClick(x.BitBtn2, Qt::LeftButton);
         return d.result();
@@ -331,7 +339,7 @@ TEST_F(MoneyAndStockTest, ALineMovedToAnotherBatchTakesItsStockAndPurchasePrice)
     saleLine("A", "10", "12");
 
     // Moved to A2, which has 5: 10 is refused, 5 is taken at A2's purchase price.
-    editSalesLine(0, [&](Ui::TFormxgyh &x, QDialog &d) {
+    editSalesLine(0, [&](LineEditControls &x, QDialog &d) {
         p.prompter.dialogs.push_back([](QDialog &list) {
             EXPECT_TRUE(static_cast<PickDialog &>(list).dataset().locate("ph", "A2"));
             click(list, "BitBtn1");
@@ -383,7 +391,7 @@ TEST_F(MoneyAndStockTest, ClosingWithUnsavedLinesAsksWhatLeavingTheTabAsks)
 
     // On the purchase tab, Yes closes the window with the backup copy.
     p.prompter.answers = {true};
-    main.ui->pg1->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
     r.Edit83->setText("国药公司");
     purchaseLine("A", "3", "5");
     p.prompter.clear();
@@ -395,7 +403,7 @@ TEST_F(MoneyAndStockTest, ClosingWithUnsavedLinesAsksWhatLeavingTheTabAsks)
 
 TEST_F(MoneyAndStockTest, ClosingWithoutLinesOrFromAnotherTabAsksNothing)
 {
-    main.ui->pg1->setCurrentWidget(main.TabSheet7);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet7);
     p.sql("insert into x_djmxlsb(djh,spmc) values('XS250105000001','阿莫西林')");
     EXPECT_TRUE(main.close());
     EXPECT_TRUE(p.prompter.questions().isEmpty());

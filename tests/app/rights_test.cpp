@@ -8,8 +8,6 @@
 #include "stock/tformckpd.h"
 #include "stock/tformgxkc.h"
 #include "stock/tformxzpd.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -53,9 +51,9 @@ protected:
     {
         p.prompter.dialogs.push_back([code, pw](QDialog &d) {
             auto &dl = static_cast<TFormdl &>(d);
-            dl.ui->ComboBox1->setEditText(code);
-            dl.ui->Edit1->setText(pw);
-            QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+            named<QComboBox>(&dl, "ComboBox1")->setEditText(code);
+            named<QLineEdit>(&dl, "Edit1")->setText(pw);
+            QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             return dl.result();
         });
         return window.FormShow();
@@ -88,7 +86,7 @@ TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
         TFormdl dl(p.session);
         TFormmain w(p.session, dl);
         ASSERT_TRUE(logIn(w, op.code, op.pw));
-        QTabWidget *pg1 = w.ui->pg1;
+        QTabWidget *pg1 = named<QTabWidget>(&w, "pg1");
         QList<QWidget *> shown;
         for (int i = 0; i < pg1->count(); ++i)
             if (pg1->isTabVisible(i))
@@ -317,9 +315,9 @@ TEST_F(RightsTest, BlanksAroundTheTypedNumberNeverReachAnotherRow)
         SCOPED_TRACE(typed);
         TFormdl dl(p.session);
         ASSERT_TRUE(dl.FormShow());
-        dl.ui->ComboBox1->setEditText(typed);
-        dl.ui->Edit1->setText("x");
-        QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+        named<QComboBox>(&dl, "ComboBox1")->setEditText(typed);
+        named<QLineEdit>(&dl, "Edit1")->setText("x");
+        QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
         EXPECT_EQ(p.prompter.lastMessage(), "用户编号或密码不对！");
         EXPECT_FALSE(p.session.LoginSucceeded);
     }

@@ -2,18 +2,18 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "data/passwordhash.h"
+#include "documents/documentcontrols.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
-#include "ui_documentsummarytab.h"
-#include "ui_masterdatatab.h"
-#include "ui_purchaseentrytab.h"
-#include "ui_salesentrytab.h"
-#include "ui_saleslinequerytab.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -33,9 +33,9 @@ protected:
         p.prompter.dialogs.push_back([attempts](QDialog &d) {
             auto &dl = static_cast<TFormdl &>(d);
             for (const auto &[code, pw] : attempts) {
-                dl.ui->ComboBox1->setEditText(code);
-                dl.ui->Edit1->setText(pw);
-                QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+                named<QComboBox>(&dl, "ComboBox1")->setEditText(code);
+                named<QLineEdit>(&dl, "Edit1")->setText(pw);
+                QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             }
             return dl.result();
         });
@@ -62,7 +62,8 @@ protected:
 
     bool tabVisible(QWidget *page)
     {
-        return main.ui->pg1->isTabVisible(main.ui->pg1->indexOf(page));
+        QTabWidget *pg1 = named<QTabWidget>(&main, "pg1");
+        return pg1->isTabVisible(pg1->indexOf(page));
     }
 };
 
@@ -92,20 +93,20 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(p.session.CurrentOperatorName, "系统管理员");
 
     // Presets from the fixed clock 2025-01-05.
-    EXPECT_EQ(main.TabSheet2->ui->Edit14->text(), "2024-12-06");
-    EXPECT_EQ(main.TabSheet2->ui->Edit15->text(), "2025-01-05");
-    EXPECT_EQ(main.TabSheet1->ui->Edit1->text(), "2025-01-05");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet2, "Edit14")->text(), "2024-12-06");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet2, "Edit15")->text(), "2025-01-05");
+    EXPECT_EQ(named<QLineEdit>(main.TabSheet1, "Edit1")->text(), "2025-01-05");
     EXPECT_EQ(named<QLineEdit>(main.TabSheet19, "Edit76")->text(), "2025-01-01");
     EXPECT_EQ(named<QLineEdit>(main.TabSheet19, "Edit80")->text(), "2025-01-31");
     // The new sales document refills the biller box from the last biller used.
-    EXPECT_EQ(main.TabSheet1->ui->ComboBox2->currentText(), p.settings->lastBiller);
-    EXPECT_EQ(main.TabSheet1->ui->ComboBox6->count(), 2);
-    EXPECT_EQ(main.TabSheet1->ui->ComboBox6->currentText(), "");
-    EXPECT_EQ(main.TabSheet24->ui->ComboBox14->itemText(1), "国药准字H1");
-    EXPECT_EQ(main.TabSheet24->ui->ComboBox12->itemText(0), "阴凉");
-    EXPECT_EQ(main.TabSheet24->ui->ComboBox10->currentText(), "系统管理员");
+    EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox2")->currentText(), p.settings->lastBiller);
+    EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox6")->count(), 2);
+    EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox6")->currentText(), "");
+    EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox14")->itemText(1), "国药准字H1");
+    EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox12")->itemText(0), "阴凉");
+    EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox10")->currentText(), "系统管理员");
     EXPECT_EQ(named<QLineEdit>(main.TabSheet5, "Edit213")->text(), p.dir() + "data");
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(main.Timer4.isActive());
     for (QWidget *t :
          {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet24, (QWidget *)main.TabSheet7})
@@ -131,20 +132,20 @@ TEST_F(StartupTest, NextStartOffersTheLastOperatorAndARestrictedOperatorSeesSale
           (QWidget *)main.TabSheet25})
         EXPECT_FALSE(tabVisible(t)) << t->objectName().toStdString();
     EXPECT_TRUE(tabVisible(main.TabSheet1));
-    EXPECT_TRUE(main.TabSheet1->ui->rrb8->isHidden());
-    EXPECT_TRUE(main.TabSheet3->ui->rrb1->isHidden());
+    EXPECT_TRUE(named<QRadioButton>(main.TabSheet1, "rrb8")->isHidden());
+    EXPECT_TRUE(named<QRadioButton>(main.TabSheet3, "rrb1")->isHidden());
     EXPECT_TRUE(named<QRadioButton>(main.TabSheet18, "rbdz2")->isHidden());
 
     TFormdl again(p.session);
     ASSERT_TRUE(again.FormShow());
-    EXPECT_EQ(again.ui->ComboBox1->currentText(), "007");
-    EXPECT_EQ(again.ui->ComboBox1->count(), 2);
+    EXPECT_EQ(named<QComboBox>(&again, "ComboBox1")->currentText(), "007");
+    EXPECT_EQ(named<QComboBox>(&again, "ComboBox1")->count(), 2);
 }
 
 TEST_F(StartupTest, QuitEndsTheProgramWithoutBackupButWritesTheSettings)
 {
     p.prompter.dialogs.push_back([](QDialog &d) {
-        QTest::mouseClick(static_cast<TFormdl &>(d).ui->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(named<QAbstractButton>(&d, "BitBtn2"), Qt::LeftButton);
         return d.result();
     });
     EXPECT_FALSE(main.FormShow());
@@ -175,7 +176,7 @@ TEST_F(StartupTest, MissingOrBrokenDatabaseShowsDataErrorAndCreatesNothing)
 TEST_F(StartupTest, LeavingAnEntryTabWithLinesAsksFirst)
 {
     ASSERT_TRUE(loginAs("005", TestProgram::password));
-    QTabWidget *pg1 = main.ui->pg1;
+    QTabWidget *pg1 = named<QTabWidget>(&main, "pg1");
 
     pg1->setCurrentWidget(main.TabSheet2); // empty working table: no question
     EXPECT_TRUE(p.prompter.questions().isEmpty());
@@ -209,8 +210,8 @@ TEST_F(StartupTest, ClosingCopiesTheDatabaseOncePerHour)
     TFormmain main2(p.session, login2);
     p.prompter.dialogs.push_back([](QDialog &d) {
         auto &dl = static_cast<TFormdl &>(d);
-        dl.ui->Edit1->setText(TestProgram::password);
-        QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+        named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
+        QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
         return dl.result();
     });
     ASSERT_TRUE(main2.FormShow());
@@ -232,7 +233,7 @@ TEST_F(StartupTest, WheelMovesOneRowInTheNamedListsOnly)
         p.sql("insert into x_djmxlsb(djh) values('XS1')");
     p.dm->qsplsb.refresh();
     main.show();
-    DataGrid *grid = main.TabSheet1->ui->DBGrid1;
+    DataGrid *grid = named<DataGrid>(main.TabSheet1, "DBGrid1");
     grid->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(grid->hasFocus());
@@ -255,14 +256,14 @@ TEST_F(StartupTest, EnteringMasterDataClearsSelectionsAndShowsTheOptions)
     p.settings->paperLayout.setText("N");
     p.settings->printOnSave.setText("y");
     p.settings->companyName = "康达医药";
-    main.ui->pg1->setCurrentWidget(main.TabSheet4);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet4);
     EXPECT_EQ(p.scalar("select sum(sfxz) from x_spmcb"), "0");
-    auto &u = *main.TabSheet4->ui;
-    EXPECT_TRUE(u.rba3->isChecked());
-    EXPECT_FALSE(u.cbdy->isChecked());
-    EXPECT_EQ(u.Edit29->text(), "康达医药");
-    EXPECT_EQ(u.ComboBox3->count(), 1); // the staff types, none chosen
-    EXPECT_EQ(u.ComboBox3->currentText(), "");
+    QWidget *u = main.TabSheet4;
+    EXPECT_TRUE(named<QRadioButton>(u, "rba3")->isChecked());
+    EXPECT_FALSE(named<QCheckBox>(u, "cbdy")->isChecked());
+    EXPECT_EQ(named<QLineEdit>(u, "Edit29")->text(), "康达医药");
+    EXPECT_EQ(named<QComboBox>(u, "ComboBox3")->count(), 1); // the staff types, none chosen
+    EXPECT_EQ(named<QComboBox>(u, "ComboBox3")->currentText(), "");
     EXPECT_EQ(p.dm->qsp.recordCount(), 2);
     EXPECT_TRUE(p.prompter.errors().isEmpty());
 }
@@ -274,10 +275,10 @@ TEST_F(StartupTest, ReopenFromTheSalesLineQueryShowsTheEntryTabWithItsLines)
           "'2025-01-04 00:00:00','阿莫西林',2,3,6,'出库单')");
     p.sql("insert into x_djhzb(djh,khmc,drq,zsl,zje,djlx) values('XS250104000001','甲',"
           "'2025-01-04 00:00:00',3,6,'出库单')");
-    main.ui->pg1->setCurrentWidget(main.TabSheet2);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2);
     ASSERT_EQ(p.dm->qdjcx.recordCount(), 1);
     QTest::mouseClick(main.TabSheet2->findChild<QAbstractButton *>("BitBtn15"), Qt::LeftButton);
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet1);
     EXPECT_EQ(p.scalar("select iid || djh from x_djmxlsb"), "7XS250104000001");
     EXPECT_TRUE(p.prompter.questions().isEmpty());
     EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join("|").toStdString();
@@ -287,9 +288,9 @@ TEST_F(StartupTest, DefaultCompanyAddressNamesTheTabWhereItIsSet)
 {
     const QString defaultAddress = TGlobal(p.dir() + "fresh.ini").companyAddress;
     QWidget *page = main.findChild<QLineEdit *>("Edit31");
-    while (page && main.ui->pg1->indexOf(page) < 0)
+    QTabWidget *pg1 = named<QTabWidget>(&main, "pg1");
+    while (page && pg1->indexOf(page) < 0)
         page = page->parentWidget();
     ASSERT_TRUE(page);
-    EXPECT_EQ(defaultAddress,
-              "请在“" + main.ui->pg1->tabText(main.ui->pg1->indexOf(page)) + "”页填写公司地址");
+    EXPECT_EQ(defaultAddress, "请在“" + pg1->tabText(pg1->indexOf(page)) + "”页填写公司地址");
 }

@@ -1,10 +1,9 @@
 #pragma once
+#include "documentcontrols.h"
 #include "documentlines.h"
 #include "documents/purchaseentrytab.h"
 #include "documents/salesentrytab.h"
 #include "platform/pickdialog.h"
-#include "ui_purchaseentrytab.h"
-#include "ui_salesentrytab.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,8 +23,8 @@ protected:
 
     SalesEntryTab sales{p.session};
     PurchaseEntryTab purchase{p.session};
-    Ui::SalesEntryTab &s = *sales.ui;
-    Ui::PurchaseEntryTab &r = *purchase.ui;
+    SalesEntryControls s{&sales};
+    PurchaseEntryControls r{&purchase};
 
     // Shows a tab as the active window, so the focus moves as it does for a user.
     void show(QWidget &tab)

@@ -4,15 +4,12 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "data/tglobal.h"
+#include "documentcontrols.h"
 #include "documentlines.h"
 #include "documents/tformxgyh.h"
 #include "platform/pickdialog.h"
-#include "ui_purchaseentrytab.h"
-#include "ui_salesentrytab.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
-#include "ui_tformxgyh.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,9 +24,9 @@ protected:
     {
         p.prompter.dialogs.push_back([](QDialog &d) {
             auto &dl = static_cast<TFormdl &>(d);
-            dl.ui->ComboBox1->setEditText("005");
-            dl.ui->Edit1->setText(TestProgram::password);
-            QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+            named<QComboBox>(&dl, "ComboBox1")->setEditText("005");
+            named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
+            QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             return dl.result();
         });
         EXPECT_TRUE(main.FormShow());
@@ -69,8 +66,8 @@ protected:
     TestProgram p;
     TFormdl login{p.session};
     TFormmain main{p.session, login};
-    Ui::SalesEntryTab &s = *main.TabSheet1->ui;
-    Ui::PurchaseEntryTab &r = *main.TabSheet24->ui;
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
 };
 
 } // namespace
@@ -111,8 +108,8 @@ TEST_F(EntryTabInMainWindow, EnteringThePurchaseTabStartsAPurchaseDocument)
     addBatch(p, DocLine{}, 12.5, 10, 100);
     addSalesLine("1");
     p.prompter.answers = {true}; // leave the sales tab with its line
-    main.ui->pg1->setCurrentWidget(main.TabSheet24);
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet24);
     EXPECT_EQ(p.count("x_djmxlsb"), 0);
     EXPECT_EQ(r.Edit82->text(), "RK250105000001");
     EXPECT_EQ(r.Edit81->text(), "2025-01-05");
@@ -171,9 +168,8 @@ TEST_F(EntryTabInMainWindow, DoubleClickOpensTheLineForEditing)
     QApplication::setActiveWindow(&main);
     QString opened;
     p.prompter.dialogs.push_back([&](QDialog &d) {
-        auto &x = static_cast<TFormxgyh &>(d);
-        opened = x.ui->Edit1->text();
-        x.ui->Edit4->setText("12");
+        opened = named<QLineEdit>(&d, "Edit1")->text();
+        named<QLineEdit>(&d, "Edit4")->setText("12");
         return int(mrYes);
     });
     const QRect cell = s.DBGrid1->visualRect(s.DBGrid1->model()->index(0, 2));
@@ -219,7 +215,7 @@ TEST_F(EntryTabInMainWindow, PreviewFillsThePrintBuffersFromTheTab)
 
 TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
 {
-    main.ui->pg1->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
     DocLine l;
     l.djh = "RK250104000003";
     l.khmc = "华北制药厂";
@@ -237,7 +233,7 @@ TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
     QString certificate;
     int shownFrom = -1;
     p.prompter.dialogs.push_back([&](QDialog &d) {
-        readOnly = static_cast<TFormxgyh &>(d).ui->Edit2->isReadOnly(); // a saved document
+        readOnly = named<QLineEdit>(&d, "Edit2")->isReadOnly(); // a saved document
         // The disabled certificate box shows the start of its number.
         auto *box = d.findChild<QComboBox *>("ComboBox6");
         EXPECT_FALSE(box->isEnabled());

@@ -6,7 +6,6 @@
 #include "platform/datagrid.h"
 #include "ui_purchaselinequerytab.h"
 #include "ui_saleslinequerytab.h"
-#include "ui_tformmain.h"
 
 #include <QApplication>
 #include <QFile>
@@ -384,7 +383,7 @@ TEST_F(LineQueryFrameTest, EnteringTheSalesTabQueriesAgainAndFindsTheRememberedL
                        {"XS250105000001", "甲", "j", "b", "b", "2025-01-05 00:00:00"},
                        {"RK250105000001", "乙", "y", "c", "c", "2025-01-05 00:00:00", "入库单"},
                    });
-    QTabWidget *pg1 = main.ui->pg1;
+    QTabWidget *pg1 = named<QTabWidget>(&main, "pg1");
     pg1->setCurrentWidget(main.TabSheet2);
     EXPECT_EQ(column(p.dm->qdjcx, "iid"), (QStringList{"1", "2"}));
     EXPECT_EQ(p.dm->qdjcx.recNo(), 0);

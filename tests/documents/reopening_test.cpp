@@ -4,12 +4,10 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
 #include "data/tglobal.h"
+#include "documentcontrols.h"
 #include "documentlines.h"
-#include "ui_purchaseentrytab.h"
 #include "ui_purchaselinequerytab.h"
-#include "ui_salesentrytab.h"
 #include "ui_saleslinequerytab.h"
-#include "ui_tformmain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -174,8 +172,8 @@ protected:
     TestProgram p;
     TFormdl login{p.session};
     TFormmain main{p.session, login};
-    Ui::SalesEntryTab &s = *main.TabSheet1->ui;
-    Ui::PurchaseEntryTab &r = *main.TabSheet24->ui;
+    SalesEntryControls s{main.TabSheet1};
+    PurchaseEntryControls r{main.TabSheet24};
     Ui::SalesLineQueryTab &sq = *main.TabSheet2->ui;
     Ui::PurchaseLineQueryTab &rq = *main.TabSheet25->ui;
 };
@@ -334,7 +332,7 @@ TEST_F(ReopeningTest, ModifyOnTheSalesLineQueryOpensTheSelectedLinesDocument)
     saveSales("乙", {{"B3", "3"}});
     p.sql("insert into x_hkb(zddh,qkdh,hkje) values('HK1','" + number + "',3),('HK2','" + number +
           "',1)");
-    main.ui->pg1->setCurrentWidget(main.TabSheet2); // runs the query
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2); // runs the query
     Dataset &q = p.dm->qdjcx;
     ASSERT_TRUE(q.locate("ph", "B2"));
     // Unsaved lines on the entry tab are dropped without a question.
@@ -347,7 +345,7 @@ TEST_F(ReopeningTest, ModifyOnTheSalesLineQueryOpensTheSelectedLinesDocument)
     p.prompter.clear();
 
     QTest::mouseClick(sq.BitBtn15, Qt::LeftButton);
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet1);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet1);
     EXPECT_TRUE(p.prompter.records.empty());
     EXPECT_EQ(s.Edit2->text(), number) << "the tab's start action would draw a new number";
     EXPECT_EQ(s.Label3->text(), "客户名称");
@@ -369,11 +367,11 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
 {
     const QString number = savePurchase("供甲", {{"B1", "10"}}, "2025-01-05", "入库备注");
     saveSales("乙", {{"B3", "3"}});
-    main.ui->pg1->setCurrentWidget(main.TabSheet25);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet25);
     ASSERT_EQ(p.dm->qdjcx.recordCount(), 1);
 
     QTest::mouseClick(rq.BitBtn117, Qt::LeftButton);
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet24);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet24);
     EXPECT_EQ(r.Edit82->text(), number);
     EXPECT_EQ(r.Edit83->text(), "供甲");
     EXPECT_EQ(r.Edit86->text(), "入库备注");
@@ -382,13 +380,13 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
 
     // Sales lines in the shared query never go into the purchase tab, nor an empty query.
     p.prompter.answers = {true}; // leave the reopened document
-    main.ui->pg1->setCurrentWidget(main.TabSheet2);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2);
     ASSERT_EQ(p.dm->qdjcx.field("djlx").asString(), "出库单");
     main.setActivePage(main.TabSheet25);
     QTest::mouseClick(rq.BitBtn117, Qt::LeftButton);
     p.dm->qdjcx.close();
     QTest::mouseClick(sq.BitBtn15, Qt::LeftButton);
-    EXPECT_EQ(main.ui->pg1->currentWidget(), main.TabSheet25);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet25);
     EXPECT_EQ(r.Edit82->text(), number);
 }
 

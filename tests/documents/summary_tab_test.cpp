@@ -1,7 +1,7 @@
+#include "documentcontrols.h"
 #include "documents/documentsummarytab.h"
 #include "linequery_rows.h"
 #include "platform/datagrid.h"
-#include "ui_documentsummarytab.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -49,7 +49,7 @@ protected:
 
     QWidget window;
     DocumentSummaryTab *tab = new DocumentSummaryTab(p.session, &window);
-    Ui::DocumentSummaryTab &u = *tab->ui;
+    SummaryControls u{tab};
 };
 
 } // namespace
@@ -143,15 +143,15 @@ TEST_F(SummaryTest, ClickingAHeaderRemembersItAndListsItsLines)
                           g->visualRect(g->model()->index(row, 1)).center());
     };
     clickRow(0); // no list: nothing
-    EXPECT_EQ(p.session.CurrentRowIid, 0);
+    EXPECT_EQ(tab->rememberedHeader(), 0);
     EXPECT_FALSE(p.dm->qdjcx.active());
 
     query();
     clickRow(1);
-    EXPECT_EQ(p.session.CurrentRowIid, 1);
+    EXPECT_EQ(tab->rememberedHeader(), 1);
     EXPECT_EQ(lines(), QStringList{"乙"});
     clickRow(0);
-    EXPECT_EQ(p.session.CurrentRowIid, 2);
+    EXPECT_EQ(tab->rememberedHeader(), 2);
     EXPECT_EQ(lines(), (QStringList{"甲", "丙"}));
     // The lines grid is a plain one: a click on a title leaves them in the order entered.
     QHeaderView *titles = u.DBGrid4->horizontalHeader();

@@ -2,6 +2,7 @@
 #include "documentlines.h"
 #include "documents/tformxgyh.h"
 #include "documents/workinglineedit.h"
+#include "domain/documents/reopening.h"
 #include "platform/pickdialog.h"
 
 #include <QComboBox>
@@ -10,7 +11,7 @@
 namespace
 {
 
-LineEditHeader salesBoxes()
+LineEditHeader salesHeader()
 {
     LineEditHeader h;
     h.sales = true;
@@ -24,9 +25,9 @@ LineEditHeader salesBoxes()
     return h;
 }
 
-LineEditHeader purchaseBoxes()
+LineEditHeader purchaseHeader()
 {
-    LineEditHeader h = salesBoxes();
+    LineEditHeader h = salesHeader();
     h.sales = false;
     h.number = "RK250105000001";
     h.party = "国药公司";
@@ -57,7 +58,20 @@ protected:
         }
         openWorkingLines(p);
         p.dm->qsplsb.setRecNo(1);
-        p.session.CurrentRowIid = int(iids[1]);
+        clicked = iids[1];
+    }
+    // The header boxes of the tab, with the line the grid last clicked.
+    LineEditHeader salesBoxes() const
+    {
+        LineEditHeader h = salesHeader();
+        h.clickedLine = clicked;
+        return h;
+    }
+    LineEditHeader purchaseBoxes() const
+    {
+        LineEditHeader h = purchaseHeader();
+        h.clickedLine = clicked;
+        return h;
     }
     QString line(qint64 iid, const QString &columns)
     {
@@ -71,6 +85,7 @@ protected:
         return n;
     }
     QList<qint64> iids;
+    qint64 clicked = 0;
 };
 
 } // namespace
@@ -216,7 +231,7 @@ TEST_F(LineEditTest, TextThatIsNotANumber)
 
 TEST_F(LineEditTest, PurchaseTabReturnsToTheLineItOpened)
 {
-    p.session.CurrentRowIid = int(iids[0]); // the purchase grid records no clicks
+    clicked = iids[0]; // the purchase grid records no clicks
     p.dm->qsplsb.setRecNo(2);
     p.prompter.dialogs.push_back([&](QDialog &d) {
         edit(d, "Edit5")->setText("5");

@@ -2,10 +2,11 @@
 #include "app/tformmain.h"
 #include "data/inifile.h"
 #include "masterdatatabtest.h"
-#include "ui_tformdl.h"
-#include "ui_tformmain.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 
 namespace
@@ -92,13 +93,13 @@ TEST(OptionsFromSettings, EnteringTheTabSetsTheControlsAndTheirHandlersWriteBack
     TFormmain main(p.session, login);
     p.prompter.dialogs.push_back([](QDialog &d) {
         auto &dl = static_cast<TFormdl &>(d);
-        dl.ui->ComboBox1->setEditText("005");
-        dl.ui->Edit1->setText(TestProgram::password);
-        QTest::mouseClick(dl.ui->BitBtn1, Qt::LeftButton);
+        named<QComboBox>(&dl, "ComboBox1")->setEditText("005");
+        named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
+        QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
         return dl.result();
     });
     ASSERT_TRUE(main.FormShow());
-    main.ui->pg1->setCurrentWidget(main.TabSheet4);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet4);
     Ui::MasterDataTab &u = *main.TabSheet4->ui;
     EXPECT_TRUE(u.rba4->isChecked());
     EXPECT_TRUE(u.cbdy->isChecked());

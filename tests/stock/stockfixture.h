@@ -7,7 +7,6 @@
 #include "data/gbk.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
-#include "ui_tformmain.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -171,7 +170,7 @@ protected:
     TFormdl login{p.session};
     TFormmain main{p.session, login};
 
-    void enter(QWidget *page) { main.ui->pg1->setCurrentWidget(page); }
+    void enter(QWidget *page) { named<QTabWidget>(&main, "pg1")->setCurrentWidget(page); }
     // "sl je" of every stock row of a goods name, in row order.
     QStringList stockOf(const QString &spmc)
     {

@@ -197,12 +197,11 @@ std::function<int(QDialog &)> correction(const QString &typed, bool save,
 {
     return script<TFormgxkc>([=](TFormgxkc &d) {
         if (shown)
-            for (QLineEdit *e :
-                 {edit(d, "Edit1"), edit(d, "Edit4"), edit(d, "Edit2"), edit(d, "Edit3"),
-                  edit(d, "Edit5"), edit(d, "Edit7"), edit(d, "Edit8"), edit(d, "Edit6")})
-                *shown << e->text();
-        edit(d, "Edit6")->setText(typed);
-        click(d, save ? "BitBtn2" : "BitBtn3");
+            for (const char *box :
+                 {"Edit1", "Edit4", "Edit2", "Edit3", "Edit5", "Edit7", "Edit8", "Edit6"})
+                *shown << named<QLineEdit>(&d, box)->text();
+        named<QLineEdit>(&d, "Edit6")->setText(typed);
+        click(named<QAbstractButton>(&d, save ? "BitBtn2" : "BitBtn3"));
     });
 }
 

@@ -13,7 +13,8 @@ void LineQueryConditions::addPrefix(const QStringList &columns, const QString &t
     QStringList parts;
     for (const QString &c : columns) {
         parts << QStringLiteral("%1 like :%1%2").arg(c, escape);
-        binds_.push_back([c, pattern](Dataset &ds) { ds.param(c).setString(pattern); });
+        values_.append({c, Param()});
+        values_.last().second.setString(pattern);
     }
     conditions_ << QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QStringLiteral(" )");
 }
@@ -23,7 +24,8 @@ void LineQueryConditions::addDateFrom(const QString &column, const QString &para
 {
     const QDate day = dateFromText(text);
     conditions_ << QStringLiteral("%1>= :%2").arg(column, param);
-    binds_.push_back([param, day](Dataset &ds) { ds.param(param).setDate(day); });
+    values_.append({param, Param()});
+    values_.last().second.setDate(day);
 }
 
 void LineQueryConditions::addDateTo(const QString &column, const QString &param,
@@ -32,31 +34,38 @@ void LineQueryConditions::addDateTo(const QString &column, const QString &param,
     // Before the next midnight: a stored time of day must not drop the last day's rows.
     const QDate next = dateFromText(text).addDays(1);
     conditions_ << QStringLiteral("%1< :%2").arg(column, param);
-    binds_.push_back([param, next](Dataset &ds) { ds.param(param).setDate(next); });
+    values_.append({param, Param()});
+    values_.last().second.setDate(next);
 }
 
 void LineQueryConditions::addEquals(const QString &column, const QString &value)
 {
     conditions_ << QStringLiteral("%1= :%1").arg(column);
-    binds_.push_back([column, value](Dataset &ds) { ds.param(column).setString(value); });
+    values_.append({column, Param()});
+    values_.last().second.setString(value);
 }
 
 void LineQueryConditions::addCompare(const QString &column, const QString &op, double value)
 {
     conditions_ << QStringLiteral("%1%2 :%1").arg(column, op);
-    binds_.push_back([column, value](Dataset &ds) { ds.param(column).setFloat(value); });
+    values_.append({column, Param()});
+    values_.last().second.setFloat(value);
+}
+
+BoundStatement LineQueryConditions::statement(const QString &head, const QString &tail) const
+{
+    BoundStatement s;
+    s.lines << head;
+    for (int i = 0; i < conditions_.size(); ++i)
+        s.lines << (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and ")) + conditions_[i] +
+                       QLatin1Char(' ');
+    if (!tail.isEmpty())
+        s.lines << tail;
+    s.values = values_;
+    return s;
 }
 
 void LineQueryConditions::apply(Dataset &ds, const QString &head, const QString &tail) const
 {
-    QStringList lines;
-    for (int i = 0; i < conditions_.size(); ++i)
-        lines << (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and ")) + conditions_[i] +
-                     QLatin1Char(' ');
-    lines.prepend(head);
-    if (!tail.isEmpty())
-        lines << tail;
-    ds.sql(lines);
-    for (const auto &bind : binds_)
-        bind(ds);
+    statement(head, tail).applyTo(ds);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "domain/boundstatement.h"
+
 #include <QDate>
 #include <QStringList>
 #include <functional>
@@ -22,10 +24,12 @@ public:
     // A condition with one float parameter: "wfkje> :wfkje".
     void addCompare(const QString &column, const QString &op, double value);
 
-    // Replaces ds's statement with head + " where " + the conditions + tail and binds them.
+    // head + " where " + the conditions + tail, with their values.
+    BoundStatement statement(const QString &head, const QString &tail = {}) const;
+    // Replaces ds's statement with that statement and binds its values.
     void apply(Dataset &ds, const QString &head, const QString &tail = {}) const;
 
 private:
     QStringList conditions_;
-    std::vector<std::function<void(Dataset &)>> binds_;
+    QList<QPair<QString, Param>> values_;
 };

@@ -82,7 +82,7 @@ constexpr int ByFirstLineKind = 0;
 // line of any other kind moves nothing.
 void moveSavedLines(Session &session, const QString &djh, int sign)
 {
-    Dataset &q = session.dm->qlscx;
+    Dataset q(session.dm->democnn, QStringLiteral("saved lines"));
     q.sql({QStringLiteral("select * from x_djmxb  where djh= :djh  ")});
     q.param(QStringLiteral("djh")).setString(djh);
     q.open();
@@ -98,7 +98,7 @@ void moveSavedLines(Session &session, const QString &djh, int sign)
 
 void deleteSavedDocument(Session &session, const QString &djh)
 {
-    Dataset &qup = session.dm->qup;
+    Dataset qup(session.dm->democnn, QStringLiteral("update"));
     for (const char *statement :
          {"delete from x_djmxb where djh= :djh ", "delete from x_djhzb where djh= :djh "}) {
         qup.sql({QLatin1String(statement)});
@@ -119,7 +119,7 @@ struct ConvertedHeader {
 void stampWorkingLines(Session &session, const Kind &kind, const DocumentHeader &h,
                        const QDate &date)
 {
-    Dataset &qup = session.dm->qup;
+    Dataset qup(session.dm->democnn, QStringLiteral("update"));
     qup.sql({QStringLiteral("update x_djmxlsb set djlx= :djlx,ywy= :ywy ")});
     qup.param(QStringLiteral("djlx")).setString(kind.djlx);
     qup.param(QStringLiteral("ywy")).setString(h.salesperson);
@@ -132,8 +132,8 @@ void stampWorkingLines(Session &session, const Kind &kind, const DocumentHeader 
 // price as sale price; a purchase with its price as purchase price and a sale price of 0.
 void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
 {
-    Dataset &qcx = session.dm->qcx;
-    Dataset &qin = session.dm->qin;
+    Dataset qcx(session.dm->democnn, QStringLiteral("batch known"));
+    Dataset qin(session.dm->democnn, QStringLiteral("insert"));
     for (lines.first(); !lines.eof(); lines.next()) {
         qcx.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where spmc= :spmc and "
                                 "xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
@@ -179,8 +179,8 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
 // A batch without a sale price takes the price of its first line in this sales document.
 void fillMissingSalePrices(Session &session, Dataset &lines)
 {
-    Dataset &qcx = session.dm->qcx;
-    Dataset &qin = session.dm->qin;
+    Dataset qcx(session.dm->democnn, QStringLiteral("batch known"));
+    Dataset qin(session.dm->democnn, QStringLiteral("insert"));
     for (lines.first(); !lines.eof(); lines.next()) {
         qcx.sql({QStringLiteral("select * from x_spmcb where spmc= :spmc and xhgg= :xhgg and "
                                 "ph= :ph and yxrq= :yxrq and pzwj= :pzwj and sccj= :sccj and "
@@ -202,7 +202,7 @@ void insertHeader(Session &session, const Kind &kind, const DocumentHeader &h,
     // Receipts and payments already booked against the number stay in its new header.
     const double paid =
         AmountBookedAgainst(session, firstLine.field(QStringLiteral("djh")).asString());
-    Dataset &qin = session.dm->qin;
+    Dataset qin(session.dm->democnn, QStringLiteral("insert"));
     qin.sql({QStringLiteral("insert into x_djhzb(djh,khmc,khzjh,khdh,khdz,drq,jsr,zsl,zje,ylk,ywy,"
                             "djlx,bz,yfkje,wfkje,sgdh )"),
              QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:zsl,:zje ,:ylk,:ywy,"
@@ -238,7 +238,7 @@ void postWorkingLines(Session &session, const Kind &kind, const DocumentHeader &
     moveSavedLines(session, djh, kind.sales ? ByFirstLineKind : -1);
     deleteSavedDocument(session, djh);
 
-    Dataset &qin = session.dm->qin;
+    Dataset qin(session.dm->democnn, QStringLiteral("insert"));
     qin.sql({QStringLiteral("insert into x_djmxb select * from x_djmxlsb ")});
     qin.exec();
     moveSavedLines(session, djh, kind.sales ? -1 : 1);
@@ -304,7 +304,7 @@ bool deleteDocument(Session &session, bool sales, const QString &question)
         Transaction t(session.dm->democnn);
         moveSavedLines(session, djh, sales ? ByFirstLineKind : -1);
         deleteSavedDocument(session, djh);
-        Dataset &qup = session.dm->qup;
+        Dataset qup(session.dm->democnn, QStringLiteral("update"));
         qup.sql({QStringLiteral("delete from x_djmxlsb ")});
         qup.exec();
         t.commit();
@@ -317,7 +317,7 @@ bool deleteDocument(Session &session, bool sales, const QString &question)
 
 void StampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const QDate &date)
 {
-    Dataset &qup = session.dm->qup;
+    Dataset qup(session.dm->democnn, QStringLiteral("update"));
     qup.sql({QStringLiteral("update x_djmxlsb set jsr= :jsr,ywy= :ywy,khmc= :khmc,khdh= :khdh,"
                             "khdz= :khdz,drq= :drq,sgdh= :sgdh ")});
     qup.param(QStringLiteral("jsr")).setString(h.biller);
@@ -332,7 +332,7 @@ void StampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const 
 
 void ApplyStockMovement(Session &session, const Dataset &line, int sign)
 {
-    Dataset &qy = session.dm->qy;
+    Dataset qy(session.dm->democnn, QStringLiteral("batch price"));
     qy.sql({QStringLiteral("select * from x_spmcb where spmc= :spmc and xhgg= :xhgg and ph= :ph "
                            "and yxrq= :yxrq and pzwj= :pzwj and scrq= :scrq and sccj= :sccj ")});
     bindBatchKey(qy, line);
@@ -341,7 +341,7 @@ void ApplyStockMovement(Session &session, const Dataset &line, int sign)
     qy.close();
 
     const double quantity = sign * line.field(QStringLiteral("sl")).asFloat();
-    Dataset &qup = session.dm->qup;
+    Dataset qup(session.dm->democnn, QStringLiteral("update"));
     qup.sql({QStringLiteral("update x_jxcb set sl=sl+ :sl,je=je+ :je  where spmc= :spmc and "
                             "xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
                             "sccj= :sccj and scrq= :scrq ")});

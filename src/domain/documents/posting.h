@@ -58,5 +58,5 @@ bool DeletePurchaseDocument(Session &session);
 // The one stock rule: the stock row of line's batch moves by sign * sl in quantity and by
 // sign * sl * the batch's purchase price (jhdj of x_spmcb now; 0 without a goods row) in value.
 // line is positioned on a document line (x_djmxlsb or x_djmxb columns; the certificate number
-// is its column zl). A batch without a stock row moves nothing. Uses qy and qup.
+// is its column zl). A batch without a stock row moves nothing.
 void ApplyStockMovement(Session &session, const Dataset &line, int sign);

@@ -43,14 +43,14 @@ std::optional<ReopenedLine> SelectedQueryLine(Session &session, const QString &d
 
 int CopySavedDocument(Session &session, const QString &djh)
 {
-    TDemoDM &dm = *session.dm;
-    Transaction t(dm.democnn);
-    dm.qup.sql({QStringLiteral("delete from x_djmxlsb ")});
-    dm.qup.exec();
+    Transaction t(*session.db);
+    Dataset q(*session.db, QStringLiteral("copy saved document"));
+    q.sql({QStringLiteral("delete from x_djmxlsb ")});
+    q.exec();
     // Every column, iid included: a later save writes the lines back under the same iid.
-    dm.qin.sql({QStringLiteral(" insert into x_djmxlsb select * from x_djmxb where djh= :djh ")});
-    dm.qin.param(QStringLiteral("djh")).setString(djh);
-    const int copied = dm.qin.exec();
+    q.sql({QStringLiteral(" insert into x_djmxlsb select * from x_djmxb where djh= :djh ")});
+    q.param(QStringLiteral("djh")).setString(djh);
+    const int copied = q.exec();
     t.commit();
     return copied;
 }
@@ -59,8 +59,9 @@ namespace
 {
 
 // One field of the first row of a lookup by number; empty when there is no row.
-QString firstByNumber(Dataset &q, const QString &sql, const QString &djh, const QString &field)
+QString firstByNumber(Database &db, const QString &sql, const QString &djh, const QString &field)
 {
+    Dataset q(db, QStringLiteral("by number"));
     q.sql({sql});
     q.param(QStringLiteral("djh")).setString(djh);
     q.open();
@@ -73,9 +74,26 @@ QString firstByNumber(Dataset &q, const QString &sql, const QString &djh, const 
 
 QString SavedDocumentType(Session &session, const QString &djh)
 {
-    return firstByNumber(session.dm->qyy,
+    return firstByNumber(*session.db,
                          QStringLiteral("select * from x_djmxb where djh= :djh order by iid "), djh,
                          QStringLiteral("djlx"));
+}
+
+SavedHeaderExtras LookupSavedHeader(Session &session, const QString &djh)
+{
+    Dataset q(*session.db, QStringLiteral("saved header"));
+    q.sql({QStringLiteral("select * from x_djhzb where djh= :djh ")});
+    q.param(QStringLiteral("djh")).setString(djh);
+    q.open();
+    SavedHeaderExtras out;
+    if (!q.isEmpty()) {
+        out.found = true;
+        out.bz = q.field(QStringLiteral("bz")).asString();
+        out.ylk = q.field(QStringLiteral("ylk")).asString();
+        out.ywy = q.field(QStringLiteral("ywy")).asString();
+        out.sgdh = q.field(QStringLiteral("sgdh")).asString();
+    }
+    return out;
 }
 
 QString DayPrefix(const QString &kindPrefix, const QDate &day)
@@ -100,7 +118,7 @@ QString NumberOfSerial(const QString &dayPrefix, qint64 serial)
 
 QString NumberAfter(Session &session, const QString &dayPrefix, qint64 serial)
 {
-    Dataset &q = session.dm->qmax;
+    Dataset q(*session.db, QStringLiteral("number named"));
     for (;;) {
         const QString number = NumberOfSerial(dayPrefix, ++serial);
         q.sql({QStringLiteral("select count(*) as expr1001 from x_hkb where qkdh= :qkdh ")});
@@ -118,7 +136,7 @@ QString AdjacentSavedNumber(Session &session, const QString &dayPrefix, qint64 s
 {
     // Numbers of one day have one length, so their text order is the order of their serials.
     const bool previous = direction == Adjacent::Previous;
-    Dataset &q = session.dm->qmax;
+    Dataset q(*session.db, QStringLiteral("adjacent number"));
     q.sql({previous ? QStringLiteral("select max(djh) as expr1001 from x_djmxb ")
                     : QStringLiteral("select min(djh) as expr1001 from x_djmxb "),
            QStringLiteral(" where djh like :day and djh") +

@@ -25,6 +25,13 @@ std::optional<ReopenedLine> SelectedQueryLine(Session &session, const QString &d
 // in one transaction. Returns the number of lines copied.
 int CopySavedDocument(Session &session, const QString &djh);
 
+// What a double click on a working line loads from the saved header of its number.
+struct SavedHeaderExtras {
+    bool found = false;
+    QString bz, ylk, ywy, sgdh;
+};
+SavedHeaderExtras LookupSavedHeader(Session &session, const QString &djh);
+
 // djlx of the first saved line of djh; empty when the number has no saved lines.
 QString SavedDocumentType(Session &session, const QString &djh);
 

@@ -26,6 +26,38 @@ void bindBatch(Dataset &q, const WorkingLines::Line &l)
     q.param(QStringLiteral("scrq")).setString(l.scrq);
 }
 
+// Binds every column of a working line; a statement takes the ones it names.
+void bindLine(Dataset &q, const WorkingLines::Line &l, WorkingLines::Kind kind, double jhdj)
+{
+    const QList<QPair<const char *, QString>> texts = {{"djh", l.djh},
+                                                       {"khmc", l.khmc},
+                                                       {"khzjh", PinyinInitials(l.khmc)},
+                                                       {"khdh", l.khdh},
+                                                       {"khdz", l.khdz},
+                                                       {"jsr", l.jsr},
+                                                       {"spmc", l.spmc},
+                                                       {"spzjh", PinyinInitials(l.spmc)},
+                                                       {"xhgg", l.xhgg},
+                                                       {"dw", l.dw},
+                                                       {"ylk", l.ylk},
+                                                       {"ywy", l.ywy},
+                                                       {"sccj", l.sccj},
+                                                       {"jx", l.jx},
+                                                       {"ph", l.ph},
+                                                       {"zl", l.zl},
+                                                       {"yxrq", l.yxrq},
+                                                       {"djlx", WorkingLines::documentType(kind)},
+                                                       {"scrq", l.scrq},
+                                                       {"sgdh", l.sgdh}};
+    for (const auto &[name, value] : texts)
+        q.param(QLatin1String(name)).setString(value);
+    q.param(QStringLiteral("drq")).setDate(l.drq);
+    q.param(QStringLiteral("dj")).setFloat(l.dj);
+    q.param(QStringLiteral("sl")).setFloat(l.sl);
+    q.param(QStringLiteral("je")).setFloat(l.je);
+    q.param(QStringLiteral("jhdj")).setFloat(jhdj);
+}
+
 } // namespace
 
 QString WorkingLines::documentType(Kind kind)
@@ -40,7 +72,7 @@ QString WorkingLines::partyKind(Kind kind)
 
 double WorkingLines::batchValue(const QString &table, const QString &field, const Line &line)
 {
-    Dataset &q = session_.dm->qy;
+    Dataset q(*session_.db, QStringLiteral("batch value"));
     q.sql({QStringLiteral("select * from %1 ").arg(table) + BatchWhere});
     bindBatch(q, line);
     q.open();
@@ -65,7 +97,7 @@ double WorkingLines::availableFor(const Line &line, qint64 exceptIid)
     const QString lineBatch = QStringLiteral(
         "spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and zl= :pzwj and sccj= :sccj "
         "and scrq= :scrq ");
-    Dataset &q = session_.dm->qy;
+    Dataset q(*session_.db, QStringLiteral("available"));
     q.sql({QStringLiteral("select sum(sl) as expr1001 from x_djmxb where djh= :djh and "
                           "djlx= :djlx and ") +
            lineBatch});
@@ -89,7 +121,7 @@ double WorkingLines::availableFor(const Line &line, qint64 exceptIid)
 
 std::optional<double> WorkingLines::customerPrice(const Line &line)
 {
-    Dataset &q = session_.dm->qcx;
+    Dataset q(*session_.db, QStringLiteral("customer price"));
     q.sql({QStringLiteral("select dj   from x_jyb where spmc= :spmc and xhgg= :xhgg and "
                           "sccj= :sccj and ph= :ph and pzwj= :pzwj and yxrq= :yxrq   and "
                           "scrq= :scrq and khmc= :khmc ")});
@@ -109,39 +141,13 @@ void WorkingLines::add(const Line &l, Kind kind, bool rememberPrice)
     const double jhdj = kind == Kind::Sales ? purchasePriceOf(l) : 0;
     // A line, its party, its manufacturer and its price are recorded together or not at all.
     Transaction t(*session_.db);
-    Dataset &q = session_.dm->qin;
+    Dataset q(*session_.db, QStringLiteral("add working line"));
     q.sql({QStringLiteral("insert into x_djmxlsb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,"
                           "xhgg,dw,dj,sl,je,ylk,ywy,sccj,jx,ph,zl,yxrq,djlx,jhdj,scrq,sgdh) "),
            QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:spmc,:spzjh,:xhgg,"
                           ":dw,:dj,:sl,:je,:ylk,:ywy,:sccj,:jx,:ph,:zl,:yxrq,:djlx,:jhdj,:scrq,"
                           ":sgdh)")});
-    const QList<QPair<const char *, QString>> texts = {{"djh", l.djh},
-                                                       {"khmc", l.khmc},
-                                                       {"khzjh", PinyinInitials(l.khmc)},
-                                                       {"khdh", l.khdh},
-                                                       {"khdz", l.khdz},
-                                                       {"jsr", l.jsr},
-                                                       {"spmc", l.spmc},
-                                                       {"spzjh", PinyinInitials(l.spmc)},
-                                                       {"xhgg", l.xhgg},
-                                                       {"dw", l.dw},
-                                                       {"ylk", l.ylk},
-                                                       {"ywy", l.ywy},
-                                                       {"sccj", l.sccj},
-                                                       {"jx", l.jx},
-                                                       {"ph", l.ph},
-                                                       {"zl", l.zl},
-                                                       {"yxrq", l.yxrq},
-                                                       {"djlx", documentType(kind)},
-                                                       {"scrq", l.scrq},
-                                                       {"sgdh", l.sgdh}};
-    for (const auto &[name, value] : texts)
-        q.param(QLatin1String(name)).setString(value);
-    q.param(QStringLiteral("drq")).setDate(l.drq);
-    q.param(QStringLiteral("dj")).setFloat(l.dj);
-    q.param(QStringLiteral("sl")).setFloat(l.sl);
-    q.param(QStringLiteral("je")).setFloat(l.je);
-    q.param(QStringLiteral("jhdj")).setFloat(jhdj);
+    bindLine(q, l, kind, jhdj);
     q.exec();
 
     recordParty(l, kind);
@@ -155,7 +161,7 @@ void WorkingLines::add(const Line &l, Kind kind, bool rememberPrice)
 void WorkingLines::recordParty(const Line &l, Kind kind)
 {
     const QString bz = partyKind(kind);
-    Dataset &c = session_.dm->qcx;
+    Dataset c(*session_.db, QStringLiteral("party known"));
     c.sql({QStringLiteral(
         "select count(*) as expr1001 from x_khmcb where khmc= :khmc and bz= :bz ")});
     c.param(QStringLiteral("khmc")).setString(l.khmc);
@@ -164,7 +170,7 @@ void WorkingLines::recordParty(const Line &l, Kind kind)
     const qint64 n = c.field(QStringLiteral("expr1001")).asInt();
     c.close();
 
-    Dataset &q = session_.dm->qin;
+    Dataset q(*session_.db, QStringLiteral("record party"));
     if (n != 0) {
         // The stored telephone and address follow the boxes, empty ones included.
         q.sql({QStringLiteral(
@@ -183,7 +189,7 @@ void WorkingLines::recordParty(const Line &l, Kind kind)
 
 void WorkingLines::recordManufacturer(const QString &sccj)
 {
-    Dataset &c = session_.dm->qcx;
+    Dataset c(*session_.db, QStringLiteral("manufacturer known"));
     c.sql({QStringLiteral("select count(*) as expr1001 from x_sccjb where sccj= :sccj ")});
     c.param(QStringLiteral("sccj")).setString(sccj);
     c.open();
@@ -191,7 +197,7 @@ void WorkingLines::recordManufacturer(const QString &sccj)
     c.close();
     if (n != 0)
         return;
-    Dataset &q = session_.dm->qup;
+    Dataset q(*session_.db, QStringLiteral("record manufacturer"));
     q.sql({QStringLiteral("insert into x_sccjb(sccj,pyzjh) values(:sccj,:pyzjh )")});
     q.param(QStringLiteral("sccj")).setString(sccj);
     q.param(QStringLiteral("pyzjh")).setString(PinyinInitials(sccj));
@@ -201,7 +207,7 @@ void WorkingLines::recordManufacturer(const QString &sccj)
 void WorkingLines::rememberCustomerPrice(const Line &l)
 {
     // One price per customer and batch: the last confirmed line's.
-    Dataset &q = session_.dm->qup;
+    Dataset q(*session_.db, QStringLiteral("customer price"));
     q.sql({QStringLiteral("delete from x_jyb ") + BatchWhere + QStringLiteral("and khmc= :khmc ")});
     bindBatch(q, l);
     q.param(QStringLiteral("khmc")).setString(l.khmc);
@@ -214,9 +220,31 @@ void WorkingLines::rememberCustomerPrice(const Line &l)
     q.exec();
 }
 
+void WorkingLines::update(qint64 iid, const Line &l, Kind kind, double jhdj)
+{
+    Dataset q(*session_.db, QStringLiteral("update working line"));
+    q.sql({QStringLiteral("update x_djmxlsb set djh= :djh,khmc= :khmc,khzjh= :khzjh,khdh= :khdh,"
+                          "khdz= :khdz,drq= :drq,jsr= :jsr,spmc= :spmc,spzjh= :spzjh,"
+                          "xhgg= :xhgg,dw= :dw,dj= :dj,sl= :sl,je= :je, "),
+           QStringLiteral(" sccj= :sccj,jx= :jx,ph= :ph,yxrq= :yxrq,zl= :zl,djlx= :djlx,"
+                          "scrq= :scrq,jhdj= :jhdj where iid= :iid ")});
+    bindLine(q, l, kind, jhdj);
+    q.param(QStringLiteral("iid")).setInt(iid);
+    q.exec();
+}
+
+bool WorkingLines::hasSavedLines(const QString &djh)
+{
+    Dataset q(*session_.db, QStringLiteral("saved lines"));
+    q.sql({QStringLiteral("select * from x_djmxb where djh= :djh ")});
+    q.param(QStringLiteral("djh")).setString(djh);
+    q.open();
+    return !q.isEmpty();
+}
+
 void WorkingLines::remove(qint64 iid)
 {
-    Dataset &q = session_.dm->qup;
+    Dataset q(*session_.db, QStringLiteral("remove working line"));
     q.sql({QStringLiteral("delete from x_djmxlsb where iid= :iid ")});
     q.param(QStringLiteral("iid")).setInt(iid);
     q.exec();
@@ -224,7 +252,7 @@ void WorkingLines::remove(qint64 iid)
 
 void WorkingLines::clear()
 {
-    Dataset &q = session_.dm->qup;
+    Dataset q(*session_.db, QStringLiteral("clear working lines"));
     q.sql({QStringLiteral("delete from x_djmxlsb ")});
     q.exec();
 }
@@ -239,7 +267,7 @@ void WorkingLines::reload()
 
 WorkingLines::Totals WorkingLines::totals()
 {
-    Dataset &q = session_.dm->qsum;
+    Dataset q(*session_.db, QStringLiteral("working totals"));
     q.sql({QStringLiteral("select sum(sl) as expr1001 ,sum(je) as expr1002 from x_djmxlsb ")});
     q.open();
     // An empty table sums to Null, which reads as 0.
@@ -255,15 +283,15 @@ QStringList WorkingLines::units()
     BatchIndex &batches = session_.dm->batches;
     if (auto kept = batches.units())
         return *kept;
+    Dataset q(*session_.db, QStringLiteral("units"));
     const QStringList units =
-        columnValues(session_.dm->qcx, QStringLiteral("select  distinct dw from x_spmcb "),
-                     QStringLiteral("dw"));
+        columnValues(q, QStringLiteral("select  distinct dw from x_spmcb "), QStringLiteral("dw"));
     batches.setUnits(units);
     return units;
 }
 
 QStringList WorkingLines::staffNames()
 {
-    return columnValues(session_.dm->qcx, QStringLiteral("select  * from zgxxb "),
-                        QStringLiteral("zgxm"));
+    Dataset q(*session_.db, QStringLiteral("staff"));
+    return columnValues(q, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
 }

@@ -46,6 +46,9 @@ public:
     // Inserts the line and records its party (new, or its telephone and address updated), a new
     // manufacturer and, with rememberPrice, the customer's price: all of it or nothing.
     void add(const Line &line, Kind kind, bool rememberPrice);
+    // Writes an edited line back over working line iid: every column of line, the document type
+    // of kind and the purchase price jhdj.
+    void update(qint64 iid, const Line &line, Kind kind, double jhdj);
     void remove(qint64 iid);
     void clear();
     // Lists the lines again in qsplsb, the last one current.
@@ -55,6 +58,10 @@ public:
         double quantity = 0, amount = 0;
     };
     Totals totals();
+
+    // Whether the number djh has saved lines: a line of a saved document may change only its
+    // price, quantity and amount.
+    bool hasSavedLines(const QString &djh);
 
     // The drop-down lists of the tabs: the distinct units of the goods, the staff names.
     QStringList units();

@@ -1,0 +1,348 @@
+#include "domain/documents/printbuffers.h"
+
+#include "data/database.h"
+#include "data/dataset.h"
+#include "data/errors.h"
+#include "data/session.h"
+#include "data/tdemodm.h"
+#include "data/tglobal.h"
+#include "data/values.h"
+#include "domain/capitals.h"
+#include "domain/numberformat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <sqlite3.h>
+
+namespace
+{
+
+const QString WorkingLines = QStringLiteral("select * from x_djmxlsb order by iid ");
+
+// A transaction of our own unless the caller already holds one (posting prints inside its
+// save when it chooses to).
+class PrintTransaction
+{
+public:
+    explicit PrintTransaction(Database &db)
+    {
+        if (sqlite3_get_autocommit(db.handle()))
+            t_.emplace(db);
+    }
+    void commit()
+    {
+        if (t_)
+            t_->commit();
+    }
+
+private:
+    std::optional<Transaction> t_;
+};
+
+QString fixed(double v, const char *pattern)
+{
+    return FormatNumber(v, QLatin1String(pattern));
+}
+
+// Lines per page, checked before anything is written.
+int linesPerPage(const TGlobal &g)
+{
+    return g.linesPerPage.toInt();
+}
+
+// The unit price pattern: "0.00" when s_xsw reads as 2, else "0.000". An empty setting
+// becomes "2" for the rest of the run.
+const char *pricePattern(TGlobal &g)
+{
+    if (g.priceDecimals.text().isEmpty())
+        g.priceDecimals = 2;
+    return g.priceDecimals.toNumber() == 2 ? "0.00" : "0.000";
+}
+
+// Numbers the lines of q (in its order) with page ids, through the update statement given.
+void numberPages(Session &session, Dataset &q, const QString &update, int perPage)
+{
+    Dataset up(*session.db, QStringLiteral("page ids"));
+    int page = 1, count = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        if (!q.field(QStringLiteral("zdjh")).asString().isEmpty())
+            continue;
+        up.sql({update});
+        up.param(QStringLiteral("zdjh"))
+            .setString(q.field(QStringLiteral("djh")).asString() + QLatin1Char('_') +
+                       QString::number(page));
+        up.param(QStringLiteral("iid")).setInt(q.field(QStringLiteral("iid")).asInt());
+        up.exec();
+        if (++count >= perPage) {
+            ++page;
+            count = 0;
+        }
+    }
+}
+
+void emptyBuffers(Session &session)
+{
+    Dataset del(*session.db, QStringLiteral("empty print buffers"));
+    del.sql({QStringLiteral("delete from tb_khb ")});
+    del.exec();
+    del.sql({QStringLiteral("delete from tb_mxb ")});
+    del.exec();
+}
+
+// One tb_mxb row from a working or saved line.
+void insertLineRow(Session &session, const Dataset &line, int ixh, const char *price)
+{
+    Dataset in(*session.db, QStringLiteral("print line"));
+    in.sql(
+        {QStringLiteral("insert into "
+                        "tb_mxb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,xhgg,dw,dj,sl,je,jedx,"
+                        "ylk,ywy,sccj,jx,ph,zl,yxrq,zdjh,ixh,scrq) "),
+         QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:spmc,:spzjh,:xhgg,:dw,:"
+                        "dj,:sl,:je,:jedx,:ylk,:ywy,:sccj,:jx,:ph,:zl,:yxrq,:zdjh,:ixh,:scrq)")});
+    for (const char *name :
+         {"djh", "khmc", "khdh", "khdz", "drq", "jsr", "spmc", "spzjh", "xhgg", "dw", "ylk", "ywy",
+          "sccj", "jx", "ph", "zl", "yxrq", "zdjh", "scrq"}) {
+        const QString n = QLatin1String(name);
+        in.param(n).setString(line.field(n).asString());
+    }
+    in.param(QStringLiteral("khzjh")).setString(QString());
+    const Field je = line.field(QStringLiteral("je"));
+    in.param(QStringLiteral("dj"))
+        .setString(fixed(line.field(QStringLiteral("dj")).asFloat(), price));
+    in.param(QStringLiteral("sl")).setString(line.field(QStringLiteral("sl")).asString());
+    in.param(QStringLiteral("je")).setString(fixed(je.asFloat(), "0.00"));
+    in.param(QStringLiteral("jedx")).setString(AmountInChineseCapitals(je.asString()));
+    in.param(QStringLiteral("ixh")).setInt(ixh);
+    in.exec();
+}
+
+// The page ids of one document in page order. Their text order would put "_10" before "_2".
+QStringList pageIdsInOrder(Dataset &q)
+{
+    QStringList ids;
+    for (q.first(); !q.eof(); q.next())
+        ids << q.field(QStringLiteral("zdjh")).asString();
+    auto key = [](const QString &id) {
+        const qsizetype cut = id.lastIndexOf(QLatin1Char('_'));
+        bool ok = false;
+        const int page = cut < 0 ? 0 : id.mid(cut + 1).toInt(&ok);
+        return std::make_pair(cut < 0 ? id : id.left(cut), ok ? page : 0);
+    };
+    std::stable_sort(ids.begin(), ids.end(), [&](const QString &a, const QString &b) {
+        const auto ka = key(a), kb = key(b);
+        if (ka.first != kb.first)
+            return ka.first < kb.first;
+        if (ka.second != kb.second)
+            return ka.second < kb.second;
+        return a < b;
+    });
+    return ids;
+}
+
+// The values every page head of one document shares; only zdjh differs.
+struct PageHead {
+    QString khmc, khdh, khdz, gsmc, jsr, drq, djh, gsdh, gsdz, ylk, ywy, jedx, bz, zje, zsl, sgdh;
+};
+
+PageHead headFromFirstLine(Session &session, const Dataset &first, DocumentKind kind, double total,
+                           const QString &totalText)
+{
+    const TGlobal &g = *session.settings;
+    PageHead h;
+    h.khmc = first.field(QStringLiteral("khmc")).asString();
+    h.khdh = first.field(QStringLiteral("khdh")).asString();
+    h.khdz = first.field(QStringLiteral("khdz")).asString();
+    h.jsr = first.field(QStringLiteral("jsr")).asString();
+    h.drq = first.field(QStringLiteral("drq")).asString();
+    h.djh = first.field(QStringLiteral("djh")).asString();
+    h.gsmc = g.companyName + DocumentTitle(kind, total);
+    h.gsdh = g.companyPhone;
+    h.gsdz = g.companyAddress;
+    h.jedx = total >= 0
+                 ? AmountInChineseCapitals(totalText)
+                 : QStringLiteral("负") + AmountInChineseCapitals(generalFormat(std::fabs(total)));
+    h.zje = fixed(total, "0.00");
+    return h;
+}
+
+void insertPageHeads(Session &session, const PageHead &h, const QStringList &pageIds)
+{
+    Dataset in(*session.db, QStringLiteral("print page head"));
+    for (const QString &id : pageIds) {
+        in.sql({QStringLiteral("insert into "
+                               "tb_khb(khmc,khdh,khdz,gsmc,jsr,drq,djh,gsdh,gsdz,ylk,ywy,jedx,bz,"
+                               "zdjh,zje,zsl,sgdh) "),
+                QStringLiteral(" values(:khmc,:khdh,:khdz,:gsmc,:jsr,:drq,:djh,:gsdh,:gsdz,:ylk,:"
+                               "ywy,:jedx,:bz,:zdjh,:zje,:zsl,:sgdh )")});
+        const std::pair<const char *, const QString *> values[] = {
+            {"khmc", &h.khmc}, {"khdh", &h.khdh}, {"khdz", &h.khdz}, {"gsmc", &h.gsmc},
+            {"jsr", &h.jsr},   {"drq", &h.drq},   {"djh", &h.djh},   {"gsdh", &h.gsdh},
+            {"gsdz", &h.gsdz}, {"ylk", &h.ylk},   {"ywy", &h.ywy},   {"jedx", &h.jedx},
+            {"bz", &h.bz},     {"zdjh", &id},     {"zje", &h.zje},   {"zsl", &h.zsl},
+            {"sgdh", &h.sgdh}};
+        for (const auto &v : values)
+            in.param(QLatin1String(v.first)).setString(*v.second);
+        in.exec();
+    }
+}
+
+// One page head per page id of the open query, then the datasets the report reads are closed
+// so that it reads the new rows.
+void insertHeadsAndClose(Session &session, const PageHead &h, Dataset &pages, Dataset &lines)
+{
+    pages.open();
+    insertPageHeads(session, h, pageIdsInOrder(pages));
+    pages.close();
+    lines.close();
+    session.dm->qkh.close();
+    session.dm->qdd.close();
+}
+
+} // namespace
+
+bool WorkingLinesShown(Session &session)
+{
+    const Dataset &q = session.dm->qsplsb;
+    return q.active() && !q.isEmpty();
+}
+
+QString DocumentTitle(DocumentKind kind, double total)
+{
+    if (kind == DocumentKind::Outbound)
+        return total >= 0 ? QStringLiteral("销售单") : QStringLiteral("销售退货单");
+    return total >= 0 ? QStringLiteral("入库单") : QStringLiteral("入库退货单");
+}
+
+void AssignPrintPages(Session &session)
+{
+    if (!WorkingLinesShown(session))
+        return;
+    const int perPage = linesPerPage(*session.settings);
+    PrintTransaction t(*session.db);
+    Dataset up(*session.db, QStringLiteral("page ids"));
+    up.sql({QStringLiteral("update x_djmxlsb set zdjh= :zdjh ")});
+    up.param(QStringLiteral("zdjh")).setString(QString());
+    up.exec();
+    Dataset &lines = session.dm->qsplsb;
+    lines.sql({WorkingLines});
+    lines.open();
+    numberPages(session, lines, QStringLiteral("update x_djmxlsb set zdjh= :zdjh where iid= :iid "),
+                perPage);
+    t.commit();
+    lines.open();
+    lines.first();
+}
+
+void AssignSavedPrintPages(Session &session)
+{
+    const Dataset &query = session.dm->qdjcx;
+    if (!query.active() || query.isEmpty())
+        return;
+    const int perPage = linesPerPage(*session.settings);
+    const QString djh = query.field(QStringLiteral("djh")).asString();
+    PrintTransaction t(*session.db);
+    Dataset up(*session.db, QStringLiteral("page ids"));
+    up.sql({QStringLiteral("update x_djmxb set zdjh= :zdjh where djh= :djh  ")});
+    up.param(QStringLiteral("zdjh")).setString(QString());
+    up.param(QStringLiteral("djh")).setString(djh);
+    up.exec();
+    // In iid order, the order the lines are printed in, so each page holds the lines it lists.
+    Dataset q(*session.db, QStringLiteral("saved lines"));
+    q.sql({QStringLiteral("select * from x_djmxb where djh= :djh order by iid ")});
+    q.param(QStringLiteral("djh")).setString(djh);
+    q.open();
+    numberPages(session, q, QStringLiteral("update x_djmxb set zdjh= :zdjh where iid= :iid "),
+                perPage);
+    q.close();
+    t.commit();
+}
+
+void FillWorkingPrintTables(Session &session, EntryDocument &doc)
+{
+    const char *price = pricePattern(*session.settings);
+    if (doc.totalAmount.isEmpty()) {
+        doc.totalAmount = QStringLiteral("0");
+        if (doc.setTotalAmount)
+            doc.setTotalAmount(doc.totalAmount);
+    }
+    const double total = floatFromText(doc.totalAmount);
+
+    PrintTransaction t(*session.db);
+    emptyBuffers(session);
+    Dataset lines(*session.db, QStringLiteral("working lines"));
+    lines.sql({WorkingLines});
+    lines.open();
+    int ixh = 0;
+    for (lines.first(); !lines.eof(); lines.next())
+        insertLineRow(session, lines, ++ixh, price);
+    lines.open(); // back on the first line
+
+    PageHead h = headFromFirstLine(session, lines, doc.kind, total, doc.totalAmount);
+    h.ylk = doc.storage;
+    h.ywy = doc.salesperson;
+    h.bz = doc.remark;
+    h.zsl = doc.totalQuantity;
+    h.sgdh = doc.manualNumber;
+    Dataset pages(*session.db, QStringLiteral("pages"));
+    pages.sql({QStringLiteral("select distinct zdjh from x_djmxlsb order by zdjh ")});
+    insertHeadsAndClose(session, h, pages, lines);
+    t.commit();
+}
+
+void FillSavedPrintTables(Session &session, DocumentKind kind)
+{
+    TDemoDM &dm = *session.dm;
+    const Dataset &query = dm.qdjcx;
+    if (!query.active() || query.isEmpty())
+        return;
+    const QString djh = query.field(QStringLiteral("djh")).asString();
+    const char *price = pricePattern(*session.settings);
+
+    PrintTransaction t(*session.db);
+    emptyBuffers(session);
+    Dataset sum(*session.db, QStringLiteral("document totals"));
+    sum.sql({QStringLiteral(
+        "select sum(je) as expr1001,sum(sl) as expr1002 from x_djmxb  where djh= :djh ")});
+    sum.param(QStringLiteral("djh")).setString(djh);
+    sum.open();
+    const double total = sum.field(QStringLiteral("expr1001")).asFloat();
+    const double quantity = sum.field(QStringLiteral("expr1002")).asFloat();
+    sum.close();
+
+    Dataset lines(*session.db, QStringLiteral("saved lines"));
+    lines.sql({QStringLiteral("select * from x_djmxb where djh= :djh  order by iid ")});
+    lines.param(QStringLiteral("djh")).setString(djh);
+    lines.open();
+    int ixh = 0;
+    for (lines.first(); !lines.eof(); lines.next())
+        insertLineRow(session, lines, ++ixh, price);
+    lines.first();
+
+    PageHead h = headFromFirstLine(session, lines, kind, total, generalFormat(total));
+    h.zsl = generalFormat(quantity);
+    h.sgdh = lines.field(QStringLiteral("sgdh")).asString();
+    Dataset head(*session.db, QStringLiteral("saved header"));
+    head.sql({QStringLiteral("select * from x_djhzb where djh= :djh ")});
+    head.param(QStringLiteral("djh")).setString(h.djh);
+    head.open();
+    h.ylk = head.field(QStringLiteral("ylk")).asString();
+    h.ywy = head.field(QStringLiteral("ywy")).asString();
+    h.bz = head.field(QStringLiteral("bz")).asString();
+    head.close();
+
+    Dataset pages(*session.db, QStringLiteral("pages"));
+    pages.sql({QStringLiteral("select distinct zdjh from x_djmxb where djh= :djh order by zdjh ")});
+    pages.param(QStringLiteral("djh")).setString(djh);
+    insertHeadsAndClose(session, h, pages, lines);
+    t.commit();
+}
+
+void StampHeaderForPrint(Session &session, const DocumentHeader &doc)
+{
+    const QDate date = dateFromText(doc.date); // refused before anything is written
+    StampHeaderOnWorkingLines(session, doc, date);
+    Dataset &lines = session.dm->qsplsb;
+    lines.sql({WorkingLines});
+    lines.open();
+}

@@ -1,0 +1,53 @@
+#include "domain/documents/summary.h"
+
+#include "data/dataset.h"
+#include "domain/documents/linequeryconditions.h"
+
+SummaryQuery DocumentSummaryQuery(const SummaryFilter &f)
+{
+    LineQueryConditions c;
+    c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
+    if (!f.number.isEmpty())
+        c.addPrefix({QStringLiteral("djh")}, f.number);
+    if (!f.dateFrom.isEmpty())
+        c.addDateFrom(QStringLiteral("drq"), QStringLiteral("rq0"), f.dateFrom);
+    if (!f.dateTo.isEmpty())
+        c.addDateTo(QStringLiteral("drq"), QStringLiteral("rq1"), f.dateTo);
+    if (f.paid == SummaryFilter::PaidUp)
+        c.addCompare(QStringLiteral("wfkje"), QStringLiteral("<="), 0);
+    else if (f.paid == SummaryFilter::Owing)
+        c.addCompare(QStringLiteral("wfkje"), QStringLiteral(">"), 0);
+    c.addEquals(QStringLiteral("djlx"), f.kind);
+
+    return {c.statement(QStringLiteral("select * from x_djhzb "), QStringLiteral(" order by djh ")),
+            c.statement(
+                QStringLiteral("select sum(zsl) as expr1001,sum(zje) as expr1002 from x_djhzb "))};
+}
+
+QuantityAmount ReadQuantityAmount(Database &db, const BoundStatement &totals)
+{
+    Dataset q(db, QStringLiteral("totals"));
+    totals.applyTo(q);
+    q.open();
+    return {q.field(QStringLiteral("expr1001")).asFloat(),
+            q.field(QStringLiteral("expr1002")).asFloat()};
+}
+
+BoundStatement SummaryLines(const QString &djh)
+{
+    BoundStatement s{{QStringLiteral("select * from x_djmxb where djh= :djh order by iid  ")}, {}};
+    s.bind(QStringLiteral("djh")).setString(djh);
+    return s;
+}
+
+BoundStatement SummaryMoney(const QString &djh, const QString &kind, MoneyOrder order)
+{
+    BoundStatement s{
+        {order == MoneyOrder::ByEntryNumber
+             ? QStringLiteral("select * from x_hkb where qkdh= :qkdh and bz= :bz order by zddh  ")
+             : QStringLiteral("select * from x_hkb where qkdh= :qkdh and bz= :bz  order by djrq ")},
+        {}};
+    s.bind(QStringLiteral("qkdh")).setString(djh);
+    s.bind(QStringLiteral("bz")).setString(kind);
+    return s;
+}

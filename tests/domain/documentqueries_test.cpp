@@ -1,0 +1,123 @@
+// The statements the document forms open on their grids, run on a database of their own: no
+// widget involved.
+#include "data/dataset.h"
+#include "data/errors.h"
+#include "domain/documents/picks.h"
+#include "domain/documents/summary.h"
+#include "fixture.h"
+
+namespace
+{
+
+// One column of every row a statement finds, opened on a dataset of the test's own.
+QStringList column(TestProgram &p, const BoundStatement &s, const char *field)
+{
+    Dataset q(p.db, "check");
+    s.applyTo(q);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next())
+        out << q.field(QLatin1String(field)).asString();
+    return out;
+}
+
+class DocumentQueriesTest : public ProgramTest
+{
+protected:
+    DocumentQueriesTest()
+    {
+        p.sql("insert into x_djhzb(djh,khmc,khzjh,drq,djlx,zsl,zje,wfkje) values"
+              "('XS250105000002','华东医药','hdyy','2025-01-05 16:45:00','出库单',2,30.5,30.5),"
+              "('XS250102000001','北京同仁堂','bjtrt','2025-01-02 00:00:00','出库单',3,12,0),"
+              "('RK250103000001','国药供应','gygy','2025-01-03 00:00:00','入库单',100,500,500),"
+              "('XS241201000001','华东医药','hdyy','2024-12-01 00:00:00','出库单',9,90,0)");
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentQueriesTest, SummaryListsOneKindByNumberAndItsTotalsAgree)
+{
+    struct Case {
+        const char *what;
+        SummaryFilter filter;
+        QStringList numbers;
+        double quantity, amount;
+    };
+    const Case cases[] = {
+        {"a period, its last day whole",
+         {"出库单", "", "", "2024-12-06", "2025-01-05", SummaryFilter::All},
+         {"XS250102000001", "XS250105000002"},
+         5,
+         42.5},
+        {"a party's search code",
+         {"出库单", "hd", "", "", "", SummaryFilter::All},
+         {"XS241201000001", "XS250105000002"},
+         11,
+         120.5},
+        {"still owing",
+         {"出库单", "", "", "", "", SummaryFilter::Owing},
+         {"XS250105000002"},
+         2,
+         30.5},
+        {"paid up",
+         {"出库单", "", "XS2501", "", "", SummaryFilter::PaidUp},
+         {"XS250102000001"},
+         3,
+         12},
+        {"the other kind",
+         {"入库单", "", "", "", "", SummaryFilter::All},
+         {"RK250103000001"},
+         100,
+         500},
+        {"nothing found", {"入库单", "华", "", "", "", SummaryFilter::All}, {}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const SummaryQuery q = DocumentSummaryQuery(c.filter);
+        EXPECT_EQ(column(p, q.headers, "djh"), c.numbers) << c.what;
+        const QuantityAmount t = ReadQuantityAmount(p.db, q.totals);
+        EXPECT_DOUBLE_EQ(t.quantity, c.quantity) << c.what;
+        EXPECT_DOUBLE_EQ(t.amount, c.amount) << c.what;
+    }
+
+    SummaryFilter bad;
+    bad.kind = "出库单";
+    bad.dateTo = "2025-02-30";
+    EXPECT_THROW(DocumentSummaryQuery(bad), AppError);
+}
+
+TEST_F(DocumentQueriesTest, SummaryShowsTheLinesAndTheMoneyOfOneDocument)
+{
+    p.sql("insert into x_djmxb(djh,spmc,drq) values('XS250102000001','丙','2025-01-02'),"
+          "('XS250105000002','乙','2025-01-05'),('XS250102000001','甲','2025-01-02')");
+    EXPECT_EQ(column(p, SummaryLines("XS250102000001"), "spmc"), (QStringList{"丙", "甲"}));
+
+    p.sql("insert into x_hkb(zddh,qkdh,hkje,djrq,bz) values"
+          "('HK2',  'XS250105000002', 5, '2025-01-03 00:00:00', '应收款'),"
+          "('HK1',  'XS250105000002', 7, '2025-01-04 00:00:00', '应收款'),"
+          "('HK3',  'XS250105000002', 9, '2025-01-01 00:00:00', '应付款'),"
+          "('HK4',  'XS250102000001', 1, '2025-01-01 00:00:00', '应收款')");
+    EXPECT_EQ(
+        column(p, SummaryMoney("XS250105000002", "应收款", MoneyOrder::ByEntryNumber), "zddh"),
+        (QStringList{"HK1", "HK2"}));
+    EXPECT_EQ(column(p, SummaryMoney("XS250105000002", "应收款", MoneyOrder::ByDate), "zddh"),
+              (QStringList{"HK2", "HK1"}));
+}
+
+TEST_F(DocumentQueriesTest, PicksFindTheTypedTextWithItsWildcardsTakenLiterally)
+{
+    p.sql("insert into x_khmcb(khmc,pyzjh,bz) values('华东医药','hdyy','客户'),"
+          "('华东100%药房','hd100yf','客户'),('华东医药','hdyy','供应商')");
+    EXPECT_EQ(column(p, PartiesContaining("东", "客户"), "khmc"),
+              (QStringList{"华东100%药房", "华东医药"}));
+    EXPECT_EQ(column(p, PartiesContaining("0%", "客户"), "khmc"), QStringList{"华东100%药房"});
+    EXPECT_EQ(column(p, PartiesContaining("hdyy", "供应商"), "khmc"), QStringList{"华东医药"});
+
+    p.sql("insert into x_sccjb(sccj,pyzjh) values('华北制药','hbzy'),('北华_制药','bhzy')");
+    EXPECT_EQ(column(p, ManufacturersStartingWith("华"), "sccj"), QStringList{"华北制药"});
+    EXPECT_EQ(column(p, ManufacturersStartingWith("北华_"), "sccj"), QStringList{"北华_制药"});
+    EXPECT_TRUE(column(p, ManufacturersStartingWith("北华x"), "sccj").isEmpty());
+
+    p.sql("insert into x_zyb(zymc) values('首付款'),('尾款')");
+    EXPECT_EQ(column(p, PhrasesStartingWith("首"), "zymc"), QStringList{"首付款"});
+}
