@@ -1,214 +1,43 @@
 #include "accounts/batchstatements.h"
 
-#include "data/database.h"
 #include "data/dataset.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
-#include "data/tglobal.h"
-#include "data/values.h"
 #include "documents/blankforms.h"
-#include "domain/capitals.h"
-#include "domain/documents/linequeryconditions.h"
 #include "platform/reportengine.h"
 
-#include <QHash>
-#include <QSet>
-
-namespace
-{
-
-QString fixed(double v, const char *pattern)
-{
-    return ReportEngine::formatValue(QVariant(v), QLatin1String(pattern));
-}
-
-// The unit price pattern: "0.00" when s_xsw reads as 2, else "0.000". An empty setting becomes
-// "2" for the rest of the run.
-const char *pricePattern(TGlobal &g)
-{
-    if (g.priceDecimals.text().isEmpty())
-        g.priceDecimals = 2;
-    return g.priceDecimals.toNumber() == 2 ? "0.00" : "0.000";
-}
-
-// One row of an open dataset read by field name, without moving its current row.
-class Row
-{
-public:
-    Row(const Dataset &ds, int row) : ds_(ds), row_(row) {}
-    Field field(const char *name) const
-    {
-        return ds_.value(row_, ds_.fieldIndex(QLatin1String(name)));
-    }
-    QString text(const char *name) const { return field(name).asString(); }
-
-private:
-    const Dataset &ds_;
-    int row_;
-};
-
-// What one party's statement adds up from its listed lines.
-struct PartyLines {
-    double amount = 0;
-    double quantity = 0;
-    QSet<QString> documents;
-    int firstLine = 0;
-    bool headed = false;
-};
-
-void insertLine(Dataset &in, const Row &line, const char *price)
-{
-    in.sql({QStringLiteral("insert into "
-                           "tb_mxb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,xhgg,dw,dj,sl,je,jedx,"
-                           "zdjh,scrq,sccj,jx,ph) "),
-            QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:spmc,:xhgg,:dw,:dj,:"
-                           "sl,:je,:jedx,:zdjh,:scrq,:sccj,:jx,:ph)")});
-    in.param(QStringLiteral("djh")).setString(line.text("sgdh"));
-    for (const char *name : {"khmc", "khdh", "khdz", "drq", "jsr", "spmc", "xhgg", "dw", "sl",
-                             "zdjh", "scrq", "sccj", "jx", "ph"})
-        in.param(QLatin1String(name)).setString(line.text(name));
-    in.param(QStringLiteral("khzjh")).setString(QString());
-    in.param(QStringLiteral("dj")).setString(fixed(line.field("dj").asFloat(), price));
-    const Field je = line.field("je");
-    in.param(QStringLiteral("je")).setString(fixed(je.asFloat(), "0.00"));
-    in.param(QStringLiteral("jedx")).setString(AmountInChineseCapitals(je.asString()));
-    in.exec();
-}
-
-// A party's head from a row that carries its document's header fields (a header, or a line,
-// which posting stamps with them).
-void insertHead(Dataset &in, const TGlobal &g, const Row &source, const PartyLines &party)
-{
-    in.sql({QStringLiteral("insert into "
-                           "tb_khb(khmc,khdh,khdz,gsmc,jsr,drq,djh,gsdh,gsdz,jedx,zdjh,zje,zsl,"
-                           "sgdh) "),
-            QStringLiteral(" values(:khmc,:khdh,:khdz,:gsmc,:jsr,:drq,:djh,:gsdh,:gsdz,:jedx,:"
-                           "zdjh,:zje,:zsl,:sgdh )")});
-    for (const char *name : {"khmc", "khdh", "khdz", "jsr", "drq", "djh", "sgdh"})
-        in.param(QLatin1String(name)).setString(source.text(name));
-    in.param(QStringLiteral("gsmc")).setString(g.companyName);
-    in.param(QStringLiteral("gsdh")).setString(g.companyPhone);
-    in.param(QStringLiteral("gsdz")).setString(g.companyAddress);
-    in.param(QStringLiteral("jedx"))
-        .setString(AmountInChineseCapitals(generalFormat(party.amount)));
-    in.param(QStringLiteral("zdjh")).setString(QString());
-    in.param(QStringLiteral("zje")).setString(fixed(party.amount, "0.00"));
-    in.param(QStringLiteral("zsl")).setString(generalFormat(party.quantity));
-    in.exec();
-}
-
-} // namespace
-
-QString StatementDocumentType(DocumentKind kind)
-{
-    return kind == DocumentKind::Outbound ? QStringLiteral("出库单") : QStringLiteral("入库单");
-}
-
-LineQueryTotals QueryStatementLines(TDemoDM &dm, const StatementFilter &f)
-{
-    dm.qdzcx.close();
-    dm.qsum.close();
-    LineQueryConditions c;
-    c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
-    if (!f.salesman.isEmpty())
-        c.addEquals(QStringLiteral("ywy"), f.salesman);
-    if (!f.number.isEmpty())
-        c.addPrefix({QStringLiteral("djh")}, f.number);
-    if (!f.dateFrom.isEmpty())
-        c.addDateFrom(QStringLiteral("drq"), QStringLiteral("rq0"), f.dateFrom);
-    if (!f.dateTo.isEmpty())
-        c.addDateTo(QStringLiteral("drq"), QStringLiteral("rq1"), f.dateTo);
-    c.addEquals(QStringLiteral("djlx"), StatementDocumentType(f.kind));
-
-    c.apply(dm.qdzcx, QStringLiteral("select * from x_djmxb "),
-            QStringLiteral(" order by djh,iid "));
-    dm.qdzcx.open();
-    c.apply(dm.qsum,
-            QStringLiteral("select sum(sl) as expr1001,sum(je) as expr1002 from x_djmxb "));
-    dm.qsum.open();
-    return readTotals(dm.qsum);
-}
-
-void QueryStatementHeaders(TDemoDM &dm, const StatementFilter &f)
-{
-    dm.qdjhz.close();
-    LineQueryConditions c;
-    c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
-    if (!f.number.isEmpty())
-        c.addPrefix({QStringLiteral("djh"), QStringLiteral("sgdh")}, f.number);
-    if (!f.dateFrom.isEmpty())
-        c.addDateFrom(QStringLiteral("drq"), QStringLiteral("rq0"), f.dateFrom);
-    if (!f.dateTo.isEmpty())
-        c.addDateTo(QStringLiteral("drq"), QStringLiteral("rq1"), f.dateTo);
-    if (!f.salesman.isEmpty())
-        c.addEquals(QStringLiteral("ywy"), f.salesman);
-    c.addEquals(QStringLiteral("djlx"), StatementDocumentType(f.kind));
-    c.apply(dm.qdjhz, QStringLiteral("select * from x_djhzb "), QStringLiteral(" order by djh "));
-    dm.qdjhz.open();
-}
-
-void FillStatementBuffers(Session &session)
+LineQueryTotals QueryStatementLines(Session &session, const StatementFilter &filter)
 {
     TDemoDM &dm = *session.dm;
-    TGlobal &g = *session.settings;
-    const char *price = pricePattern(g);
-    Dataset &lines = dm.qdzcx;
-    const Dataset &headers = dm.qdjhz;
-    Dataset &in = dm.qin;
+    dm.qdzcx.close();
+    const ListStatements s = statementLinesList(filter);
+    s.list.openOn(dm.qdzcx);
+    Dataset totals(*session.db, QStringLiteral("statementtotals"));
+    s.totals.openOn(totals);
+    return readTotals(totals);
+}
 
-    Transaction t(*session.db);
-    Dataset &del = dm.qdel;
-    del.sql({QStringLiteral("delete from tb_khb ")});
-    del.exec();
-    del.sql({QStringLiteral("delete from tb_mxb ")});
-    del.exec();
-
-    QHash<QString, PartyLines> parties;
-    QStringList partyOrder;
-    for (int r = 0; r < lines.recordCount(); ++r) {
-        const Row line(lines, r);
-        insertLine(in, line, price);
-        const QString name = line.text("khmc");
-        auto it = parties.find(name);
-        if (it == parties.end()) {
-            it = parties.insert(name, PartyLines{});
-            it->firstLine = r;
-            partyOrder << name;
-        }
-        it->amount += line.field("je").asFloat();
-        it->quantity += line.field("sl").asFloat();
-        it->documents.insert(line.text("djh"));
-    }
-
-    // Heads in the order of the parties' first documents. A party whose header is not listed
-    // takes its head from its first line, so none of its lines goes unprinted.
-    for (int r = 0; r < headers.recordCount(); ++r) {
-        const Row header(headers, r);
-        auto it = parties.find(header.text("khmc"));
-        if (it == parties.end() || it->headed || !it->documents.contains(header.text("djh")))
-            continue;
-        insertHead(in, g, header, *it);
-        it->headed = true;
-    }
-    for (const QString &name : partyOrder) {
-        const PartyLines &party = parties[name];
-        if (!party.headed)
-            insertHead(in, g, Row(lines, party.firstLine), party);
-    }
-    t.commit();
-
-    lines.last(); // the list ends on its last line, as after walking it
-    dm.qz.close();
-    dm.qkhd.close();
-    dm.qddd.close();
+void QueryStatementHeaders(Session &session, const StatementFilter &filter)
+{
+    session.dm->qdjhz.close();
+    statementHeadersList(filter).openOn(session.dm->qdjhz);
 }
 
 void PrintBatchStatements(Session &session, const StatementFilter &filter)
 {
-    const Dataset &lines = session.dm->qdzcx;
+    TDemoDM &dm = *session.dm;
+    Dataset &lines = dm.qdzcx;
     if (!lines.active() || lines.isEmpty())
         return;
-    QueryStatementHeaders(*session.dm, filter);
-    FillStatementBuffers(session);
-    RunReport(session, StatementTemplate(filter.kind), ReportAction::Preview);
+    QueryStatementHeaders(session, filter);
+    FillStatementBuffers(session, lines, dm.qdjhz, [](double v, const QString &pattern) {
+        return ReportEngine::formatValue(QVariant(v), pattern);
+    });
+    lines.last(); // the list ends on its last line, as after walking it
+    dm.qz.close();
+    dm.qkhd.close();
+    dm.qddd.close();
+    RunReport(session,
+              StatementTemplate(filter.inbound ? DocumentKind::Inbound : DocumentKind::Outbound),
+              ReportAction::Preview);
 }

@@ -95,14 +95,14 @@ StatementFilter BatchStatementTab::boxes() const
     f.dateFrom = ui->erq1->text();
     f.dateTo = ui->erq2->text();
     f.salesman = ui->cbywy->currentText();
-    f.kind = ui->rbdz2->isChecked() ? DocumentKind::Inbound : DocumentKind::Outbound;
+    f.inbound = ui->rbdz2->isChecked();
     return f;
 }
 
 void BatchStatementTab::BitBtn84Click()
 {
     listed_ = boxes();
-    const LineQueryTotals t = QueryStatementLines(*session_.dm, *listed_);
+    const LineQueryTotals t = QueryStatementLines(session_, *listed_);
     ui->sbdz_1->setText(t.quantity);
     ui->sbdz_3->setText(t.amount);
 }
@@ -124,7 +124,7 @@ void BatchStatementTab::BitBtn89Click()
 
 void BatchStatementTab::BitBtn90Click()
 {
-    QueryStatementHeaders(*session_.dm, listed_.value_or(boxes()));
+    QueryStatementHeaders(session_, listed_.value_or(boxes()));
 }
 
 void BatchStatementTab::BitBtn87Click()

@@ -173,16 +173,15 @@ void FinanceTab::PageControl2Change()
 
 void FinanceTab::listEntries(const Side &side)
 {
-    TDemoDM &dm = *session_.dm;
-    dm.qsum.close();
     side.list->close();
     // Both totals follow this page's name filter and dates.
     MoneyRecordFilter filter{likeContains(side.name->text()), optionalDate(side.from->text()),
                              optionalDate(side.to->text()), side.kind};
-    openMoneyRecords(*side.list, filter, QStringLiteral(" order by zddh"));
-    const double own = moneyRecordsTotal(dm.qsum, filter);
+    const ListStatements entries = moneyRecordsList(filter, QStringLiteral(" order by zddh"));
+    entries.list.openOn(*side.list);
+    const double own = firstFloat(*session_.db, entries.totals, QStringLiteral("expr1001"));
     filter.kind = side.kind == receiptKind() ? paymentKind() : receiptKind();
-    const double other = moneyRecordsTotal(dm.qsum, filter);
+    const double other = moneyRecordsTotal(*session_.db, filter);
     const bool income = side.kind == receiptKind();
     side.incomeTotal->setText(generalFormat(income ? own : other));
     side.expenseTotal->setText(generalFormat(income ? other : own));

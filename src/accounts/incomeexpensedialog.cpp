@@ -89,10 +89,7 @@ void IncomeExpenseDialog::BitBtn2Click()
 void IncomeExpenseDialog::BitBtn4Click()
 {
     Dataset &q = session_.dm->qzy;
-    q.sql({"select * from x_zyb where zymc like :zymc escape char(92) order by zymc collate "
-           "pinyin "});
-    q.param("zymc").setString(likePrefix(ui->Edit1->text()));
-    q.open();
+    summaryPhrasesList(ui->Edit1->text()).openOn(q);
     pickPhrase(session_, this,
                [this](const Dataset &d) { ui->Edit1->setText(d.field("zymc").asString()); });
     q.close();

@@ -16,14 +16,12 @@ public:
     explicit PayablesTab(Session &session, QWidget *parent = nullptr);
     ~PayablesTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::PayablesTab> ui;
-
     void BitBtn58Click(); // 统计: open amounts per supplier
     void BitBtn59Click(); // 导出Excel of the open amounts
     void BitBtn60Click(); // 查询: payments
     void BitBtn61Click(); // 导出Excel of the payments
 
 private:
+    std::unique_ptr<Ui::PayablesTab> ui;
     Session &session_;
 };

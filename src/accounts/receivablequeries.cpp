@@ -3,56 +3,25 @@
 #include "data/dataset.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
-#include "domain/accounts/incomeexpense.h"
-#include "masterdata/pickprotocol.h"
+#include "domain/accounts/receivables.h"
 #include "platform/datagrid.h"
 
 #include <QHeaderView>
 
-namespace
-{
-
-const QString PartyCondition = QStringLiteral(
-    "from x_djhzb where (khmc like :khmc escape char(92) or khzjh like :khzjh escape char(92)) "
-    " and djlx= :djlx ");
-
-void bindParty(Dataset &q, const QString &typed, const QString &djlx)
-{
-    q.param(QStringLiteral("khmc")).setString(likePrefix(typed));
-    q.param(QStringLiteral("khzjh")).setString(likePrefix(typed));
-    q.param(QStringLiteral("djlx")).setString(djlx);
-}
-
-} // namespace
-
 double openOpenAmounts(Session &session, const QString &typed, const QString &djlx)
 {
-    TDemoDM &dm = *session.dm;
-    Dataset &list = dm.qzqk;
-    list.sql({QStringLiteral("select khmc ,round(sum(wfkje),2) as wfkje  ") + PartyCondition,
-              QStringLiteral(" group by khmc order by khmc collate pinyin")});
-    bindParty(list, typed, djlx);
-    list.open();
-
-    Dataset &sum = dm.qsum;
-    sum.sql({QStringLiteral("select sum(wfkje) as wfkje  ") + PartyCondition});
-    bindParty(sum, typed, djlx);
-    sum.open();
-    const double total = sum.field(QStringLiteral("wfkje")).asFloat();
-    sum.close();
-    return total;
+    const ListStatements s = openAmountsList(typed, djlx);
+    s.list.openOn(session.dm->qzqk);
+    return firstFloat(*session.db, s.totals, QStringLiteral("wfkje"));
 }
 
 double openPartyMoneyRecords(Session &session, const QString &typed, const QString &from,
                              const QString &to, const QString &kind, bool byDate)
 {
-    TDemoDM &dm = *session.dm;
-    dm.qhkmx.close();
-    const MoneyRecordFilter filter{likePrefix(typed), optionalDate(from), optionalDate(to), kind};
-    openMoneyRecords(dm.qhkmx, filter,
-                     byDate ? QStringLiteral(" order by djrq ")
-                            : QStringLiteral(" order by khmc collate pinyin "));
-    return moneyRecordsTotal(dm.qsum, filter);
+    session.dm->qhkmx.close();
+    const ListStatements s = partyMoneyRecordsList(typed, from, to, kind, byDate);
+    s.list.openOn(session.dm->qhkmx);
+    return firstFloat(*session.db, s.totals, QStringLiteral("expr1001"));
 }
 
 void bindReceivablesGrids(Session &session, DataGrid &openGrid, DataGrid &recordGrid,

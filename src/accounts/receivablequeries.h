@@ -6,15 +6,11 @@ class Session;
 
 // The receivables and payables queries, shared by the customer and the supplier tab.
 
-// Opens qzqk with the amount each party still owes (or is owed) over its documents of type
-// djlx ("出库单" customers, "入库单" suppliers), rounded to cents per party, for the parties
-// whose name or search code starts with typed. Returns the unrounded total of the same
-// documents, so the two can differ in the last digit.
+// Opens qzqk, the open-amount grid's list, with openAmountsList; returns its unrounded total.
 double openOpenAmounts(Session &session, const QString &typed, const QString &djlx);
 
-// Opens qhkmx with the money records of one kind whose party name starts with typed, within
-// the typed dates (empty: no bound), by date or by party. Returns their total. A date text
-// that is not a date throws with qhkmx left closed.
+// Opens qhkmx, the record grid's list, with partyMoneyRecordsList; returns their total. A date
+// text that is not a date throws with qhkmx left closed.
 double openPartyMoneyRecords(Session &session, const QString &typed, const QString &from,
                              const QString &to, const QString &kind, bool byDate);
 

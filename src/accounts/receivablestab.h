@@ -16,14 +16,12 @@ public:
     explicit ReceivablesTab(Session &session, QWidget *parent = nullptr);
     ~ReceivablesTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::ReceivablesTab> ui;
-
     void BitBtn55Click(); // 统计: open amounts per customer
     void BitBtn56Click(); // 导出Excel of the open amounts
     void BitBtn52Click(); // 查询: receipts
     void BitBtn53Click(); // 导出Excel of the receipts
 
 private:
+    std::unique_ptr<Ui::ReceivablesTab> ui;
     Session &session_;
 };

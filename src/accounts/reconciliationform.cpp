@@ -12,6 +12,7 @@
 #include "data/values.h"
 #include "documents/printing.h"
 #include "domain/accounts/incomeexpense.h"
+#include "domain/accounts/statementarchive.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/datepickerfield.h"
 #include "platform/focusbutton.h"
@@ -289,7 +290,7 @@ void ReconciliationForm::btnfhClick()
 void ReconciliationForm::BitBtn3Click()
 {
     QProgressBar *bar = ui->pgg1;
-    ArchivePeriodStatement(session_, side_, request(),
+    ArchivePeriodStatement(session_, side_, request(), session_.dm->qcwhzbd,
                            [bar](int minimum, int maximum, int position) {
                                bar->setRange(minimum, maximum);
                                bar->setValue(position);
@@ -312,7 +313,7 @@ void ReconciliationForm::DBGridEh3CellClick()
 {
     const Dataset &rows = session_.dm->qckmxcx;
     if (rows.active() && !rows.isEmpty())
-        session_.CurrentRowIid = rows.field(QStringLiteral("iid")).asInt();
+        clickedRow_ = rows.field(QStringLiteral("iid")).asInt();
 }
 
 void ReconciliationForm::N1Click()
@@ -327,7 +328,10 @@ void ReconciliationForm::N1Click()
                    rows.field(QStringLiteral("bzsm")).asString());
     if (session_.prompter->execDialog(dialog) != mrYes)
         return;
-    UpdateArchivedRow(session_, dialog.je(), dialog.yfkje(), dialog.qkje(), dialog.bzsm());
+    UpdateArchivedRow(session_, rows.field(QStringLiteral("iid")).asInt(), dialog.je(),
+                      dialog.yfkje(), dialog.qkje(), dialog.bzsm());
+    // The rows again, on the row last clicked.
+    ReloadArchivedRows(session_, clickedRow_);
 }
 
 void ReconciliationForm::BitBtn21Click()

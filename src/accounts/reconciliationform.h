@@ -64,6 +64,8 @@ private:
 
     Session &session_;
     ReconciliationSide side_;
+    // The history row last clicked: the row edit shows the rows again on it.
+    qint64 clickedRow_ = 0;
 };
 
 // The openers of the finance tab: the form is made, shown modally and freed.

@@ -3,38 +3,12 @@
 
 #include <QString>
 
-class Dataset;
-class QDate;
 class Session;
 
-// Printing the period statement: tb_mxb gets one line per statement row and tb_khb one head per
-// statement number, which the period-statement templates read through qkhdzdb_s / qdddzdb_s.
+// Printing the period statement: the buffers (domain/accounts/statementprint.h) read by the
+// period-statement templates through qkhdzdb_s / qdddzdb_s.
 
-// Numbers the statement shown and fills the print buffers with its rows in the order the grid
-// shows them, under a head of the party and period it was built for. False, with nothing
-// written, when qcwhzbd is closed or empty.
-bool FillPeriodPrintTables(Session &session);
-// "打印": fills the print buffers and previews the side's template.
+// "打印": fills the print buffers from the statement grid's list and previews the side's template.
 void PrintPeriodStatement(Session &session, ReconciliationSide side);
-
-// The steps the archive print shares.
-
-// One tb_mxb line from the current row of a statement's rows (x_cwmxb or x_cwmxb_bak):
-// quantity, price and amount as text (empty when Null), the print date, line number ixh. The
-// party is the row's own unless given; withBalance writes ye (blank when 0).
-void InsertPeriodPrintLine(Session &session, const Dataset &row, int ixh, bool withBalance,
-                           const QString *khbh = nullptr, const QString *khmc = nullptr);
-
-// What every tb_khb head of a period statement carries besides its number.
-struct PeriodPrintHead {
-    QString ddbh, khbh, khmc, lxr, lxdh, bzsm;
-};
-// One head per statement number of the open query `numbers` (column zdjh), closing it after.
-void InsertPeriodPrintHeads(Session &session, Dataset &numbers, const PeriodPrintHead &head);
-// The period of a head: "账期：" + start + " 到 " + end.
-QString PeriodPrintText(const QDate &start, const QDate &end);
-
-// Empties tb_khb and tb_mxb.
-void EmptyPrintBuffers(Session &session);
 // Closes the report datasets, so the report reads the buffers anew, and previews a template.
 void PreviewPeriodStatement(Session &session, const QString &templateName);

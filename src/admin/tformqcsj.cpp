@@ -47,7 +47,7 @@ void TFormqcsj::BitBtn1Click()
     const QDateTime to = clearingBound(ui->Edit2->text());
     if (!session_.prompter->question(QStringLiteral("您确定要清除本日期段的数据吗？")))
         return;
-    clearDocumentData(*session_.db, *session_.dm, from, to);
+    clearDocumentData(*session_.db, from, to);
     session_.prompter->message(QStringLiteral("数据清除成功！"));
     accept();
 }

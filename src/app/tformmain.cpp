@@ -21,7 +21,6 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
-#include "ui_masterdatatab.h"
 #include "ui_purchaselinequerytab.h"
 #include "ui_saleslinequerytab.h"
 
@@ -164,7 +163,6 @@ void TFormmain::pg1Change()
 {
     QWidget *page = ui->pg1->currentWidget();
     TDemoDM &dm = *session_.dm;
-    TGlobal &g = *session_.settings;
     const QDate today = session_.today();
     if (page == TabSheet1) {
         TabSheet1->BitBtn9Click();
@@ -191,29 +189,7 @@ void TFormmain::pg1Change()
         // An exact match: a partial key on a number would find iid 12 for 1.
         dm.qdjcx.locate(QStringLiteral("iid"), session_.CurrentRowIid);
     } else if (page == TabSheet4) {
-        setAllGoodsSelected(dm, false);
-        auto &u = *TabSheet4->ui;
-        u.cbxz->setChecked(false);
-        certificatesList().openIn(dm.qwj);
-        listParties(dm, partyKind(!u.rbkh1->isChecked()));
-        listAllGoods(dm);
-        listStaff(dm);
-        u.Edit29->setText(g.companyName);
-        u.Edit30->setText(g.companyPhone);
-        u.Edit31->setText(g.companyAddress);
-        u.cbdy->setChecked(g.printOnSave);
-        u.cbkc->setChecked(g.refuseBeyondStock);
-        if (g.paperLayout.value() == PaperLayout::A4ThirdsThreeLine)
-            u.rba4->setChecked(true);
-        else if (g.paperLayout.value() == PaperLayout::A4Thirds)
-            u.rba2->setChecked(true);
-        else
-            u.rba3->setChecked(true);
-        u.cbjy->setChecked(g.enableCheck);
-        u.CheckBox1->setChecked(g.followLastPrice);
-        u.ccbb2->setChecked(g.printLicenceNumber);
-        u.Edit66->setText(g.decimalPlaces.text());
-        fillCombo(u.ComboBox3, staffTypes(dm));
+        TabSheet4->enter();
     }
 }
 
@@ -281,7 +257,7 @@ bool TFormmain::FormShow()
 
         workingLinesList().openIn(dm.qsplsb);
         g.numberByEntryDate = false;
-        TabSheet4->ui->cbkc->setChecked(g.refuseBeyondStock);
+        TabSheet4->showRefuseBeyondStock(g.refuseBeyondStock);
         g.decimalPlaces = 2;
         if (g.autoBackupFolder.isEmpty())
             g.autoBackupFolder = session_.programDir + QStringLiteral("data");

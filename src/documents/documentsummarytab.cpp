@@ -224,7 +224,7 @@ void DocumentSummaryTab::showLower()
 }
 
 void DocumentSummaryTab::openForHeader(
-    Dataset &list, const std::function<BoundStatement(const QString &djh)> &statement)
+    Dataset &list, const std::function<BoundQuery(const QString &djh)> &statement)
 {
     const Dataset &headers = session_.dm->qdjhz;
     if (!headers.active() || headers.isEmpty()) {

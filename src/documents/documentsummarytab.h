@@ -6,7 +6,7 @@
 class DataGrid;
 class Dataset;
 class Session;
-struct BoundStatement;
+struct BoundQuery;
 namespace Ui
 {
 class DocumentSummaryTab;
@@ -60,7 +60,7 @@ private:
     // Opens a list of the lower tabs on the statement for the current header's number; closes it
     // when no header is listed.
     void openForHeader(Dataset &list,
-                       const std::function<BoundStatement(const QString &djh)> &statement);
+                       const std::function<BoundQuery(const QString &djh)> &statement);
 
     std::unique_ptr<Ui::DocumentSummaryTab> ui;
     Session &session_;

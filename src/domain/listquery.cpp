@@ -8,22 +8,60 @@ QString bare(const QString &name)
     return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
 }
 
+void bindTyped(Param &p, const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        p.setNull();
+        break;
+    case QMetaType::Bool:
+        p.setBool(value.toBool());
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        p.setInt(value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        p.setFloat(value.toDouble());
+        break;
+    case QMetaType::QDate:
+        p.setDate(value.toDate());
+        break;
+    case QMetaType::QDateTime:
+        p.setDateTime(value.toDateTime());
+        break;
+    default:
+        p.setString(value.toString());
+    }
+}
+
 } // namespace
+
+BoundQuery::BoundQuery(QStringList statement,
+                       std::initializer_list<std::pair<QString, QVariant>> typed)
+    : lines(std::move(statement))
+{
+    for (const auto &[name, v] : typed)
+        bindTyped(param(name), v);
+}
 
 Param &BoundQuery::param(const QString &name)
 {
     const QString key = bare(name);
-    for (auto &[n, p] : params_)
+    for (auto &[n, p] : values)
         if (n == key)
             return p;
-    params_.emplace_back(key, Param());
-    return params_.back().second;
+    values.append({key, Param()});
+    return values.last().second;
 }
 
 const Param *BoundQuery::value(const QString &name) const
 {
     const QString key = bare(name);
-    for (const auto &[n, p] : params_)
+    for (const auto &[n, p] : values)
         if (n == key)
             return &p;
     return nullptr;
@@ -31,8 +69,8 @@ const Param *BoundQuery::value(const QString &name) const
 
 void BoundQuery::applyTo(Dataset &q) const
 {
-    q.sql(lines_);
-    for (const auto &[n, p] : params_)
+    q.sql(lines);
+    for (const auto &[n, p] : values)
         q.param(n) = p;
 }
 

@@ -1,25 +1,33 @@
 #pragma once
 #include "data/dataset.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
+#include <QVariant>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
 class Database;
 
 // A statement with the values bound to its parameters, built by the domain layer and opened by a
-// form on the dataset its grid shows. Nothing runs until it is opened.
-class BoundQuery
-{
-public:
+// form on the dataset its grid shows (or on a statement of the caller's own for a sum). Nothing
+// runs until it is opened.
+struct BoundQuery {
+    QStringList lines;
+    QList<QPair<QString, Param>> values;
+
     BoundQuery() = default;
-    explicit BoundQuery(QStringList lines) : lines_(std::move(lines)) {}
+    BoundQuery(QStringList statement) : lines(std::move(statement)) {}
+    // Values given as plain values bind by their type: text as text, a flag or a whole number as
+    // an integer, another number as a float, a date or date-time as a date-time, an invalid value
+    // as null.
+    BoundQuery(QStringList statement, std::initializer_list<std::pair<QString, QVariant>> typed);
 
-    void addLine(const QString &line) { lines_ << line; }
-    // The value of a parameter (with or without the leading ':'); a name bound again is replaced.
+    // The value of a parameter (with or without the leading ':'), added on first use; a name
+    // bound again is replaced.
     Param &param(const QString &name);
-
-    QStringList lines() const { return lines_; }
     // The bound value of a parameter; nullptr when it is not bound.
     const Param *value(const QString &name) const;
 
@@ -27,10 +35,6 @@ public:
     void applyTo(Dataset &q) const;
     // applyTo, then open.
     void openIn(Dataset &q) const;
-
-private:
-    QStringList lines_;
-    std::vector<std::pair<QString, Param>> params_;
 };
 
 // What a list's grid opens, and the totals of exactly the rows it lists.

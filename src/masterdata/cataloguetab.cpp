@@ -9,6 +9,7 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
+#include "domain/masterdata/catalogues.h"
 #include "domain/pinyininitials.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
@@ -19,16 +20,6 @@
 
 namespace
 {
-
-const QString ManufacturersSql = QStringLiteral("select * from x_sccjb order by iid ");
-const QString CertificatesSql = QStringLiteral("select * from x_pzwjb order by iid ");
-const QString ConditionsSql = QStringLiteral("select * from x_cytjb order by cytj collate pinyin ");
-
-void reopen(Dataset &q, const QString &sql)
-{
-    q.sql({sql});
-    q.open();
-}
 
 // The iid of the current row; 0 (no row) when the list is closed or empty.
 qint64 currentIid(const Dataset &q)
@@ -95,15 +86,8 @@ void CatalogueTab::setDropDowns(const QList<QComboBox *> &certificateBoxes,
         conditionBoxes_ << b;
 }
 
-void CatalogueTab::refill(const QList<QPointer<QComboBox>> &boxes, const QString &sql,
-                          const QString &field)
+void CatalogueTab::refill(const QList<QPointer<QComboBox>> &boxes, const QStringList &items)
 {
-    Dataset &q = session_.dm->qcx;
-    reopen(q, sql);
-    QStringList items;
-    for (q.first(); !q.eof(); q.next())
-        items << q.field(field).asString();
-    q.close();
     for (QComboBox *box : boxes) {
         if (!box)
             continue;
@@ -121,25 +105,25 @@ void CatalogueTab::refill(const QList<QPointer<QComboBox>> &boxes, const QString
 
 void CatalogueTab::refillCertificateDropDowns()
 {
-    refill(certificateBoxes_, CertificatesSql, QStringLiteral("pzwj"));
+    refill(certificateBoxes_, certificateNumbers(*session_.db));
 }
 
 void CatalogueTab::refillConditionDropDowns()
 {
-    refill(conditionBoxes_, ConditionsSql, QStringLiteral("cytj"));
+    refill(conditionBoxes_, conditionNames(*session_.db));
 }
 
 void CatalogueTab::listManufacturers()
 {
-    reopen(session_.dm->qcj, ManufacturersSql);
+    manufacturerList().openIn(session_.dm->qcj);
 }
 void CatalogueTab::listCertificates()
 {
-    reopen(session_.dm->qwj, CertificatesSql);
+    certificateList().openIn(session_.dm->qwj);
 }
 void CatalogueTab::listConditions()
 {
-    reopen(session_.dm->qcytj, ConditionsSql);
+    conditionList().openIn(session_.dm->qcytj);
 }
 
 void CatalogueTab::reloadCatalogues()
@@ -168,26 +152,6 @@ void CatalogueTab::showAutoBackupFolder(const QString &folder)
 QString CatalogueTab::autoBackupFolder() const
 {
     return ui->Edit213->text();
-}
-
-int CatalogueTab::countOf(const QString &table, const QString &column, const QString &value)
-{
-    Dataset &q = session_.dm->qcx;
-    q.sql(
-        {QStringLiteral("select count(*) as expr1001 from %1 where %2= :%2 ").arg(table, column)});
-    q.param(column).setString(value);
-    q.open();
-    const int n = int(q.field(QStringLiteral("expr1001")).asInt());
-    q.close();
-    return n;
-}
-
-void CatalogueTab::deleteRow(const QString &table, qint64 iid)
-{
-    Dataset &q = session_.dm->qup;
-    q.sql({QStringLiteral("delete from %1 where iid= :iid ").arg(table)});
-    q.param(QStringLiteral("iid")).setInt(iid);
-    q.exec();
 }
 
 void CatalogueTab::cbxsChange()
@@ -257,14 +221,7 @@ void CatalogueTab::BitBtn43Click()
         session_.prompter->message(QStringLiteral("厂家名称不能为空！"));
         return;
     }
-    // An existing name keeps its row, search code included.
-    if (countOf(QStringLiteral("x_sccjb"), QStringLiteral("sccj"), name) == 0) {
-        Dataset &q = session_.dm->qin;
-        q.sql({"insert into x_sccjb(sccj,pyzjh) values(:sccj,:pyzjh)"});
-        q.param("sccj").setString(name);
-        q.param("pyzjh").setString(ui->Edit50->text());
-        q.exec();
-    }
+    addManufacturer(*session_.db, name, ui->Edit50->text());
     ui->Edit45->clear();
     ui->Edit50->clear();
     ui->Edit45->setFocus();
@@ -276,7 +233,7 @@ void CatalogueTab::BitBtn44Click()
     const qint64 iid = currentIid(session_.dm->qcj);
     if (iid == 0)
         return;
-    deleteRow(QStringLiteral("x_sccjb"), iid);
+    deleteManufacturer(*session_.db, iid);
     listManufacturers();
 }
 
@@ -287,12 +244,7 @@ void CatalogueTab::BitBtn64Click()
         session_.prompter->message(QStringLiteral("注册证号不能为空！"));
         return;
     }
-    if (countOf(QStringLiteral("x_pzwjb"), QStringLiteral("pzwj"), number) == 0) {
-        Dataset &q = session_.dm->qin;
-        q.sql({"insert into x_pzwjb(pzwj) values(:pzwj)"});
-        q.param("pzwj").setString(number);
-        q.exec();
-    }
+    addCertificate(*session_.db, number);
     ui->Edit67->clear();
     ui->Edit67->setFocus();
     listCertificates();
@@ -304,7 +256,7 @@ void CatalogueTab::BitBtn65Click()
     const qint64 iid = currentIid(session_.dm->qwj);
     if (iid == 0)
         return;
-    deleteRow(QStringLiteral("x_pzwjb"), iid);
+    deleteCertificate(*session_.db, iid);
     listCertificates();
     refillCertificateDropDowns();
 }
@@ -317,11 +269,7 @@ void CatalogueTab::BitBtn123Click()
         ui->Edit103->setFocus();
         return;
     }
-    // Conditions are not checked for doubles: the same one may be listed twice.
-    Dataset &q = session_.dm->qin;
-    q.sql({"insert into x_cytjb(cytj) values(:cytj) "});
-    q.param("cytj").setString(condition);
-    q.exec();
+    addCondition(*session_.db, condition);
     ui->Edit103->clear();
     refillConditionDropDowns();
     listConditions();
@@ -332,7 +280,7 @@ void CatalogueTab::BitBtn124Click()
     if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))
         return;
     // With an empty list there is no row: iid 0 deletes nothing.
-    deleteRow(QStringLiteral("x_cytjb"), currentIid(session_.dm->qcytj));
+    deleteCondition(*session_.db, currentIid(session_.dm->qcytj));
     ui->Edit103->clear();
     refillConditionDropDowns();
     listConditions();

@@ -64,10 +64,7 @@ private:
     void listManufacturers();
     void listCertificates();
     void listConditions();
-    // The count of rows of a catalogue whose column equals value.
-    int countOf(const QString &table, const QString &column, const QString &value);
-    void deleteRow(const QString &table, qint64 iid);
-    void refill(const QList<QPointer<QComboBox>> &boxes, const QString &sql, const QString &field);
+    static void refill(const QList<QPointer<QComboBox>> &boxes, const QStringList &items);
 
     Session &session_;
     std::function<void()> designFirstTemplate_;

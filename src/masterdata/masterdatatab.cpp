@@ -10,6 +10,7 @@
 #include "data/tglobal.h"
 #include "data/values.h"
 #include "domain/admin/operators.h"
+#include "domain/masterdata/catalogues.h"
 #include "domain/masterdata/goods.h"
 #include "domain/masterdata/parties.h"
 #include "domain/pinyininitials.h"
@@ -202,6 +203,41 @@ void MasterDataTab::setBillerList(QComboBox *box)
     billerList_ = box;
 }
 
+void MasterDataTab::enter()
+{
+    TDemoDM &dm = *session_.dm;
+    const TGlobal &g = *session_.settings;
+    setAllGoodsSelected(dm, false);
+    ui->cbxz->setChecked(false);
+    certificateList().openIn(dm.qwj);
+    listPartiesOfKind();
+    allGoodsList().openIn(dm.qsp);
+    staffList().openIn(dm.qzg);
+    ui->Edit29->setText(g.companyName);
+    ui->Edit30->setText(g.companyPhone);
+    ui->Edit31->setText(g.companyAddress);
+    ui->cbdy->setChecked(g.printOnSave);
+    ui->cbkc->setChecked(g.refuseBeyondStock);
+    if (g.paperLayout.value() == PaperLayout::A4ThirdsThreeLine)
+        ui->rba4->setChecked(true);
+    else if (g.paperLayout.value() == PaperLayout::A4Thirds)
+        ui->rba2->setChecked(true);
+    else
+        ui->rba3->setChecked(true);
+    ui->cbjy->setChecked(g.enableCheck);
+    ui->CheckBox1->setChecked(g.followLastPrice);
+    ui->ccbb2->setChecked(g.printLicenceNumber);
+    ui->Edit66->setText(g.decimalPlaces.text());
+    refillStaffTypes();
+    // Nothing is chosen until the operator chooses.
+    ui->ComboBox3->setCurrentIndex(-1);
+}
+
+void MasterDataTab::showRefuseBeyondStock(bool on)
+{
+    ui->cbkc->setChecked(on);
+}
+
 // ---- Customers and suppliers ----
 
 void MasterDataTab::setPartyCaptions(bool suppliers)
@@ -219,7 +255,7 @@ void MasterDataTab::setPartyCaptions(bool suppliers)
 
 void MasterDataTab::listPartiesOfKind()
 {
-    listParties(*session_.dm, partyKind(!ui->rbkh1->isChecked()));
+    partiesOfKind(partyKind(!ui->rbkh1->isChecked())).openIn(session_.dm->qkh2);
 }
 
 void MasterDataTab::rbkh1Click()
@@ -262,7 +298,9 @@ void MasterDataTab::BitBtn66Click()
     TFormkhcxts d(this);
     if (session_.prompter->execDialog(d) != mrYes)
         return;
-    if (!searchParties(*session_.dm, d.name(), d.phone()))
+    Dataset &q = session_.dm->qkh2;
+    partySearch(d.name(), d.phone()).openIn(q);
+    if (q.isEmpty())
         session_.prompter->message(QStringLiteral("没有查询到您需要的记录！"));
 }
 
@@ -375,7 +413,7 @@ void MasterDataTab::BitBtn29Click()
     saveGoodsBatch(*session_.dm, b);
     clearGoodsEditor(false);
     ui->Edit24->setFocus();
-    listAllGoods(*session_.dm);
+    allGoodsList().openIn(session_.dm->qsp);
 }
 
 void MasterDataTab::BitBtn125Click()
@@ -387,7 +425,9 @@ void MasterDataTab::BitBtn125Click()
         return;
     setAllGoodsSelected(*session_.dm, false);
     ui->cbxz->setChecked(false);
-    if (!searchGoods(*session_.dm, d.name(), d.model()))
+    Dataset &q = session_.dm->qsp;
+    goodsSearch(d.name(), d.model()).openIn(q);
+    if (q.isEmpty())
         session_.prompter->message(QStringLiteral("没有您需要查询的数据！"));
 }
 
@@ -396,7 +436,7 @@ void MasterDataTab::BitBtn126Click()
     if (refusedToSalesOnly(session_))
         return;
     setAllGoodsSelected(*session_.dm, false);
-    listAllGoods(*session_.dm);
+    allGoodsList().openIn(session_.dm->qsp);
 }
 
 void MasterDataTab::cbxzClick()
@@ -404,7 +444,7 @@ void MasterDataTab::cbxzClick()
     if (refusedToSalesOnly(session_))
         return;
     setAllGoodsSelected(*session_.dm, ui->cbxz->isChecked());
-    listAllGoods(*session_.dm);
+    allGoodsList().openIn(session_.dm->qsp);
 }
 
 void MasterDataTab::BitBtn72Click()
@@ -451,13 +491,7 @@ void MasterDataTab::BitBtn70Click()
 {
     if (refusedToSalesOnly(session_))
         return;
-    Dataset &q = session_.dm->qdccj;
-    q.sql({QStringLiteral("select * from x_sccjb where sccj like :sccj escape char(92) "
-                          "or pyzjh like :pyzjh escape char(92) order by iid ")});
-    const QString pattern = likePrefix(ui->Edit71->text());
-    q.param(QStringLiteral("sccj")).setString(pattern);
-    q.param(QStringLiteral("pyzjh")).setString(pattern);
-    q.open();
+    manufacturerLookup(likePrefix(ui->Edit71->text())).openIn(session_.dm->qdccj);
     const PickOutcome o = pickManufacturer(
         session_, this, [this](const Dataset &row) { ui->Edit71->setText(text(row, "sccj")); });
     if (picked(o))
@@ -564,7 +598,7 @@ void MasterDataTab::SpeedButton17Click()
                   ui->cbqx->currentText()});
     refillBillerList();
     refillStaffTypes();
-    listStaff(dm);
+    staffList().openIn(dm.qzg);
     ui->Edit46->clear();
     ui->Edit47->clear();
     ui->ComboBox3->setEditText(QString());
@@ -591,7 +625,7 @@ void MasterDataTab::SpeedButton18Click()
         return;
     }
     deleteStaffByName(dm, name);
-    listStaff(dm);
+    staffList().openIn(dm.qzg);
     refillBillerList();
 }
 

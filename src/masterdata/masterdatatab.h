@@ -20,13 +20,16 @@ public:
     explicit MasterDataTab(Session &session, QWidget *parent = nullptr);
     ~MasterDataTab() override;
 
-    // The named controls; the main window's start-up presets reach them here.
-    std::unique_ptr<Ui::MasterDataTab> ui;
     // The password dialog: one instance for the whole run.
     std::unique_ptr<TFormmmxg> Formmmxg;
 
     // The sales tab's biller list, refilled with the staff names after an add or a delete.
     void setBillerList(QComboBox *box);
+    // Entering the tab: the marks of the goods cleared, the lists opened again, the options and
+    // the company data shown as set.
+    void enter();
+    // Shows the stock check option as set at start-up (the box writes it back as it changes).
+    void showRefuseBeyondStock(bool on);
 
     // Customers and suppliers.
     void rbkh1Click();
@@ -75,6 +78,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::MasterDataTab> ui;
+
     void bindGrids();
     void connectHandlers();
     void setPartyCaptions(bool suppliers);

@@ -15,21 +15,28 @@ PickOutcome runPick(Session &session, Dataset &lookup, bool takeSingleMatch,
                     const std::function<std::unique_ptr<QDialog>()> &makeDialog,
                     const CopyRow &copy)
 {
-    if (!lookup.active() || lookup.isEmpty())
+    const bool open = lookup.active();
+    // The count reads a long list to the end: it is read only when a single match is taken.
+    int rows = 0;
+    if (open && !lookup.isEmpty())
+        rows = takeSingleMatch ? lookup.recordCount() : 2;
+    switch (pickStart(open, rows, takeSingleMatch)) {
+    case PickStart::NoMatch:
         return PickOutcome::NoMatch;
-    if (takeSingleMatch && lookup.recordCount() == 1) {
+    case PickStart::TakeSingle:
         lookup.first();
         copy(lookup);
         return PickOutcome::TakenDirectly;
+    case PickStart::ShowList:
+        break;
     }
     std::unique_ptr<QDialog> dialog = makeDialog();
     const int result = session.prompter->execDialog(*dialog);
     dialog.reset();
-    // A Yes over a list the operator emptied (a delete, a search) has no row to copy.
-    if (result != mrYes || !lookup.active() || lookup.isEmpty())
-        return PickOutcome::Left;
-    copy(lookup);
-    return PickOutcome::Chosen;
+    const PickOutcome outcome = pickEnd(result == mrYes, lookup.active() && !lookup.isEmpty());
+    if (outcome == PickOutcome::Chosen)
+        copy(lookup);
+    return outcome;
 }
 
 PickOutcome pickParty(Session &session, QWidget *owner, bool suppliers, const CopyRow &copy)
@@ -79,12 +86,7 @@ PickOutcome pickPartyMatching(Session &session, QWidget *owner, const QString &p
                               bool suppliers, const CopyRow &copy)
 {
     Dataset &q = session.dm->qdckh;
-    q.sql({"select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh like :pyzjh "
-           "escape char(92)) and bz= :bz order by khmc collate pinyin "});
-    q.param("khmc").setString(pattern);
-    q.param("pyzjh").setString(pattern);
-    q.param("bz").setString(suppliers ? QStringLiteral("供应商") : QStringLiteral("客户"));
-    q.open();
+    partyLookup(pattern, suppliers).openIn(q);
     const PickOutcome outcome = pickParty(session, owner, suppliers, copy);
     if (outcome == PickOutcome::NoMatch)
         q.close();

@@ -1,5 +1,6 @@
 #pragma once
 #include "domain/likepatterns.h"
+#include "domain/masterdata/picks.h"
 
 #include <QString>
 #include <functional>
@@ -11,25 +12,13 @@ class QWidget;
 class Session;
 class TFormdcspxx;
 
-// How a pick ended. A caller copies the dataset's current row for TakenDirectly and Chosen.
-enum class PickOutcome {
-    NoMatch,       // the lookup found nothing; no dialog was shown
-    TakenDirectly, // exactly one row, taken without a dialog
-    Chosen,        // the operator accepted a row in the dialog (modal result 6)
-    Left           // the operator left the dialog in any other way
-};
-inline bool picked(PickOutcome o)
-{
-    return o == PickOutcome::TakenDirectly || o == PickOutcome::Chosen;
-}
-
 using CopyRow = std::function<void(const Dataset &)>;
 
-// The pick protocol. The caller has run its lookup on `lookup` (the dialog's data-module
-// dataset). Nothing found: stop. One row with takeSingleMatch: copy it at once. Otherwise the
-// dialog made by makeDialog runs through the prompter and the current row is copied when it
-// ends with 6 and still holds a row. The dialog is freed before returning; the dataset stays
-// open on the chosen row.
+// The pick protocol (pickStart, pickEnd). The caller has run its lookup on `lookup` (the
+// dialog's data-module dataset). Nothing found: stop. One row with takeSingleMatch: copy it at
+// once. Otherwise the dialog made by makeDialog runs through the prompter and the current row is
+// copied when it ends with 6 (accepted) and still holds a row. The dialog is freed before
+// returning; the dataset stays open on the chosen row.
 PickOutcome runPick(Session &session, Dataset &lookup, bool takeSingleMatch,
                     const std::function<std::unique_ptr<QDialog>()> &makeDialog,
                     const CopyRow &copy);

@@ -19,8 +19,5 @@ TFormdccj::~TFormdccj() = default;
 
 void TFormdccj::BitBtn3Click()
 {
-    const QString pattern = likePrefix(ui->Edit1->text());
-    reopen({"select * from x_sccjb where sccj like :sccj escape char(92) or pyzjh like :pyzjh "
-            "escape char(92) order by iid "},
-           {{"sccj", pattern}, {"pyzjh", pattern}});
+    reopen(manufacturerLookup(likePrefix(ui->Edit1->text())));
 }

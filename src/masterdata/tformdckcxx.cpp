@@ -30,9 +30,5 @@ TFormdckcxx::~TFormdckcxx() = default;
 
 void TFormdckcxx::BitBtn3Click()
 {
-    const QString pattern = likePrefix(ui->Edit1->text());
-    reopen({"select * from x_jxcb where  ",
-            "  (spmc like :spmc escape char(92) or xhgg like :xhgg escape char(92)) ",
-            " order by spmc collate pinyin ,xhgg collate pinyin,ph"},
-           {{"spmc", pattern}, {"xhgg", pattern}});
+    reopen(stockRowLookup(likePrefix(ui->Edit1->text())));
 }

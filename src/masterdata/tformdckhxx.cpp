@@ -23,10 +23,5 @@ TFormdckhxx::~TFormdckhxx() = default;
 
 void TFormdckhxx::BitBtn3Click()
 {
-    const QString pattern = likeContains(ui->Edit1->text());
-    reopen({"select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh like :pyzjh "
-            "escape char(92)) and bz= :bz  order by khmc collate pinyin "},
-           {{"khmc", pattern},
-            {"pyzjh", pattern},
-            {"bz", session_.PickSuppliers ? QStringLiteral("供应商") : QStringLiteral("客户")}});
+    reopen(partyLookup(likeContains(ui->Edit1->text()), session_.PickSuppliers));
 }

@@ -1,9 +1,9 @@
 #include "masterdata/tformdcspxx.h"
 #include "ui_tformdcspxx.h"
 
-#include "data/database.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
+#include "domain/masterdata/goods.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/prompter.h"
 
@@ -39,29 +39,13 @@ TFormdcspxx::~TFormdcspxx() = default;
 void TFormdcspxx::BitBtn3Click()
 {
     // The sort radios only choose the order of the next search.
-    QString order =
-        QStringLiteral(" order by x_spmcb.spmc collate pinyin ,x_spmcb.xhgg collate pinyin");
-    auto indexOrder = BatchIndex::Order::NameModel;
-    if (ui->px6->isChecked()) {
-        order = QStringLiteral(" order by  x_spmcb.yxrq ");
-        indexOrder = BatchIndex::Order::Expiry;
-    } else if (ui->px7->isChecked()) {
-        order = QStringLiteral(" order by x_spmcb.ph ");
-        indexOrder = BatchIndex::Order::BatchNumber;
-    }
-    const QString pattern = likeContains(ui->Edit1->text());
-    reopen(
-        {"select x_spmcb.sccj,x_spmcb.scrq,x_spmcb.ph,x_spmcb.yxrq,x_spmcb.pzwj,x_spmcb.jx,"
-         "x_spmcb.pyzjh,x_spmcb.spmc,x_spmcb.xhgg,x_spmcb.dw,x_spmcb.dj,x_jxcb.sl,x_spmcb.jhdj "
-         "from x_spmcb not indexed,x_jxcb where x_spmcb.spmc=x_jxcb.spmc and  "
-         "x_spmcb.xhgg=x_jxcb.xhgg     ",
-         "   and  x_spmcb.ph=x_jxcb.ph and  x_spmcb.yxrq=x_jxcb.yxrq and  x_spmcb.pzwj=x_jxcb.pzwj "
-         "and  x_spmcb.scrq=x_jxcb.scrq and  x_spmcb.sccj=x_jxcb.sccj  and  (x_spmcb.spmc like "
-         ":spmc escape char(92) or x_spmcb.pyzjh like :pyzjh escape char(92)   ",
-         " or x_spmcb.xhgg like :xhgg escape char(92) or x_spmcb.ph like :ph escape char(92)) ",
-         order},
-        {{"spmc", pattern}, {"pyzjh", pattern}, {"xhgg", pattern}, {"ph", pattern}},
-        [&] { session_.dm->batches.open(ds_, ui->Edit1->text(), true, indexOrder); });
+    auto order = BatchIndex::Order::NameModel;
+    if (ui->px6->isChecked())
+        order = BatchIndex::Order::Expiry;
+    else if (ui->px7->isChecked())
+        order = BatchIndex::Order::BatchNumber;
+    reopen(goodsBatchLookup(likeContains(ui->Edit1->text()), order),
+           [&] { session_.dm->batches.open(ds_, ui->Edit1->text(), true, order); });
 }
 
 void TFormdcspxx::BitBtn4Click()
@@ -71,17 +55,7 @@ void TFormdcspxx::BitBtn4Click()
     if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))
         return;
     // The stock row and the goods row go together or not at all.
-    Dataset &qup = session_.dm->qup;
-    Transaction t(session_.dm->democnn);
-    for (const char *table : {"x_jxcb", "x_spmcb"}) {
-        qup.sql({QStringLiteral("delete from %1  where spmc= :spmc and xhgg= :xhgg   and ph= :ph "
-                                "and yxrq= :yxrq and pzwj= :pzwj and scrq= :scrq and sccj= :sccj  ")
-                     .arg(QLatin1String(table))});
-        for (const char *key : {"spmc", "xhgg", "ph", "yxrq", "pzwj", "scrq", "sccj"})
-            qup.param(QLatin1String(key)).setString(ds_.field(QLatin1String(key)).asString());
-        qup.exec();
-    }
-    t.commit();
+    deleteGoodsBatch(*session_.dm, goodsBatchKeyOf(ds_));
     // The same statement again: the caller's lookup or this dialog's last search.
     ds_.close();
     ds_.open();

@@ -24,9 +24,7 @@ TFormdczyxx::~TFormdczyxx() = default;
 void TFormdczyxx::spSkinButton1Click()
 {
     ui->DBGrid1->postEdits();
-    reopen(
-        {"select * from x_zyb where zymc like :zymc escape char(92) order by zymc collate pinyin "},
-        {{"zymc", likePrefix(ui->Edit1->text())}});
+    reopen(phraseLookup(likePrefix(ui->Edit1->text())));
 }
 
 void TFormdczyxx::BitBtn3Click()
@@ -34,10 +32,7 @@ void TFormdczyxx::BitBtn3Click()
     ui->DBGrid1->postEdits();
     if (!hasRows())
         return;
-    Dataset &qup = session_.dm->qup;
-    qup.sql({"delete from x_zyb where iid= :iid "});
-    qup.param("iid").setInt(ds_.field("iid").asInt());
-    qup.exec();
+    deletePhrase(session_.dm->democnn, ds_.field("iid").asInt());
     ds_.close();
     ds_.open();
 }

@@ -103,13 +103,10 @@ void PickDialog::guard(const std::function<void()> &handler)
     guarded(*session_.prompter, handler);
 }
 
-void PickDialog::reopen(const QStringList &lines, const QList<QPair<QString, QString>> &params,
-                        const std::function<void()> &openRows)
+void PickDialog::reopen(const BoundQuery &query, const std::function<void()> &openRows)
 {
     ds_.close();
-    ds_.sql(lines);
-    for (const auto &[name, value] : params)
-        ds_.param(name).setString(value);
+    query.applyTo(ds_);
     if (openRows)
         openRows();
     else

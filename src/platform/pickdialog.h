@@ -1,4 +1,5 @@
 #pragma once
+#include "domain/listquery.h"
 #include "platform/datagrid.h"
 
 #include <QDialog>
@@ -43,10 +44,9 @@ protected:
     void typeIntoSearch(QLineEdit *box);
     // Runs a handler under the application's error box.
     void guard(const std::function<void()> &handler);
-    // Closes the dataset and opens it with a new statement and string parameters.
-    // openRows, when given, opens the dataset in place of its statement.
-    void reopen(const QStringList &lines, const QList<QPair<QString, QString>> &params,
-                const std::function<void()> &openRows = {});
+    // Closes the dataset and opens it on a new query. openRows, when given, opens the dataset
+    // in place of the query's statement.
+    void reopen(const BoundQuery &query, const std::function<void()> &openRows = {});
     // The dataset is open and holds a row (a delete or an accept has something to act on).
     bool hasRows() const;
     void showEvent(QShowEvent *e) override;

@@ -70,12 +70,14 @@ void StockReportTab::BitBtn38Click()
         request.order = StockReportRequest::Order::ExpiryDate;
     else if (ui->px7->isChecked())
         request.order = StockReportRequest::Order::BatchNumber;
-    const ListQuery report = stockReportQuery(request);
+    const ListQuery report = stockReportStatements(request);
 
     TDemoDM &dm = *session_.dm;
     linkUnlinkedStockRows(dm.democnn);
-    report.list.openIn(dm.qtj);
-    const StockTotals totals = stockReportTotals(dm.democnn, report);
+    Dataset &list = dm.qtj;
+    report.list.applyTo(list);
+    list.open();
+    const StockTotals totals = readStockTotals(dm.qsum, report.totals);
     ui->sbb7->setPanelText(1, generalFormat(totals.quantity));
     ui->sbb7->setPanelText(3, generalFormat(totals.value));
     ui->pgg1->setValue(0);

@@ -2,9 +2,11 @@
 #include "accounts/receivablestab.h"
 #include "incomeexpensedata.h"
 #include "platform/datagrid.h"
-#include "ui_payablestab.h"
-#include "ui_receivablestab.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace
@@ -15,6 +17,43 @@ void click(QAbstractButton *b)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// The controls of each tab the tests use, found by name as a user finds them.
+struct CustomerControls {
+    explicit CustomerControls(const QObject *form)
+        : DBGrid14(named<DataGrid>(form, "DBGrid14")), DBGrid15(named<DataGrid>(form, "DBGrid15")),
+          sbb5_panel1(named<QLabel>(form, "sbb5_panel1")),
+          sbb6_panel1(named<QLabel>(form, "sbb6_panel1")), Edit58(named<QLineEdit>(form, "Edit58")),
+          Edit59(named<QLineEdit>(form, "Edit59")), Edit60(named<QLineEdit>(form, "Edit60")),
+          Edit61(named<QLineEdit>(form, "Edit61")), BitBtn52(named<QPushButton>(form, "BitBtn52")),
+          BitBtn53(named<QPushButton>(form, "BitBtn53")),
+          BitBtn55(named<QPushButton>(form, "BitBtn55")),
+          BitBtn56(named<QPushButton>(form, "BitBtn56")), rbkh(named<QRadioButton>(form, "rbkh")),
+          rbrq(named<QRadioButton>(form, "rbrq"))
+    {
+    }
+    DataGrid *DBGrid14, *DBGrid15;
+    QLabel *sbb5_panel1, *sbb6_panel1;
+    QLineEdit *Edit58, *Edit59, *Edit60, *Edit61;
+    QPushButton *BitBtn52, *BitBtn53, *BitBtn55, *BitBtn56;
+    QRadioButton *rbkh, *rbrq;
+};
+struct SupplierControls {
+    explicit SupplierControls(const QObject *form)
+        : DBGrid18(named<DataGrid>(form, "DBGrid18")), DBGrid19(named<DataGrid>(form, "DBGrid19")),
+          sbb8_panel1(named<QLabel>(form, "sbb8_panel1")),
+          sbb9_panel0(named<QLabel>(form, "sbb9_panel0")),
+          sbb9_panel1(named<QLabel>(form, "sbb9_panel1")),
+          BitBtn58(named<QPushButton>(form, "BitBtn58")),
+          BitBtn59(named<QPushButton>(form, "BitBtn59")),
+          BitBtn60(named<QPushButton>(form, "BitBtn60")),
+          BitBtn61(named<QPushButton>(form, "BitBtn61"))
+    {
+    }
+    DataGrid *DBGrid18, *DBGrid19;
+    QLabel *sbb8_panel1, *sbb9_panel0, *sbb9_panel1;
+    QPushButton *BitBtn58, *BitBtn59, *BitBtn60, *BitBtn61;
+};
+
 class ReceivablesTest : public ProgramTest
 {
 protected:
@@ -23,8 +62,8 @@ protected:
         customers = new ReceivablesTab(p.session, &window);
         suppliers = new PayablesTab(p.session, &window);
     }
-    Ui::ReceivablesTab &cu() { return *customers->ui; }
-    Ui::PayablesTab &su() { return *suppliers->ui; }
+    CustomerControls cu() { return CustomerControls(customers); }
+    SupplierControls su() { return SupplierControls(suppliers); }
     // The rows a grid shows, one "a/b" text per row over the given columns.
     static QStringList shown(DataGrid *g, const QList<int> &columns)
     {

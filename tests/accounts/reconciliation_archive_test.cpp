@@ -207,7 +207,7 @@ TEST_F(ReconciliationArchiveTest, RowEditChangesThatRowOnly)
     query("甲");
     DataGrid &rows = *ui().DBGridEh3;
     clickRow(rows, 3); // the money row
-    const int iid = p.session.CurrentRowIid;
+    const qint64 iid = p.dm->qckmxcx.field("iid").asInt();
     EXPECT_EQ(p.dm->qckmxcx.field("strdrq").asString(), "2024-12-05");
 
     QStringList filled;

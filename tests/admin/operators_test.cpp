@@ -233,7 +233,7 @@ TEST_F(OperatorsTest, OnlyTheRowStoredAsExactly005KeepsItsProtection)
 {
     // An older file: a member stored as "005 " beside the built-in operator.
     p.sql("insert into zgxxb(py,zgxm,bz,mm,jqx) values('005 ','冒充者','业务员','x','否')");
-    listStaff(*p.dm);
+    staffList().openIn(p.dm->qzg);
 
     // Its flag is set like anyone's, and a rename reaches that row only.
     select("005 ");

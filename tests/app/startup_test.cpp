@@ -258,12 +258,12 @@ TEST_F(StartupTest, EnteringMasterDataClearsSelectionsAndShowsTheOptions)
     p.settings->companyName = "康达医药";
     named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet4);
     EXPECT_EQ(p.scalar("select sum(sfxz) from x_spmcb"), "0");
-    QWidget *u = main.TabSheet4;
-    EXPECT_TRUE(named<QRadioButton>(u, "rba3")->isChecked());
-    EXPECT_FALSE(named<QCheckBox>(u, "cbdy")->isChecked());
-    EXPECT_EQ(named<QLineEdit>(u, "Edit29")->text(), "康达医药");
-    EXPECT_EQ(named<QComboBox>(u, "ComboBox3")->count(), 1); // the staff types, none chosen
-    EXPECT_EQ(named<QComboBox>(u, "ComboBox3")->currentText(), "");
+    const MasterDataTab *tab = main.TabSheet4;
+    EXPECT_TRUE(named<QRadioButton>(tab, "rba3")->isChecked());
+    EXPECT_FALSE(named<QCheckBox>(tab, "cbdy")->isChecked());
+    EXPECT_EQ(named<QLineEdit>(tab, "Edit29")->text(), "康达医药");
+    EXPECT_EQ(named<QComboBox>(tab, "ComboBox3")->count(), 1); // the staff types, none chosen
+    EXPECT_EQ(named<QComboBox>(tab, "ComboBox3")->currentText(), "");
     EXPECT_EQ(p.dm->qsp.recordCount(), 2);
     EXPECT_TRUE(p.prompter.errors().isEmpty());
 }

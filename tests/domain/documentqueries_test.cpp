@@ -10,7 +10,7 @@ namespace
 {
 
 // One column of every row a statement finds, opened on a dataset of the test's own.
-QStringList column(TestProgram &p, const BoundStatement &s, const char *field)
+QStringList column(TestProgram &p, const BoundQuery &s, const char *field)
 {
     Dataset q(p.db, "check");
     s.applyTo(q);

@@ -36,13 +36,14 @@ protected:
     // "name ph" of each listed row, then the totals.
     QStringList report(const StockReportRequest &r)
     {
-        const ListQuery query = stockReportQuery(r);
-        Dataset list(p.db, "list");
-        query.list.openIn(list);
+        const ListQuery s = stockReportStatements(r);
+        Dataset list(p.db, "list"), sum(p.db, "sum");
+        s.list.applyTo(list);
+        list.open();
         QStringList out;
         for (list.first(); !list.eof(); list.next())
             out << list.field("spmc").asString() + ' ' + list.field("ph").asString();
-        const StockTotals t = stockReportTotals(p.db, query);
+        const StockTotals t = readStockTotals(sum, s.totals);
         return out << QString("= %1 %2").arg(t.quantity).arg(t.value);
     }
 };

@@ -19,7 +19,7 @@ const QString Stock =
 
 // Fills the twelve editor boxes: name, model, unit, purchase price, sale price, licence,
 // batch, expiry, certificate, manufacturer, production date (search code left alone).
-void fillEditor(Ui::MasterDataTab &u, const QStringList &v)
+void fillEditor(MasterDataControls &u, const QStringList &v)
 {
     QLineEdit *boxes[] = {u.Edit24, u.Edit28, u.Edit26, u.Edit52, u.Edit27, u.Edit38,
                           u.Edit68, u.Edit69, u.Edit70, u.Edit71, u.Edit72};

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace
 {
@@ -100,7 +101,7 @@ TEST(OptionsFromSettings, EnteringTheTabSetsTheControlsAndTheirHandlersWriteBack
     });
     ASSERT_TRUE(main.FormShow());
     named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet4);
-    Ui::MasterDataTab &u = *main.TabSheet4->ui;
+    MasterDataControls u(main.TabSheet4);
     EXPECT_TRUE(u.rba4->isChecked());
     EXPECT_TRUE(u.cbdy->isChecked());
     EXPECT_FALSE(u.ccbb2->isChecked());

@@ -4,14 +4,14 @@
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
+#include "domain/likepatterns.h"
 
 namespace
 {
 
 // The conditions after the name condition, with their parameters bound.
-void addConditions(Dataset &q, const MoneyRecordFilter &f)
+void addConditions(BoundStatement &q, const MoneyRecordFilter &f)
 {
     if (f.from)
         q.addSql(QStringLiteral(" and djrq>= :rq0 "));
@@ -35,30 +35,36 @@ std::optional<QDate> optionalDate(const QString &text)
     return dateFromText(text);
 }
 
-void openMoneyRecords(Dataset &list, const MoneyRecordFilter &filter, const QString &orderBy)
+ListStatements moneyRecordsList(const MoneyRecordFilter &filter, const QString &orderBy)
 {
-    list.sql({QStringLiteral("select * from x_hkb where khmc like :khmc escape char(92) ")});
-    addConditions(list, filter);
-    list.addSql(orderBy);
-    list.open();
+    ListStatements s{
+        BoundStatement(
+            {QStringLiteral("select * from x_hkb where khmc like :khmc escape char(92) ")}),
+        BoundStatement({QStringLiteral(
+            "select sum(hkje) as expr1001 from x_hkb where khmc like :khmc escape char(92) ")})};
+    addConditions(s.list, filter);
+    s.list.addSql(orderBy);
+    addConditions(s.totals, filter);
+    return s;
 }
 
-double moneyRecordsTotal(Dataset &sum, const MoneyRecordFilter &filter)
+double moneyRecordsTotal(Database &db, const MoneyRecordFilter &filter)
 {
-    sum.sql({QStringLiteral(
-        "select sum(hkje) as expr1001 from x_hkb where khmc like :khmc escape char(92) ")});
-    addConditions(sum, filter);
-    sum.open();
-    const double total = sum.field(QStringLiteral("expr1001")).asFloat();
-    sum.close();
-    return total;
+    return firstFloat(db, moneyRecordsList(filter, QString()).totals, QStringLiteral("expr1001"));
+}
+
+BoundStatement summaryPhrasesList(const QString &typed)
+{
+    BoundStatement q({"select * from x_zyb where zymc like :zymc escape char(92) order by zymc "
+                      "collate pinyin "});
+    q.param("zymc").setString(likePrefix(typed));
+    return q;
 }
 
 void saveMoneyEntry(Session &session, const MoneyEntry &e)
 {
-    TDemoDM &dm = *session.dm;
     Transaction t(*session.db);
-    Dataset &ins = dm.qins;
+    Dataset ins(*session.db, QStringLiteral("insert"));
     ins.sql({"insert into x_hkb(zddh,sddh,qkdh,zy,hkje,djrq,czy,lxdh,khmc,bz )",
              " values(:zddh,:sddh,:qkdh,:zy,:hkje,:djrq,:czy,:lxdh,:khmc,:bz)"});
     ins.param("zddh").setString(e.zddh);
@@ -74,7 +80,7 @@ void saveMoneyEntry(Session &session, const MoneyEntry &e)
     ins.exec();
 
     if (!e.zy.isEmpty()) {
-        Dataset &cx = dm.qcx;
+        Dataset cx(*session.db, QStringLiteral("phrase"));
         cx.sql({"select count(*) as expr1001 from x_zyb where zymc= :zymc "});
         cx.param("zymc").setString(e.zy);
         cx.open();
@@ -95,7 +101,7 @@ void saveMoneyEntry(Session &session, const MoneyEntry &e)
 
 void deleteMoneyEntry(Session &session, qint64 iid, const QString &qkdh, double hkje)
 {
-    Dataset &up = session.dm->qup;
+    Dataset up(*session.db, QStringLiteral("update"));
     Transaction t(*session.db);
     if (!qkdh.isEmpty()) {
         up.sql({"update x_djhzb set yfkje=yfkje+ :yfkje,wfkje=wfkje+ :wfkje  where djh= :djh "});

@@ -1,9 +1,11 @@
 #pragma once
+#include "domain/accounts/liststatement.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
 
-class Dataset;
+class Database;
 class Session;
 
 // Money records (x_hkb) as the income and expense tabs and the receivables and payables queries
@@ -33,10 +35,14 @@ struct MoneyRecordFilter {
     QString kind;
 };
 
-// Opens list with the records of the filter, in the given order (" order by zddh").
-void openMoneyRecords(Dataset &list, const MoneyRecordFilter &filter, const QString &orderBy);
-// The sum of hkje over the filter's records through the scratch query sum (0 for none).
-double moneyRecordsTotal(Dataset &sum, const MoneyRecordFilter &filter);
+// The records of the filter, in the given order (" order by zddh"); the totals give the sum of
+// their hkje as expr1001 (Null for none).
+ListStatements moneyRecordsList(const MoneyRecordFilter &filter, const QString &orderBy);
+// The sum of hkje over the filter's records (0 for none).
+double moneyRecordsTotal(Database &db, const MoneyRecordFilter &filter);
+
+// The summary phrases that start with typed, in pinyin order: the phrase pick's list.
+BoundStatement summaryPhrasesList(const QString &typed);
 
 // One income or expense entry as the new-entry dialogs write it; it belongs to no document.
 struct MoneyEntry {

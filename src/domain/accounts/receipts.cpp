@@ -5,14 +5,12 @@
 #include "data/errors.h"
 #include "data/rounding.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 
 void PostRepayment(Session &session, const Repayment &r)
 {
-    TDemoDM &dm = *session.dm;
     Transaction t(*session.db);
 
-    Dataset &cx = dm.qcx;
+    Dataset cx(*session.db, QStringLiteral("document"));
     cx.sql({QStringLiteral("select yfkje,wfkje from x_djhzb where djh= :djh ")});
     cx.param(QStringLiteral("djh")).setString(r.qkdh);
     cx.open();
@@ -24,7 +22,7 @@ void PostRepayment(Session &session, const Repayment &r)
     const double owed = cx.field(QStringLiteral("wfkje")).asFloat();
     cx.close();
 
-    Dataset &ins = dm.qins;
+    Dataset ins(*session.db, QStringLiteral("insert"));
     ins.sql({QStringLiteral("insert into x_hkb(zddh,sddh,qkdh,zy,hkje,djrq,czy,lxdh,khmc,bz )"),
              QStringLiteral(" values(:zddh,:sddh,:qkdh,:zy,:hkje,:djrq,:czy,:lxdh,:khmc,:bz)")});
     ins.param(QStringLiteral("zddh")).setString(r.zddh);
@@ -40,7 +38,7 @@ void PostRepayment(Session &session, const Repayment &r)
         .setString(r.receipt ? QStringLiteral("应收款") : QStringLiteral("应付款"));
     ins.exec();
 
-    Dataset &up = dm.qup;
+    Dataset up(*session.db, QStringLiteral("update"));
     up.sql({QStringLiteral("update x_djhzb set yfkje= :yfkje,wfkje= :wfkje  where djh= :djh ")});
     up.param(QStringLiteral("yfkje")).setFloat(RoundToDecimals(2, paid + r.hkje));
     up.param(QStringLiteral("wfkje")).setFloat(RoundToDecimals(2, owed - r.hkje));
@@ -64,7 +62,7 @@ void PostRepayment(Session &session, const Repayment &r)
 
 double AmountBookedAgainst(Session &session, const QString &djh)
 {
-    Dataset &q = session.dm->qcx;
+    Dataset q(*session.db, QStringLiteral("booked"));
     q.sql({QStringLiteral("select sum(hkje) as expr1001 from x_hkb where qkdh= :qkdh ")});
     q.param(QStringLiteral("qkdh")).setString(djh);
     q.open();

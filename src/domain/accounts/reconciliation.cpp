@@ -93,7 +93,7 @@ class StatementBuilder
 public:
     StatementBuilder(Session &session, const ReconciliationKind &kind, const QString &party,
                      const QDate &start, const QDate &end, const ReconciliationProgress &progress)
-        : session_(session), dm_(*session.dm), kind_(kind), party_(party), start_(start), end_(end),
+        : session_(session), kind_(kind), party_(party), start_(start), end_(end),
           today_(session.today()), progress_(progress)
     {
     }
@@ -143,14 +143,14 @@ private:
 
     void execPlain(const QStringList &sql)
     {
-        Dataset &q = dm_.qup;
+        Dataset &q = writes_;
         q.sql(sql);
         q.exec();
     }
 
     void insertRow(const StatementRow &r)
     {
-        Dataset &q = dm_.qins;
+        Dataset &q = inserts_;
         q.sql({QStringLiteral("insert into x_cwmxb(khbh,khmc,drq,strdrq,djh,spmc,xhgg,dw,sl,dj,je,"
                               "yfkje,qkje,bzsm,ksrq,jsrq,pxdrq)"),
                QStringLiteral(" values(:khbh,:khmc,:drq,:strdrq,:djh,:spmc,:xhgg,:dw,:sl,:dj,:je,"
@@ -181,7 +181,7 @@ private:
     // A negative balance of a labelled row becomes a credit in ye, its qkje 0.
     void swapBalance(const QString &label)
     {
-        Dataset &q = dm_.qup;
+        Dataset &q = writes_;
         q.sql({QStringLiteral(
             "update x_cwmxb set ye=-qkje,qkje=0 where strdrq= :t0 and qkje< :t1 ")});
         q.param("t0").setString(label);
@@ -201,7 +201,7 @@ private:
     // me (both midnight, so a record on me with a time of day falls outside).
     double salesBetween(const QDate &ms, const QDate &me)
     {
-        Dataset &q = dm_.qsum;
+        Dataset &q = sums_;
         q.sql({QStringLiteral("select sum(je) as expr1001 from x_cwmxb where drq>= :rq0 and "
                               "drq<= :rq1   and khmc= :khmc")});
         q.param("rq0").setDate(ms);
@@ -212,7 +212,7 @@ private:
 
     double moneyBetween(const QDate &ms, const QDate &me)
     {
-        Dataset &q = dm_.qsum;
+        Dataset &q = sums_;
         q.sql({QStringLiteral("select sum(hkje) as expr1001 from x_hkb where djrq>= :rq0 and "
                               "djrq<= :rq1 and bz= :bz and khmc= :khmc ")});
         q.param("rq0").setDate(ms);
@@ -235,7 +235,7 @@ private:
     // The opening-balance row; answers the credit brought forward (0 without one).
     double openingBalance()
     {
-        Dataset &q = dm_.qsum;
+        Dataset &q = sums_;
         q.sql({QStringLiteral("select sum(zje) as expr1001 from x_djhzb where khmc= :khmc and "
                               "drq< :rq0 and djlx= :djlx ")});
         q.param("khmc").setString(party_);
@@ -262,7 +262,7 @@ private:
         show(0, 100, 100);
 
         swapBalance(openingBalanceLabel());
-        Dataset &back = dm_.qy;
+        Dataset &back = rows_;
         back.sql({QStringLiteral("select * from x_cwmxb where strdrq= :t0 ")});
         back.param("t0").setString(openingBalanceLabel());
         back.open();
@@ -275,7 +275,7 @@ private:
     // the date of the last line, none when the period has none.
     std::optional<QDate> documentLines()
     {
-        Dataset &q = dm_.qcx;
+        Dataset &q = lines_;
         q.sql({QStringLiteral("select * from x_djmxb where khmc= :khmc and drq>= :rq0 and drq<= "
                               ":rq1 and djlx= :djlx order by drq,djh,iid")});
         q.param("khmc").setString(party_);
@@ -287,7 +287,7 @@ private:
         std::optional<QDate> previous;
         int position = 0;
         show(0, count, 0);
-        // The month closes below reuse the scratch queries, never qcx, which walks the lines.
+        // The month closes below use the other statements, never lines_, which walks the lines.
         for (q.first(); !q.eof(); q.next()) {
             show(0, count, ++position);
             const QDateTime drq = q.field(QStringLiteral("drq")).asDateTime();
@@ -332,7 +332,7 @@ private:
     void placeRecords(const QDate &from, const QDate &to, bool toExclusive, const QString &order,
                       Placement placement)
     {
-        Dataset &q = dm_.qsum;
+        Dataset &q = sums_;
         q.sql({QStringLiteral("select * from x_hkb where djrq>= :rq0 and djrq") +
                (toExclusive ? QStringLiteral("< ") : QStringLiteral("<= ")) +
                QStringLiteral(":rq1 and bz= :bz and khmc= :khmc order by ") + order +
@@ -374,14 +374,14 @@ private:
     // The total row and the head row.
     void total(double openingCredit)
     {
-        Dataset &q = dm_.qy;
+        Dataset &q = rows_;
         q.sql({QStringLiteral("select * from x_cwmxb where strdrq= :strdrq order by iid  ")});
         q.param("strdrq").setString(openingBalanceLabel());
         q.open();
         const double owed = rounded(q.field(QStringLiteral("qkje")).asFloat());
         q.close();
 
-        Dataset &s = dm_.qsum;
+        Dataset &s = sums_;
         s.sql({QStringLiteral("select sum(je) as expr1001,sum(yfkje) as expr1002 from x_cwmxb   "
                               "where strdrq= :strdrq ")});
         s.param("strdrq").setString(subtotalLabel());
@@ -401,7 +401,7 @@ private:
         insertRow(r);
         swapBalance(totalLabel());
 
-        Dataset &party = dm_.qsum;
+        Dataset &party = sums_;
         party.sql({QStringLiteral("select * from x_khmcb where khmc= :khmc and bz= :bz ")});
         party.param("khmc").setString(party_);
         party.param("bz").setString(kind_.partyKind);
@@ -409,7 +409,7 @@ private:
         const QString phone = party.field(QStringLiteral("khdh")).asString();
         party.close();
 
-        Dataset &h = dm_.qins;
+        Dataset &h = inserts_;
         h.sql({QStringLiteral("insert into x_cwhzb(khbh,khmc,lxr,lxdh,czhm,ksrq,jsrq,sqje,bqxsje,"
                               "bqfkje,bqjyje,dzrq,zdr,zdjh,bzsm)"),
                QStringLiteral(" values(:khbh,:khmc,:lxr,:lxdh,:czhm,:ksrq,:jsrq,:sqje,:bqxsje,"
@@ -435,7 +435,12 @@ private:
     }
 
     Session &session_;
-    TDemoDM &dm_;
+    // The build's own statements, one per role, so a walk is never disturbed by a write.
+    Dataset writes_{*session_.db, QStringLiteral("statementwrites")};
+    Dataset inserts_{*session_.db, QStringLiteral("statementinserts")};
+    Dataset sums_{*session_.db, QStringLiteral("statementsums")};
+    Dataset rows_{*session_.db, QStringLiteral("statementrows")};
+    Dataset lines_{*session_.db, QStringLiteral("statementlines")};
     const ReconciliationKind &kind_;
     QString party_;
     QDate start_;
@@ -485,26 +490,26 @@ bool BuildPeriodStatement(Session &session, ReconciliationSide side,
 
 void AssignStatementNumber(Session &session)
 {
-    TDemoDM &dm = *session.dm;
     {
         Transaction t(*session.db);
-        dm.qup.sql({QStringLiteral("update x_cwmxb set zdjh= :zdjh ")});
-        dm.qup.param("zdjh").setString(QString());
-        dm.qup.exec();
+        Dataset up(*session.db, QStringLiteral("statementnumber"));
+        up.sql({QStringLiteral("update x_cwmxb set zdjh= :zdjh ")});
+        up.param("zdjh").setString(QString());
+        up.exec();
 
-        Dataset &q = dm.qcx;
+        Dataset q(*session.db, QStringLiteral("firstdocument"));
         q.sql({QStringLiteral("select * from x_cwmxb where djh<> :t0   order by pxdrq, iid ")});
         q.param("t0").setString(QString());
         q.open();
         const QString number = q.field(QStringLiteral("djh")).asString() + QStringLiteral("_1");
         q.close();
 
-        dm.qup.sql({QStringLiteral("update x_cwmxb set zdjh= :zdjh  ")});
-        dm.qup.param("zdjh").setString(number);
-        dm.qup.exec();
+        up.sql({QStringLiteral("update x_cwmxb set zdjh= :zdjh  ")});
+        up.param("zdjh").setString(number);
+        up.exec();
         t.commit();
     }
-    Dataset &view = dm.qcwhzbd;
+    Dataset &view = session.dm->qcwhzbd;
     if (!view.sqlText().isEmpty()) {
         view.close();
         view.open();
@@ -519,11 +524,11 @@ void ShowStatementRows(Session &session)
 
 void DeletePeriodStatement(Session &session)
 {
-    TDemoDM &dm = *session.dm;
     Transaction t(*session.db);
-    dm.qup.sql({QStringLiteral("delete from x_cwmxb ")});
-    dm.qup.exec();
-    dm.qup.sql({QStringLiteral("delete from x_cwhzb ")});
-    dm.qup.exec();
+    Dataset q(*session.db, QStringLiteral("statementdelete"));
+    q.sql({QStringLiteral("delete from x_cwmxb ")});
+    q.exec();
+    q.sql({QStringLiteral("delete from x_cwhzb ")});
+    q.exec();
     t.commit();
 }

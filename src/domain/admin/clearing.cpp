@@ -1,8 +1,8 @@
 #include "domain/admin/clearing.h"
 
 #include "data/database.h"
+#include "data/dataset.h"
 #include "data/errors.h"
-#include "data/tdemodm.h"
 
 #include <QRegularExpression>
 
@@ -23,9 +23,9 @@ QDateTime clearingBound(const QString &text)
     throw AppError(QStringLiteral("“%1”不是有效的日期").arg(text));
 }
 
-void clearDocumentData(Database &db, TDemoDM &dm, const QDateTime &from, const QDateTime &to)
+void clearDocumentData(Database &db, const QDateTime &from, const QDateTime &to)
 {
-    Dataset &q = dm.qdel;
+    Dataset q(db, QStringLiteral("clearing"));
     auto run = [&](const QString &sql) {
         q.sql({sql});
         q.param(QStringLiteral("rq0")).setDateTime(from);

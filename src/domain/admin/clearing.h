@@ -3,7 +3,6 @@
 #include <QString>
 
 class Database;
-class TDemoDM;
 
 // A bound of the clearing range as typed: "YYYY-MM-DD" is midnight at the start of that day, a
 // time may follow ("YYYY-MM-DD H:MM" or "YYYY-MM-DD H:MM:SS"). Throws AppError for other text.
@@ -12,4 +11,4 @@ QDateTime clearingBound(const QString &text);
 // Deletes the money records (by entry date), the document headers and the saved document lines
 // (by document date) from..to, both included, in one transaction. Stock, goods, parties,
 // catalogues and customer prices stay as they are.
-void clearDocumentData(Database &db, TDemoDM &dm, const QDateTime &from, const QDateTime &to);
+void clearDocumentData(Database &db, const QDateTime &from, const QDateTime &to);

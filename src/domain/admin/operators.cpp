@@ -11,7 +11,7 @@ namespace
 
 void updateByCode(TDemoDM &dm, const QString &column, const QString &value, const QString &code)
 {
-    Dataset &q = dm.qup;
+    Dataset q(dm.democnn, QStringLiteral("staffUpdate"));
     q.sql({QStringLiteral("update zgxxb set %1= :%1 where py= :py ").arg(column)});
     q.param(column).setString(value);
     q.param(QStringLiteral("py")).setString(code);
@@ -20,20 +20,21 @@ void updateByCode(TDemoDM &dm, const QString &column, const QString &value, cons
 
 } // namespace
 
-void listStaff(TDemoDM &dm)
+BoundQuery staffList()
 {
-    dm.qzg.sql({QStringLiteral("select * from zgxxb  order by iid ")});
-    dm.qzg.open();
+    return {{QStringLiteral("select * from zgxxb  order by iid ")}, {}};
 }
 
 QStringList staffNames(TDemoDM &dm)
 {
-    return columnValues(dm.qcx, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
+    Dataset q(dm.democnn, QStringLiteral("staffNames"));
+    return columnValues(q, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
 }
 
 QStringList staffTypes(TDemoDM &dm)
 {
-    return columnValues(dm.qcx, QStringLiteral("select distinct bz from zgxxb order by bz "),
+    Dataset q(dm.democnn, QStringLiteral("staffTypes"));
+    return columnValues(q, QStringLiteral("select distinct bz from zgxxb order by bz "),
                         QStringLiteral("bz"));
 }
 
@@ -41,8 +42,9 @@ bool staffCodeTaken(TDemoDM &dm, const QString &code)
 {
     // An older file may hold numbers with blanks around them; they still count as taken.
     const QString wanted = code.trimmed();
+    Dataset q(dm.democnn, QStringLiteral("staffCodes"));
     const QStringList stored =
-        columnValues(dm.qcx, QStringLiteral("select py from zgxxb "), QStringLiteral("py"));
+        columnValues(q, QStringLiteral("select py from zgxxb "), QStringLiteral("py"));
     return std::any_of(stored.begin(), stored.end(), [&wanted](const QString &py) {
         return py.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
     });
@@ -50,7 +52,7 @@ bool staffCodeTaken(TDemoDM &dm, const QString &code)
 
 void addStaff(TDemoDM &dm, const StaffMember &member)
 {
-    Dataset &q = dm.qin;
+    Dataset q(dm.democnn, QStringLiteral("staffInsert"));
     q.sql({QStringLiteral("insert into zgxxb(py,zgxm,bz,mm,jqx) values(:py,:zgxm,:bz,:mm,:jqx)")});
     q.param(QStringLiteral("py")).setString(member.code);
     q.param(QStringLiteral("zgxm")).setString(member.name);
@@ -62,7 +64,7 @@ void addStaff(TDemoDM &dm, const StaffMember &member)
 
 int deleteStaffByName(TDemoDM &dm, const QString &name)
 {
-    Dataset &q = dm.qup;
+    Dataset q(dm.democnn, QStringLiteral("staffDelete"));
     q.sql({QStringLiteral("delete from zgxxb where zgxm= :zgxm and py<> :super ")});
     q.param(QStringLiteral("zgxm")).setString(name);
     q.param(QStringLiteral("super")).setString(SuperOperatorCode);
@@ -73,7 +75,7 @@ bool changePassword(TDemoDM &dm, const QString &code, const QString &oldPassword
                     const QString &newPassword)
 {
     // The row is found by number; the old password is checked against its stored hash.
-    Dataset &q = dm.qcx;
+    Dataset q(dm.democnn, QStringLiteral("staffPassword"));
     q.sql({QStringLiteral("select mm from zgxxb where py= :py ")});
     q.param(QStringLiteral("py")).setString(code);
     q.open();

@@ -1,4 +1,6 @@
 #pragma once
+#include "domain/listquery.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,8 +20,10 @@ struct StaffMember {
     QString salesOnly; // jqx: "是" limits the operator to sales and receivables
 };
 
-// Every member on qzg, in entry order.
-void listStaff(TDemoDM &dm);
+// The staff list: every member, in entry order.
+BoundQuery staffList();
+
+// The reads and writes below run statements of their own on dm's connection.
 // Every name, in the order the database returns them (the biller lists).
 QStringList staffNames(TDemoDM &dm);
 // The staff types in use, sorted.

@@ -52,9 +52,9 @@ void LineQueryConditions::addCompare(const QString &column, const QString &op, d
     values_.last().second.setFloat(value);
 }
 
-BoundStatement LineQueryConditions::statement(const QString &head, const QString &tail) const
+BoundQuery LineQueryConditions::statement(const QString &head, const QString &tail) const
 {
-    BoundStatement s;
+    BoundQuery s;
     s.lines << head;
     for (int i = 0; i < conditions_.size(); ++i)
         s.lines << (i == 0 ? QStringLiteral(" where ") : QStringLiteral(" and ")) + conditions_[i] +

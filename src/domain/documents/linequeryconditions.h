@@ -1,5 +1,5 @@
 #pragma once
-#include "domain/boundstatement.h"
+#include "domain/listquery.h"
 
 #include <QDate>
 #include <QStringList>
@@ -25,7 +25,7 @@ public:
     void addCompare(const QString &column, const QString &op, double value);
 
     // head + " where " + the conditions + tail, with their values.
-    BoundStatement statement(const QString &head, const QString &tail = {}) const;
+    BoundQuery statement(const QString &head, const QString &tail = {}) const;
     // Replaces ds's statement with that statement and binds its values.
     void apply(Dataset &ds, const QString &head, const QString &tail = {}) const;
 

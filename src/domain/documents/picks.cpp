@@ -5,28 +5,28 @@
 namespace
 {
 
-BoundStatement withPattern(const QStringList &lines, const QString &pattern,
-                           std::initializer_list<const char *> params)
+BoundQuery withPattern(const QStringList &lines, const QString &pattern,
+                       std::initializer_list<const char *> params)
 {
-    BoundStatement s{lines, {}};
+    BoundQuery s{lines, {}};
     for (const char *name : params)
-        s.bind(QLatin1String(name)).setString(pattern);
+        s.param(QLatin1String(name)).setString(pattern);
     return s;
 }
 
 } // namespace
 
-BoundStatement PartiesContaining(const QString &text, const QString &kind)
+BoundQuery PartiesContaining(const QString &text, const QString &kind)
 {
-    BoundStatement s = withPattern(
+    BoundQuery s = withPattern(
         {QStringLiteral("select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh "
                         "like :pyzjh escape char(92)) and bz= :bz order by khmc collate pinyin ")},
         likeContains(text), {"khmc", "pyzjh"});
-    s.bind(QStringLiteral("bz")).setString(kind);
+    s.param(QStringLiteral("bz")).setString(kind);
     return s;
 }
 
-BoundStatement BatchesContaining(const QString &text)
+BoundQuery BatchesContaining(const QString &text)
 {
     return withPattern(
         {QStringLiteral(
@@ -44,7 +44,7 @@ BoundStatement BatchesContaining(const QString &text)
         likeContains(text), {"spmc", "pyzjh", "xhgg"});
 }
 
-BoundStatement BatchesStartingWith(const QString &text)
+BoundQuery BatchesStartingWith(const QString &text)
 {
     // Goods and stock are joined on the whole batch key, so each batch is listed once with its
     // own stock.
@@ -62,7 +62,7 @@ BoundStatement BatchesStartingWith(const QString &text)
         likePrefix(text), {"spmc", "pyzjh", "xhgg"});
 }
 
-BoundStatement ManufacturersStartingWith(const QString &text)
+BoundQuery ManufacturersStartingWith(const QString &text)
 {
     return withPattern({QStringLiteral("select * from x_sccjb where sccj like :sccj escape "
                                        "char(92) or pyzjh like :pyzjh escape char(92) order by "
@@ -70,7 +70,7 @@ BoundStatement ManufacturersStartingWith(const QString &text)
                        likePrefix(text), {"sccj", "pyzjh"});
 }
 
-BoundStatement PhrasesStartingWith(const QString &text)
+BoundQuery PhrasesStartingWith(const QString &text)
 {
     return withPattern({QStringLiteral("select * from x_zyb where zymc like :zymc escape char(92) "
                                        "order by zymc collate pinyin ")},

@@ -24,7 +24,7 @@ SummaryQuery DocumentSummaryQuery(const SummaryFilter &f)
                 QStringLiteral("select sum(zsl) as expr1001,sum(zje) as expr1002 from x_djhzb "))};
 }
 
-QuantityAmount ReadQuantityAmount(Database &db, const BoundStatement &totals)
+QuantityAmount ReadQuantityAmount(Database &db, const BoundQuery &totals)
 {
     Dataset q(db, QStringLiteral("totals"));
     totals.applyTo(q);
@@ -33,21 +33,21 @@ QuantityAmount ReadQuantityAmount(Database &db, const BoundStatement &totals)
             q.field(QStringLiteral("expr1002")).asFloat()};
 }
 
-BoundStatement SummaryLines(const QString &djh)
+BoundQuery SummaryLines(const QString &djh)
 {
-    BoundStatement s{{QStringLiteral("select * from x_djmxb where djh= :djh order by iid  ")}, {}};
-    s.bind(QStringLiteral("djh")).setString(djh);
+    BoundQuery s{{QStringLiteral("select * from x_djmxb where djh= :djh order by iid  ")}, {}};
+    s.param(QStringLiteral("djh")).setString(djh);
     return s;
 }
 
-BoundStatement SummaryMoney(const QString &djh, const QString &kind, MoneyOrder order)
+BoundQuery SummaryMoney(const QString &djh, const QString &kind, MoneyOrder order)
 {
-    BoundStatement s{
+    BoundQuery s{
         {order == MoneyOrder::ByEntryNumber
              ? QStringLiteral("select * from x_hkb where qkdh= :qkdh and bz= :bz order by zddh  ")
              : QStringLiteral("select * from x_hkb where qkdh= :qkdh and bz= :bz  order by djrq ")},
         {}};
-    s.bind(QStringLiteral("qkdh")).setString(djh);
-    s.bind(QStringLiteral("bz")).setString(kind);
+    s.param(QStringLiteral("qkdh")).setString(djh);
+    s.param(QStringLiteral("bz")).setString(kind);
     return s;
 }

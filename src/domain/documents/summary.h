@@ -1,5 +1,5 @@
 #pragma once
-#include "domain/boundstatement.h"
+#include "domain/listquery.h"
 
 #include <QString>
 
@@ -18,8 +18,8 @@ struct SummaryFilter {
 // The headers the filter finds, by number, and the statement of their total quantity and
 // amount. A date that is no date throws AppError.
 struct SummaryQuery {
-    BoundStatement headers;
-    BoundStatement totals;
+    BoundQuery headers;
+    BoundQuery totals;
 };
 SummaryQuery DocumentSummaryQuery(const SummaryFilter &filter);
 
@@ -28,12 +28,12 @@ struct QuantityAmount {
     double quantity = 0;
     double amount = 0;
 };
-QuantityAmount ReadQuantityAmount(Database &db, const BoundStatement &totals);
+QuantityAmount ReadQuantityAmount(Database &db, const BoundQuery &totals);
 
 // The saved lines of document djh, in the order they were entered.
-BoundStatement SummaryLines(const QString &djh);
+BoundQuery SummaryLines(const QString &djh);
 
 // The money records of one kind ("应收款" or "应付款") booked against document djh, by entry
 // number, or by entry date after a record was taken back.
 enum class MoneyOrder { ByEntryNumber, ByDate };
-BoundStatement SummaryMoney(const QString &djh, const QString &kind, MoneyOrder order);
+BoundQuery SummaryMoney(const QString &djh, const QString &kind, MoneyOrder order);

@@ -55,50 +55,47 @@ GoodsBatchKey goodsBatchKeyOf(const Dataset &row)
             text("pzwj"), text("sccj"), text("scrq")};
 }
 
-void listAllGoods(TDemoDM &dm)
+BoundQuery allGoodsList()
 {
-    dm.qsp.sql({QStringLiteral("select * from x_spmcb order by iid ")});
-    dm.qsp.open();
+    return {{QStringLiteral("select * from x_spmcb order by iid ")}, {}};
 }
 
 void setAllGoodsSelected(TDemoDM &dm, bool selected)
 {
-    Dataset &q = dm.qup;
+    Dataset q(dm.democnn, QStringLiteral("goodsMarks"));
     // Only the rows that change are written: rewriting every batch costs a write per row.
     q.sql({QStringLiteral("update x_spmcb set sfxz= :sfxz where sfxz<> :sfxz ")});
     q.param(QStringLiteral("sfxz")).setBool(selected);
     q.exec();
 }
 
-bool searchGoods(TDemoDM &dm, const QString &name, const QString &model)
+BoundQuery goodsSearch(const QString &name, const QString &model)
 {
-    Dataset &q = dm.qsp;
-    q.sql({QStringLiteral("select * from x_spmcb where spmc like :spmc escape char(92)  ")});
-    q.param(QStringLiteral("spmc")).setString(likeContains(name));
+    BoundQuery q{{QStringLiteral("select * from x_spmcb where spmc like :spmc escape char(92)  ")},
+                 {{QStringLiteral("spmc"), likeContains(name)}}};
     if (!model.isEmpty()) {
-        q.addSql(QStringLiteral(" and  xhgg like :xhgg escape char(92) "));
+        q.lines << QStringLiteral(" and  xhgg like :xhgg escape char(92) ");
         q.param(QStringLiteral("xhgg")).setString(likeContains(model));
     }
-    q.addSql(QStringLiteral(" order by iid"));
-    q.open();
-    return !q.isEmpty();
+    q.lines << QStringLiteral(" order by iid");
+    return q;
 }
 
 void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
 {
     const GoodsBatchKey &key = batch.key;
     Transaction t(dm.democnn);
-    Dataset &c = dm.qcx;
+    Dataset c(dm.democnn, QStringLiteral("goodsCount"));
     c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where ") + keyCondition()});
     bindKey(c, key);
     if (countOf(c) != 0) {
-        Dataset &d = dm.qup;
+        Dataset d(dm.democnn, QStringLiteral("goodsReplace"));
         d.sql({QStringLiteral("delete from x_spmcb  where ") + keyCondition()});
         bindKey(d, key);
         d.exec();
     } else {
         // A stock row left without its goods row (older or restored data) is the batch's own.
-        Dataset &s = dm.qin;
+        Dataset s(dm.democnn, QStringLiteral("stockInsert"));
         s.sql({QStringLiteral("insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq) "
                               "select :spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq "
                               "where not exists (select 1 from x_jxcb where ") +
@@ -110,7 +107,7 @@ void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
         s.param(QStringLiteral("je")).setFloat(0);
         s.exec();
     }
-    Dataset &g = dm.qin;
+    Dataset g(dm.democnn, QStringLiteral("goodsInsert"));
     g.sql({QStringLiteral(
         "insert into x_spmcb(spmc,xhgg,dw,dj,pyzjh,jx,jhdj,ph,yxrq,pzwj,sccj,scrq,pxm) "
         "values(:spmc,:xhgg,:dw,:dj,:pyzjh,:jx,:jhdj,:ph,:yxrq,:pzwj,:sccj,:scrq,:pxm)")});
@@ -131,7 +128,7 @@ ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &old
 {
     const QString zero = QStringLiteral("0"), one = QStringLiteral("1");
     Transaction t(dm.democnn);
-    Dataset &c = dm.qcx;
+    Dataset c(dm.democnn, QStringLiteral("goodsCount"));
     c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where ") + keyCondition(zero),
            QStringLiteral(" and iid<> :iid ")});
     bindKey(c, batch.key, zero);
@@ -146,7 +143,7 @@ ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &old
         return ModifyOutcome::KeyTaken;
 
     // The stock row first: its quantity and value go with the batch to the new key.
-    Dataset &q = dm.qup;
+    Dataset q(dm.democnn, QStringLiteral("goodsWrite"));
     q.sql({QStringLiteral("update x_jxcb set spmc= :spmc0,xhgg= :xhgg0,jx= :jx0,ph= :ph0,"
                           "yxrq= :yxrq0,pzwj= :pzwj0,sccj= :sccj0,scrq= :scrq0 where "),
            QStringLiteral(" ") + keyCondition(one) + QStringLiteral(" ")});
@@ -173,7 +170,7 @@ ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &old
 void deleteGoodsBatch(TDemoDM &dm, const GoodsBatchKey &key)
 {
     Transaction t(dm.democnn);
-    Dataset &q = dm.qup;
+    Dataset q(dm.democnn, QStringLiteral("goodsWrite"));
     for (const char *table : {"x_jxcb", "x_spmcb"}) {
         q.sql(
             {QStringLiteral("delete from %1  where ").arg(QLatin1String(table)) + keyCondition()});
@@ -185,7 +182,7 @@ void deleteGoodsBatch(TDemoDM &dm, const GoodsBatchKey &key)
 
 int countSelectedGoods(TDemoDM &dm)
 {
-    Dataset &c = dm.qcx;
+    Dataset c(dm.democnn, QStringLiteral("goodsCount"));
     c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where sfxz= :sfxz ")});
     c.param(QStringLiteral("sfxz")).setBool(true);
     return countOf(c);
@@ -197,7 +194,7 @@ void deleteSelectedGoods(TDemoDM &dm)
     for (const char *c : KeyColumns)
         same << QStringLiteral("g.%1=x_jxcb.%1").arg(QLatin1String(c));
     Transaction t(dm.democnn);
-    Dataset &q = dm.qup;
+    Dataset q(dm.democnn, QStringLiteral("goodsWrite"));
     q.sql({QStringLiteral("delete from x_jxcb where exists (select 1 from x_spmcb g "
                           "where g.sfxz= :sfxz and ") +
            same.join(QStringLiteral(" and ")) + QStringLiteral(") ")});

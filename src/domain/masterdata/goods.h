@@ -1,4 +1,6 @@
 #pragma once
+#include "domain/listquery.h"
+
 #include <QString>
 
 class Dataset;
@@ -27,13 +29,16 @@ struct GoodsBatch {
 // The key of the current row of a dataset that carries the seven columns.
 GoodsBatchKey goodsBatchKeyOf(const Dataset &row);
 
-// Every goods row on qsp, in entry order.
-void listAllGoods(TDemoDM &dm);
+// The goods list: every goods row, in entry order.
+BoundQuery allGoodsList();
+// Goods whose name contains name and, when model is not empty, whose model (规格) contains
+// model, in entry order.
+BoundQuery goodsSearch(const QString &name, const QString &model);
+
+// The writes run statements of their own on dm's connection.
+
 // Sets or clears the selection flag of every goods row.
 void setAllGoodsSelected(TDemoDM &dm, bool selected);
-// Goods on qsp whose name contains name and, when model is not empty, whose model (规格)
-// contains model. False when none is found.
-bool searchGoods(TDemoDM &dm, const QString &name, const QString &model);
 
 // Adds the batch with a stock row of quantity 0, or replaces the goods row(s) of an existing
 // batch (new iid, selection cleared) and leaves its stock row as it is. One transaction.

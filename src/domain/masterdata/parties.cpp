@@ -9,26 +9,23 @@ QString partyKind(bool suppliers)
     return suppliers ? QStringLiteral("供应商") : QStringLiteral("客户");
 }
 
-void listParties(TDemoDM &dm, const QString &kind)
+BoundQuery partiesOfKind(const QString &kind)
 {
-    Dataset &q = dm.qkh2;
-    q.sql({QStringLiteral("select * from x_khmcb where bz= :bz  order by iid ")});
-    q.param(QStringLiteral("bz")).setString(kind);
-    q.open();
+    return {{QStringLiteral("select * from x_khmcb where bz= :bz  order by iid ")},
+            {{QStringLiteral("bz"), kind}}};
 }
 
-bool searchParties(TDemoDM &dm, const QString &name, const QString &phone)
+BoundQuery partySearch(const QString &name, const QString &phone)
 {
-    Dataset &q = dm.qkh2;
-    q.sql({QStringLiteral("select * from x_khmcb where khmc like :khmc escape char(92)    ")});
-    q.param(QStringLiteral("khmc")).setString(likeContains(name));
+    BoundQuery q{
+        {QStringLiteral("select * from x_khmcb where khmc like :khmc escape char(92)    ")},
+        {{QStringLiteral("khmc"), likeContains(name)}}};
     if (!phone.isEmpty()) {
-        q.addSql(QStringLiteral("  and khdh like :khdh escape char(92)"));
+        q.lines << QStringLiteral("  and khdh like :khdh escape char(92)");
         q.param(QStringLiteral("khdh")).setString(likePrefix(phone));
     }
-    q.addSql(QStringLiteral(" order by iid "));
-    q.open();
-    return !q.isEmpty();
+    q.lines << QStringLiteral(" order by iid ");
+    return q;
 }
 
 namespace
@@ -48,14 +45,14 @@ void bindParty(Dataset &q, const Party &party)
 
 void saveParty(TDemoDM &dm, const Party &party)
 {
-    Dataset &c = dm.qcx;
+    Dataset c(dm.democnn, QStringLiteral("partyCount"));
     c.sql({QStringLiteral(
         "select count(*) as expr1001 from x_khmcb where khmc= :khmc and bz= :bz  ")});
     bindParty(c, party);
     c.open();
     const bool exists = c.field(QStringLiteral("expr1001")).asInt() != 0;
     c.close();
-    Dataset &q = dm.qin;
+    Dataset q(dm.democnn, QStringLiteral("partySave"));
     if (exists)
         q.sql({QStringLiteral(
             "update x_khmcb set khdh= :khdh,khdz= :khdz where khmc= :khmc and bz= :bz ")});
@@ -68,7 +65,7 @@ void saveParty(TDemoDM &dm, const Party &party)
 
 void updateParty(TDemoDM &dm, qint64 iid, const Party &party)
 {
-    Dataset &q = dm.qin;
+    Dataset q(dm.democnn, QStringLiteral("partyUpdate"));
     q.sql({QStringLiteral("update x_khmcb set khmc= :khmc,khdh= :khdh,khdz= :khdz,pyzjh= "
                           ":pyzjh,bz= :bz  where iid= :iid ")});
     bindParty(q, party);
@@ -78,7 +75,7 @@ void updateParty(TDemoDM &dm, qint64 iid, const Party &party)
 
 void deleteParty(TDemoDM &dm, qint64 iid)
 {
-    Dataset &q = dm.qup;
+    Dataset q(dm.democnn, QStringLiteral("partyDelete"));
     q.sql({QStringLiteral("delete from x_khmcb where iid= :iid ")});
     q.param(QStringLiteral("iid")).setInt(iid);
     q.exec();

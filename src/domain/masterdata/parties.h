@@ -1,4 +1,6 @@
 #pragma once
+#include "domain/listquery.h"
+
 #include <QString>
 
 class TDemoDM;
@@ -15,11 +17,13 @@ struct Party {
 // "供应商" for suppliers, "客户" otherwise.
 QString partyKind(bool suppliers);
 
-// One kind on qkh2, in entry order.
-void listParties(TDemoDM &dm, const QString &kind);
-// Parties of both kinds on qkh2 whose name contains name and, when phone is not empty, whose
-// telephone starts with phone. False when none is found.
-bool searchParties(TDemoDM &dm, const QString &name, const QString &phone);
+// The party list: one kind, in entry order.
+BoundQuery partiesOfKind(const QString &kind);
+// Parties of both kinds whose name contains name and, when phone is not empty, whose telephone
+// starts with phone, in entry order.
+BoundQuery partySearch(const QString &name, const QString &phone);
+
+// The writes run statements of their own on dm's connection.
 
 // Adds the party, or, when its name exists for its kind, changes that row's telephone and
 // address only (the stored search code stays).

@@ -9,11 +9,11 @@ ListQuery profitQuery(const ProfitFilter &filter)
         " from x_djmxb  where (spmc like :spmc escape char(92) or spzjh like :spzjh escape "
         "char(92) ) ");
     ListQuery q;
-    q.totals.addLine(QStringLiteral("select sum(je) as je ,sum((dj-jhdj)*sl) as llje ") +
-                     condition);
-    q.list.addLine(QStringLiteral("select spmc,xhgg,dw,sum(sl) as sl2,sum(je) as je2 ,"
-                                  "sum((dj-jhdj)*sl) as llje ") +
-                   condition);
+    q.totals.lines.append(QStringLiteral("select sum(je) as je ,sum((dj-jhdj)*sl) as llje ") +
+                          condition);
+    q.list.lines.append(QStringLiteral("select spmc,xhgg,dw,sum(sl) as sl2,sum(je) as je2 ,"
+                                       "sum((dj-jhdj)*sl) as llje ") +
+                        condition);
 
     // Each filter only when its box holds something; both statements get the same ones.
     QStringList filters;
@@ -27,12 +27,12 @@ ListQuery profitQuery(const ProfitFilter &filter)
         filters << QStringLiteral(" and ywy= :ywy ");
     filters << QStringLiteral(" and djlx= :djlx ");
     for (const QString &f : filters) {
-        q.totals.addLine(f);
-        q.list.addLine(f);
+        q.totals.lines.append(f);
+        q.list.lines.append(f);
     }
-    q.list.addLine(QStringLiteral(" group by spmc,xhgg,dw "));
+    q.list.lines.append(QStringLiteral(" group by spmc,xhgg,dw "));
     // Rows of one name stay in a fixed order.
-    q.list.addLine(
+    q.list.lines.append(
         QStringLiteral(" order by spmc collate pinyin,xhgg collate pinyin,dw collate pinyin "));
 
     const QString goods = likePrefix(filter.goods);

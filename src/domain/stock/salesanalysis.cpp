@@ -25,11 +25,11 @@ ListQuery salesAnalysisQuery(SalesGrouping grouping, const QDate &from, const QD
 {
     const QString key = groupColumn(grouping);
     ListQuery q;
-    q.list.addLine(QStringLiteral("select %1, sum(sl) as expr1001,sum(je) as expr1002").arg(key) +
-                   PeriodCondition +
-                   QStringLiteral("group by %1 order by %1 collate pinyin ").arg(key));
-    q.totals.addLine(QStringLiteral("select  sum(sl) as expr1001,sum(je) as expr1002") +
-                     PeriodCondition);
+    q.list.lines.append(
+        QStringLiteral("select %1, sum(sl) as expr1001,sum(je) as expr1002").arg(key) +
+        PeriodCondition + QStringLiteral("group by %1 order by %1 collate pinyin ").arg(key));
+    q.totals.lines.append(QStringLiteral("select  sum(sl) as expr1001,sum(je) as expr1002") +
+                          PeriodCondition);
     for (BoundQuery *b : {&q.list, &q.totals}) {
         b->param(QStringLiteral("rq0")).setDate(from);
         b->param(QStringLiteral("rq1")).setDate(to);

@@ -1,14 +1,15 @@
 #include "domain/stock/stockreport.h"
 
+#include "data/dataset.h"
 #include "domain/likepatterns.h"
 
-ListQuery stockReportQuery(const StockReportRequest &request)
+ListQuery stockReportStatements(const StockReportRequest &request)
 {
     // The conditions of the list and of its totals, so the totals cover exactly the rows listed.
     // "spiid>0" names the condition of the stock rows' partial link index.
     QString where =
         QStringLiteral(" where x_jxcb.spiid>0 and x_spmcb.spmc like :spmc escape char(92) ");
-    BoundQuery values; // bound alike in both statements
+    BoundQuery values;
     values.param(QStringLiteral("spmc")).setString(likeContains(request.name));
     if (!request.model.isEmpty()) {
         where += QStringLiteral(" and x_spmcb.xhgg like :xhgg escape char(92) ");
@@ -17,10 +18,10 @@ ListQuery stockReportQuery(const StockReportRequest &request)
     using Quantity = StockReportRequest::Quantity;
     if (request.quantity == Quantity::AboveZero) {
         where += QStringLiteral(" and x_jxcb.sl> :t0 ");
-        values.param(QStringLiteral("t0")).setFloat(0);
+        values.param(QStringLiteral("t0")).setFloat(0.0);
     } else if (request.quantity == Quantity::ZeroOrBelow) {
         where += QStringLiteral(" and x_jxcb.sl<= :t1 ");
-        values.param(QStringLiteral("t1")).setFloat(0);
+        values.param(QStringLiteral("t1")).setFloat(0.0);
     }
 
     // The sort column, name and model by their stored pinyin order; rows of equal value in
@@ -40,25 +41,29 @@ ListQuery stockReportQuery(const StockReportRequest &request)
     }
 
     ListQuery out{values, values};
-    out.list.addLine(QStringLiteral("select x_jxcb.sccj,x_jxcb.scrq,x_jxcb.ph,x_jxcb.yxrq,"
-                                    "x_jxcb.pzwj,x_jxcb.spmc,x_jxcb.xhgg,x_jxcb.dw,x_jxcb.jx,"
-                                    "x_jxcb.sl,round( (x_spmcb.jhdj*x_jxcb.sl) ,2) as kcje2 from "
-                                    "x_spmcb cross join x_jxcb on x_jxcb.spiid=x_spmcb.iid ") +
-                     where +
-                     QStringLiteral(" and %1 is not null order by %1,x_spmcb.iid ").arg(column));
+    out.list.lines = QStringList{
+        QStringLiteral("select x_jxcb.sccj,x_jxcb.scrq,x_jxcb.ph,x_jxcb.yxrq,"
+                       "x_jxcb.pzwj,x_jxcb.spmc,x_jxcb.xhgg,x_jxcb.dw,x_jxcb.jx,"
+                       "x_jxcb.sl,round( (x_spmcb.jhdj*x_jxcb.sl) ,2) as kcje2 from "
+                       "x_spmcb cross join x_jxcb on x_jxcb.spiid=x_spmcb.iid ") +
+        where + QStringLiteral(" and %1 is not null order by %1,x_spmcb.iid ").arg(column)};
     // The list reads the goods rows in its order and finds each one's stock row; the totals read
     // the stock rows' link index in goods-row order (the quantities come from the index alone),
     // so the sums add in the same order whatever the filters.
-    out.totals.addLine(QStringLiteral("select sum(x_jxcb.sl) as expr1001,"
-                                      "sum(x_jxcb.sl*x_spmcb.jhdj) as expr1002 from x_jxcb cross "
-                                      "join x_spmcb on x_spmcb.iid=x_jxcb.spiid ") +
-                       where);
+    out.totals.lines =
+        QStringList{QStringLiteral("select sum(x_jxcb.sl) as expr1001,sum(x_jxcb.sl*x_spmcb.jhdj) "
+                                   "as expr1002 from x_jxcb cross join x_spmcb on "
+                                   "x_spmcb.iid=x_jxcb.spiid ") +
+                    where};
     return out;
 }
 
-StockTotals stockReportTotals(Database &db, const ListQuery &query)
+StockTotals readStockTotals(Dataset &q, const BoundQuery &totals)
 {
-    const std::vector<double> sums =
-        readNumbers(db, query.totals, {QStringLiteral("expr1001"), QStringLiteral("expr1002")});
-    return {sums[0], sums[1]};
+    totals.applyTo(q);
+    q.open();
+    const StockTotals out{q.field(QStringLiteral("expr1001")).asFloat(),
+                          q.field(QStringLiteral("expr1002")).asFloat()};
+    q.close();
+    return out;
 }

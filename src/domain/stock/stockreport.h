@@ -3,7 +3,7 @@
 
 #include <QString>
 
-class Database;
+class Dataset;
 
 // What the operator asks of the stock report: the filters and the order of the list.
 struct StockReportRequest {
@@ -19,12 +19,13 @@ struct StockReportRequest {
 //    purchase price rounded to two decimals, in the requested order (name and model in pinyin
 //    order; expiry date or batch number as text);
 //  - totals: one row, expr1001 the total quantity and expr1002 the unrounded total of quantity
-//    times purchase price, over exactly the listed rows.
+//    times purchase price, over exactly the listed rows (both 0 without rows).
 // Both join on the stock row's link to its goods row: linkUnlinkedStockRows first.
-ListQuery stockReportQuery(const StockReportRequest &request);
+ListQuery stockReportStatements(const StockReportRequest &request);
 
 struct StockTotals {
-    double quantity = 0, value = 0;
+    double quantity = 0;
+    double value = 0;
 };
-// The totals of the query (0 without rows).
-StockTotals stockReportTotals(Database &db, const ListQuery &query);
+// Runs the totals statement on q and closes it again.
+StockTotals readStockTotals(Dataset &q, const BoundQuery &totals);

@@ -29,14 +29,14 @@ BoundQuery Stocktaking::records(const QString &typed, const QString &from, const
     q.param(QStringLiteral("spmc")).setString(pattern);
     q.param(QStringLiteral("xhgg")).setString(pattern);
     if (!from.isEmpty()) {
-        q.addLine(QStringLiteral(" and drq>= :rq0 "));
+        q.lines.append(QStringLiteral(" and drq>= :rq0 "));
         q.param(QStringLiteral("rq0")).setDate(dateFromText(from));
     }
     if (!to.isEmpty()) {
-        q.addLine(QStringLiteral(" and drq<= :rq1 "));
+        q.lines.append(QStringLiteral(" and drq<= :rq1 "));
         q.param(QStringLiteral("rq1")).setDate(dateFromText(to));
     }
-    q.addLine(QStringLiteral(" order by  spmc collate pinyin,drq "));
+    q.lines.append(QStringLiteral(" order by  spmc collate pinyin,drq "));
     return q;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+#include "domain/accounts/liststatement.h"
+
+#include <QString>
+#include <functional>
+
+class Dataset;
+class Session;
+
+// Statements printed for many parties at once: the saved lines of a filter, one statement per
+// party with its lines, its total in figures and in capitals, and the own company's data.
+
+// What the statement tab filters by; empty texts filter nothing.
+struct StatementFilter {
+    QString party;    // start of the party's name or search code
+    QString number;   // start of the document number (of the headers: or the manual number)
+    QString dateFrom; // "YYYY-MM-DD"
+    QString dateTo;   // "YYYY-MM-DD", the whole day included
+    QString salesman; // the whole salesperson name
+    bool inbound = false;
+};
+
+// "出库单" or "入库单".
+QString StatementDocumentType(bool inbound);
+
+// The saved lines of the filter by document number and entry; the totals give their quantity
+// and amount as expr1001 and expr1002. A date that is no date throws.
+ListStatements statementLinesList(const StatementFilter &filter);
+// The document headers of the filter by number; the number filter also takes the manual number.
+BoundStatement statementHeadersList(const StatementFilter &filter);
+
+// A number in a print pattern ("0.00"), as the report engine writes it.
+using NumberFormat = std::function<QString(double value, const QString &pattern)>;
+
+// Fills the print buffers from the listed lines (in the list's order) and the listed headers:
+// one tb_mxb row per line and one tb_khb head per party. A head takes its party's first listed
+// document's header and the totals of the party's listed lines, so what a statement adds up is
+// what it shows. Runs in one transaction; an empty s_xsw becomes "2".
+void FillStatementBuffers(Session &session, const Dataset &lines, const Dataset &headers,
+                          const NumberFormat &fixed);
