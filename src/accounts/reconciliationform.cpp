@@ -312,8 +312,11 @@ void ReconciliationForm::DBGridEh1CellClick()
 void ReconciliationForm::DBGridEh3CellClick()
 {
     const Dataset &rows = session_.dm->qckmxcx;
-    if (rows.active() && !rows.isEmpty())
-        clickedRow_ = rows.field(QStringLiteral("iid")).asInt();
+    if (!rows.active() || rows.isEmpty())
+        return;
+    clickedRow_ = rows.field(QStringLiteral("iid")).asInt();
+    // The last clicked row of any recording grid: entering the sales line query finds it too.
+    session_.CurrentRowIid = clickedRow_;
 }
 
 void ReconciliationForm::N1Click()

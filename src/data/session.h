@@ -24,6 +24,8 @@ public:
     QString CurrentOperatorCode;
     QString CurrentOperatorName;
     bool LoginSucceeded = false;
+    // The iid of the row last clicked in a grid that records it (sales lines, sales line query,
+    // summary headers, archived statement rows); entering the sales line query finds it again.
     qint64 CurrentRowIid = 0;
     bool PickSuppliers = false; // true: the party pick list lists "供应商", false: "客户"
 

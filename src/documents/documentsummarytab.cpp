@@ -197,6 +197,8 @@ void DocumentSummaryTab::dbgrid3CellClick()
     if (!q.active() || q.isEmpty())
         return;
     rememberedHeader_ = q.field(QStringLiteral("iid")).asInt();
+    // The last clicked row of any recording grid: entering the sales line query finds it too.
+    session_.CurrentRowIid = rememberedHeader_;
     showLower();
 }
 

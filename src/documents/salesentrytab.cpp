@@ -243,6 +243,8 @@ void SalesEntryTab::DBGrid1CellClick(const QModelIndex &index)
         return;
     const int row = index.isValid() ? index.row() : q.recNo();
     clickedLine_ = q.value(row, q.fieldIndex(QStringLiteral("iid"))).asInt();
+    // The last clicked row of any recording grid: entering the sales line query finds it too.
+    session_.CurrentRowIid = clickedLine_;
 }
 
 void SalesEntryTab::DBGrid1DblClick()
