@@ -12,6 +12,8 @@
 #include "domain/accounts/receipts.h"
 #include "domain/documents/picks.h"
 #include "domain/documents/posting.h"
+#include "domain/likepatterns.h"
+#include "domain/masterdata/picks.h"
 #include "masterdata/pickprotocol.h"
 #include "masterdata/tformdcspxx.h"
 #include "platform/datagrid.h"
@@ -213,7 +215,7 @@ void EntryTabBase::PickParty()
 {
     Dataset &q = session_.dm->qdckh;
     q.close();
-    PartiesContaining(c_.party->text(), WorkingLines::partyKind(kind_)).applyTo(q);
+    partyLookup(likeContains(c_.party->text()), !sales()).applyTo(q);
     q.open();
     const PickOutcome outcome = pickParty(session_, window(), !sales(), [this](const Dataset &row) {
         c_.party->setText(fieldText(row, "khmc"));
@@ -274,7 +276,7 @@ void EntryTabBase::PickManufacturer()
 {
     Dataset &q = session_.dm->qdccj;
     q.close();
-    ManufacturersStartingWith(c_.maker->text()).applyTo(q);
+    manufacturerLookup(likePrefix(c_.maker->text())).applyTo(q);
     q.open();
     // No match is no stop: the typed name stays and the entry goes on.
     const PickOutcome outcome = pickManufacturer(session_, window(), [this](const Dataset &row) {

@@ -4,6 +4,8 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/values.h"
+#include "domain/likepatterns.h"
+#include "domain/masterdata/picks.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/prompter.h"
 
@@ -34,15 +36,7 @@ void pickQueryParty(Session &session, QLineEdit *box, QWidget *next, bool suppli
                     bool reportNoMatch)
 {
     Dataset &q = session.dm->qdckh;
-    const QString pattern = likeContains(box->text());
-    q.sql(
-        {QStringLiteral("select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh "
-                        "like :pyzjh escape char(92)) and bz= :bz order by khmc collate pinyin ")});
-    q.param(QStringLiteral("khmc")).setString(pattern);
-    q.param(QStringLiteral("pyzjh")).setString(pattern);
-    q.param(QStringLiteral("bz"))
-        .setString(suppliers ? QStringLiteral("供应商") : QStringLiteral("客户"));
-    q.open();
+    partyLookup(likeContains(box->text()), suppliers).openIn(q);
     const PickOutcome outcome = pickParty(session, box->window(), suppliers, [&](const Dataset &d) {
         box->setText(d.field(QStringLiteral("khmc")).asString());
         if (next)

@@ -1,4 +1,6 @@
 #include "documents/tformxzhk.h"
+#include "domain/likepatterns.h"
+#include "domain/masterdata/picks.h"
 #include "ui_tformxzhk.h"
 
 #include "data/dataset.h"
@@ -110,7 +112,7 @@ void TFormxzhk::spSkinButton2Click()
 void TFormxzhk::BitBtn4Click()
 {
     Dataset &q = session_.dm->qzy;
-    PhrasesStartingWith(ui->Edit8->text()).applyTo(q);
+    phraseLookup(likePrefix(ui->Edit8->text())).applyTo(q);
     q.open();
     pickPhrase(session_, this, [this](const Dataset &d) {
         ui->Edit8->setText(d.field(QStringLiteral("zymc")).asString());

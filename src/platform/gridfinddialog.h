@@ -15,6 +15,8 @@ public:
     GridFindDialog(const QString &text, QWidget *parent);
     ~GridFindDialog() override;
 
-    std::unique_ptr<Ui::GridFindDialog> ui;
     QString text() const;
+
+private:
+    std::unique_ptr<Ui::GridFindDialog> ui;
 };

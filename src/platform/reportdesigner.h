@@ -28,8 +28,6 @@ public:
                    Prompter &prompter, QWidget *parent = nullptr);
     ~ReportDesigner() override;
 
-    std::unique_ptr<Ui::ReportDesigner> ui;
-
     void setPrintDate(const QDate &date);
     // The template as edited, and as last saved (the one loaded when nothing was saved).
     const ReportTemplate &reportTemplate() const { return template_; }
@@ -58,6 +56,7 @@ protected:
     void reject() override;
 
 private:
+    std::unique_ptr<Ui::ReportDesigner> ui;
     void buildCanvas();
     void scheduleCanvas();
     void refreshPreview();

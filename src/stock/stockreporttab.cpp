@@ -1,4 +1,6 @@
 #include "stock/stockreporttab.h"
+#include "domain/likepatterns.h"
+#include "domain/masterdata/picks.h"
 #include "ui_stockreporttab.h"
 
 #include "data/dataset.h"
@@ -124,12 +126,7 @@ void StockReportTab::BitBtn42Click()
         return;
     Dataset &q = session_.dm->qdccj;
     q.close();
-    q.sql({QStringLiteral("select * from x_sccjb where sccj like :sccj escape char(92) or pyzjh "
-                          "like :pyzjh escape char(92) order by iid ")});
-    const QString pattern = likePrefix(ui->Edit43->text());
-    q.param(QStringLiteral("sccj")).setString(pattern);
-    q.param(QStringLiteral("pyzjh")).setString(pattern);
-    q.open();
+    manufacturerLookup(likePrefix(ui->Edit43->text())).openIn(q);
     if (q.isEmpty()) {
         session_.prompter->message(QStringLiteral("没有查询到您需要的记录！"));
         return;

@@ -4,6 +4,8 @@
 #include "data/errors.h"
 #include "domain/documents/picks.h"
 #include "domain/documents/summary.h"
+#include "domain/likepatterns.h"
+#include "domain/masterdata/picks.h"
 #include "fixture.h"
 
 namespace
@@ -108,16 +110,17 @@ TEST_F(DocumentQueriesTest, PicksFindTheTypedTextWithItsWildcardsTakenLiterally)
 {
     p.sql("insert into x_khmcb(khmc,pyzjh,bz) values('华东医药','hdyy','客户'),"
           "('华东100%药房','hd100yf','客户'),('华东医药','hdyy','供应商')");
-    EXPECT_EQ(column(p, PartiesContaining("东", "客户"), "khmc"),
+    EXPECT_EQ(column(p, partyLookup(likeContains("东"), false), "khmc"),
               (QStringList{"华东100%药房", "华东医药"}));
-    EXPECT_EQ(column(p, PartiesContaining("0%", "客户"), "khmc"), QStringList{"华东100%药房"});
-    EXPECT_EQ(column(p, PartiesContaining("hdyy", "供应商"), "khmc"), QStringList{"华东医药"});
+    EXPECT_EQ(column(p, partyLookup(likeContains("0%"), false), "khmc"),
+              QStringList{"华东100%药房"});
+    EXPECT_EQ(column(p, partyLookup(likeContains("hdyy"), true), "khmc"), QStringList{"华东医药"});
 
     p.sql("insert into x_sccjb(sccj,pyzjh) values('华北制药','hbzy'),('北华_制药','bhzy')");
-    EXPECT_EQ(column(p, ManufacturersStartingWith("华"), "sccj"), QStringList{"华北制药"});
-    EXPECT_EQ(column(p, ManufacturersStartingWith("北华_"), "sccj"), QStringList{"北华_制药"});
-    EXPECT_TRUE(column(p, ManufacturersStartingWith("北华x"), "sccj").isEmpty());
+    EXPECT_EQ(column(p, manufacturerLookup(likePrefix("华")), "sccj"), QStringList{"华北制药"});
+    EXPECT_EQ(column(p, manufacturerLookup(likePrefix("北华_")), "sccj"), QStringList{"北华_制药"});
+    EXPECT_TRUE(column(p, manufacturerLookup(likePrefix("北华x")), "sccj").isEmpty());
 
     p.sql("insert into x_zyb(zymc) values('首付款'),('尾款')");
-    EXPECT_EQ(column(p, PhrasesStartingWith("首"), "zymc"), QStringList{"首付款"});
+    EXPECT_EQ(column(p, phraseLookup(likePrefix("首")), "zymc"), QStringList{"首付款"});
 }

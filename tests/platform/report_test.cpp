@@ -6,17 +6,22 @@
 #include "platform/reportdesigner.h"
 #include "platform/reportengine.h"
 #include "platform/reportpreview.h"
-#include "ui_reportdesigner.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -85,6 +90,24 @@ QList<QStringList> texts(const PreparedReport &r)
 }
 
 } // namespace
+
+// The designer's controls the tests use, found by object name.
+struct DesignerControls {
+    const QObject *form;
+    QPushButton *btnAddFrame = named<QPushButton>(form, "btnAddFrame");
+    QPushButton *btnAddText = named<QPushButton>(form, "btnAddText");
+    QPushButton *btnClose = named<QPushButton>(form, "btnClose");
+    QPushButton *btnDelete = named<QPushButton>(form, "btnDelete");
+    QPushButton *btnSave = named<QPushButton>(form, "btnSave");
+    QComboBox *cbAlign = named<QComboBox>(form, "cbAlign");
+    QCheckBox *cbBandOn = named<QCheckBox>(form, "cbBandOn");
+    QCheckBox *cbBold = named<QCheckBox>(form, "cbBold");
+    QDoubleSpinBox *edBandHeight = named<QDoubleSpinBox>(form, "edBandHeight");
+    QDoubleSpinBox *edMarginL = named<QDoubleSpinBox>(form, "edMarginL");
+    QDoubleSpinBox *edSize = named<QDoubleSpinBox>(form, "edSize");
+    QLineEdit *edText = named<QLineEdit>(form, "edText");
+    QDoubleSpinBox *edX = named<QDoubleSpinBox>(form, "edX");
+};
 
 TEST(ReportTemplate, TextFormatRoundTripsEverySetting)
 {
@@ -500,7 +523,7 @@ TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)
     ASSERT_TRUE(report.loadFromFile(path));
     p.prompter.dialogs.push_back([&](QDialog &d) {
         auto &designer = dynamic_cast<ReportDesigner &>(d);
-        Ui::ReportDesigner &ui = *designer.ui;
+        DesignerControls ui{&designer};
         EXPECT_EQ(designer.previewPageCount(), 2);
         // The first object of the page header is the company name; change what it shows.
         designer.selectObject(Kind::PageHeader, 0);
@@ -566,7 +589,7 @@ TEST_F(ReportBuffersTest, DesignerBandsComeAndGo)
     t.band(Kind::PageHeader)->objects[0].y = 1.25;
     t.band(Kind::PageHeader)->objects[0].w = 40.125; // finer than the boxes show
     ReportDesigner designer(t, QString(), {}, p.prompter);
-    Ui::ReportDesigner &ui = *designer.ui;
+    DesignerControls ui{&designer};
     designer.selectObject(Kind::PageHeader, 0);
     ui.cbBold->setChecked(true);
     EXPECT_EQ(designer.reportTemplate().band(Kind::PageHeader)->objects[0].y, 1.25);
@@ -600,7 +623,7 @@ TEST_F(ReportBuffersTest, DesignerCanvasMovesAndResizesByMouse)
     ReportDesigner designer(t, QString(), {}, p.prompter);
     designer.resize(1300, 850);
     designer.show();
-    QGraphicsView *view = designer.ui->canvas;
+    QGraphicsView *view = named<QGraphicsView>(&designer, "canvas");
     // The canvas item of an object of the page header; the canvas draws 4 pixels a millimetre.
     auto itemOf = [&](int index) -> QGraphicsItem * {
         QApplication::processEvents(); // the canvas is rebuilt after each change
@@ -634,7 +657,7 @@ TEST_F(ReportBuffersTest, DesignerCanvasMovesAndResizesByMouse)
         EXPECT_FALSE(designer.windowTitle().endsWith("*"));
         EXPECT_EQ(itemOf(1)->pos(), placed);
     }
-    EXPECT_EQ(designer.ui->edW->value(), 96.95);
+    EXPECT_EQ(named<QDoubleSpinBox>(&designer, "edW")->value(), 96.95);
 
     // A move keeps the size and moves by whole half millimetres.
     drag(itemOf(1), {20, 10}, {40, 16});
@@ -652,5 +675,5 @@ TEST_F(ReportBuffersTest, DesignerCanvasMovesAndResizesByMouse)
     EXPECT_EQ(QPointF(resized.x, resized.y), QPointF(moved.x, moved.y));
     EXPECT_DOUBLE_EQ(resized.w, moved.w + 10);
     EXPECT_DOUBLE_EQ(resized.h, moved.h + 2);
-    EXPECT_EQ(designer.ui->edW->value(), resized.w);
+    EXPECT_EQ(named<QDoubleSpinBox>(&designer, "edW")->value(), resized.w);
 }

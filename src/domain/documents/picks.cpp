@@ -16,16 +16,6 @@ BoundQuery withPattern(const QStringList &lines, const QString &pattern,
 
 } // namespace
 
-BoundQuery PartiesContaining(const QString &text, const QString &kind)
-{
-    BoundQuery s = withPattern(
-        {QStringLiteral("select * from x_khmcb where (khmc like :khmc escape char(92) or pyzjh "
-                        "like :pyzjh escape char(92)) and bz= :bz order by khmc collate pinyin ")},
-        likeContains(text), {"khmc", "pyzjh"});
-    s.param(QStringLiteral("bz")).setString(kind);
-    return s;
-}
-
 BoundQuery BatchesContaining(const QString &text)
 {
     return withPattern(
@@ -60,19 +50,4 @@ BoundQuery BatchesStartingWith(const QString &text)
                         "or x_spmcb.pyzjh like :pyzjh escape char(92) or x_spmcb.xhgg like :xhgg "
                         "escape char(92)) ")},
         likePrefix(text), {"spmc", "pyzjh", "xhgg"});
-}
-
-BoundQuery ManufacturersStartingWith(const QString &text)
-{
-    return withPattern({QStringLiteral("select * from x_sccjb where sccj like :sccj escape "
-                                       "char(92) or pyzjh like :pyzjh escape char(92) order by "
-                                       "iid ")},
-                       likePrefix(text), {"sccj", "pyzjh"});
-}
-
-BoundQuery PhrasesStartingWith(const QString &text)
-{
-    return withPattern({QStringLiteral("select * from x_zyb where zymc like :zymc escape char(92) "
-                                       "order by zymc collate pinyin ")},
-                       likePrefix(text), {"zymc"});
 }
