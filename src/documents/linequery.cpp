@@ -14,11 +14,11 @@
 LineQueryTotals queryDocumentLines(TDemoDM &dm, const LineQueryFilter &f)
 {
     dm.qdjcx.close();
-    dm.qsum.close();
-    lineQueryTotals(f).applyTo(dm.qsum);
-    dm.qsum.open();
-    const qint64 lines = dm.qsum.field(QStringLiteral("lines")).asInt();
-    const LineQueryTotals totals = readTotals(dm.qsum);
+    // The totals are read on a statement of their own: no grid shows them.
+    Dataset sum(dm.democnn, QStringLiteral("line query totals"));
+    lineQueryTotals(f).openIn(sum);
+    const qint64 lines = sum.field(QStringLiteral("lines")).asInt();
+    const LineQueryTotals totals = readTotals(sum);
     lineQueryList(f, lines).applyTo(dm.qdjcx);
     dm.qdjcx.open();
     return totals;

@@ -79,7 +79,8 @@ void StockReportTab::BitBtn38Click()
     Dataset &list = dm.qtj;
     report.list.applyTo(list);
     list.open();
-    const StockTotals totals = readStockTotals(dm.qsum, report.totals);
+    Dataset sum(dm.democnn, QStringLiteral("stock report totals"));
+    const StockTotals totals = readStockTotals(sum, report.totals);
     ui->sbb7->setPanelText(1, generalFormat(totals.quantity));
     ui->sbb7->setPanelText(3, generalFormat(totals.value));
     ui->pgg1->setValue(0);
