@@ -4,7 +4,7 @@
 PRAGMA journal_mode=DELETE;
 -- The schema's version. A file of an earlier version is brought up to this one by the steps in
 -- db/upgrade/ when it opens; a file of a later version is refused.
-PRAGMA user_version=4;
+PRAGMA user_version=5;
 
 -- Working lines of the document being entered; the same columns in the same order as x_djmxb,
 -- so rows copy between them with insert ... select * and keep their iid.
@@ -403,6 +403,7 @@ CREATE INDEX x_spmcb_pyzjh ON x_spmcb(pyzjh);
 CREATE UNIQUE INDEX x_jxcb_batch ON x_jxcb(spmc, xhgg, ph, yxrq, pzwj, sccj, scrq);
 -- Goods in pinyin order of name and model, without a sort.
 CREATE INDEX x_spmcb_pxm ON x_spmcb(pxm);
+CREATE INDEX x_spmcb_marked ON x_spmcb(iid) WHERE sfxz<>0;
 CREATE INDEX x_jxcb_pyzjh ON x_jxcb(pyzjh);
 -- The stock report's: the goods in each of its orders with what the report filters and values
 -- by, the stock row of a goods row with its quantity, and the stock rows not linked to a goods

@@ -63,9 +63,14 @@ BoundQuery allGoodsList()
 void setAllGoodsSelected(TDemoDM &dm, bool selected)
 {
     Dataset q(dm.democnn, QStringLiteral("goodsMarks"));
-    // Only the rows that change are written: rewriting every batch costs a write per row.
-    q.sql({QStringLiteral("update x_spmcb set sfxz= :sfxz where sfxz<> :sfxz ")});
-    q.param(QStringLiteral("sfxz")).setBool(selected);
+    // Only the rows that change are written: rewriting every batch costs a write per row. The
+    // marked rows are found through their partial index, which names this very condition.
+    if (selected) {
+        q.sql({QStringLiteral("update x_spmcb set sfxz= :sfxz where sfxz<> :sfxz ")});
+        q.param(QStringLiteral("sfxz")).setBool(true);
+    } else {
+        q.sql({QStringLiteral("update x_spmcb set sfxz=0 where sfxz<>0 ")});
+    }
     q.exec();
 }
 
