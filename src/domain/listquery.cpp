@@ -58,15 +58,6 @@ Param &BoundQuery::param(const QString &name)
     return values.last().second;
 }
 
-const Param *BoundQuery::value(const QString &name) const
-{
-    const QString key = bare(name);
-    for (const auto &[n, p] : values)
-        if (n == key)
-            return &p;
-    return nullptr;
-}
-
 void BoundQuery::applyTo(Dataset &q) const
 {
     q.sql(lines);

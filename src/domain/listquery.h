@@ -28,8 +28,6 @@ struct BoundQuery {
     // The value of a parameter (with or without the leading ':'), added on first use; a name
     // bound again is replaced.
     Param &param(const QString &name);
-    // The bound value of a parameter; nullptr when it is not bound.
-    const Param *value(const QString &name) const;
 
     // Replaces q's statement with this one and binds the values; q is left closed.
     void applyTo(Dataset &q) const;

@@ -228,6 +228,7 @@ TEST_F(ReceiptsTest, LeavingTheDialogReopensTheHeadersOnTheOneLastClicked)
 {
     clickRow(1);
     ASSERT_EQ(tab->rememberedHeader(), 2);
+    ASSERT_EQ(p.session.CurrentRowIid, 2);
     p.dm->qdjhz.first(); // moved by the keyboard: the dialog takes this header
     onDialog([](TFormxzhk &d, RepaymentControls &x) {
         EXPECT_EQ(x.Edit1->text(), "XS250105000001");

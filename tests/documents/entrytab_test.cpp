@@ -424,6 +424,7 @@ TEST_F(EntryTabTest, ClickOnAGridLineRemembersItsIid)
     const QRect cell = s.DBGrid1->visualRect(s.DBGrid1->model()->index(1, 3));
     QTest::mouseClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(sales.clickedLine(), iids[1]);
+    EXPECT_EQ(p.session.CurrentRowIid, iids[1]);
     EXPECT_EQ(p.dm->qsplsb.field("xhgg").asString(), "2g");
 
     // The grid's columns, in order.
@@ -436,7 +437,9 @@ TEST_F(EntryTabTest, ClickOnAGridLineRemembersItsIid)
     EXPECT_EQ(r.DBGrid21->titleOf(7), "入库金额");
 
     // An empty list remembers nothing.
+    p.session.CurrentRowIid = 7;
     sales.BitBtn9Click();
     sales.DBGrid1CellClick({});
     EXPECT_EQ(sales.clickedLine(), iids[1]);
+    EXPECT_EQ(p.session.CurrentRowIid, 7);
 }

@@ -144,14 +144,17 @@ TEST_F(SummaryTest, ClickingAHeaderRemembersItAndListsItsLines)
     };
     clickRow(0); // no list: nothing
     EXPECT_EQ(tab->rememberedHeader(), 0);
+    EXPECT_EQ(p.session.CurrentRowIid, 0);
     EXPECT_FALSE(p.dm->qdjcx.active());
 
     query();
     clickRow(1);
     EXPECT_EQ(tab->rememberedHeader(), 1);
+    EXPECT_EQ(p.session.CurrentRowIid, 1);
     EXPECT_EQ(lines(), QStringList{"乙"});
     clickRow(0);
     EXPECT_EQ(tab->rememberedHeader(), 2);
+    EXPECT_EQ(p.session.CurrentRowIid, 2);
     EXPECT_EQ(lines(), (QStringList{"甲", "丙"}));
     // The lines grid is a plain one: a click on a title leaves them in the order entered.
     QHeaderView *titles = u.DBGrid4->horizontalHeader();

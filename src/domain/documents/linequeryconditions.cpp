@@ -64,8 +64,3 @@ BoundQuery LineQueryConditions::statement(const QString &head, const QString &ta
     s.values = values_;
     return s;
 }
-
-void LineQueryConditions::apply(Dataset &ds, const QString &head, const QString &tail) const
-{
-    statement(head, tail).applyTo(ds);
-}

@@ -22,8 +22,6 @@ public:
 
     // head + " where " + the conditions + tail, with their values.
     BoundQuery statement(const QString &head, const QString &tail = {}) const;
-    // Replaces ds's statement with that statement and binds its values.
-    void apply(Dataset &ds, const QString &head, const QString &tail = {}) const;
 
 private:
     QStringList conditions_;
