@@ -72,6 +72,8 @@ public:
     void addLoading(Dataset *ds);
     void forgetLoading(Dataset *ds);
     void settleLoading();
+    // The list the idle slices read now: the last opened, which is what the operator asked for.
+    Dataset *loadingNow() const { return loading_.empty() ? nullptr : loading_.back(); }
 
     void watch(RowChangeWatcher *w);
     void unwatch(RowChangeWatcher *w);

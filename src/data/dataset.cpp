@@ -16,8 +16,9 @@ namespace
 {
 // Rows read by open() itself: more than a grid shows at once.
 constexpr int FirstRows = 300;
-// How long one idle slice reads, so the window still answers while a long list loads.
-constexpr int SliceMs = 15;
+// How long one idle slice reads, so the window still answers at once while a long list loads
+// (the widening of the grid's columns and its new rows come on top of it).
+constexpr int SliceMs = 8;
 } // namespace
 
 QString Field::asString() const
@@ -334,6 +335,9 @@ void Dataset::fetchAll() const
 
 void Dataset::fetchSlice()
 {
+    // One list at a time: a turn of the event loop reads one slice whatever the number of lists.
+    if (db_.loadingNow() != this)
+        return;
     try {
         fetchUntil(INT_MAX - 1, SliceMs);
     } catch (const std::exception &e) {

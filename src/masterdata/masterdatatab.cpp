@@ -207,6 +207,10 @@ void MasterDataTab::enter()
 {
     TDemoDM &dm = *session_.dm;
     const TGlobal &g = *session_.settings;
+    // The goods list is opened again below: a rest still unread is dropped, not read before the
+    // reset of the marks (every write first reads the lists still loading).
+    if (dm.qsp.loading())
+        dm.qsp.close();
     setAllGoodsSelected(dm, false);
     ui->cbxz->setChecked(false);
     certificateList().openIn(dm.qwj);

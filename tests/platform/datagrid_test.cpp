@@ -222,6 +222,35 @@ TEST_F(LongListTest, WhatNeedsEveryRowReadsTheRestAtOnce)
     EXPECT_EQ(n, 5000);
 }
 
+TEST_F(LongListTest, TheIdleSlicesReadOneListAtATimeTheLastOpenedFirst)
+{
+    // Lists long enough to need several turns of the event loop each.
+    const QString numbers = "with recursive n(i) as (select 1 union all select i+1 from n "
+                            "where i<300000) select i, i * 2 as t from n";
+    Dataset &other = p.dm->qy;
+    other.sql({numbers});
+    other.open();
+    q.sql({numbers});
+    q.open();
+    ASSERT_TRUE(other.loading());
+    const int otherFirst = other.loadedCount();
+    // A turn of the event loop reads the list opened last; the other waits for its end.
+    int turns = 0;
+    for (; turns < 100000 && q.loading(); ++turns) {
+        QCoreApplication::processEvents();
+        if (q.loading()) {
+            ASSERT_EQ(other.loadedCount(), otherFirst);
+        }
+    }
+    EXPECT_GT(turns, 1);
+    EXPECT_EQ(grid.model()->rowCount(), 300000);
+    for (int i = 0; i < 100000 && other.loading(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(other.loading());
+    EXPECT_EQ(other.recordCount(), 300000);
+    EXPECT_EQ(other.value(299999, 1).asString(), "600000");
+}
+
 TEST_F(LongListTest, AWriteOrTheCloseFirstReadsTheListAsItWasOpened)
 {
     q.open();
