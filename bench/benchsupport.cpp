@@ -143,6 +143,9 @@ benchmark::internal::Benchmark *registerBench(const std::string &name, const Ben
 Bench rawLoop(const RawPass &pass, sqlite3 *db)
 {
     return [pass, db](benchmark::State &state) {
+        // A list the program still reads in the background holds a read lock that would keep a
+        // raw twin from writing.
+        program().db.settleLoading();
         for (auto _ : state)
             rows(state, pass(db, state));
     };
