@@ -58,25 +58,7 @@ void startupOurs(benchmark::State &state)
 
 void goodsPickOurs(benchmark::State &state)
 {
-    auto &tab = page("TabSheet1");
-    qint64 listed = 0;
-    for (auto _ : state) {
-        const bool ok = act(state, [&] {
-            named<QLineEdit>(&tab, "Edit6")->setText(GoodsTyped[state.range(0)]);
-            // The pick list is shown and painted, and its first row taken.
-            program().prompter.dialogs.push_back([&](QDialog &d) {
-                d.show();
-                QCoreApplication::processEvents();
-                listed = program().dm->qdcsp.recordCount();
-                return int(mrYes);
-            });
-            click(&tab, "BitBtn8");
-        });
-        if (!ok)
-            break;
-    }
-    program().prompter.dialogs.clear();
-    rows(state, listed);
+    goodsPick(state, SalesSide, page(SalesSide.tab));
 }
 
 // One keystroke in the open pick list: the search runs on every change of its box.
@@ -86,6 +68,8 @@ void goodsKeystrokeOurs(benchmark::State &state)
     dialog.show();
     QCoreApplication::processEvents();
     QLineEdit *box = named<QLineEdit>(&dialog, "Edit1");
+    // The index of the batches is loaded once, before the keystrokes.
+    box->setText(GoodsTyped[state.range(0)]);
     for (auto _ : state) {
         state.PauseTiming();
         {

@@ -151,9 +151,24 @@ Bench rawLoop(const RawPass &pass, sqlite3 *db)
     };
 }
 
+namespace
+{
+
+// Each of our actions starts on an idle program: a list an earlier benchmark left loading in
+// the background would otherwise be read during this one's first passes.
+Bench idleFirst(const Bench &ours)
+{
+    return [ours](benchmark::State &state) {
+        program().db.settleLoading();
+        ours(state);
+    };
+}
+
+} // namespace
+
 void add(const Twins &t)
 {
-    registerOne(t.name + "/ours", t.ours, t);
+    registerOne(t.name + "/ours", idleFirst(t.ours), t);
     registerOne(t.name + "/raw", t.raw, t);
 }
 
@@ -168,5 +183,5 @@ void add(Twins t, const RawPass &pass)
 
 void addOurs(const Twins &t)
 {
-    registerOne(t.name + "/ours", t.ours, t);
+    registerOne(t.name + "/ours", idleFirst(t.ours), t);
 }

@@ -245,25 +245,7 @@ void deleteButtonRaw(benchmark::State &state)
 
 void purchaseGoodsPickOurs(benchmark::State &state)
 {
-    QWidget &tab = enterUntimed(PurchaseSide.tab);
-    qint64 listed = 0;
-    for (auto _ : state) {
-        const bool ok = act(state, [&] {
-            named<QLineEdit>(&tab, PurchaseSide.model)->setText(GoodsTyped[state.range(0)]);
-            // The pick list is shown and painted, and its first row taken.
-            program().prompter.dialogs.push_back([&](QDialog &d) {
-                d.show();
-                QCoreApplication::processEvents();
-                listed = program().dm->qdcsp.recordCount();
-                return int(mrYes);
-            });
-            click(&tab, PurchaseSide.pick);
-        });
-        if (!ok)
-            break;
-    }
-    program().prompter.dialogs.clear();
-    rows(state, listed);
+    goodsPick(state, PurchaseSide, enterUntimed(PurchaseSide.tab));
 }
 
 // ---- the document summary and the batch statements over a period --------------------------

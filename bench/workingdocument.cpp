@@ -4,7 +4,12 @@
 #include "data/values.h"
 #include "rawstatement.h"
 
+#include "data/tdemodm.h"
+#include "platform/modalresult.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -145,4 +150,26 @@ void showInTab(const EntrySide &side, const RawTwins::Header &h)
     Dataset &lines = program().dm->qsplsb;
     lines.sql({QStringLiteral("select * from x_djmxlsb order by iid ")});
     lines.open();
+}
+
+void goodsPick(benchmark::State &state, const EntrySide &side, QWidget &tab)
+{
+    qint64 listed = 0;
+    const auto pick = [&] {
+        named<QLineEdit>(&tab, side.model)->setText(GoodsTyped[state.range(0)]);
+        program().prompter.dialogs.push_back([&](QDialog &d) {
+            d.show();
+            QCoreApplication::processEvents();
+            listed = program().dm->qdcsp.recordCount();
+            return int(mrYes);
+        });
+        click(&tab, side.pick);
+    };
+    if (act(state, pick)) {
+        for (auto _ : state)
+            if (!act(state, pick))
+                break;
+    }
+    program().prompter.dialogs.clear();
+    rows(state, listed);
 }

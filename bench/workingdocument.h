@@ -2,6 +2,10 @@
 #include "domain/documents/posting.h"
 #include "rawtwins.h"
 
+#include <benchmark/benchmark.h>
+
+class QWidget;
+
 // The two entry tabs as the benchmarks fill them: the boxes and buttons of each, by name.
 struct EntrySide {
     bool sales;
@@ -16,6 +20,10 @@ struct EntrySide {
 extern const EntrySide SalesSide, PurchaseSide;
 // By the benchmarks' argument "side": 0 sales, 1 purchase.
 const EntrySide &entrySide(qint64 side);
+
+// The goods pick of the side's tab: the typed name, the list shown and painted, its first row
+// taken. A first pick, which loads the index of the batches once, runs untimed.
+void goodsPick(benchmark::State &state, const EntrySide &side, QWidget &tab);
 
 // Fills the working table with lines of different recent batches (20 unless told) for a new
 // document number of the side, as the entry tab leaves them, and returns the header the tab's

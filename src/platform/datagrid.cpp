@@ -54,6 +54,15 @@ void DatasetModel::setColumns(const QVector<GridColumn> &columns)
     endResetModel();
 }
 
+void DatasetModel::changeColumn(int index, const GridColumn &column)
+{
+    columns_[index] = column;
+    const int mc = index + (serial_ ? 1 : 0);
+    Q_EMIT headerDataChanged(Qt::Horizontal, mc, mc);
+    if (rows_ > 0)
+        Q_EMIT dataChanged(this->index(0, mc), this->index(rows_ - 1, mc));
+}
+
 void DatasetModel::setSerialColumn(bool on)
 {
     beginResetModel();
@@ -242,7 +251,7 @@ bool showsWholeValues(const QString &field)
 }
 } // namespace
 
-void DataGrid::widenToWholeValues(int from, int to)
+void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
 {
     const Dataset *ds = dataset();
     if (!ds || !ds->active())
@@ -253,7 +262,8 @@ void DataGrid::widenToWholeValues(int from, int to)
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     for (int c = 0; c < model_.columnCount(); ++c) {
         const GridColumn *gc = model_.gridColumn(c);
-        if (!gc || gc->hidden || !showsWholeValues(gc->field))
+        if ((modelColumn >= 0 && c != modelColumn) || !gc || gc->hidden ||
+            !showsWholeValues(gc->field))
             continue;
         // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
         // a few shapes to measure ("XS000000000000").
@@ -302,9 +312,22 @@ void DataGrid::changeColumn(const QString &field, const std::function<void(GridC
     const int mc = columnOfField(field);
     if (mc < 0)
         return;
-    QVector<GridColumn> cols = model_.columns();
-    change(cols[mc - (model_.serialColumn() ? 1 : 0)]);
-    setColumns(cols);
+    const int index = mc - (model_.serialColumn() ? 1 : 0);
+    GridColumn column = model_.columns()[index];
+    change(column);
+    if (column.field.compare(model_.columns()[index].field, Qt::CaseInsensitive) != 0) {
+        QVector<GridColumn> cols = model_.columns();
+        cols[index] = column;
+        setColumns(cols);
+        return;
+    }
+    // Only this column changes: the list is not laid out anew (a long list would be measured
+    // again for every change).
+    model_.changeColumn(index, column);
+    setColumnHidden(mc, column.hidden);
+    if (column.width > 0)
+        setColumnWidth(mc, column.width);
+    widenToWholeValues(0, model_.rowCount(), mc);
 }
 
 void DataGrid::setFieldHidden(const QString &field, bool hidden)

@@ -41,6 +41,8 @@ public:
     void setDataset(Dataset *ds);
     Dataset *dataset() const { return ds_; }
     void setColumns(const QVector<GridColumn> &columns);
+    // One column's title, width or visibility, its field the same: the rows stay as they are.
+    void changeColumn(int index, const GridColumn &column);
     const QVector<GridColumn> &columns() const { return columns_; }
     void setSerialColumn(bool on);
     bool serialColumn() const { return serial_; }
@@ -123,8 +125,9 @@ private:
     void sortByHeader(int section);
     bool hasRows() const;
     void changeColumn(const QString &field, const std::function<void(GridColumn &)> &change);
-    // Widens the whole-value columns to the rows from..to-1 (as far as they are read).
-    void widenToWholeValues(int from, int to);
+    // Widens the whole-value columns (or only modelColumn) to the rows from..to-1 (as far as
+    // they are read).
+    void widenToWholeValues(int from, int to, int modelColumn = -1);
     DatasetModel model_;
     bool enterAccepts_ = false;
     bool wheelMovesRow_ = false;

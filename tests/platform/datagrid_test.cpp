@@ -318,4 +318,13 @@ TEST_F(DataGridTest, WholeValueColumnsWidenAsTheirRowsArrive)
     EXPECT_GT(
         grid.columnWidth(pzwj),
         QFontMetrics(grid.font()).horizontalAdvance(q.value(382, q.fieldIndex("pzwj")).asString()));
+    // Set narrower, hidden and shown again: still as wide as its longest value.
+    const int wide = grid.columnWidth(pzwj);
+    grid.setFieldWidth("pzwj", 60);
+    EXPECT_EQ(grid.columnWidth(pzwj), wide);
+    grid.setFieldHidden("pzwj", true);
+    EXPECT_TRUE(grid.isColumnHidden(pzwj));
+    grid.setFieldHidden("pzwj", false);
+    EXPECT_FALSE(grid.isColumnHidden(pzwj));
+    EXPECT_EQ(grid.columnWidth(pzwj), wide);
 }
