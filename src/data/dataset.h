@@ -64,9 +64,10 @@ private:
 // row. Values only arrive by binding: SQL text with a quote character is refused.
 //
 // open() returns with the first screen of rows read; the rest is read in small slices while the
-// event loop is idle. Whatever needs the whole result (recordCount, last, locate, a sort, a row
-// not yet read) reads the rest first, and so does every write on the connection and its close,
-// so the rows are always those the query found when it was opened.
+// event loop is idle, one list at a time (the last opened first). Whatever needs the whole result
+// (recordCount, last, locate, a sort, a row not yet read) reads the rest first, and so does every
+// write on the connection and its close, so the rows are always those the query found when it was
+// opened.
 class Dataset : public QObject
 {
     Q_OBJECT
