@@ -143,6 +143,30 @@ QString TestProgram::scalar(const QString &query)
     return out;
 }
 
+QStringList TestProgram::rowsOf(const QString &query, const QStringList &fields)
+{
+    Dataset q(db, "check");
+    q.sql({query});
+    q.open();
+    return fieldRows(q, fields);
+}
+
+QStringList fieldRows(Dataset &q, const QStringList &fields)
+{
+    QStringList out;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        if (fields.isEmpty()) {
+            for (int c = 0; c < q.fieldNames().size(); ++c)
+                cells << q.value(q.recNo(), c).asString();
+        }
+        for (const QString &f : fields)
+            cells << q.field(f).asString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
 QString TestProgram::allRows()
 {
     QStringList out{scalar(QStringLiteral("pragma integrity_check"))};

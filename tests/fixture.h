@@ -1,5 +1,6 @@
 #pragma once
 #include "data/database.h"
+#include "data/dataset.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
@@ -49,6 +50,8 @@ public:
     // The first column of the first row of a query, as text.
     QString scalar(const QString &query);
     int count(const QString &table) { return scalar("select count(*) from " + table).toInt(); }
+    // Every row of a query without parameters as "c1|c2|...": the given fields, or every column.
+    QStringList rowsOf(const QString &query, const QStringList &fields = {});
     // The integrity check's answer and every row of every table, as one text: equal texts mean
     // an untouched database.
     QString allRows();
@@ -62,6 +65,9 @@ public:
     std::unique_ptr<TDemoDM> dm;
     Session session;
 };
+
+// Every row of an opened dataset as "c1|c2|...": the given fields, or every column.
+QStringList fieldRows(Dataset &q, const QStringList &fields = {});
 
 // Makes a database file from the shipped schema at path.
 void makeTestDatabase(const QString &path);

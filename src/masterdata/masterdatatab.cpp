@@ -207,11 +207,7 @@ void MasterDataTab::enter()
 {
     TDemoDM &dm = *session_.dm;
     const TGlobal &g = *session_.settings;
-    // The goods list is opened again below: a rest still unread is dropped, not read before the
-    // reset of the marks (every write first reads the lists still loading).
-    if (dm.qsp.loading())
-        dm.qsp.close();
-    setAllGoodsSelected(dm, false);
+    markGoodsBeforeListing(false);
     ui->cbxz->setChecked(false);
     certificateList().openIn(dm.qwj);
     listPartiesOfKind();
@@ -427,7 +423,7 @@ void MasterDataTab::BitBtn125Click()
     TFormspxxcx d(this);
     if (session_.prompter->execDialog(d) != mrYes)
         return;
-    setAllGoodsSelected(*session_.dm, false);
+    markGoodsBeforeListing(false);
     ui->cbxz->setChecked(false);
     Dataset &q = session_.dm->qsp;
     goodsSearch(d.name(), d.model()).openIn(q);
@@ -435,11 +431,21 @@ void MasterDataTab::BitBtn125Click()
         session_.prompter->message(QStringLiteral("没有您需要查询的数据！"));
 }
 
+void MasterDataTab::markGoodsBeforeListing(bool selected)
+{
+    // The goods list is opened again next: a rest still unread is dropped, not read before the
+    // write (every write first reads the lists still loading).
+    Dataset &q = session_.dm->qsp;
+    if (q.loading())
+        q.close();
+    setAllGoodsSelected(*session_.dm, selected);
+}
+
 void MasterDataTab::BitBtn126Click()
 {
     if (refusedToSalesOnly(session_))
         return;
-    setAllGoodsSelected(*session_.dm, false);
+    markGoodsBeforeListing(false);
     allGoodsList().openIn(session_.dm->qsp);
 }
 
@@ -447,7 +453,7 @@ void MasterDataTab::cbxzClick()
 {
     if (refusedToSalesOnly(session_))
         return;
-    setAllGoodsSelected(*session_.dm, ui->cbxz->isChecked());
+    markGoodsBeforeListing(ui->cbxz->isChecked());
     allGoodsList().openIn(session_.dm->qsp);
 }
 

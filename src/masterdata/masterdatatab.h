@@ -85,6 +85,8 @@ private:
     void setPartyCaptions(bool suppliers);
     void listPartiesOfKind();
     void clearGoodsEditor(bool all);
+    // Sets every goods row's mark when the goods list is listed anew right after.
+    void markGoodsBeforeListing(bool selected);
     void refillBillerList();
     void refillStaffTypes();
     // Writes the settings file after an option changed.

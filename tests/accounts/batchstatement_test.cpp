@@ -119,17 +119,7 @@ protected:
     // Each row of a print buffer as the named columns joined with "|", in iid order.
     QStringList buffer(const QString &table, const QString &columns)
     {
-        Dataset q(p.db, "check");
-        q.sql({"select " + columns + " from " + table + " order by iid"});
-        q.open();
-        QStringList out;
-        for (int r = 0; r < q.recordCount(); ++r) {
-            QStringList values;
-            for (int c = 0; c < q.fieldNames().size(); ++c)
-                values << q.value(r, c).asString();
-            out << values.join('|');
-        }
-        return out;
+        return p.rowsOf("select " + columns + " from " + table + " order by iid");
     }
     // The next dialog is a preview: its caption and the texts of its pages.
     void expectPreview(QList<QStringList> &pages)

@@ -108,14 +108,7 @@ inline QStringList rowsOf(TestProgram &p, const QString &query, const QStringLis
     for (const auto &[name, value] : texts)
         q.param(name).setString(value);
     q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (const QString &f : fields)
-            cells << q.field(f).asString();
-        out << cells.join('|');
-    }
-    return out;
+    return fieldRows(q, fields);
 }
 
 // The statement: "strdrq|spmc|je|yfkje|qkje|ye|bzsm|pxdrq" in the given order.

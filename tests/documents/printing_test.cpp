@@ -71,20 +71,7 @@ protected:
     }
 
     // Each row of a query as its values joined with "|".
-    QStringList rows(const QString &sql)
-    {
-        Dataset q(p.db, "check");
-        q.sql({sql});
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList values;
-            for (int c = 0; c < q.fieldNames().size(); ++c)
-                values << q.value(q.recNo(), c).asString();
-            out << values.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString &sql) { return p.rowsOf(sql); }
 
     // Runs the next dialog through f when it is a preview; returns the pages it showed.
     void expectPreview(QList<QStringList> &pages)

@@ -31,14 +31,7 @@ protected:
     {
         Dataset q(p.db, "list");
         query.openIn(q);
-        QStringList out;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList cells;
-            for (const QString &f : fields)
-                cells << q.field(f).asString();
-            out << cells.join('|');
-        }
-        return out;
+        return fieldRows(q, fields);
     }
 };
 

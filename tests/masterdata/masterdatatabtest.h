@@ -118,20 +118,7 @@ protected:
         return out;
     }
     // The rows of a query as "a|b|c" texts.
-    QStringList rows(const QString &query)
-    {
-        Dataset q(p.db, "check");
-        q.sql({query});
-        q.open();
-        QStringList out;
-        for (int r = 0; r < q.recordCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < q.fieldNames().size(); ++c)
-                cells << q.value(r, c).asString();
-            out << cells.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString &query) { return p.rowsOf(query); }
     // Scripts the next modal dialog: fill it, then end it with result.
     template <class D> void scriptDialog(std::function<void(D &)> fill, int result)
     {

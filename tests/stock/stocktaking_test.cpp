@@ -71,18 +71,9 @@ protected:
 
     QStringList recordRows()
     {
-        Dataset q(p.db, "check");
-        q.sql({"select * from x_ckpdb order by iid"});
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next()) {
-            QStringList cells;
-            for (const char *f : {"spmc", "xhgg", "dw", "jx", "kcsl", "pdsl", "yksl", "bz", "drq",
-                                  "ph", "yxrq", "pzwj", "scrq", "sccj"})
-                cells << q.field(f).asString();
-            out << cells.join('|');
-        }
-        return out;
+        return p.rowsOf("select * from x_ckpdb order by iid",
+                        {"spmc", "xhgg", "dw", "jx", "kcsl", "pdsl", "yksl", "bz", "drq", "ph",
+                         "yxrq", "pzwj", "scrq", "sccj"});
     }
 };
 

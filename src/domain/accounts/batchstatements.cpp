@@ -106,10 +106,7 @@ ListQuery statementLinesList(const StatementFilter &f)
         c.addEquals(QStringLiteral("ywy"), f.salesman);
     if (!f.number.isEmpty())
         c.addPrefix({QStringLiteral("djh")}, f.number);
-    if (!f.dateFrom.isEmpty())
-        c.addDateFrom(QStringLiteral("drq"), QStringLiteral("rq0"), f.dateFrom);
-    if (!f.dateTo.isEmpty())
-        c.addDateTo(QStringLiteral("drq"), QStringLiteral("rq1"), f.dateTo);
+    c.addPeriod(QStringLiteral("drq"), f.dateFrom, f.dateTo);
     c.addEquals(QStringLiteral("djlx"), StatementDocumentType(f.inbound));
     return {
         c.statement(QStringLiteral("select * from x_djmxb "), QStringLiteral(" order by djh,iid ")),
@@ -123,10 +120,7 @@ BoundQuery statementHeadersList(const StatementFilter &f)
     c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
     if (!f.number.isEmpty())
         c.addPrefix({QStringLiteral("djh"), QStringLiteral("sgdh")}, f.number);
-    if (!f.dateFrom.isEmpty())
-        c.addDateFrom(QStringLiteral("drq"), QStringLiteral("rq0"), f.dateFrom);
-    if (!f.dateTo.isEmpty())
-        c.addDateTo(QStringLiteral("drq"), QStringLiteral("rq1"), f.dateTo);
+    c.addPeriod(QStringLiteral("drq"), f.dateFrom, f.dateTo);
     if (!f.salesman.isEmpty())
         c.addEquals(QStringLiteral("ywy"), f.salesman);
     c.addEquals(QStringLiteral("djlx"), StatementDocumentType(f.inbound));

@@ -19,23 +19,19 @@ void LineQueryConditions::addPrefix(const QStringList &columns, const QString &t
     conditions_ << QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QStringLiteral(" )");
 }
 
-void LineQueryConditions::addDateFrom(const QString &column, const QString &param,
-                                      const QString &text)
+void LineQueryConditions::addPeriod(const QString &column, const QString &from, const QString &to)
 {
-    const QDate day = dateFromText(text);
-    conditions_ << QStringLiteral("%1>= :%2").arg(column, param);
-    values_.append({param, Param()});
-    values_.last().second.setDate(day);
-}
-
-void LineQueryConditions::addDateTo(const QString &column, const QString &param,
-                                    const QString &text)
-{
-    // Before the next midnight: a stored time of day must not drop the last day's rows.
-    const QDate next = dateFromText(text).addDays(1);
-    conditions_ << QStringLiteral("%1< :%2").arg(column, param);
-    values_.append({param, Param()});
-    values_.last().second.setDate(next);
+    if (!from.isEmpty()) {
+        conditions_ << QStringLiteral("%1>= :rq0").arg(column);
+        values_.append({QStringLiteral("rq0"), Param()});
+        values_.last().second.setDate(dateFromText(from));
+    }
+    if (!to.isEmpty()) {
+        // Before the next midnight: a stored time of day must not drop the last day's rows.
+        conditions_ << QStringLiteral("%1< :rq1").arg(column);
+        values_.append({QStringLiteral("rq1"), Param()});
+        values_.last().second.setDate(dateFromText(to).addDays(1));
+    }
 }
 
 void LineQueryConditions::addEquals(const QString &column, const QString &value)

@@ -12,10 +12,9 @@ public:
     // "(c1 like :c1 or c2 like :c2 )" with text + "%" for each column: the text starts the
     // value. Wildcards the operator typed match themselves.
     void addPrefix(const QStringList &columns, const QString &text);
-    // column>= the day of text ("YYYY-MM-DD"); throws AppError for a text that is no date.
-    void addDateFrom(const QString &column, const QString &param, const QString &text);
-    // column on or before the day of text, the whole day included whatever its time of day.
-    void addDateTo(const QString &column, const QString &param, const QString &text);
+    // column within the days from..to ("YYYY-MM-DD"), the last day whole whatever its time of
+    // day; an empty bound adds no condition. Throws AppError for a text that is no date.
+    void addPeriod(const QString &column, const QString &from, const QString &to);
     void addEquals(const QString &column, const QString &value);
     // A condition with one float parameter: "wfkje> :wfkje".
     void addCompare(const QString &column, const QString &op, double value);

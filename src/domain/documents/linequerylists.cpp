@@ -32,10 +32,7 @@ LineQueryConditions conditions(const LineQueryFilter &f, bool alongIndex)
     if (!f.goods.isEmpty())
         c.addPrefix({QStringLiteral("spmc"), QStringLiteral("spzjh")}, f.goods);
     const QString date = alongIndex ? QStringLiteral("+drq") : QStringLiteral("drq");
-    if (!f.dateFrom.isEmpty())
-        c.addDateFrom(date, QStringLiteral("rq0"), f.dateFrom);
-    if (!f.dateTo.isEmpty())
-        c.addDateTo(date, QStringLiteral("rq1"), f.dateTo);
+    c.addPeriod(date, f.dateFrom, f.dateTo);
     c.addEquals(QStringLiteral("djlx"), f.kind);
     if (!f.salesman.isEmpty())
         c.addEquals(QStringLiteral("ywy"), f.salesman);

@@ -9,10 +9,7 @@ SummaryQuery DocumentSummaryQuery(const SummaryFilter &f)
     c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
     if (!f.number.isEmpty())
         c.addPrefix({QStringLiteral("djh")}, f.number);
-    if (!f.dateFrom.isEmpty())
-        c.addDateFrom(QStringLiteral("drq"), QStringLiteral("rq0"), f.dateFrom);
-    if (!f.dateTo.isEmpty())
-        c.addDateTo(QStringLiteral("drq"), QStringLiteral("rq1"), f.dateTo);
+    c.addPeriod(QStringLiteral("drq"), f.dateFrom, f.dateTo);
     if (f.paid == SummaryFilter::PaidUp)
         c.addCompare(QStringLiteral("wfkje"), QStringLiteral("<="), 0);
     else if (f.paid == SummaryFilter::Owing)
