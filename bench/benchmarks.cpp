@@ -15,7 +15,6 @@
 #include "domain/documents/posting.h"
 #include "makebigdb.h"
 #include "masterdata/tformdcspxx.h"
-#include "platform/modalresult.h"
 #include "rawactions.h"
 #include "rawstatement.h"
 #include "rawtwins.h"
@@ -23,7 +22,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>

@@ -8,7 +8,6 @@
 #include "app/tformdl.h"
 #include "benchsupport.h"
 #include "data/values.h"
-#include "platform/modalresult.h"
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
 #include "rawactions.h"
