@@ -9,6 +9,7 @@
 #include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/accounts/incomeexpense.h"
+#include "domain/rights.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/datagrid.h"
 #include "platform/datepickerfield.h"
@@ -139,6 +140,9 @@ void FinanceTab::BitBtn93Click()
 }
 void FinanceTab::BitBtn102Click()
 {
+    // Paying suppliers is beyond sales and receivables.
+    if (refusedToSalesOnly(session_))
+        return;
     runEntryDialog(expense_);
 }
 void FinanceTab::BitBtn95Click()
@@ -147,6 +151,8 @@ void FinanceTab::BitBtn95Click()
 }
 void FinanceTab::BitBtn104Click()
 {
+    if (refusedToSalesOnly(session_))
+        return;
     deleteCurrentEntry(expense_);
 }
 void FinanceTab::BitBtn96Click()

@@ -13,6 +13,7 @@
 #include "documents/printing.h"
 #include "domain/accounts/incomeexpense.h"
 #include "domain/accounts/statementarchive.h"
+#include "domain/rights.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/datepickerfield.h"
 #include "platform/focusbutton.h"
@@ -222,6 +223,13 @@ void ReconciliationForm::pgcChange()
         BitBtn10Click();
 }
 
+bool ReconciliationForm::refusedOnPayables()
+{
+    // The supplier side is payables: an operator limited to sales and receivables may look but
+    // neither build, print, archive nor change its statements.
+    return side_ == ReconciliationSide::Supplier && refusedToSalesOnly(session_);
+}
+
 void ReconciliationForm::BitBtn9Click()
 {
     const bool suppliers = side_ == ReconciliationSide::Supplier;
@@ -237,6 +245,8 @@ void ReconciliationForm::BitBtn9Click()
 
 void ReconciliationForm::BitBtn1Click()
 {
+    if (refusedOnPayables())
+        return;
     QProgressBar *bar = ui->pgg1;
     const bool built = BuildPeriodStatement(session_, side_, request(),
                                             [bar](int minimum, int maximum, int position) {
@@ -257,6 +267,8 @@ void ReconciliationForm::BitBtn5Click()
 
 void ReconciliationForm::BitBtn17Click()
 {
+    if (refusedOnPayables())
+        return;
     PrintPeriodStatement(session_, side_);
 }
 
@@ -272,6 +284,8 @@ void ReconciliationForm::BitBtn2Click()
 
 void ReconciliationForm::BitBtn4Click()
 {
+    if (refusedOnPayables())
+        return;
     const Dataset &view = session_.dm->qcwhzbd;
     if (!view.active() || view.isEmpty())
         return;
@@ -289,6 +303,8 @@ void ReconciliationForm::btnfhClick()
 
 void ReconciliationForm::BitBtn3Click()
 {
+    if (refusedOnPayables())
+        return;
     QProgressBar *bar = ui->pgg1;
     ArchivePeriodStatement(session_, side_, request(), session_.dm->qcwhzbd,
                            [bar](int minimum, int maximum, int position) {
@@ -321,6 +337,8 @@ void ReconciliationForm::DBGridEh3CellClick()
 
 void ReconciliationForm::N1Click()
 {
+    if (refusedOnPayables())
+        return;
     const Dataset &rows = session_.dm->qckmxcx;
     if (!rows.active() || rows.isEmpty())
         return;
@@ -339,6 +357,8 @@ void ReconciliationForm::N1Click()
 
 void ReconciliationForm::BitBtn21Click()
 {
+    if (refusedOnPayables())
+        return;
     DeleteArchivedStatement(session_);
 }
 
@@ -351,6 +371,8 @@ void ReconciliationForm::BitBtn11Click()
 
 void ReconciliationForm::BitBtn13Click()
 {
+    if (refusedOnPayables())
+        return;
     PrintArchivedStatement(session_);
 }
 

@@ -61,6 +61,8 @@ private:
     QAction *N1;
 
     ReconciliationRequest request() const;
+    // True, after "您没有此权限！", when a sales-only operator acts on the supplier side.
+    bool refusedOnPayables();
 
     Session &session_;
     ReconciliationSide side_;

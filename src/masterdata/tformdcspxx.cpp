@@ -4,6 +4,7 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "domain/masterdata/goods.h"
+#include "domain/rights.h"
 #include "masterdata/pickprotocol.h"
 #include "platform/prompter.h"
 
@@ -58,6 +59,9 @@ void TFormdcspxx::BitBtn3Click()
 
 void TFormdcspxx::BitBtn4Click()
 {
+    // Removing a batch takes its stock away: not for an operator limited to sales.
+    if (refusedToSalesOnly(session_))
+        return;
     if (!hasRows())
         return;
     if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <functional>
@@ -287,6 +288,91 @@ TEST_F(RightsTest, TheSalesOnlyOperatorIsRefusedEveryHiddenActionHoweverReached)
         inbound->setChecked(true);
         EXPECT_EQ(p.prompter.messages(), QStringList{"您没有此权限！"});
         EXPECT_TRUE(outbound->isChecked());
+    }
+}
+
+TEST_F(RightsTest, TheSalesOnlyOperatorMovesNoStockAndPaysNoSupplier)
+{
+    ASSERT_TRUE(logIn("007", "pw7"));
+    p.sql("insert into x_hkb(zddh,khmc,hkje,djrq,bz) values('FK1','乙医药',50,'2025-01-02 "
+          "00:00:00','应付款')");
+    QWidget *finance = main.TabSheet19;
+    const auto click = [](QWidget *parent, const char *name) {
+        auto *b = parent->findChild<QAbstractButton *>(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        b->click();
+    };
+
+    // The goods pick list of a sales line: "删除" with "是" ready removes no batch.
+    {
+        SCOPED_TRACE("goods pick list");
+        p.prompter.clear();
+        const QString before = snapshot();
+        p.prompter.answers = {true};
+        QStringList inPick;
+        p.prompter.dialogs.push_back([&](QDialog &d) {
+            EXPECT_EQ(d.metaObject()->className(), QByteArray("TFormdcspxx"));
+            click(&d, "BitBtn4");
+            inPick = p.prompter.messages();
+            return 0;
+        });
+        auto *model = main.TabSheet1->findChild<QLineEdit *>("Edit6");
+        model->setText("阿莫");
+        QTest::keyClick(model, Qt::Key_Return);
+        EXPECT_EQ(inPick, QStringList{"您没有此权限！"});
+        EXPECT_TRUE(p.prompter.questions().isEmpty());
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    // The payables side of the finance tab: no payment made or deleted, no supplier statement
+    // built, printed or archived.
+    finance->findChild<QTabWidget *>("PageControl2")
+        ->setCurrentWidget(finance->findChild<QWidget *>("TabSheet22"));
+    finance->findChild<QLineEdit *>("Edit79")->setText("2000-01-01");
+    finance->findChild<QLineEdit *>("Edit80")->setText("2030-12-31");
+    click(finance, "BitBtn101");
+    for (const char *name : {"BitBtn102", "BitBtn104"}) {
+        SCOPED_TRACE(name);
+        p.prompter.clear();
+        const QString before = snapshot();
+        p.prompter.answers = {true};
+        click(finance, name);
+        EXPECT_EQ(p.prompter.messages(), QStringList{"您没有此权限！"});
+        EXPECT_TRUE(p.prompter.questions().isEmpty());
+        EXPECT_EQ(snapshot(), before);
+    }
+    {
+        SCOPED_TRACE("supplier statement");
+        p.prompter.clear();
+        const QString before = snapshot();
+        QStringList inForm;
+        p.prompter.dialogs.push_back([&](QDialog &d) {
+            d.findChild<QLineEdit *>("Edit1")->setText("乙医药");
+            d.findChild<QLineEdit *>("Edit2")->setText("2000-01-01");
+            for (const char *name : {"BitBtn1", "BitBtn17", "BitBtn3", "BitBtn4"})
+                click(&d, name);
+            inForm = p.prompter.messages();
+            return 0;
+        });
+        click(finance, "BitBtn77");
+        EXPECT_EQ(inForm, QStringList(4, "您没有此权限！"));
+        EXPECT_EQ(snapshot(), before);
+    }
+
+    // The receivables side stays open to them: the customer statement is built.
+    {
+        SCOPED_TRACE("customer statement");
+        p.prompter.clear();
+        QStringList inForm;
+        p.prompter.dialogs.push_back([&](QDialog &d) {
+            d.findChild<QLineEdit *>("Edit1")->setText("甲药店");
+            d.findChild<QLineEdit *>("Edit2")->setText("2000-01-01");
+            click(&d, "BitBtn1");
+            inForm = p.prompter.messages();
+            return 0;
+        });
+        click(finance, "BitBtn94");
+        EXPECT_FALSE(inForm.contains("您没有此权限！"));
     }
 }
 
