@@ -311,7 +311,7 @@ TEST_F(RightsTest, TheSalesOnlyOperatorMovesNoStockAndPaysNoSupplier)
         p.prompter.answers = {true};
         QStringList inPick;
         p.prompter.dialogs.push_back([&](QDialog &d) {
-            EXPECT_EQ(d.metaObject()->className(), QByteArray("TFormdcspxx"));
+            EXPECT_EQ(d.objectName(), "Formdcspxx");
             click(&d, "BitBtn4");
             inPick = p.prompter.messages();
             return 0;
