@@ -25,16 +25,21 @@
 namespace
 {
 
-// A start that cannot go on: the reason on standard error, and in a box where a user can see
-// one (a copy run without a screen would wait on the box for ever).
-void refuseStart(const QString &text)
+// A box where a user can see one (a copy run without a screen would wait on the box for ever).
+void showOnScreen(const QString &text)
 {
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return;
     WidgetPrompter prompter;
     prompter.message(text);
+}
+
+// A start that cannot go on: the reason on standard error, and in a box.
+void refuseStart(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    showOnScreen(text);
 }
 
 } // namespace
@@ -87,6 +92,8 @@ int runApplication(int argc, char **argv)
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
         }
+        // The save at the end runs after every window has closed.
+        settings->whenFinalSaveFails = showOnScreen;
         WidgetPrompter prompter;
         Database db;
         TDemoDM dm(db);

@@ -1,9 +1,10 @@
 #include "data/inifile.h"
 
 #include "data/errors.h"
+#include "data/safefile.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace
@@ -96,13 +97,11 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 
 void IniFile::save() const
 {
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("无法写入设置文件 %1: %2").arg(path_, f.errorString()));
-    for (const QString &l : lines_) {
-        f.write(l.toUtf8());
-        f.write("\r\n");
-    }
-    if (!f.commit())
-        throw AppError(QStringLiteral("无法写入设置文件 %1: %2").arg(path_, f.errorString()));
+    QByteArray bytes;
+    for (const QString &l : lines_)
+        bytes += l.toUtf8() + "\r\n";
+    QString why;
+    if (!writeFileSafely(path_, bytes, &why))
+        throw AppError(QStringLiteral("设置文件 %1 没有保存，文件里原来的设置没有改变。%2")
+                           .arg(QDir::toNativeSeparators(path_), why));
 }

@@ -13,7 +13,8 @@ public:
     explicit IniFile(const QString &path);
     QString readString(const QString &section, const QString &key, const QString &def) const;
     void writeString(const QString &section, const QString &key, const QString &value);
-    void save() const; // throws AppError when the file cannot be written
+    // Replaces the file whole; throws AppError when it cannot, and the file is then as it was.
+    void save() const;
 
 private:
     int findSection(const QString &section) const;

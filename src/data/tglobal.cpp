@@ -115,7 +115,9 @@ TGlobal::~TGlobal()
     try {
         saveSettings();
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "%s\n", e.what()); // nothing left to show it in
+        std::fprintf(stderr, "%s\n", e.what());
+        if (whenFinalSaveFails)
+            whenFinalSaveFails(QString::fromUtf8(e.what()));
     }
 }
 

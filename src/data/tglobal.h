@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 // A setting that keeps the text the ini file holds, so a value the program never set is written
 // back exactly as it was read. The typed settings below read their value from this text and
@@ -71,14 +72,17 @@ public:
     static QString iniFileNameFor(const QString &executablePath);
 
     explicit TGlobal(const QString &iniFileName);
-    ~TGlobal(); // saves
+    ~TGlobal(); // saves; a failure goes to whenFinalSaveFails, else to standard error
     TGlobal(const TGlobal &) = delete;
     TGlobal &operator=(const TGlobal &) = delete;
 
     void loadSettings();
-    void saveSettings(); // throws AppError when the file cannot be written
+    // Replaces the file whole; throws AppError when it cannot, and the file is then as it was.
+    void saveSettings();
 
     QString IniFileName;
+    // Shows why the save at the end failed, where the operator can still see it.
+    std::function<void(const QString &)> whenFinalSaveFails;
 
     // Read by nothing; loaded and written back as they are.
     QString keptZg;         // str_zg

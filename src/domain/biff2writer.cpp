@@ -111,6 +111,8 @@ void Biff2Writer::writeLabel(int row, int column, const QByteArray &gbk)
     if (!cellHeader(body, row, column))
         return;
     const QByteArray t = cutGbk(gbk, MaxLabelBytes);
+    if (t.size() < gbk.size())
+        ++cutLabels_;
     body[7] = char(t.size());
     std::memcpy(body + 8, t.constData(), size_t(t.size()));
     writeRecord(Label, body, 8 + int(t.size()));

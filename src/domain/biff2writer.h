@@ -38,6 +38,8 @@ public:
 
     // False once a write did not reach the device or a cell lay outside the sheet.
     bool ok() const { return ok_; }
+    // LABEL texts cut to MaxLabelBytes.
+    int cutLabels() const { return cutLabels_; }
 
     // The longest prefix of GBK bytes that fits maxBytes without splitting a character.
     static QByteArray cutGbk(const QByteArray &gbk, int maxBytes);
@@ -49,4 +51,5 @@ private:
     QIODevice &out_;
     unsigned char attributes_[3] = {0, 0, 0};
     bool ok_ = true;
+    int cutLabels_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/gridexport.h"
 
 #include "data/dataset.h"
+#include "data/safefile.h"
 #include "data/values.h"
 #include "domain/biff2writer.h"
 #include "platform/datagrid.h"
@@ -13,9 +14,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
-#include <QSaveFile>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -207,29 +208,6 @@ bool visitGrid(DataGrid &grid, int maxRows, ExportProgress *progress, TitleFn ti
     return true;
 }
 
-// Writes through a temporary file in the same folder that replaces the file only when all of
-// it was written, so a failure never leaves a half file under the chosen name.
-bool saveWhole(const QString &fileName, const std::function<bool(QIODevice &, QString *)> &write,
-               QString *error)
-{
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("无法建立文件：") + f.errorString();
-        return false;
-    }
-    if (!write(f, error)) {
-        if (error->isEmpty())
-            *error = QStringLiteral("写入出错：") + f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        *error = QStringLiteral("写入出错：") + f.errorString();
-        return false;
-    }
-    return true;
-}
-
 // True when the list stayed as it was and the output took everything; else the reason.
 bool writeResult(bool intact, const QString &outputError, QString *error)
 {
@@ -246,12 +224,56 @@ bool hasRows(DataGrid &grid)
     return ds && ds->active() && !ds->isEmpty();
 }
 
+// Writes the list into the target's file in the target's format; *cut counts the texts the
+// format could not hold whole.
+bool writeSheet(DataGrid &grid, const ExportTarget &target, ExportProgress &progress, int *cut,
+                QString *error)
+{
+    std::unique_ptr<XlsxWorkbook> book;
+    if (target.format == SheetFormat::Xlsx) {
+        // The workbook is built in the temporary folder before the target is touched.
+        book = std::make_unique<XlsxWorkbook>();
+        if (!writeGridXlsx(grid, *book, MaxDataRows, &progress, error, cut))
+            return false;
+    }
+    SafeFile out(target.fileName);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = out.errorString();
+        return false;
+    }
+    if (book && !book->saveTo(out)) {
+        *error = book->errorString();
+        return false;
+    }
+    if (!book && !writeGridBiff2(grid, out, MaxDataRows, &progress, error, cut))
+        return false;
+    if (!out.commit()) {
+        *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString finishedText(SheetFormat format, int cut)
+{
+    if (cut == 0)
+        return Finished;
+    if (format == SheetFormat::Xls)
+        return Finished + QStringLiteral("有 %1 个单元格的文字超过 .xls 的长度限制，已截断；"
+                                         "要保留全文请导出为 .xlsx 文件。")
+                              .arg(cut);
+    return Finished +
+           QStringLiteral("有 %1 个单元格的文字超过 .xlsx 的长度限制，已截断。").arg(cut);
+}
+
 // The steps both ways share: nothing for an empty list, one export at a time, the row limit
-// question, the chooser; then write(fileName) under the wait cursor and the progress dialog.
-// Returns the file written, empty when the export stopped or failed (the failure is reported).
-QString runExport(DataGrid &grid, Prompter &prompter, const QString &filter,
-                  const std::function<QString(const QString &)> &finalName,
-                  const std::function<bool(const QString &, ExportProgress &, QString *)> &write)
+// question, the chooser (own: the way's format, for a name without one of the extensions;
+// confirm: false stops before anything is written), the write under the wait cursor and the
+// progress dialog, then the outcome. Returns the file written, empty when the export stopped or
+// failed (the failure is reported).
+QString runExport(DataGrid &grid, Prompter &prompter, const QString &filter, SheetFormat own,
+                  const std::function<bool(const QString &)> &confirm,
+                  const std::function<void()> &afterWrite = {})
 {
     if (running || !hasRows(grid))
         return {};
@@ -261,24 +283,31 @@ QString runExport(DataGrid &grid, Prompter &prompter, const QString &filter,
     const QString chosen = prompter.saveFileName(SaveCaption, lastFolder, filter);
     if (chosen.isEmpty())
         return {};
-    const QString fileName = finalName(chosen);
-    if (fileName.isEmpty())
+    const ExportTarget target = exportTarget(chosen, own);
+    if (!confirm(target.fileName))
         return {};
-    lastFolder = QFileInfo(fileName).absolutePath();
+    lastFolder = QFileInfo(target.fileName).absolutePath();
+    const bool existed = QFileInfo::exists(target.fileName);
     QString error;
+    int cut = 0;
     bool ok;
     {
         WaitCursor wait;
         ExportProgress progress(prompter.parentWidget(), Busy,
                                 std::min(grid.dataset()->recordCount(), MaxDataRows));
-        ok = write(fileName, progress, &error);
+        ok = writeSheet(grid, target, progress, &cut, &error);
+        if (afterWrite)
+            afterWrite();
     }
     if (!ok) {
-        prompter.error(QStringLiteral("数据导出失败，文件没有保存：\n%1\n%2")
-                           .arg(QDir::toNativeSeparators(fileName), error));
+        prompter.error(
+            QStringLiteral("数据导出失败，文件没有保存：\n%1\n%2%3")
+                .arg(QDir::toNativeSeparators(target.fileName), error,
+                     existed ? QStringLiteral("\n原来的同名文件没有改变。") : QString()));
         return {};
     }
-    return fileName;
+    prompter.message(finishedText(target.format, cut));
+    return target.fileName;
 }
 
 } // namespace
@@ -288,14 +317,14 @@ bool gridExportRunning()
     return running;
 }
 
-QString workbookFileName(const QString &chosen)
+ExportTarget exportTarget(const QString &typed, SheetFormat own)
 {
-    // The name always ends in the workbook's own extension, or spreadsheet programs balk.
-    if (chosen.endsWith(QLatin1String(".xlsx")))
-        return chosen;
-    if (chosen.endsWith(QLatin1String(".xls")))
-        return chosen + QLatin1Char('x');
-    return chosen + QLatin1String(".xlsx");
+    if (typed.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return {typed, SheetFormat::Xls};
+    if (typed.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return {typed, SheetFormat::Xlsx};
+    return {typed + (own == SheetFormat::Xls ? QLatin1String(".xls") : QLatin1String(".xlsx")),
+            own};
 }
 
 void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter)
@@ -303,26 +332,13 @@ void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter)
     // Once written, the list stands on its first row, as after walking it to the end and back.
     QPointer<Dataset> list = grid.dataset();
     const QString fileName = runExport(
-        grid, prompter, XlsFilter,
-        [](const QString &chosen) {
-            // The chooser's default extension: added when the name has none.
-            return QFileInfo(chosen).suffix().isEmpty() ? chosen + QLatin1String(".xls") : chosen;
-        },
-        [&](const QString &name, ExportProgress &progress, QString *error) {
-            const bool ok = saveWhole(
-                name,
-                [&](QIODevice &out, QString *why) {
-                    return writeGridBiff2(grid, out, MaxDataRows, &progress, why);
-                },
-                error);
+        grid, prompter, XlsFilter, SheetFormat::Xls, [](const QString &) { return true; },
+        [&] {
             if (list)
                 list->first();
-            return ok;
         });
-    if (fileName.isEmpty())
-        return;
-    prompter.message(Finished);
-    prompter.openFolder(QFileInfo(fileName).absolutePath());
+    if (!fileName.isEmpty())
+        prompter.openFolder(QFileInfo(fileName).absolutePath());
 }
 
 void ExportDBGridToXls(DataGrid &grid, Prompter &prompter)
@@ -332,33 +348,17 @@ void ExportDBGridToXls(DataGrid &grid, Prompter &prompter)
 
 void ExportDBGridToExcel(DataGrid &grid, Prompter &prompter)
 {
-    const QString fileName = runExport(
-        grid, prompter, WorkbookFilter,
-        [&](const QString &chosen) {
-            const QString name = workbookFileName(chosen);
-            return QFileInfo::exists(name) && !prompter.question(Overwrite) ? QString() : name;
-        },
-        [&](const QString &name, ExportProgress &progress, QString *error) {
-            XlsxWorkbook book;
-            if (!writeGridXlsx(grid, book, MaxDataRows, &progress, error))
-                return false;
-            return saveWhole(
-                name,
-                [&](QIODevice &out, QString *why) {
-                    if (book.saveTo(out))
-                        return true;
-                    *why = book.errorString();
-                    return false;
-                },
-                error);
+    const QString fileName =
+        runExport(grid, prompter, WorkbookFilter, SheetFormat::Xlsx, [&](const QString &name) {
+            return !QFileInfo::exists(name) || prompter.question(Overwrite);
         });
-    // The workbook is left open for the operator, in the desktop's spreadsheet program.
+    // The file is left open for the operator, in the desktop's spreadsheet program.
     if (!fileName.isEmpty())
         prompter.openFolder(fileName);
 }
 
 bool writeGridBiff2(DataGrid &grid, QIODevice &out, int maxRows, ExportProgress *progress,
-                    QString *error)
+                    QString *error, int *cutTexts)
 {
     Biff2Writer w(out);
     w.writeFormat(QByteArrayLiteral("yyyy-mm-dd hh:mm:ss"));
@@ -386,12 +386,14 @@ bool writeGridBiff2(DataGrid &grid, QIODevice &out, int maxRows, ExportProgress 
             }
         });
     w.close();
+    if (cutTexts)
+        *cutTexts = w.cutLabels();
     return writeResult(
         intact, w.ok() ? QString() : QStringLiteral("写入出错：") + out.errorString(), error);
 }
 
 bool writeGridXlsx(DataGrid &grid, XlsxWorkbook &book, int maxRows, ExportProgress *progress,
-                   QString *error)
+                   QString *error, int *cutTexts)
 {
     // Rows and columns from 1 in the workbook's terms: row 1 holds the titles, the visible
     // columns follow each other without gaps.
@@ -418,5 +420,7 @@ bool writeGridXlsx(DataGrid &grid, XlsxWorkbook &book, int maxRows, ExportProgre
                 break;
             }
         });
+    if (cutTexts)
+        *cutTexts = book.cutTexts();
     return writeResult(intact, book.errorString(), error);
 }

@@ -1,13 +1,14 @@
 #include "platform/preparedreport.h"
 
 #include "data/errors.h"
+#include "data/safefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,12 @@ QPageLayout PreparedReport::pageLayout() const
 
 namespace
 {
+
+QString notWritten(const QString &path, const QString &why)
+{
+    return QStringLiteral("文件 %1 没有写成，原来的文件没有改变。%2")
+        .arg(QDir::toNativeSeparators(path), why);
+}
 
 QPen penFor(double lineWidthMm, double scale)
 {
@@ -216,16 +223,16 @@ void PreparedReport::print(QPrinter &printer) const
 
 void PreparedReport::writePdf(const QString &path) const
 {
-    QSaveFile file(path);
+    SafeFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw AppError(QStringLiteral("文件 %1 无法写入：%2").arg(path, file.errorString()));
+        throw AppError(notWritten(path, file.errorString()));
     {
         QPdfWriter pdf(&file);
         pdf.setResolution(300);
         pdf.setPageLayout(pageLayout());
         QPainter painter;
         if (!painter.begin(&pdf))
-            throw AppError(QStringLiteral("文件 %1 无法写入").arg(path));
+            throw AppError(notWritten(path, file.errorString()));
         for (int p = 0; p < pages.size(); ++p) {
             if (p > 0)
                 pdf.newPage();
@@ -234,7 +241,7 @@ void PreparedReport::writePdf(const QString &path) const
         painter.end();
     }
     if (!file.commit())
-        throw AppError(QStringLiteral("文件 %1 无法写入：%2").arg(path, file.errorString()));
+        throw AppError(notWritten(path, file.errorString()));
 }
 
 QImage PreparedReport::pageImage(int page, double dpi) const
@@ -264,10 +271,10 @@ QStringList PreparedReport::writeImages(const QString &path, const char *format,
             name = base + QStringLiteral("_%1").arg(p + 1) +
                    (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
         }
-        QSaveFile file(name);
+        SafeFile file(name);
         if (!file.open(QIODevice::WriteOnly) || !pageImage(p, dpi).save(&file, format) ||
             !file.commit())
-            throw AppError(QStringLiteral("文件 %1 无法写入：%2").arg(name, file.errorString()));
+            throw AppError(notWritten(name, file.errorString()));
         files << name;
     }
     return files;

@@ -1,11 +1,12 @@
 #include "platform/reporttemplate.h"
 
 #include "data/errors.h"
+#include "data/safefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 
@@ -482,7 +483,8 @@ ReportTemplate ReportTemplate::load(const QString &path)
 
 void ReportTemplate::save(const QString &path) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(toText().toUtf8()) < 0 || !f.commit())
-        throw AppError(QStringLiteral("报表模板 %1 无法保存：%2").arg(path, f.errorString()));
+    QString why;
+    if (!writeFileSafely(path, toText().toUtf8(), &why))
+        throw AppError(QStringLiteral("报表模板 %1 没有保存，原来的文件没有改变。%2")
+                           .arg(QDir::toNativeSeparators(path), why));
 }

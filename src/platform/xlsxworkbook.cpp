@@ -1,11 +1,15 @@
 #include "platform/xlsxworkbook.h"
 
+#include "data/safefile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryFile>
 #include <QtEndian>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <xlsxwriter.h>
 #include <zlib.h>
@@ -76,7 +80,9 @@ bool xmlComplete(const QByteArray &xml)
 // disk) it closes a zip with cut-off parts and reports success. Every XML part must be whole.
 QString checkParts(const QByteArray &zip)
 {
-    const QString broken = QStringLiteral("工作簿不完整（临时文件没有写全，磁盘空间可能不足）");
+    const QString broken = QStringLiteral("工作簿不完整：它的临时文件没有写全，临时文件夹 %1 "
+                                          "的磁盘空间可能不足。请清理出磁盘空间后再试。")
+                               .arg(QDir::toNativeSeparators(QDir::tempPath()));
     const qsizetype eocd = zip.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
     if (eocd < 0 || eocd + 22 > zip.size())
         return broken;
@@ -106,21 +112,42 @@ QString checkParts(const QByteArray &zip)
     return {};
 }
 
+// The operator's text for a failure of the workbook's own files in the temporary folder.
+QString temporaryFault(int errnoCode)
+{
+    return QStringLiteral("工作簿的临时文件（在临时文件夹 %1 中）写不成：%2")
+        .arg(QDir::toNativeSeparators(QDir::tempPath()),
+             errnoCode ? fileFaultText(errnoCode)
+                       : QStringLiteral("请检查临时文件夹的磁盘空间和权限后再试。"));
+}
+
+// libxlsxwriter's failures of its files, as opposed to refused cell values.
+bool fileFailure(int lxwError)
+{
+    return lxwError == LXW_ERROR_MEMORY_MALLOC_FAILED ||
+           (lxwError >= LXW_ERROR_CREATING_XLSX_FILE && lxwError <= LXW_ERROR_ZIP_CLOSE);
+}
+
 } // namespace
 
 XlsxWorkbook::XlsxWorkbook()
 {
+    errno = 0;
     path_ = reserveTemporaryName();
     if (path_.isEmpty()) {
-        error_ = QStringLiteral("无法建立临时文件");
+        const int code = errno;
+        std::fprintf(stderr, "xlsx: cannot create a temporary file in %s: %s\n",
+                     qPrintable(QDir::tempPath()), std::strerror(code));
+        error_ = temporaryFault(code);
         return;
     }
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     const QByteArray name = QFile::encodeName(path_);
+    errno = 0;
     book_ = workbook_new_opt(name.constData(), &options);
     if (!book_) {
-        error_ = QStringLiteral("无法建立工作簿");
+        note(LXW_ERROR_MEMORY_MALLOC_FAILED);
         return;
     }
     sheet_ = workbook_add_worksheet(book_, nullptr);
@@ -140,8 +167,13 @@ XlsxWorkbook::~XlsxWorkbook()
 
 void XlsxWorkbook::note(int lxwError)
 {
-    if (lxwError != LXW_NO_ERROR && error_.isEmpty())
-        error_ = QString::fromUtf8(lxw_strerror(lxw_error(lxwError)));
+    const int code = errno;
+    if (lxwError == LXW_NO_ERROR || !error_.isEmpty())
+        return;
+    std::fprintf(stderr, "xlsx: %s (%s)\n", lxw_strerror(lxw_error(lxwError)), std::strerror(code));
+    error_ = fileFailure(lxwError)
+                 ? temporaryFault(code)
+                 : QStringLiteral("工作簿不接受一个单元格的内容（详细原因见程序的错误输出）。");
 }
 
 void XlsxWorkbook::writeText(int row, int column, const QString &text)
@@ -154,6 +186,7 @@ void XlsxWorkbook::writeText(int row, int column, const QString &text)
         if (t[n - 1].isHighSurrogate())
             --n;
         t.truncate(n);
+        ++cutTexts_;
     }
     const QByteArray utf8 = t.toUtf8();
     note(worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), utf8.constData(),
@@ -181,19 +214,22 @@ bool XlsxWorkbook::saveTo(QIODevice &out)
 {
     if (!book_)
         return false;
+    errno = 0;
     note(workbook_close(book_));
     book_ = nullptr;
     sheet_ = nullptr;
     if (!error_.isEmpty())
         return false;
+    // The file libxlsxwriter closed must be read back whole, to its size on the disk.
     QFile f(path_);
+    errno = 0;
     if (!f.open(QIODevice::ReadOnly)) {
-        error_ = f.errorString();
+        error_ = temporaryFault(errno);
         return false;
     }
     const QByteArray zip = f.readAll();
-    if (zip.size() != f.size()) {
-        error_ = f.errorString();
+    if (zip.size() != f.size() || zip.isEmpty()) {
+        error_ = temporaryFault(errno);
         return false;
     }
     error_ = checkParts(zip);

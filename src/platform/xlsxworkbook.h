@@ -29,7 +29,11 @@ public:
     // Finishes the workbook and writes its bytes to out. False (see errorString) when the
     // workbook could not be built or written; the workbook is finished either way.
     bool saveTo(QIODevice &out);
+    // The operator's text (what went wrong, what to do); the technical one goes to standard
+    // error.
     QString errorString() const { return error_; }
+    // Texts cut to MaxTextLength.
+    int cutTexts() const { return cutTexts_; }
 
 private:
     void note(int lxwError);
@@ -40,4 +44,5 @@ private:
     lxw_format *dateTimeFormat_ = nullptr;
     QString path_;
     QString error_;
+    int cutTexts_ = 0;
 };

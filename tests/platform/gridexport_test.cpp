@@ -1,10 +1,14 @@
 #include "platform/gridexport.h"
 
 #include "biff2bytes.h"
+#include "data/gbk.h"
+#include "data/safefile.h"
 #include "data/values.h"
+#include "diskfaults.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
 #include "platform/exportprogress.h"
+#include "platform/xlsxworkbook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,8 +23,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QXmlStreamReader>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace biff2bytes;
 
@@ -235,7 +237,7 @@ TEST_F(GridExportTest, HiddenColumnLeavesAGapInXlsButNotInTheWorkbook)
     grid.setColumns({column(QStringLiteral("khmc"), QStringLiteral("单位")),
                      column(QStringLiteral("hkje"), QStringLiteral("金额"), true),
                      column(QStringLiteral("zy"), QStringLiteral("摘要"))});
-    p.prompter.paths = {path(QStringLiteral("gap.xls")), path(QStringLiteral("gap.xls"))};
+    p.prompter.paths = {path(QStringLiteral("gap.xls")), path(QStringLiteral("gap"))};
     ExportDBGridToXls(grid, p.prompter);
     ExportDBGridToExcel(grid, p.prompter);
 
@@ -260,9 +262,10 @@ TEST_F(GridExportTest, WorkbookPlacesCellsFromRowOneColumnOne)
     p.prompter.paths.push_back(path(QStringLiteral("book")));
     ExportDBGridToExcel(grid, p.prompter);
 
-    ASSERT_EQ(kinds(), (QStringList{"save", "openFolder"}));
+    ASSERT_EQ(kinds(), (QStringList{"save", "message", "openFolder"}));
     EXPECT_EQ(p.prompter.records[0].text, QStringLiteral("Excel文件(*.xls)"));
-    EXPECT_EQ(p.prompter.records[1].text, path(QStringLiteral("book.xlsx")));
+    EXPECT_EQ(p.prompter.records[1].text, QStringLiteral("数据导出完毕！"));
+    EXPECT_EQ(p.prompter.records[2].text, path(QStringLiteral("book.xlsx")));
     int lastRow = 0;
     const QMap<QString, SheetCell> cells = sheetCells(path(QStringLiteral("book.xlsx")), &lastRow);
     EXPECT_EQ(lastRow, 4);
@@ -386,27 +389,92 @@ TEST_F(GridExportTest, LibreOfficeReadsBothFilesWithTheirChineseTexts)
     EXPECT_EQ(book[1].section(QLatin1Char(','), 3), QStringLiteral("货款"));
 }
 
-TEST_F(GridExportTest, WorkbookNameEndsInXlsxAndAnExistingFileIsOverwrittenOnlyOnYes)
-{
-    const struct {
-        const char *chosen;
-        const char *saved;
-    } names[] = {
-        {"a", "a.xlsx"}, {"b.xls", "b.xlsx"}, {"c.xlsx", "c.xlsx"}, {"d.XLS", "d.XLS.xlsx"}};
-    for (const auto &n : names)
-        EXPECT_EQ(workbookFileName(n.chosen), QString::fromLatin1(n.saved));
+using Export = void (*)(DataGrid &, Prompter &);
 
+// The format of a written file, by its first bytes.
+QString formatOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith(QByteArray::fromHex("0900040005001000")))
+        return QStringLiteral("xls");
+    if (bytes.startsWith("PK\x03\x04"))
+        return QStringLiteral("xlsx");
+    return QStringLiteral("other");
+}
+
+// The typed name's own extension decides the format, in either way; any other name gets the
+// way's extension. Both ways end with the same notice.
+TEST_F(GridExportTest, TypedExtensionDecidesTheFormatAndOtherNamesGetTheWaysOwn)
+{
+    fillSample();
+    showAllColumns();
+    const struct {
+        Export way;
+        const char *typed;
+        const char *saved;
+        const char *format;
+    } cases[] = {
+        {ExportDBGridEhToXls, "a", "a.xls", "xls"},
+        {ExportDBGridEhToXls, "stock.xlsx", "stock.xlsx", "xlsx"},
+        {ExportDBGridEhToXls, "b.XLSX", "b.XLSX", "xlsx"},
+        {ExportDBGridEhToXls, "c.Xls", "c.Xls", "xls"},
+        {ExportDBGridEhToXls, "d.csv", "d.csv.xls", "xls"},
+        {ExportDBGridToExcel, "e", "e.xlsx", "xlsx"},
+        {ExportDBGridToExcel, "f.xls", "f.xls", "xls"},
+        {ExportDBGridToExcel, "g.XLS", "g.XLS", "xls"},
+        {ExportDBGridToExcel, "h.xlsx.bak", "h.xlsx.bak.xlsx", "xlsx"},
+    };
+    for (const auto &c : cases) {
+        p.prompter.clear();
+        p.prompter.paths = {path(QString::fromLatin1(c.typed))};
+        c.way(grid, p.prompter);
+        EXPECT_EQ(p.prompter.messages(), QStringList{QStringLiteral("数据导出完毕！")}) << c.typed;
+        EXPECT_EQ(formatOf(readFile(path(QString::fromLatin1(c.saved)))), c.format) << c.typed;
+    }
+    QStringList saved;
+    for (const auto &c : cases)
+        saved << QString::fromLatin1(c.saved);
+    saved.sort();
+    EXPECT_EQ(exportedFiles(), saved);
+    // Read back as a workbook, whichever way wrote it.
+    EXPECT_EQ(sheetCells(path(QStringLiteral("stock.xlsx"))).value("B2"), text("甲"));
+}
+
+TEST_F(GridExportTest, AnExistingWorkbookIsReplacedOnlyOnYes)
+{
     fillSample();
     showAllColumns();
     writeFile(path(QStringLiteral("old.xlsx")), "old");
-    p.prompter.paths = {path(QStringLiteral("old.xls")), path(QStringLiteral("old"))};
+    p.prompter.paths = {path(QStringLiteral("old")), path(QStringLiteral("old"))};
     p.prompter.answers = {false, true};
     ExportDBGridToExcel(grid, p.prompter); // No: untouched
     EXPECT_EQ(readFile(path(QStringLiteral("old.xlsx"))), QByteArray("old"));
     ExportDBGridToExcel(grid, p.prompter); // Yes: replaced
     EXPECT_EQ(p.prompter.questions(), QStringList(2, QStringLiteral("该文件已经存在，要覆盖吗？")));
     EXPECT_EQ(sheetCells(path(QStringLiteral("old.xlsx"))).value("B2"), text("甲"));
-    EXPECT_EQ(kinds(), (QStringList{"save", "question", "save", "question", "openFolder"}));
+    EXPECT_EQ(kinds(),
+              (QStringList{"save", "question", "save", "question", "message", "openFolder"}));
+}
+
+// Texts beyond a format's cell limit are cut, and the notice says how many cells were.
+TEST_F(GridExportTest, NoticeCountsTheTextsTheFormatHadToCut)
+{
+    const QString long128 = QString(128, QChar(0x4E2D)); // 256 GBK bytes
+    const QString long127 = QString(127, QChar(0x4E2D)); // 254: fits
+    const QString huge = QString(XlsxWorkbook::MaxTextLength + 1, QLatin1Char('x'));
+    addPayment(1, long128, 1, QString(), long128);
+    addPayment(2, long127, 2, QString(), huge);
+    openList();
+    showAllColumns();
+    p.prompter.paths = {path(QStringLiteral("cut.xls")), path(QStringLiteral("cut.xlsx"))};
+    ExportDBGridEhToXls(grid, p.prompter);
+    ExportDBGridToExcel(grid, p.prompter);
+    EXPECT_EQ(p.prompter.messages(),
+              (QStringList{"数据导出完毕！有 3 个单元格的文字超过 .xls 的长度限制，已截断；"
+                           "要保留全文请导出为 .xlsx 文件。",
+                           "数据导出完毕！有 1 个单元格的文字超过 .xlsx 的长度限制，已截断。"}));
+    // The cut text ends on a whole character.
+    EXPECT_TRUE(readFile(path(QStringLiteral("cut.xls")))
+                    .contains(label(1, 1, toGbk(long127)) + number(1, 2, 1)));
 }
 
 TEST_F(GridExportTest, EmptyOrClosedListAndCancelledChooserDoNothing)
@@ -428,63 +496,67 @@ TEST_F(GridExportTest, EmptyOrClosedListAndCancelledChooserDoNothing)
     EXPECT_TRUE(exportedFiles().isEmpty());
 }
 
-// Writes fail once a file grows past a limit, as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = old_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_;
-    void (*oldHandler_)(int);
-};
-
-TEST_F(GridExportTest, FailedWriteIsReportedAndLeavesNoHalfFile)
+// A full disk, a read-only folder and a folder that does not exist: the export says so in
+// Chinese, with what to do, never that it finished; the old file keeps its bytes and nothing is
+// left beside it.
+TEST_F(GridExportTest, FailedWriteIsReportedInChineseAndLeavesTheOldFile)
 {
     p.sql(QStringLiteral("with recursive n(x) as (select 1 union all select x + 1 from n "
                          "where x < 3000) insert into x_hkb (khmc, hkje, zy) "
                          "select '客户' || x, x * 1.5, '摘要' from n"));
     openList();
     showAllColumns();
-    using Export = void (*)(DataGrid &, Prompter &);
+    FullDisk disk(path(QStringLiteral("full")));
+    ReadOnlyFolder locked(path(QStringLiteral("locked")));
     const struct {
-        Export run;
+        Export way;
         const char *name;
-    } ways[] = {{ExportDBGridEhToXls, "old.xls"}, {ExportDBGridToExcel, "old.xlsx"}};
+    } ways[] = {{ExportDBGridEhToXls, "old.xls"},
+                {ExportDBGridToExcel, "old.xlsx"},
+                {ExportDBGridEhToXls, "old.xlsx"},
+                {ExportDBGridToExcel, "old.xls"}};
+    for (const auto &way : ways) {
+        writeFile(disk.folder() + "/" + way.name, "old");
+        writeFile(locked.folder() + "/" + way.name, "old");
+    }
+    locked.lock();
+    disk.fill();
+    const QString oldKept = QStringLiteral("\n原来的同名文件没有改变。");
     for (const auto &way : ways) {
         p.prompter.clear();
-        const QString target = path(QString::fromLatin1(way.name));
-        writeFile(target, "old");
-        p.prompter.paths = {path(QStringLiteral("nofolder/x.xls")), target};
-        p.prompter.answers = {true}; // overwrite old.xlsx
-        way.run(grid, p.prompter);   // a folder that does not exist
-        {
-            FileSizeLimit full(20000);
-            way.run(grid, p.prompter); // the disk fills up half way
-        }
+        const QString name = QString::fromLatin1(way.name);
+        p.prompter.paths = {path(QStringLiteral("nofolder/") + name), disk.folder() + "/" + name,
+                            locked.folder() + "/" + name};
+        p.prompter.answers = {true, true}; // replace the old workbook
+        way.way(grid, p.prompter);
+        way.way(grid, p.prompter);
+        if (locked.available())
+            way.way(grid, p.prompter);
         const QStringList errors = p.prompter.errors();
-        ASSERT_EQ(errors.size(), 2) << way.name;
-        for (const QString &e : errors)
-            EXPECT_TRUE(e.startsWith(QStringLiteral("数据导出失败"))) << e.toStdString();
-        EXPECT_TRUE(errors[1].contains(target)) << errors[1].toStdString();
+        ASSERT_EQ(errors.size(), locked.available() ? 3 : 2) << way.name;
+        const QString failed = QStringLiteral("数据导出失败，文件没有保存：\n");
+        EXPECT_EQ(errors[0], failed + path(QStringLiteral("nofolder/")) + name +
+                                 QStringLiteral("\n文件夹不存在。请选择一个存在的文件夹后再试。"));
+        EXPECT_TRUE(errors[1].startsWith(failed + disk.folder() + "/" + name + "\n"))
+            << errors[1].toStdString();
+        EXPECT_TRUE(errors[1].contains(fileFaultText(disk.expectedErrno())))
+            << errors[1].toStdString();
+        EXPECT_TRUE(errors[1].endsWith(oldKept)) << errors[1].toStdString();
+        if (locked.available()) {
+            EXPECT_EQ(errors[2], failed + locked.folder() + "/" + name + "\n" +
+                                     fileFaultText(locked.expectedErrno()) + oldKept);
+        }
         EXPECT_TRUE(p.prompter.messages().isEmpty());
         EXPECT_FALSE(kinds().contains(QStringLiteral("openFolder")));
-        EXPECT_EQ(readFile(target), QByteArray("old"));
-        EXPECT_EQ(exportedFiles(), QStringList{QString::fromLatin1(way.name)});
-        QFile::remove(target);
     }
+    for (const QString &folder : {disk.folder(), locked.folder()}) {
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(QStringLiteral(".filler"));
+        EXPECT_EQ(files, (QStringList{"old.xls", "old.xlsx"})) << folder.toStdString();
+        for (const QString &f : files)
+            EXPECT_EQ(readFile(folder + "/" + f), QByteArray("old"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("nofolder"))));
 }
 
 TEST_F(GridExportTest, ShowsProgressAndCannotBeStartedAgainWhileRunning)
@@ -515,7 +587,6 @@ TEST_F(GridExportTest, ListQueriedAgainDuringTheExportFailsIt)
 {
     fillSample();
     showAllColumns();
-    using Export = void (*)(DataGrid &, Prompter &);
     for (Export run : {Export(ExportDBGridEhToXls), Export(ExportDBGridToExcel)}) {
         p.prompter.clear();
         p.prompter.paths = {path(QStringLiteral("moving.xls"))};

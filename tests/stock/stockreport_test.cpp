@@ -1,6 +1,7 @@
 #include "stockfixture.h"
 
 #include "data/gbk.h"
+#include "diskfaults.h"
 #include "domain/masterdata/goods.h"
 #include "masterdata/tformdccj.h"
 #include "stock/statuspanels.h"
@@ -189,6 +190,29 @@ TEST_F(StockReportTest, ExportWritesTheListAndDoesNothingWithoutOne)
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains(toGbk("库存金额(成本金额)")));
     EXPECT_TRUE(bytes.contains(toGbk("维生素C")));
+}
+
+// The operator types "stock.xlsx": a workbook is written, whatever the button's own format.
+// Later the disk is full: the workbook there stays as it was and the operator is told why.
+TEST_F(StockReportTest, ExportTakesTheTypedFormatAndAFullDiskKeepsTheOldFile)
+{
+    FullDisk disk(QDir(p.dir()).filePath("full"));
+    const QString file = disk.folder() + "/stock.xlsx";
+    p.prompter.paths = {file, file};
+    click(tab.BitBtn38);
+    click(tab.BitBtn39);
+    EXPECT_EQ(p.prompter.messages(), QStringList{"数据导出完毕！"});
+    const QByteArray written = fileBytes(file);
+    EXPECT_TRUE(written.startsWith("PK\x03\x04"));
+
+    p.prompter.clear();
+    disk.fill();
+    click(tab.BitBtn39);
+    EXPECT_TRUE(p.prompter.messages().isEmpty());
+    ASSERT_EQ(p.prompter.errors().size(), 1);
+    EXPECT_TRUE(p.prompter.errors()[0].startsWith("数据导出失败，文件没有保存：\n" + file))
+        << p.prompter.errors()[0].toStdString();
+    EXPECT_EQ(fileBytes(file), written);
 }
 
 // The correction dialog, scripted: the quantity typed, then 保存 or 返回.

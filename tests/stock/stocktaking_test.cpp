@@ -340,7 +340,7 @@ TEST_F(StocktakingTest, ExportWritesAWorkbookOfTheListedRecords)
         click(d, "BitBtn1");
         click(d, "BitBtn7"); // empty list: nothing
     });
-    EXPECT_TRUE(QFile::exists(workbookFileName(chosen)));
+    EXPECT_TRUE(QFile::exists(chosen + ".xlsx"));
     int saves = 0;
     for (const auto &r : p.prompter.records)
         saves += r.kind == "save";
