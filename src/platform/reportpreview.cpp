@@ -23,8 +23,7 @@ ReportPreview::ReportPreview(const PreparedReport &report, Prompter &prompter, Q
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("打印预览"));
-    printer()->setFullPage(true);
-    printer()->setPageLayout(report.pageLayout());
+    report.preparePrinter(*printer());
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *p) { guarded(prompter_, [&] { report_.print(*p); }); });
     if (auto *bar = findChild<QToolBar *>()) {
