@@ -143,9 +143,12 @@ ReportFittedText fitWhole(const ReportObject &o, const QRectF &room, double pixe
     const int oneLine = align | Qt::TextSingleLine;
     if (const auto f = largestFitting(o, from, ReportMinimumFontSize, room, oneLine, pixelsPerMm))
         return {*f, o.text, true, oneLine};
+    // Broken between words (a certificate number after its Chinese name) where that fits,
+    // otherwise at any character.
     const int wrapped = align | Qt::TextWrapAnywhere;
-    if (const auto f = largestFitting(o, from, ReportMinimumFontSize, room, wrapped, pixelsPerMm))
-        return {*f, o.text, true, wrapped};
+    for (const int lines : {align | Qt::TextWordWrap, wrapped})
+        if (const auto f = largestFitting(o, from, ReportMinimumFontSize, room, lines, pixelsPerMm))
+            return {*f, o.text, true, lines};
     ReportFont smallest = o.font;
     smallest.size = ReportMinimumFontSize;
     return {ReportQFont(smallest, pixelsPerMm), o.text, true, wrapped};

@@ -495,6 +495,38 @@ TEST_F(ReportBuffersTest, PrintedPagesHaveTheTemplatesSizeAndOrientation)
     }
 }
 
+// The statements print a batch number, a document number, a price and an amount whole on one
+// line, like the delivery notes.
+TEST_F(ReportBuffersTest, StatementsPrintNumbersAndAmountsWhole)
+{
+    p.sql("update tb_mxb set ph='B2025A0123456789',djh='XS251213000001',ddbh='XS251213000001',"
+          "dj='123456.79',je='1234567.89',ddje=1234567.89,sl='10',drq='2025-12-13'");
+    p.sql("update tb_khb set zje='9876543.21'");
+    const double k = 300 / 25.4;
+    for (const char *name : {"sdgdz", "sdgdzr", "sdgck2w_dz", "sdgck2w_dzf"}) {
+        SCOPED_TRACE(name);
+        Report report(*p.dm, p.prompter);
+        ASSERT_TRUE(report.loadFromFile(p.dir() + "report/" + name));
+        report.prepareReport();
+        const PreparedReport &r = report.preparedReport();
+        ASSERT_FALSE(r.pages.isEmpty());
+        int checked = 0;
+        for (const ReportObject &o : r.pages.first().objects) {
+            if (!QStringList{"B2025A0123456789", "XS251213000001", "123456.79", "1234567.89",
+                             "9876543.21"}
+                     .contains(o.text))
+                continue;
+            ++checked;
+            const QRectF room = ReportTextRect(QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
+            const ReportFittedText fitted = FitReportText(o, room, k);
+            EXPECT_EQ(fitted.text, o.text);
+            EXPECT_TRUE(fitted.flags & Qt::TextSingleLine) << o.text.toStdString();
+            EXPECT_GE(fitted.font.pixelSize() / k * 72 / 25.4, ReportMinimumFontSize - 0.01);
+        }
+        EXPECT_GE(checked, 3);
+    }
+}
+
 // Where pdftotext finds the first word starting with `start` on the first page: its top-left
 // corner in millimetres from the sheet's corner.
 std::optional<QPointF> wordCorner(const QString &pdf, const QString &start)
