@@ -598,6 +598,27 @@ TEST_F(ReportBuffersTest, ThePaperChosenInThePrintDialogIsThePaperPrintedOn)
                 << messages.first().toStdString();
         }
     }
+    // The preview's own print button does the same: its pages on screen say nothing, the print
+    // on A4 warns.
+    p.prompter.clear();
+    p.prompter.dialogs.push_back([&](QDialog &d) {
+        auto &preview = dynamic_cast<ReportPreview &>(d);
+        EXPECT_EQ(preview.printer()->pageLayout().fullRect(QPageLayout::Millimeter).size(),
+                  QSizeF(241, 93));
+        preview.printer()->setOutputFileName(p.dir() + "preview.pdf");
+        preview.printer()->setPageSize(QPageSize(QPageSize::A4));
+        preview.previewWidget()->updatePreview();
+        EXPECT_EQ(p.prompter.messages(), QStringList());
+        preview.previewWidget()->print();
+        return int(QDialog::Accepted);
+    });
+    Report preview(*p.dm, p.prompter);
+    ASSERT_TRUE(preview.loadFromFile(p.dir() + "report/sdg"));
+    preview.prepareReport();
+    preview.showPreparedReport();
+    EXPECT_EQ(p.prompter.messages().size(), 1);
+    EXPECT_EQ(pdfPageBoxes(p.dir() + "preview.pdf").value(0), "210 x 297");
+
     // The page header's first text stands where the template puts it, at full size: 0.5 mm
     // inside its cell at the 8 mm margin, whatever margins the paper was chosen with.
     if (const auto corner = wordCorner(p.dir() + "sdg.pdf", "购买")) {
