@@ -1,5 +1,6 @@
 #include "documents/printing.h"
 
+#include "data/errors.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
@@ -43,7 +44,21 @@ bool RunReport(Session &session, const QString &templateName, ReportAction actio
     Report report(*session.dm, *session.prompter);
     report.setPrintDate(session.today());
     const QString path = TemplatePath(session, templateName);
-    if (!report.loadFromFile(path)) {
+    bool found = false;
+    try {
+        found = report.loadFromFile(path);
+    } catch (const AppError &e) {
+        // A damaged or hand-edited template: the operator learns which line and that nothing
+        // was printed, rather than getting a blank page or an endless layout.
+        session.prompter->error(
+            e.text() + QLatin1Char('\n') +
+            (action == ReportAction::Design
+                 ? QStringLiteral("这个报表模板不能打开设计。请换回正确的模板文件。")
+                 : QStringLiteral(
+                       "报表没有打印。请改正这个报表模板或换回正确的模板文件后再打印。")));
+        return false;
+    }
+    if (!found) {
         if (action != ReportAction::Design) {
             session.prompter->message(TemplateMissing);
             return false;

@@ -9,9 +9,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 QStringList PreparedPage::texts() const
 {
@@ -123,21 +125,59 @@ QString cutToRoom(const QFont &font, const QRectF &room, int flags, const QStrin
 
 } // namespace
 
+namespace
+{
+
+// The largest size from `from` down to `smallest`, by quarter points, at which the text fits the
+// room with these flags.
+std::optional<QFont> largestFitting(const ReportObject &o, double from, double smallest,
+                                    const QRectF &room, int flags, double pixelsPerMm)
+{
+    ReportFont font = o.font;
+    for (double size = from; size >= smallest - 1e-9; size -= 0.25) {
+        font.size = size;
+        const QFont f = ReportQFont(font, pixelsPerMm);
+        if (fitsIn(QFontMetricsF(f), room, flags, o.text))
+            return f;
+    }
+    return std::nullopt;
+}
+
+ReportFittedText fitWhole(const ReportObject &o, const QRectF &room, double pixelsPerMm)
+{
+    const double from = std::max(o.font.size, ReportMinimumFontSize);
+    const int align = ReportTextFlags(o) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
+    const int oneLine = align | Qt::TextSingleLine;
+    if (const auto f = largestFitting(o, from, ReportMinimumFontSize, room, oneLine, pixelsPerMm))
+        return {*f, o.text, true, oneLine};
+    // Broken between words (a certificate number after its Chinese name) where that fits,
+    // otherwise at any character.
+    const int wrapped = align | Qt::TextWrapAnywhere;
+    for (const int lines : {align | Qt::TextWordWrap, wrapped})
+        if (const auto f = largestFitting(o, from, ReportMinimumFontSize, room, lines, pixelsPerMm))
+            return {*f, o.text, true, lines};
+    ReportFont smallest = o.font;
+    smallest.size = ReportMinimumFontSize;
+    return {ReportQFont(smallest, pixelsPerMm), o.text, true, wrapped};
+}
+
+} // namespace
+
 ReportFittedText FitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm)
 {
-    ReportFittedText fitted{ReportQFont(o.font, pixelsPerMm), o.text, true};
     const int flags = ReportTextFlags(o);
+    if (o.keepWhole && !o.text.isEmpty())
+        return fitWhole(o, room, pixelsPerMm);
+    ReportFittedText fitted{ReportQFont(o.font, pixelsPerMm), o.text, true, flags};
     if (o.text.isEmpty() || fitsIn(QFontMetricsF(fitted.font), room, flags, o.text))
         return fitted;
     // Smaller by quarter points: the largest size at which the whole text fits.
     const double smallest = std::min(o.font.size, ReportMinimumFontSize);
-    ReportFont font = o.font;
-    for (double size = o.font.size - 0.25; size >= smallest - 1e-9; size -= 0.25) {
-        font.size = size;
-        fitted.font = ReportQFont(font, pixelsPerMm);
-        if (fitsIn(QFontMetricsF(fitted.font), room, flags, o.text))
-            return fitted;
+    if (const auto f = largestFitting(o, o.font.size - 0.25, smallest, room, flags, pixelsPerMm)) {
+        fitted.font = *f;
+        return fitted;
     }
+    ReportFont font = o.font;
     font.size = smallest;
     fitted.font = ReportQFont(font, pixelsPerMm);
     fitted.text = cutToRoom(fitted.font, room, flags, o.text);
@@ -180,10 +220,12 @@ void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
     const ReportFittedText fitted = FitReportText(o, room, k);
     painter.setFont(fitted.font);
     painter.setPen(textColor);
-    // Text never spills over its neighbours.
     painter.save();
-    painter.setClipRect(n);
-    painter.drawText(room, ReportTextFlags(o), fitted.text);
+    // Free text never spills over its neighbours; a text kept whole stays within its cell's
+    // width by wrapping, and is printed whole even where its lines need more than the height.
+    if (!o.keepWhole)
+        painter.setClipRect(n);
+    painter.drawText(room, fitted.flags, fitted.text);
     painter.restore();
 }
 
@@ -200,10 +242,42 @@ void PreparedReport::paintPage(QPainter &painter, int page, double dpi) const
     painter.restore();
 }
 
-void PreparedReport::print(QPrinter &printer) const
+void PreparedReport::preparePrinter(QPrinter &printer) const
 {
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayout());
+    if (printer.setPageLayout(pageLayout()))
+        return;
+    // A queue without custom sizes refuses the exact sheet; one of its own of the same size
+    // (named differently, or a hair off) is the same paper.
+    const QPageLayout wanted = pageLayout();
+    const QSizeF sheet = wanted.pageSize().size(QPageSize::Millimeter);
+    for (const QPageSize &offered : QPrinterInfo(printer).supportedPageSizes()) {
+        const QSizeF size = offered.size(QPageSize::Millimeter);
+        if (std::abs(size.width() - sheet.width()) < 1 &&
+            std::abs(size.height() - sheet.height()) < 1 &&
+            printer.setPageLayout(QPageLayout(offered, wanted.orientation(), QMarginsF())))
+            return;
+    }
+    printer.setPageOrientation(wanted.orientation());
+}
+
+QString PreparedReport::paperWarning(const QPrinter &printer) const
+{
+    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    if (pageSize.width() <= paper.width() + 0.5 && pageSize.height() <= paper.height() + 0.5)
+        return {};
+    return QStringLiteral("单据的大小(%1×%2 毫米)超过了所选的纸张(%3×%4 毫米)，超出纸张的部分"
+                          "打印不出来。请在打印对话框中选择足够大的纸张，或改用横向。")
+        .arg(qRound(pageSize.width()))
+        .arg(qRound(pageSize.height()))
+        .arg(qRound(paper.width()))
+        .arg(qRound(paper.height()));
+}
+
+void PreparedReport::print(QPrinter &printer) const
+{
+    // Drawn from the sheet's corner, whatever margins the paper was chosen with.
+    printer.setFullPage(true);
     int from = 1, to = int(pages.size());
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = std::max(1, printer.fromPage());

@@ -20,18 +20,23 @@ QFont ReportQFont(const ReportFont &font, double pixelsPerMm);
 int ReportTextFlags(const ReportObject &o);
 QRectF ReportTextRect(const QRectF &cell, double pixelsPerMm);
 
-// The smallest size, in points, a text is made smaller to; a template's smaller size stays.
+// The smallest size, in points, a text is made smaller to; a template's smaller size stays for
+// free text, while a text kept whole is never printed smaller.
 constexpr double ReportMinimumFontSize = 6;
 
 // A text object as it is drawn in the room of its cell (device pixels): in the template's font
 // where the text fits, otherwise in the largest smaller size down to ReportMinimumFontSize at
-// which it fits (on its lines, for a wrapping text: the cell's height stays). A text that does
-// not fit even then is cut after its last whole character with "…" (whole is false). The text
-// never reaches past its cell.
+// which it fits (on its lines, for a wrapping text: the cell's height stays).
+// Free text that does not fit even then is cut after its last whole character with "…" (whole is
+// false), and never reaches past its cell. A text kept whole (ReportObject::keepWhole) is never
+// cut: on one line where it fits at the minimum size, otherwise wrapped at any character inside
+// its cell's width, in the largest size whose lines fit the cell's height, or at the minimum size
+// on as many lines as it takes.
 struct ReportFittedText {
     QFont font;
     QString text;
     bool whole = true;
+    int flags = 0; // the text flags to draw it with
 };
 ReportFittedText FitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm);
 
@@ -61,9 +66,17 @@ public:
     // (a 241 x 93 mm continuous form) stays that wide across the printer, never turned upright.
     QPageLayout pageLayout() const;
 
+    // Sets the printer to the template's sheet and orientation before the operator sees the
+    // print dialog; a printer that takes no sheet of that size gets the template's orientation
+    // on its own paper.
+    void preparePrinter(QPrinter &printer) const;
+    // The warning for a form larger than the printer's paper, or nothing when it fits.
+    QString paperWarning(const QPrinter &printer) const;
+
     // Paints one page on a device of the given resolution whose origin is the sheet's corner.
     void paintPage(QPainter &painter, int page, double dpi) const;
-    // Prints every page within the printer's page range.
+    // Prints every page within the printer's page range on the paper the printer is set to (the
+    // operator's choice in the print dialog), at full size from the sheet's top-left corner.
     void print(QPrinter &printer) const;
     // Throws AppError when the file cannot be written.
     void writePdf(const QString &path) const;

@@ -47,14 +47,17 @@ void Report::showPreparedReport()
 bool Report::printPreparedReport()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(prepared_.pageLayout());
+    prepared_.preparePrinter(printer);
     printer.setFromTo(1, int(prepared_.pages.size()));
     QPrintDialog dialog(&printer, prompter_.parentWidget());
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setMinMax(1, int(prepared_.pages.size()));
     if (prompter_.execDialog(dialog) != QDialog::Accepted)
         return false;
+    // The operator's paper is used as chosen; a form larger than it is printed all the same,
+    // after saying what will be missing.
+    if (const QString warning = prepared_.paperWarning(printer); !warning.isEmpty())
+        prompter_.message(warning);
     prepared_.print(printer);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "domain/numberformat.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,19 @@ std::optional<double> numberOf(const QVariant &v)
     if (!ok || t.isEmpty() || !std::isfinite(d))
         return std::nullopt;
     return d;
+}
+
+// Fields printed whole whatever their value: document, batch, registration and licence numbers
+// (legal data on a delivery note) and dates. Any field whose value is a number (quantities,
+// prices, amounts) is printed whole too.
+bool isWholeField(const QString &name)
+{
+    static const QSet<QString> fields = {
+        QStringLiteral("djh"),  QStringLiteral("sgdh"), QStringLiteral("zdjh"),
+        QStringLiteral("ddbh"), QStringLiteral("ph"),   QStringLiteral("zl"),
+        QStringLiteral("jx"),   QStringLiteral("drq"),  QStringLiteral("strdrq"),
+        QStringLiteral("scrq"), QStringLiteral("yxrq")};
+    return fields.contains(name);
 }
 
 bool isDatePattern(const QString &format)
@@ -217,8 +231,12 @@ private:
             o.x += t_.marginLeft;
             o.y += y_;
             if (o.kind == ReportObject::Kind::Text)
-                o.text = ReportEngine::expand(
-                    o.text, [&](const QString &name) { return lookup(name, detailFirst); });
+                o.text = ReportEngine::expand(o.text, [&](const QString &name) {
+                    std::optional<QVariant> value = lookup(name, detailFirst);
+                    if (value && !value->isNull() && (isWholeField(name) || numberOf(*value)))
+                        o.keepWhole = true;
+                    return value;
+                });
             page.objects.append(o);
         }
         y_ += b->height;

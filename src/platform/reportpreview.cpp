@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QPaintEngine>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
@@ -23,10 +24,18 @@ ReportPreview::ReportPreview(const PreparedReport &report, Prompter &prompter, Q
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("打印预览"));
-    printer()->setFullPage(true);
-    printer()->setPageLayout(report.pageLayout());
-    connect(this, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *p) { guarded(prompter_, [&] { report_.print(*p); }); });
+    report.preparePrinter(*printer());
+    connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
+        guarded(prompter_, [&] {
+            // The pages on screen are drawn through a picture engine; only the print itself
+            // warns about a paper smaller than the form.
+            const QPaintEngine *engine = p->paintEngine();
+            if (engine && engine->type() != QPaintEngine::Picture)
+                if (const QString warning = report_.paperWarning(*p); !warning.isEmpty())
+                    prompter_.message(warning);
+            report_.print(*p);
+        });
+    });
     if (auto *bar = findChild<QToolBar *>()) {
         bar->addSeparator();
         QAction *exportAction = bar->addAction(QStringLiteral("导出"));

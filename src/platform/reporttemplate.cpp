@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -149,17 +150,28 @@ public:
         used_.insert(key);
         return values_.value(key, def);
     }
-    double num(const QString &key, double def)
+    // A number within [lowest, highest]; NaN and infinities are no numbers here.
+    double num(const QString &key, double def, double lowest, double highest)
     {
         if (!has(key)) {
             used_.insert(key);
             return def;
         }
         bool ok = false;
-        const double v = text(key).toDouble(&ok);
-        if (!ok)
+        const QString raw = text(key);
+        const double v = raw.toDouble(&ok);
+        if (!ok || !std::isfinite(v))
             st_.fail(QStringLiteral("%1 不是数字").arg(key));
+        if (v < lowest || v > highest)
+            st_.fail(QStringLiteral("%1 的值 %2 超出范围（%3 到 %4）")
+                         .arg(key, raw.left(40), number(lowest), number(highest)));
         return v;
+    }
+    // A length or position in millimetres.
+    double length(const QString &key, double def, bool mayBeNegative = false)
+    {
+        return num(key, def, mayBeNegative ? -ReportTemplate::MaxLength : 0,
+                   ReportTemplate::MaxLength);
     }
     bool flag(const QString &key)
     {
@@ -212,18 +224,21 @@ ReportObject readObject(const Statement &st, ReportObject::Kind kind)
     ReportObject o;
     o.kind = kind;
     Reader r(st);
-    o.x = r.num(QStringLiteral("x"), 0);
-    o.y = r.num(QStringLiteral("y"), 0);
-    o.w = r.num(QStringLiteral("w"), 0);
-    o.h = r.num(QStringLiteral("h"), 0);
-    o.lineWidth = r.num(QStringLiteral("width"), 0.2);
+    // A line runs any way from its start, and a box may be drawn from any corner.
+    o.x = r.length(QStringLiteral("x"), 0, true);
+    o.y = r.length(QStringLiteral("y"), 0, true);
+    o.w = r.length(QStringLiteral("w"), 0, true);
+    o.h = r.length(QStringLiteral("h"), 0, true);
+    o.lineWidth = r.length(QStringLiteral("width"), 0.2);
     if (kind != ReportObject::Kind::Text) {
         r.finish();
         return o;
     }
     o.text = r.text(QStringLiteral("text"));
+    if (o.text.size() > ReportTemplate::MaxTextLength)
+        st.fail(QStringLiteral("文字超过 %1 个字符").arg(ReportTemplate::MaxTextLength));
     o.font.family = r.text(QStringLiteral("font"), o.font.family);
-    o.font.size = r.num(QStringLiteral("size"), o.font.size);
+    o.font.size = r.num(QStringLiteral("size"), o.font.size, 0, ReportTemplate::MaxFontSize);
     if (o.font.size <= 0)
         st.fail(QStringLiteral("字号必须大于 0"));
     o.font.bold = r.flag(QStringLiteral("bold"));
@@ -384,18 +399,20 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &source)
             r.finish();
         } else if (st.keyword == QLatin1String("page")) {
             Reader r(st);
-            t.pageWidth = r.num(QStringLiteral("width"), t.pageWidth);
-            t.pageHeight = r.num(QStringLiteral("height"), t.pageHeight);
+            t.pageWidth = r.length(QStringLiteral("width"), t.pageWidth);
+            t.pageHeight = r.length(QStringLiteral("height"), t.pageHeight);
             t.landscape = r.choice<bool>(QStringLiteral("orientation"),
                                          {{"portrait", false}, {"landscape", true}}, false);
             if (r.has(QStringLiteral("margins"))) {
                 const QStringList m = r.text(QStringLiteral("margins")).split(QLatin1Char(','));
                 bool ok = m.size() == 4;
                 double v[4] = {};
-                for (int k = 0; ok && k < 4; ++k)
+                for (int k = 0; ok && k < 4; ++k) {
                     v[k] = m.at(k).toDouble(&ok);
+                    ok = ok && std::isfinite(v[k]) && v[k] >= 0;
+                }
                 if (!ok)
-                    st.fail(QStringLiteral("页边距应为 左,上,右,下"));
+                    st.fail(QStringLiteral("页边距应为 左,上,右,下，不小于 0"));
                 t.marginLeft = v[0];
                 t.marginTop = v[1];
                 t.marginRight = v[2];
@@ -404,6 +421,10 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &source)
             r.finish();
             if (t.pageWidth <= 0 || t.pageHeight <= 0)
                 st.fail(QStringLiteral("纸张尺寸必须大于 0"));
+            const QSizeF page = t.pageSize();
+            if (t.marginLeft + t.marginRight >= page.width() ||
+                t.marginTop + t.marginBottom >= page.height())
+                st.fail(QStringLiteral("页边距占满了整张纸"));
         } else if (st.keyword == QLatin1String("data")) {
             Reader r(st);
             t.masterDataset = r.text(QStringLiteral("master"));
@@ -425,10 +446,8 @@ ReportTemplate ReportTemplate::parse(const QString &text, const QString &source)
             Statement rest = st;
             rest.settings.removeFirst();
             Reader r(rest);
-            const double height = r.num(QStringLiteral("height"), 6);
+            const double height = r.length(QStringLiteral("height"), 6);
             r.finish();
-            if (height < 0)
-                st.fail(QStringLiteral("页带高度不能为负"));
             current = &t.ensureBand(found->kind, height);
         } else if (st.keyword == QLatin1String("text") || st.keyword == QLatin1String("line") ||
                    st.keyword == QLatin1String("frame")) {

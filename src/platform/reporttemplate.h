@@ -45,6 +45,9 @@ struct ReportObject {
     bool wrap = false;
     QString borders; // sides of a text's cell frame: any of "l", "t", "r", "b"
     double lineWidth = 0.2;
+    // Set on a prepared page, never kept in a file: the text holds a document, batch or
+    // certificate number, a date or a number (quantity, price, amount), which is printed whole.
+    bool keepWhole = false;
     bool operator==(const ReportObject &) const = default;
 };
 
@@ -69,6 +72,13 @@ struct ReportBand {
 class ReportTemplate
 {
 public:
+    // What the reader accepts. No printer takes a sheet side over 3 metres, and within these
+    // bounds every measure stays a sane number of device pixels; a text object is a caption or
+    // a few placeholders, and one far longer would only hold up the layout.
+    static constexpr double MaxLength = 3000;        // millimetres: sheet, margins, boxes, lines
+    static constexpr double MaxFontSize = 500;       // points
+    static constexpr qsizetype MaxTextLength = 4000; // characters of one text object
+
     QString description; // the comment lines at the top of the file
     QString title;
     double pageWidth = 210, pageHeight = 297; // the sheet as named ("A4 = 210 x 297")

@@ -7,6 +7,9 @@
 #include "platform/reportpreview.h"
 
 #include <QFontMetricsF>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <algorithm>
 
 // The printed document as an operator gets it: a pharmacy delivery note with long names, batch
@@ -204,6 +207,101 @@ TEST_F(PrintedLayoutTest, LongPartyNameShrinksToItsBoxAndNeverRunsIntoTheNext)
         EXPECT_EQ(fitted.whole, party == longName);
         if (!fitted.whole) {
             EXPECT_TRUE(fitted.text.endsWith("…"));
+        }
+    }
+}
+
+// The legal data of a drug delivery note and its money print whole, on one line, in a legible
+// size, in every layout of both documents and on the blank forms; a batch number longer still
+// wraps inside its cell. The pages are read back from the PDF the printer writes.
+TEST_F(PrintedLayoutTest, NumbersAndAmountsPrintWholeOnOneLineInEveryLayout)
+{
+    const QString batch = "B2025A0123456789", certificate = "国械注进20213160123";
+    const QString longBatch = "B2025A0123456789-20251130-0001";
+    p.sql(QString("update x_djmxlsb set ph='%1',zl='%2',dj=123456.79,sl=10,je=1234567.89 "
+                  "where spmc='阿莫西林胶囊'")
+              .arg(batch, certificate));
+    p.sql(QString("update x_djmxlsb set ph='%1' where spmc='复方甘草片'").arg(longBatch));
+    p.dm->qsplsb.open();
+    const QStringList oneLine = {batch,        certificate,  "123456.79",
+                                 "1234567.89", "9876543.21", "XS250105000001"};
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+
+    // stra2, strdyhs, strxkzh; the blank forms (no stra2) last
+    const std::tuple<const char *, const char *, const char *> layouts[] = {
+        {"Y", "5", "1"}, {"Y", "5", "0"}, {"N", "7", "1"}, {"N", "7", "0"},
+        {"k", "3", "1"}, {"k", "3", "0"}, {"", "5", "1"},  {"", "5", "0"},
+    };
+    const double k = 300 / 25.4;
+    for (const EntryTab tab : {EntryTab::Sales, EntryTab::Purchase}) {
+        for (const auto &[stra2, strdyhs, strxkzh] : layouts) {
+            const bool blankForm = QString(stra2).isEmpty();
+            if (blankForm && tab == EntryTab::Purchase)
+                continue;
+            TGlobal &g = *p.settings;
+            g.paperLayout.setText(blankForm ? "Y" : stra2);
+            g.linesPerPage.setText(strdyhs);
+            g.printLicenceNumber.setText(strxkzh);
+            const QString name = blankForm ? SelectBlankFormTemplate(g)
+                                           : SelectDocumentTemplate(g, tab == EntryTab::Sales
+                                                                           ? DocumentKind::Outbound
+                                                                           : DocumentKind::Inbound);
+            SCOPED_TRACE(name.toStdString());
+            PreparedReport shown;
+            expectPreview(shown);
+            EntryDocument doc = document(tab);
+            doc.totalAmount = "9876543.21";
+            if (blankForm)
+                PrintBlankForm(p.session, doc);
+            else
+                PreviewDocument(p.session, doc);
+            ASSERT_FALSE(shown.pages.isEmpty());
+            EXPECT_EQ(layoutFaults(shown), QStringList());
+
+            const QList<ReportObject> &objects = shown.pages.first().objects;
+            auto printed = [&](const QString &text) -> const ReportObject * {
+                for (const ReportObject &o : objects)
+                    if (o.text == text || o.text == "单号：" + text)
+                        return &o;
+                return nullptr;
+            };
+            for (const QString &text : oneLine + QStringList{longBatch}) {
+                const ReportObject *o = printed(text);
+                ASSERT_TRUE(o) << text.toStdString();
+                const QRectF room =
+                    ReportTextRect(QRectF(o->x * k, o->y * k, o->w * k, o->h * k), k);
+                const ReportFittedText fitted = FitReportText(*o, room, k);
+                EXPECT_TRUE(fitted.whole) << text.toStdString();
+                EXPECT_EQ(fitted.text, o->text);
+                EXPECT_GE(printedlayout::printedPointSize(*o), ReportMinimumFontSize - 0.01)
+                    << text.toStdString();
+                const QRectF need =
+                    QFontMetricsF(fitted.font).boundingRect(room, fitted.flags, fitted.text);
+                EXPECT_LE(need.height(), room.height() + 1) << text.toStdString();
+                EXPECT_EQ(qRound(need.height() / QFontMetricsF(fitted.font).height()),
+                          text == longBatch ? 2 : 1)
+                    << text.toStdString();
+            }
+
+            if (pdftotext.isEmpty())
+                continue;
+            const QString pdf = p.dir() + "printed.pdf";
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                shown.preparePrinter(printer);
+                shown.print(printer);
+            }
+            QProcess read;
+            read.start(pdftotext, {"-l", "1", pdf, "-"});
+            ASSERT_TRUE(read.waitForFinished());
+            const QStringList lines = QString::fromUtf8(read.readAllStandardOutput()).split('\n');
+            for (const QString &text : oneLine)
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                        [&](const QString &l) { return l.contains(text); }))
+                    << text.toStdString() << "\n"
+                    << lines.join('\n').toStdString();
         }
     }
 }

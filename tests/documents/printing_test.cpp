@@ -477,6 +477,35 @@ TEST_F(PrintingTest, AMissingTemplateIsReportedAndTheDesignerCreatesIt)
     EXPECT_EQ(lastDialog(), "报表设计 - " + TemplatePath(p.session, "report/sdg.rmf"));
 }
 
+// A template no page can hold (here a hand-edited size of 1e308 mm) prints nothing and says which
+// line is wrong, for the preview, the direct print and the designer alike.
+TEST_F(PrintingTest, ARefusedTemplateIsReportedAndNothingIsPrinted)
+{
+    addLines(1);
+    showWorkingLines();
+    const QString path = TemplatePath(p.session, "report/sdg.rmf");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("orvane-report 1\npage width=241 height=93\nband detail height=7\n"
+            "text x=0 y=0 w=1e308 h=7 text=\"[ph]\"\n");
+    f.close();
+    EntryDocument doc = salesDocument();
+    for (const ReportAction action :
+         {ReportAction::Preview, ReportAction::Print, ReportAction::Design}) {
+        p.prompter.clear();
+        EXPECT_FALSE(RunReport(p.session, "report/sdg.rmf", action));
+        ASSERT_EQ(p.prompter.errors().size(), 1);
+        const QString error = p.prompter.errors().first();
+        EXPECT_TRUE(error.contains("第 4 行有误：w 的值 1e308 超出范围")) << error.toStdString();
+        EXPECT_TRUE(error.contains(action == ReportAction::Design ? "不能打开设计" : "没有打印"));
+        EXPECT_EQ(p.prompter.records.size(), 1u); // the error, and no dialog
+    }
+    p.prompter.clear();
+    PrintDocumentDirect(p.session, doc);
+    EXPECT_EQ(p.prompter.errors().size(), 1);
+    EXPECT_EQ(p.prompter.records.size(), 1u); // the error, and no dialog
+}
+
 TEST_F(PrintingTest, BlankFormPrintsTheWorkingDocumentOnItsOwnTemplate)
 {
     // Nothing to print: no message; the design item still opens the designer.

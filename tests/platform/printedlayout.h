@@ -29,7 +29,7 @@ inline QStringList layoutFaults(const PreparedReport &report)
             const QRectF room = ReportTextRect(QRectF(box.topLeft() * k, box.size() * k), k);
             const ReportFittedText fitted = FitReportText(o, room, k);
             const QRectF need =
-                QFontMetricsF(fitted.font).boundingRect(room, ReportTextFlags(o), fitted.text);
+                QFontMetricsF(fitted.font).boundingRect(room, fitted.flags, fitted.text);
             if (!fitted.whole || fitted.text != o.text || need.width() > room.width() + 1 ||
                 need.height() > room.height() + 1)
                 faults << where + "cut off: " + o.text;

@@ -21,9 +21,12 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+#include <optional>
 
 namespace
 {
@@ -195,6 +198,20 @@ TEST(ReportTemplate, FaultsNameTheirLine)
         {head + "picture x=1\n", "不认识的语句 picture"},
         {"orvane-report 1\npage margins=1,2,3\n", "页边距"},
         {"", "不是报表模板文件"},
+        // Values no page can hold, which would print a blank page or hang the layout.
+        {head + "text x=1e308\n", "第 3 行有误：x 的值 1e308 超出范围"},
+        {head + "text w=nan\n", "第 3 行有误：w 不是数字"},
+        {head + "frame h=-inf\n", "第 3 行有误：h 不是数字"},
+        {head + "text size=123456789012345678901234567890\n", "第 3 行有误：size 的值"},
+        {head + "line width=-1\n", "第 3 行有误：width 的值 -1 超出范围"},
+        {"orvane-report 1\npage width=1e308\n", "第 2 行有误：width 的值"},
+        {"orvane-report 1\npage width=NaN height=93\n", "第 2 行有误：width 不是数字"},
+        {"orvane-report 1\npage height=-93\n", "第 2 行有误：height 的值 -93"},
+        {"orvane-report 1\npage margins=-1,0,0,0\n", "页边距"},
+        {"orvane-report 1\npage width=100 margins=50,0,50,0\n", "页边距占满了整张纸"},
+        {"orvane-report 1\nband detail height=-6\n", "第 2 行有误：height 的值 -6"},
+        {head + "text text=\"" + QString(ReportTemplate::MaxTextLength + 1, 'a') + "\"\n",
+         "第 3 行有误：文字超过 4000 个字符"},
     };
     for (const auto &[text, expected] : cases) {
         SCOPED_TRACE(text.toStdString());
@@ -205,6 +222,9 @@ TEST(ReportTemplate, FaultsNameTheirLine)
             EXPECT_TRUE(e.text().contains(expected)) << e.text().toStdString();
         }
     }
+    // The bounds themselves are kept.
+    EXPECT_NO_THROW(ReportTemplate::parse(head + "text x=-3000 w=3000 size=500 text=\"" +
+                                          QString(ReportTemplate::MaxTextLength, 'a') + "\"\n"));
 }
 
 TEST(ReportEngine, FormatsValues)
@@ -472,6 +492,139 @@ TEST_F(ReportBuffersTest, PrintedPagesHaveTheTemplatesSizeAndOrientation)
         EXPECT_EQ(handed.pageSize().size(QPageSize::Millimeter), c.sheet);
         EXPECT_EQ(handed.orientation(), c.orientation);
         EXPECT_EQ(pdfPageBoxes(pdf), c.boxes);
+    }
+}
+
+// The statements print a batch number, a document number, a price and an amount whole on one
+// line, like the delivery notes.
+TEST_F(ReportBuffersTest, StatementsPrintNumbersAndAmountsWhole)
+{
+    p.sql("update tb_mxb set ph='B2025A0123456789',djh='XS251213000001',ddbh='XS251213000001',"
+          "dj='123456.79',je='1234567.89',ddje=1234567.89,sl='10',drq='2025-12-13'");
+    p.sql("update tb_khb set zje='9876543.21'");
+    const double k = 300 / 25.4;
+    for (const char *name : {"sdgdz", "sdgdzr", "sdgck2w_dz", "sdgck2w_dzf"}) {
+        SCOPED_TRACE(name);
+        Report report(*p.dm, p.prompter);
+        ASSERT_TRUE(report.loadFromFile(p.dir() + "report/" + name));
+        report.prepareReport();
+        const PreparedReport &r = report.preparedReport();
+        ASSERT_FALSE(r.pages.isEmpty());
+        int checked = 0;
+        for (const ReportObject &o : r.pages.first().objects) {
+            if (!QStringList{"B2025A0123456789", "XS251213000001", "123456.79", "1234567.89",
+                             "9876543.21"}
+                     .contains(o.text))
+                continue;
+            ++checked;
+            const QRectF room = ReportTextRect(QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
+            const ReportFittedText fitted = FitReportText(o, room, k);
+            EXPECT_EQ(fitted.text, o.text);
+            EXPECT_TRUE(fitted.flags & Qt::TextSingleLine) << o.text.toStdString();
+            EXPECT_GE(fitted.font.pixelSize() / k * 72 / 25.4, ReportMinimumFontSize - 0.01);
+        }
+        EXPECT_GE(checked, 3);
+    }
+}
+
+// Where pdftotext finds the first word starting with `start` on the first page: its top-left
+// corner in millimetres from the sheet's corner.
+std::optional<QPointF> wordCorner(const QString &pdf, const QString &start)
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        return std::nullopt;
+    QProcess read;
+    read.start(pdftotext, {"-bbox", "-l", "1", pdf, "-"});
+    EXPECT_TRUE(read.waitForFinished());
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    for (auto it = word.globalMatch(QString::fromUtf8(read.readAllStandardOutput()));
+         it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(3).startsWith(start))
+            return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) * 25.4 / 72;
+    }
+    ADD_FAILURE() << "no word " << start.toStdString();
+    return std::nullopt;
+}
+
+// The print dialog opens on the template's sheet and orientation; what the operator then picks
+// there is what is printed on, the form at full size from the paper's top-left corner, with a
+// warning where the form is larger than that paper.
+TEST_F(ReportBuffersTest, ThePaperChosenInThePrintDialogIsThePaperPrintedOn)
+{
+    const struct {
+        const char *name;
+        QSizeF offered; // the sheet the dialog opens on, as drawn
+        QPageSize chosen;
+        QPageLayout::Orientation orientation;
+        QString box;
+        bool warned;
+    } cases[] = {
+        {"sdg", {241, 93}, QPageSize(QPageSize::A4), QPageLayout::Portrait, "210 x 297", true},
+        {"sdgk", {210, 99}, QPageSize(QPageSize::A4), QPageLayout::Portrait, "210 x 297", false},
+        {"sdg3", {241, 140}, QPageSize(QPageSize::A4), QPageLayout::Landscape, "297 x 210", false},
+        {"sdgck2w_dz",
+         {297, 210},
+         QPageSize(QPageSize::A4),
+         QPageLayout::Portrait,
+         "210 x 297",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Report report(*p.dm, p.prompter);
+        ASSERT_TRUE(report.loadFromFile(p.dir() + "report/" + c.name));
+        report.prepareReport();
+        const QString pdf = p.dir() + c.name + ".pdf";
+        p.prompter.clear();
+        p.prompter.dialogs.push_back([&](QDialog &d) {
+            QPrinter *printer = dynamic_cast<QPrintDialog &>(d).printer();
+            EXPECT_EQ(printer->pageLayout().fullRect(QPageLayout::Millimeter).size(), c.offered);
+            printer->setOutputFileName(pdf);
+            EXPECT_TRUE(printer->setPageLayout(
+                QPageLayout(c.chosen, c.orientation, QMarginsF(12, 12, 12, 12))));
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(report.printPreparedReport());
+        QStringList boxes = pdfPageBoxes(pdf);
+        boxes.removeDuplicates();
+        EXPECT_EQ(boxes, QStringList({c.box}));
+        const QStringList messages = p.prompter.messages();
+        EXPECT_EQ(messages.size(), c.warned ? 1 : 0);
+        if (c.warned && !messages.isEmpty()) {
+            EXPECT_TRUE(messages.first().contains("超过了所选的纸张"))
+                << messages.first().toStdString();
+        }
+    }
+    // The preview's own print button does the same: its pages on screen say nothing, the print
+    // on A4 warns.
+    p.prompter.clear();
+    p.prompter.dialogs.push_back([&](QDialog &d) {
+        auto &preview = dynamic_cast<ReportPreview &>(d);
+        EXPECT_EQ(preview.printer()->pageLayout().fullRect(QPageLayout::Millimeter).size(),
+                  QSizeF(241, 93));
+        preview.printer()->setOutputFileName(p.dir() + "preview.pdf");
+        preview.printer()->setPageSize(QPageSize(QPageSize::A4));
+        preview.previewWidget()->updatePreview();
+        EXPECT_EQ(p.prompter.messages(), QStringList());
+        preview.previewWidget()->print();
+        return int(QDialog::Accepted);
+    });
+    Report preview(*p.dm, p.prompter);
+    ASSERT_TRUE(preview.loadFromFile(p.dir() + "report/sdg"));
+    preview.prepareReport();
+    preview.showPreparedReport();
+    EXPECT_EQ(p.prompter.messages().size(), 1);
+    EXPECT_EQ(pdfPageBoxes(p.dir() + "preview.pdf").value(0), "210 x 297");
+
+    // The page header's first text stands where the template puts it, at full size: 0.5 mm
+    // inside its cell at the 8 mm margin, whatever margins the paper was chosen with.
+    if (const auto corner = wordCorner(p.dir() + "sdg.pdf", "购买")) {
+        EXPECT_NEAR(corner->x(), 8.5, 0.6);
+        EXPECT_GT(corner->y(), 12.5 - 0.1);
+        EXPECT_LT(corner->y(), 12.5 + 5.5);
     }
 }
 
