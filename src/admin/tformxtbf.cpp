@@ -76,7 +76,7 @@ TFormxtbf::~TFormxtbf() = default;
 
 QString TFormxtbf::defaultFolder() const
 {
-    return QDir(session_.programDir).filePath(QStringLiteral("backup"));
+    return QDir(session_.programDir).filePath(QLatin1String(DefaultBackupFolderName));
 }
 
 bool TFormxtbf::superOperator() const
@@ -208,7 +208,8 @@ void TFormxtbf::BitBtn1Click()
         result = backupDatabase(session_, folder, &why, [&] { progress.setValue(0); });
     }
     if (result == BackupResult::Failed) {
-        p.message(QStringLiteral("数据备份出错，请确定退出了所有应用程序！"), Caption);
+        p.message(QStringLiteral("数据备份出错，请确定退出了所有应用程序！\n原因：%1").arg(why),
+                  Caption);
         return;
     }
     if (result == BackupResult::Damaged) {
@@ -261,7 +262,8 @@ void TFormxtbf::BitBtn2Click()
         return;
     case RestoreResult::Failed:
         p.message(QStringLiteral("出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,"
-                                 "再登录进行恢复!"),
+                                 "再登录进行恢复!\n原因：%1")
+                      .arg(why),
                   Caption);
         return;
     case RestoreResult::Restored:

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <cstdio>
@@ -295,11 +296,24 @@ void TFormmain::FormClose()
         const QString folder = TabSheet5->autoBackupFolder().trimmed();
         if (folder.isEmpty())
             return;
-        QDir().mkdir(folder); // one level only
-        if (!QDir(folder).exists())
-            return;
         const QString stamp = session_.now().toString(QStringLiteral("yyyyMMddHH"));
         const QString target = QDir(folder).filePath(stamp + QStringLiteral("qmrdemo.mdb"));
+        // A backup that cannot be made says why now: the operator would otherwise trust a copy
+        // that is not there.
+        auto tellFailure = [&](const QString &technical) {
+            std::fprintf(stderr, "automatic backup to %s failed: %s\n", qPrintable(target),
+                         qPrintable(technical));
+            session_.prompter->message(
+                QStringLiteral("自动备份没有做成，这次退出没有留下备份！\n原因：%1\n数据文件本身"
+                               "没有受影响。请在“在线帮助”页的“自动备份目录设置”中选择一个可以"
+                               "写入、有足够空间的目录。")
+                    .arg(writeFailureReason(target, QFileInfo(session_.databasePath()).size())));
+        };
+        QDir().mkdir(folder); // one level only
+        if (!QFileInfo(folder).isDir()) {
+            tellFailure(QStringLiteral("no folder"));
+            return;
+        }
         // The day's first copy is checked whole; only a copy that passed lands under a name of
         // that day, and a copy that fails replaces nothing.
         const bool firstToday =
@@ -315,15 +329,15 @@ void TFormmain::FormClose()
             return damage;
         };
         QString error;
-        if (!copyFileSafely(session_.databasePath(), target, &error, check))
-            std::fprintf(stderr, "automatic backup to %s failed: %s\n", qPrintable(target),
-                         qPrintable(error));
+        const bool copied = copyFileSafely(session_.databasePath(), target, &error, check);
         if (!damage.isEmpty())
             session_.prompter->message(
                 QStringLiteral("自动备份时检查发现数据文件可能已经损坏！这次的备份没有保存，以前的"
                                "备份没有被替换。请尽快用自动备份目录 %1 中以前的备份恢复数据。\n"
                                "原因：%2")
                     .arg(QDir::toNativeSeparators(folder), damage));
+        else if (!copied)
+            tellFailure(error);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "automatic backup failed: %s\n", e.what());
     }

@@ -1,5 +1,6 @@
 #include "data/errors.h"
 
+#include <cerrno>
 #include <sqlite3.h>
 
 QString storageFaultMessage(int sqliteCode)
@@ -30,6 +31,40 @@ QString storageFaultMessage(int sqliteCode)
                               "请退出程序，用备份的数据文件恢复数据。");
     default:
         return {};
+    }
+}
+
+QString fileErrorReason(int errnoValue)
+{
+    switch (errnoValue) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有权限");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的");
+    case ENOSPC:
+        return QStringLiteral("磁盘已满");
+    case EDQUOT:
+        return QStringLiteral("超出了磁盘配额");
+    case ENAMETOOLONG:
+        return QStringLiteral("路径太长");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一段是文件而不是文件夹");
+    case EEXIST:
+        return QStringLiteral("已经有同名的文件");
+    case ENOENT:
+        return QStringLiteral("文件或文件夹不存在");
+    case EISDIR:
+        return QStringLiteral("这是一个文件夹而不是文件");
+    case EIO:
+        return QStringLiteral("磁盘读写出错");
+    case ENOLCK:
+        return QStringLiteral("这个磁盘不支持文件锁");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("打开的文件太多");
+    default:
+        return QStringLiteral("系统错误 %1").arg(errnoValue);
     }
 }
 

@@ -15,6 +15,9 @@ public:
 // read-only, read or write failed, damaged), by SQLite's result code; empty for other failures.
 QString storageFaultMessage(int sqliteCode);
 
+// What a failed file operation's errno means, in a few words for the operator ("磁盘已满").
+QString fileErrorReason(int errnoValue);
+
 class DbError : public AppError
 {
 public:

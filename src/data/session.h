@@ -29,6 +29,10 @@ public:
     qint64 CurrentRowIid = 0;
     bool PickSuppliers = false; // true: the party pick list lists "供应商", false: "客户"
 
+    // Runs swap, which renames the file at path over the database file, with the one-copy lock
+    // passed on to that file; set by the start-up (without it swap simply runs).
+    std::function<bool(const QString &path, const std::function<bool()> &swap)> passInstanceLock;
+
     // The clock; tests set a fixed one.
     std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
     QDateTime now() const { return clock(); }

@@ -1,9 +1,12 @@
 #include "fixture.h"
 
 #include "admin/tformxtbf.h"
+#include "app/instancelock.h"
+#include "app/programcopy.h"
 #include "data/schemaupgrade.h"
 #include "domain/admin/backup.h"
 #include "masterdata/cataloguetab.h"
+#include "smalldisk.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -280,7 +284,9 @@ TEST_F(BackupRestoreTest, BackupRefusesWithoutTouchingAnything)
         {"program folder", [&](BackupControls &ui) { ui.Edit1->setText(p.dir() + "report/.."); },
          "备份路径不对，不能备份！", "提示"},
         {"copy fails", [&](BackupControls &ui) { ui.Edit1->setText(p.dir() + "full"); },
-         "数据备份出错，请确定退出了所有应用程序！", "提示"},
+         "数据备份出错，请确定退出了所有应用程序！\n原因：" + p.dir() +
+             "full/qmrdemo.mdb 是一个文件夹，不能用作文件名",
+         "提示"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,7 +427,9 @@ TEST_F(BackupRestoreTest, RestoreWhileAnotherWriterHoldsTheFileFailsAndKeepsIt)
         click(ui.spb2);
     });
     EXPECT_EQ(p.prompter.lastMessage(),
-              "出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,再登录进行恢复!");
+              "出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,再登录进行恢复!\n"
+              "原因：数据文件旁有正在写入的日志文件 " +
+                  p.session.databasePath() + "-journal，可能有别的程序正在使用数据文件");
     EXPECT_EQ(p.count("x_khmcb"), 1);
     EXPECT_EQ(databaseFiles(), QStringList({"qmrDemo.mdb", "qmrDemo.mdb-journal"}));
 }
@@ -569,4 +577,240 @@ TEST_F(BackupRestoreTest, ABackupCopyThatFailsItsCheckReplacesNothing)
         << p.prompter.messages()[0].toStdString();
     EXPECT_EQ(fileBytes(backup), good);
     EXPECT_EQ(filesIn(p.dir() + "backup"), QStringList{"qmrdemo.mdb"});
+}
+
+namespace
+{
+
+// A database in write-ahead mode whose newest rows are only in its -wal file, as copying the
+// files of a database another program has open leaves it: the main file and the -wal side by
+// side. The rows are 乙医院 and 丙医院.
+QString writeAheadCopy(const QString &dir)
+{
+    QDir().mkpath(dir);
+    QTemporaryDir work;
+    const QString file = work.filePath("work.mdb");
+    makeTestDatabase(file);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db,
+                 "pragma journal_mode=wal; pragma wal_autocheckpoint=0;"
+                 "insert into x_khmcb(khmc) values('乙医院'),('丙医院')",
+                 nullptr, nullptr, nullptr);
+    const QString copy = dir + "/chosen.mdb";
+    QFile::copy(file, copy);
+    QFile::copy(file + "-wal", copy + "-wal");
+    sqlite3_close(db); // checkpoints the working file, not the copy
+    return copy;
+}
+
+QByteArray journalModeBytes(const QString &file)
+{
+    return fileBytes(file).mid(18, 2);
+}
+
+} // namespace
+
+TEST_F(BackupRestoreTest, RestoreReadsTheRowsStillInTheSourcesWriteAheadLog)
+{
+    addParty("甲医院");
+    const QString source = writeAheadCopy(p.dir() + "usb");
+    // Copying the main file alone would lose them.
+    ASSERT_FALSE(fileBytes(source).contains("丙医院"));
+    ASSERT_TRUE(fileBytes(source + "-wal").contains("丙医院"));
+    const QByteArray sourceBytes = fileBytes(source), logBytes = fileBytes(source + "-wal");
+
+    EXPECT_EQ(restoreFrom(source), QDialog::Accepted);
+    EXPECT_EQ(p.prompter.messages(), QStringList{"数据已经恢复!"});
+    EXPECT_EQ(p.rowsOf("select khmc from x_khmcb order by iid"), QStringList({"乙医院", "丙医院"}));
+    // Back in the program's rollback-journal mode, readable by its owner only, nothing beside it.
+    const QString live = p.session.databasePath();
+    EXPECT_EQ(journalModeBytes(live), QByteArray("\x01\x01", 2));
+    EXPECT_EQ(p.scalar("pragma journal_mode"), "delete");
+    EXPECT_EQ(QFile::permissions(live) & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
+    EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"});
+    // The source is read, never written.
+    EXPECT_EQ(fileBytes(source), sourceBytes);
+    EXPECT_EQ(fileBytes(source + "-wal"), logBytes);
+}
+
+TEST_F(BackupRestoreTest, ASourceWhoseLogCannotBeReadIsRefusedWithTheReason)
+{
+    addParty("甲医院");
+    const QString source = writeAheadCopy(p.dir() + "cd");
+    ReadOnlyFolder cd(p.dir() + "cd");
+    if (!cd.mounted)
+        GTEST_SKIP() << "a read-only mount needs root";
+    const QByteArray live = fileBytes(p.session.databasePath());
+    EXPECT_EQ(restoreFrom(source), QDialog::Rejected);
+    ASSERT_EQ(p.prompter.messages().size(), 1);
+    EXPECT_TRUE(p.prompter.messages()[0].startsWith(
+        "出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,再登录进行恢复!\n原因：所选文件"
+        "的一部分数据在它旁边的 chosen.mdb-wal 文件中"))
+        << p.prompter.messages()[0].toStdString();
+    EXPECT_EQ(fileBytes(p.session.databasePath()), live);
+    EXPECT_EQ(p.count("x_khmcb"), 1);
+    EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"});
+}
+
+TEST_F(BackupRestoreTest, AFullDiskIsNamedAndTheLiveFileAndTheLastBackupStayWhole)
+{
+    // The program folder on a small disk of its own.
+    const QString disk = p.dir() + "disk";
+    const qint64 size = QFileInfo(p.session.databasePath()).size();
+    SmallDisk small(disk, 4 * size + (4 << 20));
+    if (!small.mounted)
+        GTEST_SKIP() << "a small disk of its own needs root to mount";
+    p.dm->closeAll();
+    p.db.close();
+    ASSERT_TRUE(QFile::copy(p.session.databasePath(), disk + "/qmrDemo.mdb"));
+    p.session.programDir = disk + "/";
+    p.db.open(p.session.databasePath());
+    addParty("甲医院");
+    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    ASSERT_EQ(p.prompter.lastMessage(), "数据备份完毕");
+    const QString backup = backupFile(disk + "/backup");
+    const QByteArray lastBackup = fileBytes(backup);
+    addParty("乙医院");
+    const QString source = p.dir() + "chosen.mdb";
+    makeTestDatabase(source);
+    const QByteArray live = fileBytes(p.session.databasePath());
+    small.fillLeaving(size / 2);
+
+    p.prompter.clear();
+    EXPECT_EQ(runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); }),
+              QDialog::Rejected);
+    const QString full = "磁盘空间不足：文件夹 " + disk;
+    ASSERT_EQ(p.prompter.messages().size(), 1);
+    EXPECT_TRUE(p.prompter.messages()[0].startsWith(
+        "数据备份出错，请确定退出了所有应用程序！\n原因：" + full + "/backup 所在的磁盘只剩"))
+        << p.prompter.messages()[0].toStdString();
+    EXPECT_EQ(fileBytes(backup), lastBackup);
+    EXPECT_EQ(filesIn(disk + "/backup"), QStringList{"qmrdemo.mdb"});
+
+    p.prompter.clear();
+    EXPECT_EQ(restoreFrom(source), QDialog::Rejected);
+    ASSERT_EQ(p.prompter.messages().size(), 1);
+    EXPECT_TRUE(p.prompter.messages()[0].startsWith(
+        "出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,再登录进行恢复!\n原因：" + full +
+        " 所在的磁盘只剩"))
+        << p.prompter.messages()[0].toStdString();
+    EXPECT_EQ(fileBytes(p.session.databasePath()), live);
+    EXPECT_EQ(p.count("x_khmcb"), 2);
+    EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"});
+}
+
+TEST_F(BackupRestoreTest, TheRunningCopysLockFollowsTheRestoredFile)
+{
+    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    const QString live = p.session.databasePath();
+    InstanceLock lock(live);
+    ASSERT_TRUE(lock.held());
+    p.session.passInstanceLock = [&](const QString &path, const std::function<bool()> &swap) {
+        return lock.moveTo(path, swap);
+    };
+    struct stat before, after;
+    ASSERT_EQ(::stat(QFile::encodeName(live).constData(), &before), 0);
+    p.prompter.clear();
+    EXPECT_EQ(restoreFrom(backupFile(p.dir() + "backup")), QDialog::Accepted);
+    ASSERT_EQ(::stat(QFile::encodeName(live).constData(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino); // the restored file is another file
+    EXPECT_EQ(flockHolder(live), ::getpid());
+    EXPECT_TRUE(InstanceLock(live).heldElsewhere()); // a second start is still turned away
+}
+
+TEST_F(BackupRestoreTest, WhatAKilledRestoreOrBackupLeftIsResolvedAndNothingElse)
+{
+    // At start, before the database is opened.
+    p.dm->closeAll();
+    p.db.close();
+    const QString live = p.session.databasePath();
+    const QByteArray former = fileBytes(live);
+    QTemporaryDir other;
+    makeTestDatabase(other.filePath("restored.mdb"));
+    sqlOnFile(other.filePath("restored.mdb"), "insert into x_khmcb(khmc) values('恢复的')");
+    const QByteArray restored = fileBytes(other.filePath("restored.mdb"));
+    const QByteArray junk(512, 'j');
+    struct Case {
+        const char *name;
+        QList<QPair<QString, QByteArray>> files; // by the suffix to the live file's name
+        LeftoverResult result;
+        QByteArray liveAfter;
+        QStringList left;
+    };
+    const QStringList liveOnly{"qmrDemo.mdb"};
+    const Case cases[] = {
+        {"nothing left", {}, LeftoverResult::Nothing, former, liveOnly},
+        {"a crashed write's own journal, SQLite's to roll back",
+         {{"-journal", junk}},
+         LeftoverResult::Nothing,
+         former,
+         {"qmrDemo.mdb", "qmrDemo.mdb-journal"}},
+        {"killed reading the source",
+         {{".restore.part", junk}, {".restore.part-journal", junk}},
+         LeftoverResult::Removed,
+         former,
+         liveOnly},
+        {"killed checking the copy",
+         {{".restore", restored}, {".restore-journal", junk}},
+         LeftoverResult::Removed,
+         former,
+         liveOnly},
+        {"killed keeping the live file",
+         {{".restore", restored}, {".before-restore.part", junk}},
+         LeftoverResult::Removed,
+         former,
+         liveOnly},
+        {"killed just before the swap",
+         {{".restore", restored}, {".before-restore", former}},
+         LeftoverResult::Removed,
+         former,
+         liveOnly},
+        {"killed after the swap",
+         {{"", restored}, {".before-restore", former}},
+         LeftoverResult::LiveFilePutBack,
+         former,
+         liveOnly},
+        {"killed after the swap while the restored file was written",
+         {{"", restored}, {".before-restore", former}, {"-journal", junk}},
+         LeftoverResult::LiveFilePutBack,
+         former,
+         liveOnly},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFileBytes(live, former);
+        for (const auto &[suffix, bytes] : c.files)
+            writeFileBytes(live + suffix, bytes);
+        EXPECT_EQ(resolveInterruptedCopies(p.session, {}), c.result);
+        EXPECT_EQ(fileBytes(live), c.liveAfter);
+        EXPECT_EQ(databaseFiles(), c.left);
+        QFile::remove(live + "-journal");
+    }
+
+    // Unfinished copies in the backup folders go; finished ones and other files stay.
+    const QString data = p.dir() + "data";
+    QDir().mkpath(data);
+    for (const char *name : {"2025010510qmrdemo.mdb.part", "2025010409qmrdemo.mdb", "notes.part"})
+        writeFileBytes(data + "/" + name, name);
+    EXPECT_EQ(resolveInterruptedCopies(p.session, {data, p.dir() + "backup"}),
+              LeftoverResult::Removed);
+    EXPECT_EQ(filesIn(data), QStringList({"2025010409qmrdemo.mdb", "notes.part"}));
+
+    // The former file cannot take the lock (another holds it): it stays where it is, and the
+    // start is told why.
+    writeFileBytes(live, restored);
+    writeFileBytes(live + ".before-restore", former);
+    InstanceLock own(live);
+    InstanceLock elsewhere(live + ".before-restore");
+    ASSERT_TRUE(own.held() && elsewhere.held());
+    p.session.passInstanceLock = [&](const QString &path, const std::function<bool()> &swap) {
+        return own.moveTo(path, swap);
+    };
+    QString why;
+    EXPECT_EQ(resolveInterruptedCopies(p.session, {}, &why), LeftoverResult::PutBackFailed);
+    EXPECT_TRUE(why.startsWith("不能锁定文件 ")) << why.toStdString();
+    EXPECT_EQ(fileBytes(live), restored);
+    EXPECT_EQ(fileBytes(live + ".before-restore"), former);
 }

@@ -1,97 +1,39 @@
 // One running copy of the program per database: real copies of the built program, started side
 // by side in program folders of their own.
 #include "app/instancelock.h"
-#include "fixture.h"
+#include "programcopy.h"
 
-#include <QCryptographicHash>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <memory>
-#include <unistd.h>
+#include <sys/mount.h>
 
 namespace
 {
 
 const QString Refusal = QStringLiteral("程序已经在运行，不能同时打开同一个数据文件！");
 
-// A program folder as installed: the program and, unless told otherwise, a database made from
-// the shipped schema.
-QString install(const QString &dir, bool withDatabase = true)
-{
-    QDir().mkpath(dir);
-    const QString program = dir + QStringLiteral("/orvane");
-    // A hard link starts as fast as the built program; a copy where links are not possible.
-    if (::link(ORVANE_PROGRAM, QFile::encodeName(program).constData()) != 0) {
-        EXPECT_TRUE(QFile::copy(QStringLiteral(ORVANE_PROGRAM), program));
-    }
-    if (withDatabase)
-        makeTestDatabase(dir + QStringLiteral("/qmrDemo.mdb"));
-    return program;
-}
-
-QByteArray fileHash(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-// One started copy of the program; killed at the end of the test if it still runs.
-class Copy
-{
-public:
-    explicit Copy(const QString &program)
-    {
-        process.setProgram(program);
-        process.start();
-        EXPECT_TRUE(process.waitForStarted(10000));
-    }
-    ~Copy()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-    qint64 pid() const { return process.processId(); }
-    bool running() const { return process.state() == QProcess::Running; }
-    // Waits until the copy has taken the database's lock (it then waits in its login dialog).
-    bool holds(const QString &database)
-    {
-        const QByteArray mine = QByteArray::number(pid()) + '\n';
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired()) {
-            QFile f(InstanceLock::lockFilePath(database));
-            if (f.open(QIODevice::ReadOnly) && f.readAll() == mine)
-                return running();
-            if (!running())
-                return false;
-            QThread::msleep(20);
-        }
-        return false;
-    }
-    // Waits for a refused copy to end; its exit code, -1 when it did not end.
-    int exitCode()
-    {
-        if (!process.waitForFinished(20000))
-            return -1;
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-    }
-    QString errorText() { return QString::fromUtf8(process.readAllStandardError()); }
-
-    QProcess process;
-};
-
 class InstanceLockTest : public ::testing::Test
 {
 protected:
     QTemporaryDir tmp;
     QString path(const QString &name) const { return tmp.path() + QLatin1Char('/') + name; }
+};
+
+// A folder mounted a second time at another path; undone at the end.
+struct BindMount {
+    BindMount(const QString &from, const QString &to) : at(QFile::encodeName(to))
+    {
+        QDir().mkpath(to);
+        done = ::mount(QFile::encodeName(from).constData(), at.constData(), nullptr, MS_BIND,
+                       nullptr) == 0;
+    }
+    ~BindMount()
+    {
+        if (done)
+            ::umount2(at.constData(), MNT_DETACH);
+    }
+    QByteArray at;
+    bool done;
 };
 
 } // namespace
@@ -104,12 +46,22 @@ TEST_F(InstanceLockTest, ASecondCopyOnTheSameDatabaseIsTurnedAwayBeforeItsLogin)
     ASSERT_TRUE(first.holds(database)) << first.errorText().toStdString();
     const QByteArray before = fileHash(database);
 
-    // The same folder, the folder through a symbolic link, and another program folder whose
-    // database is a symbolic link to this one: each is the same file.
+    // The same file however it is reached: the folder through a symbolic link, other program
+    // folders whose database is a symbolic or a hard link to it, the folder mounted again.
     ASSERT_TRUE(QFile::link(path("shop"), path("shortcut")));
-    const QString other = install(path("other"), false);
-    ASSERT_TRUE(QFile::link(database, path("other/qmrDemo.mdb")));
-    for (const QString &start : {program, path("shortcut/orvane"), other}) {
+    const QString symlinked = install(path("symlinked"), false);
+    ASSERT_TRUE(QFile::link(database, path("symlinked/qmrDemo.mdb")));
+    const QString hardLinked = install(path("hardlinked"), false);
+    ASSERT_EQ(::link(QFile::encodeName(database).constData(),
+                     QFile::encodeName(path("hardlinked/qmrDemo.mdb")).constData()),
+              0);
+    QStringList starts{program, path("shortcut/orvane"), symlinked, hardLinked};
+    BindMount mounted(path("shop"), path("mounted"));
+    if (mounted.done)
+        starts << path("mounted/orvane");
+    else
+        std::fprintf(stderr, "no bind mount here (needs root): that path is not tried\n");
+    for (const QString &start : starts) {
         SCOPED_TRACE(start.toStdString());
         Copy second(start);
         EXPECT_EQ(second.exitCode(), 1);
@@ -119,7 +71,11 @@ TEST_F(InstanceLockTest, ASecondCopyOnTheSameDatabaseIsTurnedAwayBeforeItsLogin)
     // The running copy goes on untouched, and the refused ones wrote no settings.
     EXPECT_TRUE(first.holds(database));
     EXPECT_EQ(fileHash(database), before);
-    EXPECT_FALSE(QFile::exists(path("other/orvane.ini")));
+    EXPECT_FALSE(QFile::exists(path("symlinked/orvane.ini")));
+    EXPECT_FALSE(QFile::exists(path("hardlinked/orvane.ini")));
+    // The lock is the database file's own: no lock file beside it.
+    EXPECT_EQ(QDir(path("shop")).entryList(QDir::Files, QDir::Name),
+              QStringList({"orvane", "qmrDemo.mdb"}));
 
     // A copy on a database of its own starts beside it.
     Copy elsewhere(install(path("branch")));
@@ -130,6 +86,8 @@ TEST_F(InstanceLockTest, AKilledCopyNeverBlocksTheNextStart)
 {
     const QString program = install(path("shop"));
     const QString database = path("shop/qmrDemo.mdb");
+    // A lock file an earlier build left beside the database stands in nobody's way.
+    writeFileBytes(database + ".lock", "12345\n");
     {
         Copy crashed(program);
         ASSERT_TRUE(crashed.holds(database));
@@ -141,11 +99,12 @@ TEST_F(InstanceLockTest, AKilledCopyNeverBlocksTheNextStart)
     EXPECT_FALSE(next.errorText().contains(Refusal));
 }
 
-TEST_F(InstanceLockTest, TheLockIsKeptUntilItsOwnerEnds)
+TEST_F(InstanceLockTest, TheLockIsKeptUntilItsOwnerEndsAndMovesWithARenamedFile)
 {
     makeTestDatabase(path("qmrDemo.mdb"));
-    ASSERT_TRUE(QFile::link(path("qmrDemo.mdb"), path("link.mdb")));
-    EXPECT_EQ(InstanceLock::lockFilePath(path("link.mdb")), path("qmrDemo.mdb.lock"));
+    ASSERT_EQ(::link(QFile::encodeName(path("qmrDemo.mdb")).constData(),
+                     QFile::encodeName(path("link.mdb")).constData()),
+              0);
     auto owner = std::make_unique<InstanceLock>(path("qmrDemo.mdb"));
     EXPECT_TRUE(owner->held());
     {
@@ -155,13 +114,29 @@ TEST_F(InstanceLockTest, TheLockIsKeptUntilItsOwnerEnds)
     }
     // A refused try takes nothing away from the owner.
     EXPECT_TRUE(InstanceLock(path("qmrDemo.mdb")).heldElsewhere());
+
+    // A new file renamed over the database takes the lock with it; the old file's is let go.
+    makeTestDatabase(path("new.mdb"));
+    EXPECT_TRUE(owner->moveTo(path("new.mdb"), [&] {
+        EXPECT_EQ(flockHolder(path("new.mdb")), ::getpid()); // locked before it is the database
+        return ::rename(QFile::encodeName(path("new.mdb")).constData(),
+                        QFile::encodeName(path("qmrDemo.mdb")).constData()) == 0;
+    }));
+    EXPECT_EQ(flockHolder(path("qmrDemo.mdb")), ::getpid());
+    EXPECT_EQ(flockHolder(path("link.mdb")), 0); // the former file, reached by its other name
+    // A swap that fails leaves the lock where it was.
+    makeTestDatabase(path("other.mdb"));
+    EXPECT_FALSE(owner->moveTo(path("other.mdb"), [] { return false; }));
+    EXPECT_EQ(flockHolder(path("qmrDemo.mdb")), ::getpid());
+    EXPECT_EQ(flockHolder(path("other.mdb")), 0);
+
     owner.reset();
     InstanceLock after(path("qmrDemo.mdb"));
     EXPECT_TRUE(after.held());
     EXPECT_FALSE(after.heldElsewhere());
 
-    // No database, no lock file: opening the database reports the missing file.
+    // No database: nothing to lock and nothing made; opening the database reports the file.
     InstanceLock none(path("missing.mdb"));
-    EXPECT_FALSE(none.held() || none.heldElsewhere());
-    EXPECT_FALSE(QFile::exists(path("missing.mdb.lock")));
+    EXPECT_FALSE(none.held() || none.heldElsewhere() || none.failure() != 0);
+    EXPECT_FALSE(QFile::exists(path("missing.mdb")));
 }

@@ -5,6 +5,7 @@
 #include "documents/documentcontrols.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
+#include "smalldisk.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -224,6 +225,49 @@ TEST_F(StartupTest, ClosingCopiesTheDatabaseOncePerHour)
     q.sql({"select count(*) as expr1001 from x_zyb"});
     q.open();
     EXPECT_EQ(q.field("expr1001").asInt(), 1);
+}
+
+TEST_F(StartupTest, AnAutomaticBackupThatCannotBeMadeSaysWhyAtTheClose)
+{
+    writeFileBytes(p.dir() + "afile", "x");
+    const QString disk = p.dir() + "disk";
+    SmallDisk small(disk, 4 * QFileInfo(p.session.databasePath()).size() + (4 << 20));
+    if (small.mounted)
+        small.fillLeaving(QFileInfo(p.session.databasePath()).size() / 2);
+    else
+        std::fprintf(stderr, "no disk of its own (needs root): a full disk is not tried\n");
+    struct Case {
+        const char *name;
+        QString folder, reason;
+    };
+    const QString tooLong = p.dir() + QString(5000, 'x');
+    QList<Case> cases = {
+        {"the folder is a file", p.dir() + "afile", p.dir() + "afile 是一个文件，不是文件夹"},
+        {"a path too long", tooLong,
+         QStringLiteral("路径太长（%1 个字符）").arg(tooLong.size() + 22)},
+    };
+    if (small.mounted)
+        cases.append({"a full disk", disk, "磁盘空间不足：文件夹 " + disk + " 所在的磁盘只剩"});
+    const QByteArray live = fileBytes(p.session.databasePath());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p.prompter.clear();
+        p.settings->autoBackupFolder = c.folder;
+        TFormdl login(p.session);
+        TFormmain main(p.session, login);
+        p.answerLoginAs005();
+        ASSERT_TRUE(main.FormShow());
+        main.close();
+        ASSERT_EQ(p.prompter.messages().size(), 1);
+        const QString said = p.prompter.messages()[0];
+        EXPECT_TRUE(said.startsWith("自动备份没有做成，这次退出没有留下备份！\n原因：" + c.reason))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains("自动备份目录设置"));
+        EXPECT_EQ(fileBytes(p.session.databasePath()), live);
+    }
+    if (small.mounted) {
+        EXPECT_EQ(QDir(disk).entryList(QDir::Files), QStringList{"filler"}); // no half copy left
+    }
 }
 
 TEST_F(StartupTest, WheelMovesOneRowInTheNamedListsOnly)
