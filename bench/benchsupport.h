@@ -170,3 +170,6 @@ void addOurs(const Twins &t);
 // copies of the whole file, which come last (the restore renews the raw twins' connections).
 void registerMoreActions();
 void registerFileCopies();
+// The benchmarks of startandlogin.cpp: a process started to its login window, "确定" to the
+// main window.
+void registerStartAndLogin();
