@@ -68,7 +68,11 @@ void processToLogin(benchmark::State &state, const QString &command, const QStri
 QString programInFolder()
 {
     const QString copy = program().dir + QStringLiteral("orvane");
-    if (!QFile::exists(copy)) {
+    // Copied anew at each run: a copy left by an earlier build would be timed otherwise.
+    static bool copied = false;
+    if (!copied) {
+        QFile::remove(copy);
+        copied = true;
         if (!QFile::copy(QStringLiteral(ORVANE_BENCH_PROGRAM), copy))
             throw std::runtime_error("cannot copy the program into the benchmark folder");
         QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOwner);
@@ -79,36 +83,12 @@ QString programInFolder()
 // ---- "确定" to the usable main window
 // ------------------------------------------------------------
 
-// The program as runApplication() builds it, on the benchmarks' folder with a settings file of
-// its own and the clock on the benchmarks' day; nothing opened yet.
-struct NotYetShown {
-    NotYetShown()
-    {
-        session.programDir = program().dir;
-        session.clock = [] { return QDateTime(Today, QTime(10, 30)); };
-        settings = std::make_unique<TGlobal>(program().dir + QStringLiteral("login.ini"));
-        session.settings = settings.get();
-        session.prompter = &prompter;
-        session.db = &db;
-        session.dm = &dm;
-        login = std::make_unique<TFormdl>(session);
-        main = std::make_unique<TFormmain>(session, *login);
-    }
-    ScriptedPrompter prompter;
-    std::unique_ptr<TGlobal> settings;
-    Database db;
-    TDemoDM dm{db};
-    Session session;
-    std::unique_ptr<TFormdl> login;
-    std::unique_ptr<TFormmain> main;
-};
-
 void loginToMainWindow(benchmark::State &state)
 {
     for (auto _ : state) {
         QElapsedTimer clock;
         try {
-            NotYetShown run;
+            StartedProgram run(program().dir, "login.ini", false, false);
             run.prompter.dialogs.push_back([&clock](QDialog &login) {
                 login.show();
                 // The operator types the password for 3 s after the window was painted.
