@@ -100,17 +100,19 @@ bool copyFileSafely(const QString &source, const QString &target, QString *error
         return fail(error, in.errorString());
     if (!out.flush())
         return fail(error, out.errorString());
+    // The check reads what was written while the system already writes it out, so the sync
+    // after it has less left to wait for.
+    if (check) {
+        const QString why = check(part);
+        if (!why.isEmpty())
+            return fail(error, why);
+    }
 #ifdef Q_OS_UNIX
     // On the disk before the rename makes it the copy.
     if (::fsync(out.handle()) != 0)
         return fail(error, QStringLiteral("fsync failed"));
 #endif
     out.close();
-    if (check) {
-        const QString why = check(part);
-        if (!why.isEmpty())
-            return fail(error, why);
-    }
     if (!renameOver(part, target, error))
         return false;
     dropPart.dismiss();
