@@ -401,6 +401,7 @@ void registerAll()
     });
     add({"SaveDocument20Lines", saveDocumentOurs, saveDocumentRaw});
     registerMoreActions();
+    registerStartAndLogin();
     registerFileCopies();
 }
 

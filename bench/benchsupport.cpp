@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <malloc.h>
 
-StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn)
+StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn, bool show)
 {
     session.programDir = dir;
     session.clock = [] { return QDateTime(Today, QTime(10, 30)); };
@@ -17,6 +17,8 @@ StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn)
     session.dm = &dm;
     login = std::make_unique<TFormdl>(session);
     main = std::make_unique<TFormmain>(session, *login);
+    if (!show)
+        return;
     if (logIn) {
         prompter.dialogs.push_back(logInAs005);
         if (!main->FormShow())

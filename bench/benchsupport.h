@@ -85,10 +85,11 @@ template <typename T = QWidget> T &page(const char *name)
 
 // A second program on the benchmarks' folder and file, with a settings file of its own and the
 // clock on the benchmarks' day, built as runApplication() builds it: up to the login dialog
-// shown, or with logIn, logged in as "005" and the main window shown.
+// shown, or with logIn, logged in as "005" and the main window shown; with show false, built
+// and nothing opened or shown yet.
 struct StartedProgram {
-    explicit StartedProgram(const QString &dir, const char *ini = "startup.ini",
-                            bool logIn = false);
+    explicit StartedProgram(const QString &dir, const char *ini = "startup.ini", bool logIn = false,
+                            bool show = true);
 
     ScriptedPrompter prompter;
     std::unique_ptr<TGlobal> settings;
@@ -170,3 +171,6 @@ void addOurs(const Twins &t);
 // copies of the whole file, which come last (the restore renews the raw twins' connections).
 void registerMoreActions();
 void registerFileCopies();
+// The benchmarks of startandlogin.cpp: a process started to its login window, "确定" to the
+// main window.
+void registerStartAndLogin();

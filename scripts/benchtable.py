@@ -27,11 +27,16 @@ GOALS = {
     "EnterStockTab": ("ms", 300),
     "EnterMasterDataTab": ("ms", 50),
     "Reconciliation1Year": ("x", 1.5),
+    "ProcessToLoginWindow": ("ms", 300),
+    "LoginToMainWindow": ("ms", 1000),
+    "ExitWithBackup": ("ms", 3000),
 }
 
 # What the operator does, by benchmark name (without the side); the table keeps this order.
 LABELS = [
     ("Startup", "start-up to the login dialog"),
+    ("ProcessToLoginWindow", "program started as a process to its painted login window"),
+    ("LoginToMainWindow", "\"确定\" 3 s after the login window, to the usable main window"),
     ("ExitWithBackup", "exit with the day's first automatic copy"),
     ("EnterTab/sales-entry", "enter tab: sales entry (new document)"),
     ("EnterTab/sales-line-query", "enter tab: sales line query (30 days)"),
@@ -97,9 +102,10 @@ def main(path):
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
-        name = re.sub(r"/real_time(_median)?$", "", b["name"])
+        name = re.sub(r"/(real|manual)_time(_median)?$", "", b["name"])
         name = re.sub(r"_median$", "", name)
-        parts = [p for p in name.split("/") if not p.startswith("min_warmup_time:")]
+        parts = [p for p in name.split("/")
+                 if not p.startswith(("min_warmup_time:", "iterations:"))]
         side = next((p for p in parts if p in SIDES), "ours")
         action = "/".join(p for p in parts if p not in SIDES)
         r = results.setdefault(action, {})

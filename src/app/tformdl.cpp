@@ -3,6 +3,7 @@
 
 #include "data/database.h"
 #include "data/errors.h"
+#include "data/filecheck.h"
 #include "data/schemaupgrade.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
@@ -18,9 +19,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QTimer>
 
 TFormdl::TFormdl(Session &session, QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TFormdl>()), session_(session)
+    : QDialog(parent), ui(std::make_unique<Ui::TFormdl>()), session_(session),
+      fileCheck_(std::make_unique<BackgroundFileCheck>())
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("Formdl"));
@@ -42,6 +45,7 @@ TFormdl::~TFormdl() = default;
 bool TFormdl::FormShow()
 {
     Database &db = *session_.db;
+    fileCheck_->cancel(); // a check of the file opened before, if any, says nothing now
     session_.dm->closeAll();
     // What an upgrade of an earlier build's file removes is shown before it is committed.
     db.setUpgradeNotice([this](const QString &text) { session_.prompter->message(text); });
@@ -52,16 +56,7 @@ bool TFormdl::FormShow()
     try {
         db.open(session_.databasePath());
     } catch (const UnusableDatabase &e) {
-        QString folder = session_.settings->autoBackupFolder.trimmed();
-        if (folder.isEmpty())
-            folder = session_.programDir + QStringLiteral("data");
-        session_.prompter->message(
-            QStringLiteral(
-                "数据文件 %1 不能使用：%2\n\n程序没有改动这个文件，现在退出。请从自动备份"
-                "目录 %3 中选一份最近的备份（文件名以日期和小时开头），复制到程序目录"
-                "并改名为 %4，然后再启动程序。")
-                .arg(QDir::toNativeSeparators(session_.databasePath()), e.text(),
-                     QDir::toNativeSeparators(folder), QLatin1String(Session::DatabaseFileName)));
+        showUnusable(e.text());
         return false;
     } catch (const AppError &) {
         session_.prompter->message(QStringLiteral("data error"));
@@ -72,6 +67,61 @@ bool TFormdl::FormShow()
     ui->ComboBox1->addItems(codes);
     ui->ComboBox1->setEditText(session_.settings->lastOperator);
     return true;
+}
+
+void TFormdl::showUnusable(const QString &why)
+{
+    QString folder = session_.settings->autoBackupFolder.trimmed();
+    if (folder.isEmpty())
+        folder = session_.programDir + QStringLiteral("data");
+    session_.prompter->message(
+        QStringLiteral("数据文件 %1 不能使用：%2\n\n程序没有改动这个文件，现在退出。请从自动备份"
+                       "目录 %3 中选一份最近的备份（文件名以日期和小时开头），复制到程序目录"
+                       "并改名为 %4，然后再启动程序。")
+            .arg(QDir::toNativeSeparators(session_.databasePath()), why,
+                 QDir::toNativeSeparators(folder), QLatin1String(Session::DatabaseFileName)));
+}
+
+void TFormdl::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // After this paint has reached the screen: the dialog shows before the disk gets busy.
+    if (!fileCheck_->started() && session_.db->isOpen())
+        QTimer::singleShot(0, this, [this] {
+            if (!fileCheck_->started() && session_.db->isOpen())
+                startFileCheck();
+        });
+}
+
+void TFormdl::startFileCheck()
+{
+    fileCheck_->start(session_.databasePath(), BackgroundFileCheck::Depth::Quick);
+}
+
+bool TFormdl::fileCheckPassed()
+{
+    if (!fileCheck_->started())
+        startFileCheck();
+    if (!fileCheck_->waitFor(0)) {
+        ExportProgress progress(this, QStringLiteral("正在检查数据文件，请稍候……"), 0);
+        do
+            progress.setValue(0);
+        while (!fileCheck_->waitFor(50));
+    }
+    const BackgroundFileCheck::Outcome outcome = fileCheck_->outcome();
+    if (outcome == BackgroundFileCheck::Outcome::Sound)
+        return true;
+    const QString problems = fileCheck_->problems();
+    const int code = fileCheck_->sqliteCode();
+    fileCheck_->cancel(); // the next "确定" checks again
+    if (outcome == BackgroundFileCheck::Outcome::Damaged) {
+        showUnusable(QStringLiteral("文件已损坏（完整性检查未通过：%1）").arg(problems));
+        session_.LoginSucceeded = false;
+        QDialog::reject();
+        return false;
+    }
+    // Not read through (locked by another program for long, no memory): the dialog stays.
+    throw DbError(code, problems);
 }
 
 void TFormdl::BitBtn1Click()
@@ -90,6 +140,8 @@ void TFormdl::BitBtn1Click()
         session_.prompter->message(QStringLiteral("用户编号或密码不对！"));
         return;
     }
+    if (!fileCheckPassed())
+        return;
     // The rights follow the row that logged in, by its number as stored.
     session_.CurrentOperatorCode = found->code;
     session_.CurrentOperatorName = found->name;

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <memory>
 
+class BackgroundFileCheck;
 class Session;
 namespace Ui
 {
@@ -24,9 +25,19 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void reject() override;
 
 private:
+    // The whole file is checked before the program's first write: from the dialog's first
+    // paint, in the background, while the operator types the password.
+    void startFileCheck();
+    // Waits for the check where it has not ended; false when the file must not be used (the
+    // operator has been told, the dialog is closed).
+    bool fileCheckPassed();
+    // The message of a database file that must not be used, naming the automatic copies.
+    void showUnusable(const QString &why);
     std::unique_ptr<Ui::TFormdl> ui;
     Session &session_;
+    std::unique_ptr<BackgroundFileCheck> fileCheck_;
 };

@@ -4,6 +4,7 @@
 #include "app/tabsheets.h"
 #include "app/tformdl.h"
 #include "data/database.h"
+#include "data/filecheck.h"
 #include "data/schemaupgrade.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
@@ -30,8 +31,32 @@
 #include <QWheelEvent>
 #include <cstdio>
 
+namespace
+{
+
+int dailyCheckDelayMs = 30000;
+
+// The automatic copies are named by the hour they were made: yyyyMMddHH followed by the file
+// name.
+bool hasAutomaticCopyOf(const QString &folder, const QDate &day)
+{
+    return !folder.isEmpty() && !QDir(folder)
+                                     .entryList({day.toString(QStringLiteral("yyyyMMdd")) +
+                                                 QStringLiteral("??qmrdemo.mdb")},
+                                                QDir::Files)
+                                     .isEmpty();
+}
+
+} // namespace
+
+void TFormmain::setDailyCheckDelay(int milliseconds)
+{
+    dailyCheckDelayMs = milliseconds;
+}
+
 TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TFormmain>()), session_(session), login_(login)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TFormmain>()), session_(session), login_(login),
+      dailyCheck_(std::make_unique<BackgroundFileCheck>())
 {
     ui->setupUi(this);
     setWindowTitle(Prompter::appTitle());
@@ -79,9 +104,20 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     Timer4.setInterval(500);
     Timer4.setSingleShot(true);
     connect(&Timer4, &QTimer::timeout, this, &TFormmain::Timer4Timer);
+
+    dailyCheckTimer_.setSingleShot(true);
+    connect(&dailyCheckTimer_, &QTimer::timeout, this, [this] {
+        if (closed_ || !session_.db->isOpen())
+            return;
+        // A save waits for no check: the check gives up its read lock and tries again later.
+        dailyCheck_->start(session_.databasePath(), BackgroundFileCheck::Depth::Full);
+    });
 }
 
-TFormmain::~TFormmain() = default;
+TFormmain::~TFormmain()
+{
+    dailyCheck_->cancel();
+}
 
 void TFormmain::watchGridWheels()
 {
@@ -257,6 +293,8 @@ bool TFormmain::FormShow()
         TabSheet19->presetThisMonth();
 
         Timer4.start();
+        if (!hasAutomaticCopyOf(g.autoBackupFolder.trimmed(), today))
+            dailyCheckTimer_.start(dailyCheckDelayMs);
         ok = true;
     });
     return ok;
@@ -289,6 +327,12 @@ void TFormmain::FormClose()
     if (closed_)
         return;
     closed_ = true;
+    dailyCheckTimer_.stop();
+    // The day's whole check of the file, if it has ended, stands for the check of its copy.
+    dailyCheck_->cancel();
+    const QString foundToday = dailyCheck_->outcome() == BackgroundFileCheck::Outcome::Damaged
+                                   ? dailyCheck_->problems()
+                                   : QString();
     // Every error here is ignored: the program ends normally whatever happens.
     try {
         session_.dm->closeAll();
@@ -314,18 +358,20 @@ void TFormmain::FormClose()
             tellFailure(QStringLiteral("no folder"));
             return;
         }
-        // The day's first copy is checked whole; only a copy that passed lands under a name of
-        // that day, and a copy that fails replaces nothing.
-        const bool firstToday =
-            QDir(folder)
-                .entryList({stamp.left(8) + QStringLiteral("??qmrdemo.mdb")}, QDir::Files)
-                .isEmpty();
+        // The day's first copy is checked (every page and b-tree: the whole check of the
+        // live file runs in the background after the login); only a copy that passed lands
+        // under a name of that day, and a copy that fails replaces nothing.
+        const bool firstToday = !hasAutomaticCopyOf(folder, session_.now().date());
         QString damage;
         auto check = [&](const QString &part) {
-            if (!firstToday)
-                return QString();
-            ExportProgress progress(this, QStringLiteral("正在检查今天的自动备份，请稍候……"), 0);
-            damage = copyProblems(part, [&] { progress.setValue(0); });
+            if (!foundToday.isEmpty())
+                damage = QStringLiteral("完整性检查未通过：%1").arg(foundToday);
+            else if (firstToday) {
+                ExportProgress progress(this, QStringLiteral("正在检查今天的自动备份，请稍候……"),
+                                        0);
+                damage = copyProblems(
+                    part, [&] { progress.setValue(0); }, true);
+            }
             return damage;
         };
         QString error;

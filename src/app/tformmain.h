@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <memory>
 
+class BackgroundFileCheck;
 class Session;
 class TFormdl;
 class DataGrid;
@@ -65,6 +66,13 @@ public:
     void FormClose();
     bool ApplicationEvents1Message(QObject *watched, QEvent *event);
 
+    // The day's whole check of the live file (integrity_check), run in the background a while
+    // after the login when the day has no automatic copy yet, stepping aside for every save. Its
+    // findings are reported at the close, in place of that day's copy.
+    const BackgroundFileCheck &dailyCheck() const { return *dailyCheck_; }
+    // How long after the login it starts; tests set 0.
+    static void setDailyCheckDelay(int milliseconds);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -87,4 +95,6 @@ private:
     QWidget *activePage_ = nullptr;
     QList<DataGrid *> wheelGrids_;
     bool closed_ = false;
+    std::unique_ptr<BackgroundFileCheck> dailyCheck_;
+    QTimer dailyCheckTimer_;
 };

@@ -2,10 +2,12 @@
 
 #include "data/dataset.h"
 #include "data/errors.h"
+#include "data/filecheck.h"
 #include "data/gbk.h"
 #include "data/rounding.h"
 #include "data/schemaupgrade.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
@@ -116,7 +118,20 @@ void Database::open(const QString &path)
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("数据库文件不存在: %1").arg(path));
     // Nothing is written into a file before it passed the header and structure checks.
-    checkFileHeader(path);
+    {
+        QFile readable(path);
+        if (!readable.open(QIODevice::ReadOnly))
+            throw DbError(readable.errorString());
+    }
+    try {
+        checkFileHeader(path);
+    } catch (const UnusableDatabase &) {
+        throw;
+    } catch (const DbError &e) {
+        // A file we can read but that does not start as a database is still the file the
+        // settings name as ours: it is damaged, not someone else's.
+        throw UnusableDatabase(QStringLiteral("文件已损坏（%1）").arg(e.text()));
+    }
     sqlite3 *db = nullptr;
     // Only the program's one thread uses the connection: no lock around every call (a long
     // list reads each of its cells through one).
@@ -134,7 +149,19 @@ void Database::open(const QString &path)
     try {
         execScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; "
                                   "PRAGMA synchronous=FULL;"));
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_handler(
+            db_,
+            [](void *, int count) {
+                // A check reading the file in the background steps aside for this one.
+                if (count == 0)
+                    BackgroundFileCheck::writerWaiting();
+                // Five seconds in steps of 10 ms, as a busy timeout would wait.
+                if (count >= 500)
+                    return 0;
+                sqlite3_sleep(10);
+                return 1;
+            },
+            nullptr);
         registerFunctions(db_);
         checkAndUpgrade(db_, notice_, tick_);
     } catch (const UnusableDatabase &) {

@@ -397,7 +397,7 @@ void checkFileHeader(const QString &path)
         throw damaged(QStringLiteral("文件不完整"));
 }
 
-QString integrityProblems(sqlite3 *db, const std::function<void()> &tick)
+QString integrityProblems(sqlite3 *db, const std::function<void()> &tick, bool quick)
 {
     if (tick)
         sqlite3_progress_handler(
@@ -409,7 +409,8 @@ QString integrityProblems(sqlite3 *db, const std::function<void()> &tick)
             const_cast<std::function<void()> *>(&tick));
     auto stopTicks = qScopeGuard([&] { sqlite3_progress_handler(db, 0, nullptr, nullptr); });
     try {
-        const QList<QStringList> rows = rowsOf(db, "PRAGMA integrity_check(10)");
+        const QList<QStringList> rows =
+            rowsOf(db, quick ? "PRAGMA quick_check(10)" : "PRAGMA integrity_check(10)");
         if (rows.size() == 1 && rows[0].value(0) == QLatin1String("ok"))
             return {};
         QStringList found;
@@ -421,7 +422,7 @@ QString integrityProblems(sqlite3 *db, const std::function<void()> &tick)
     }
 }
 
-QString copyProblems(const QString &path, const std::function<void()> &tick)
+QString copyProblems(const QString &path, const std::function<void()> &tick, bool quick)
 {
     try {
         checkFileHeader(path);
@@ -433,7 +434,7 @@ QString copyProblems(const QString &path, const std::function<void()> &tick)
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
         SQLITE_OK)
         return QString::fromUtf8(sqlite3_errmsg(db));
-    const QString problems = integrityProblems(db, tick);
+    const QString problems = integrityProblems(db, tick, quick);
     return problems.isEmpty() ? QString() : QStringLiteral("完整性检查未通过：%1").arg(problems);
 }
 

@@ -30,12 +30,14 @@ QString schemaDifference(sqlite3 *db);
 // all, UnusableDatabase when the header shows damage (a cut-off file, impossible values).
 void checkFileHeader(const QString &path);
 
-// The findings of pragma integrity_check; empty when the file is sound. tick is called now and
+// The findings of pragma integrity_check (with quick, of pragma quick_check: every page and
+// b-tree, but no index against its table); empty when the file is sound. tick is called now and
 // then while it runs, so a progress window stays alive.
-QString integrityProblems(sqlite3 *db, const std::function<void()> &tick = {});
+QString integrityProblems(sqlite3 *db, const std::function<void()> &tick = {}, bool quick = false);
 
 // The header and integrity checks of a copy, opened read-only: why it is not sound, or empty.
-QString copyProblems(const QString &path, const std::function<void()> &tick = {});
+QString copyProblems(const QString &path, const std::function<void()> &tick = {},
+                     bool quick = false);
 
 // The checks an open connection passes before anything writes to it: a later version is
 // refused; an earlier one is checked whole (integrity_check) and upgraded; the current one must

@@ -1,5 +1,6 @@
 #include "app/tformdl.h"
 #include "app/tformmain.h"
+#include "data/filecheck.h"
 #include "data/schemaupgrade.h"
 #include "fixture.h"
 
@@ -47,7 +48,161 @@ void makeFileWithDoubledStockRows(const QString &file)
         "insert into x_jxcb(spmc,xhgg,ph,sl,je) values('头孢','1g','C1',1,1)");
 }
 
+// A fresh file with saved lines over several pages of x_djmxb and of its indexes.
+void makeFileWithManyLines(const QString &file)
+{
+    makeTestDatabase(file);
+    sqlOnFile(file, "insert into x_djmxb(djh,khmc,spmc,xhgg,ph,drq) select 'XS' || (100000 + i), "
+                    "'客户' || (i % 37), '商品' || (i % 101), hex(randomblob(40)), 'P' || i, "
+                    "'2024-01-01' from (with recursive n(i) as (select 1 union all select i+1 "
+                    "from n where i<3000) select i from n)");
+}
+
+// The page a b-tree starts at (its root, an interior page once it has grown past one page).
+int rootPageOf(const QString &file, const char *name)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "select rootpage from sqlite_master where name=?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+    const int page = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return page;
+}
+
+// Flips the bits of the page header and first cell pointers of a page, as a bad sector would.
+void flipPageStart(const QString &file, int page)
+{
+    QByteArray bytes = fileBytes(file);
+    const qsizetype at = qsizetype(page - 1) * 4096;
+    for (qsizetype i = at; i < at + 16; ++i)
+        bytes[i] = char(~bytes[i]);
+    writeFileBytes(file, bytes);
+}
+
 } // namespace
+
+TEST_F(DatabaseCheckTest, ADamagedPageOrHeaderIsFoundAtTheLoginAndNothingIsWritten)
+{
+    p.settings->autoBackupFolder = "/media/usb/auto";
+    struct Case {
+        const char *name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"a data page of the saved lines",
+         [&] { flipPageStart(file, rootPageOf(file, "x_djmxb")); }},
+        {"an index page", [&] { flipPageStart(file, rootPageOf(file, "x_djmxb_batch")); }},
+        {"the header destroyed",
+         [&] {
+             QByteArray bytes = fileBytes(file);
+             bytes.replace(0, 100, QByteArray(100, '\0'));
+             writeFileBytes(file, bytes);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(file);
+        p.prompter.clear();
+        makeFileWithManyLines(file);
+        c.damage();
+        const QByteArray before = fileBytes(file);
+        TFormdl login(p.session);
+        TFormmain main(p.session, login);
+        p.answerLoginAs005();
+        EXPECT_FALSE(main.FormShow());
+        EXPECT_FALSE(p.session.LoginSucceeded);
+        ASSERT_EQ(p.prompter.messages().size(), 1);
+        const QString text = p.prompter.messages()[0];
+        EXPECT_TRUE(text.startsWith("数据文件 " + file + " 不能使用：文件已损坏（"))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("自动备份目录 /media/usb/auto ")) << text.toStdString();
+        p.prompter.dialogs.clear();
+        p.db.close();
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_FALSE(QFile::exists(file + "-journal"));
+    }
+}
+
+TEST_F(DatabaseCheckTest, TheDaysWholeCheckRunsAfterTheLoginAndItsFindingsStopTheDaysCopy)
+{
+    // A line whose goods name no longer matches its index entry: every page is sound, so the
+    // check before the login passes; only the whole check sees it.
+    makeTestDatabase(file);
+    sqlOnFile(file, "insert into x_djmxb(djh,spmc,xhgg,ph) values('XS1','QQZZMARK','1g','B')");
+    {
+        QByteArray bytes = fileBytes(file);
+        const qsizetype page = rootPageOf(file, "x_djmxb");
+        const qsizetype at = bytes.indexOf("QQZZMARK", (page - 1) * 4096);
+        ASSERT_TRUE(at >= 0 && at < page * 4096);
+        bytes[at] = 'X';
+        writeFileBytes(file, bytes);
+    }
+    const QString folder = p.dir() + "data";
+    TFormmain::setDailyCheckDelay(0);
+    struct Case {
+        const char *name;
+        bool copyOfToday;
+    };
+    for (const Case c : {Case{"the day's first start", false}, Case{"a later start", true}}) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        if (c.copyOfToday)
+            writeFileBytes(folder + "/2025010508qmrdemo.mdb", "this morning's copy");
+        p.prompter.clear();
+        TFormdl login(p.session);
+        TFormmain main(p.session, login);
+        p.answerLoginAs005();
+        ASSERT_TRUE(main.FormShow());
+        EXPECT_TRUE(p.prompter.messages().isEmpty());
+        // A save while the check may be reading: it does not wait for the check.
+        p.sql("insert into x_zyb(zymc) values('货款')");
+        if (c.copyOfToday) {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(main.dailyCheck().started());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(main.dailyCheck().finished(), 30000);
+        }
+        main.FormClose();
+        if (c.copyOfToday) {
+            // Not the day's first copy: made without a check, as every later copy of the day.
+            EXPECT_TRUE(p.prompter.messages().isEmpty());
+            EXPECT_TRUE(QFile::exists(folder + "/2025010510qmrdemo.mdb"));
+            continue;
+        }
+        ASSERT_EQ(p.prompter.messages().size(), 1);
+        EXPECT_TRUE(p.prompter.messages()[0].startsWith(
+            "自动备份时检查发现数据文件可能已经损坏！这次的备份没有保存，以前的备份没有被替换。"))
+            << p.prompter.messages()[0].toStdString();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    }
+    TFormmain::setDailyCheckDelay(30000);
+}
+
+TEST(BackgroundFileCheck, AFullCheckThatStepsAsideForAWriterStartsAgainAndEnds)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("qmrDemo.mdb");
+    makeFileWithManyLines(file);
+    BackgroundFileCheck::setRetryPause(0);
+    BackgroundFileCheck check;
+    check.start(file, BackgroundFileCheck::Depth::Full);
+    for (int i = 0; i < 5; ++i)
+        check.yieldToWriter();
+    QTRY_VERIFY_WITH_TIMEOUT(check.finished(), 30000);
+    EXPECT_EQ(check.outcome(), BackgroundFileCheck::Outcome::Sound)
+        << check.problems().toStdString();
+    BackgroundFileCheck::setRetryPause(30000);
+
+    // Cancelled while it runs, or ended before: never left running.
+    check.start(file, BackgroundFileCheck::Depth::Quick);
+    check.cancel();
+    EXPECT_FALSE(check.started());
+    EXPECT_NE(check.outcome(), BackgroundFileCheck::Outcome::Running);
+}
 
 TEST_F(DatabaseCheckTest, AnEarlierFilesDoubledStockRowsGoAfterAMessageThatListsThem)
 {

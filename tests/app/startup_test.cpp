@@ -156,7 +156,7 @@ TEST_F(StartupTest, QuitEndsTheProgramWithoutBackupButWritesTheSettings)
     EXPECT_TRUE(QFile::exists(p.dir() + "orvane.ini"));
 }
 
-TEST_F(StartupTest, MissingOrBrokenDatabaseShowsDataErrorAndCreatesNothing)
+TEST_F(StartupTest, AMissingDatabaseShowsDataErrorABrokenOneIsNamedDamagedNothingIsCreated)
 {
     p.db.close();
     ASSERT_TRUE(QFile::remove(p.session.databasePath()));
@@ -170,7 +170,10 @@ TEST_F(StartupTest, MissingOrBrokenDatabaseShowsDataErrorAndCreatesNothing)
     broken.write("not a database at all");
     broken.close();
     EXPECT_FALSE(login.FormShow());
-    EXPECT_EQ(p.prompter.messages().size(), 2);
+    ASSERT_EQ(p.prompter.messages().size(), 2);
+    // It is the file the program folder names as its database: damaged, not someone else's.
+    EXPECT_TRUE(p.prompter.messages()[1].contains("不能使用：文件已损坏（不是数据库文件）"))
+        << p.prompter.messages()[1].toStdString();
     EXPECT_EQ(QFile(p.session.databasePath()).size(), 21); // untouched
 }
 

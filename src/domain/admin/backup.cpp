@@ -12,8 +12,10 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
@@ -236,8 +238,30 @@ bool copyFileSafely(const QString &source, const QString &target, QString *error
         out.close();
         QFile::remove(part);
     });
+    bool copied = false;
+#ifdef Q_OS_LINUX
+    // In the kernel, without a trip of every byte through the program: at the exit the copy of
+    // a large file is much of the wait. Where the file systems cannot, the loop below copies.
+    const qint64 size = in.size();
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr,
+                                            size_t(std::min<qint64>(size - done, 1 << 30)), 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && done == 0 &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP))
+            break;
+        if (n < 0)
+            return fail(error, QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
+            return fail(error, QStringLiteral("源文件在复制时变短了"));
+        done += n;
+    }
+    copied = done == size;
+#endif
     QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+    while (!copied && !(chunk = in.read(1 << 20)).isEmpty()) {
         if (out.write(chunk) != chunk.size())
             return fail(error, out.errorString());
     }
@@ -245,15 +269,17 @@ bool copyFileSafely(const QString &source, const QString &target, QString *error
         return fail(error, in.errorString());
     if (!out.flush())
         return fail(error, out.errorString());
-    // On the disk before the rename makes it the copy.
-    if (::fsync(out.handle()) != 0)
-        return fail(error, QStringLiteral("fsync failed"));
-    out.close();
+    // The check reads what was written while the system already writes it out, so the sync
+    // after it has less left to wait for.
     if (check) {
         const QString why = check(part);
         if (!why.isEmpty())
             return fail(error, why);
     }
+    // On the disk before the rename makes it the copy.
+    if (::fsync(out.handle()) != 0)
+        return fail(error, QStringLiteral("fsync failed"));
+    out.close();
     if (!renameOver(part, target, error))
         return false;
     dropPart.dismiss();
