@@ -7,6 +7,7 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
+#include "platform/filechooser.h"
 #include "platform/keyboard.h"
 #include "platform/programfont.h"
 #include "platform/prompter.h"
@@ -53,6 +54,8 @@ bool installQtTranslations(QCoreApplication &app)
         return false;
     }
     app.installTranslator(translator);
+    // Qt translates no file type, size or date: the choosers get them from the program.
+    showFileDetailsInChineseEverywhere(app);
     return true;
 }
 

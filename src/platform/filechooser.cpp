@@ -1,5 +1,7 @@
 #include "platform/filechooser.h"
 
+#include <QAbstractItemView>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
@@ -59,7 +61,33 @@ public:
     }
 };
 
+// Dresses each file chooser as it is first shown.
+class FileChooserWatch : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Qt's own dialog only: a desktop's native one has no list of ours to dress.
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QFileDialog *>(watched);
+                dialog && !dialog->proxyModel() &&
+                dialog->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+                showFileDetailsInChinese(*dialog);
+        return false;
+    }
+};
+
 } // namespace
+
+void showFileDetailsInChineseEverywhere(QCoreApplication &app)
+{
+    if (app.findChild<FileChooserWatch *>(QStringLiteral("fileChooserWatch")))
+        return;
+    auto *watch = new FileChooserWatch(&app);
+    watch->setObjectName(QStringLiteral("fileChooserWatch"));
+    app.installEventFilter(watch);
+}
 
 void showFileDetailsInChinese(QFileDialog &dialog)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QFileDialog>
 
 // Qt's own file chooser (the same dialog on every desktop), its size, type and date columns
@@ -11,3 +12,7 @@ QString chooseFile(QWidget *parent, const QString &caption, const QString &dir,
 // The dialog's file list shown with Chinese sizes ("12 字节", "3.5 KB"), types ("文件夹",
 // "PDF 文件") and dates (the Chinese short date and time).
 void showFileDetailsInChinese(QFileDialog &dialog);
+
+// From now on every Qt file chooser the program opens, wherever it is made, shows its details
+// as above (once per application; later calls do nothing).
+void showFileDetailsInChineseEverywhere(QCoreApplication &app);
