@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 
 namespace
 {
@@ -402,6 +403,14 @@ void EntryTabBase::DeleteWorkingLine()
     ResetLineEditors();
     ShowWorkingTotals();
     focus(c_.model);
+}
+
+void EntryTabBase::focusPartyForNewDocument()
+{
+    // Walking the pages from the tab bar keeps the focus on the tab bar.
+    if (qobject_cast<QTabBar *>(QApplication::focusWidget()))
+        return;
+    focus(c_.party);
 }
 
 bool EntryTabBase::lineNotBegun() const

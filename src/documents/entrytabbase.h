@@ -71,6 +71,8 @@ protected:
     static std::function<void()> focusTo(QWidget *next);
 
     bool sales() const { return kind_ == WorkingLines::Kind::Sales; }
+    // A new document (a save starts one too) begins in the party box; the date stays.
+    void focusPartyForNewDocument();
 
     void PickParty();
     void PickGoodsBatch();

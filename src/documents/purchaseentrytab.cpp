@@ -115,8 +115,7 @@ void PurchaseEntryTab::BitBtn112Click()
         box->clear();
     for (QComboBox *box : {u.ComboBox11, u.ComboBox12, u.ComboBox13, u.ComboBox14})
         clearText(box);
-    // A new document (a save starts one too) begins with its supplier.
-    u.Edit83->setFocus(Qt::OtherFocusReason);
+    focusPartyForNewDocument();
 }
 
 void PurchaseEntryTab::BitBtn79Click()

@@ -180,8 +180,7 @@ void SalesEntryTab::BitBtn9Click()
     ResetLineEditors();
     lines_.clear();
     ReloadWorkingLines();
-    // A new document (a save starts one too) begins with its customer; the date stays.
-    u.Edit3->setFocus(Qt::OtherFocusReason);
+    focusPartyForNewDocument();
 }
 
 void SalesEntryTab::rrb7Click()

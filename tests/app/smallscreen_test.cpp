@@ -21,11 +21,7 @@ class SmallScreen : public ::testing::Test
 protected:
     void SetUp() override
     {
-        p.prompter.dialogs.push_back([](QDialog &d) {
-            d.findChild<QLineEdit *>("Edit1")->setText(TestProgram::password);
-            QTest::mouseClick(d.findChild<QAbstractButton *>("BitBtn1"), Qt::LeftButton);
-            return d.result();
-        });
+        p.answerLoginAs005();
         ASSERT_TRUE(main.FormShow());
         pages = main.findChild<QTabWidget *>("pg1");
     }
