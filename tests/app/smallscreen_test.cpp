@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 
@@ -78,4 +79,18 @@ TEST_F(SmallScreen, MasterDataListsShowSixRowsOnAWideLowScreen)
         EXPECT_GE(grid->viewport()->height(), 6 * grid->verticalHeader()->defaultSectionSize())
             << name;
     }
+}
+
+TEST(ProgramLook, WindowsCarryTheIconAndTheLoginPasswordShowsStars)
+{
+    TestProgram p;
+    TFormdl login{p.session};
+    TFormmain main{p.session, login};
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
+    EXPECT_FALSE(main.windowIcon().isNull());
+    auto *password = named<QLineEdit>(&login, "Edit1");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(
+        password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password),
+        '*');
 }
