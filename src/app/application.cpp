@@ -9,6 +9,7 @@
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
 #include "domain/admin/backup.h"
+#include "platform/filechooser.h"
 #include "platform/keyboard.h"
 #include "platform/programfont.h"
 #include "platform/prompter.h"
@@ -134,6 +135,8 @@ bool installQtTranslations(QCoreApplication &app)
         return false;
     }
     app.installTranslator(translator);
+    // Qt translates no file type, size or date: the choosers get them from the program.
+    showFileDetailsInChineseEverywhere(app);
     return true;
 }
 

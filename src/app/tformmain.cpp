@@ -28,6 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cstdio>
 
@@ -79,6 +81,9 @@ TFormmain::TFormmain(Session &session, TFormdl &login, QWidget *parent)
     add(TabSheet4 = new MasterDataTab(session), "基础数据管理");
     add(TabSheet5 = new CatalogueTab(session), "在线帮助");
     // Built with their contents but never shown.
+    // A small screen gets scroll bars on a page rather than a window larger than the screen.
+    for (int i = 0; i < pg1->count(); ++i)
+        scrollWhenSmall(pg1->widget(i));
     hideTab(pg1, pg1->indexOf(TabSheet12));
     hideTab(pg1, pg1->indexOf(TabSheet15));
     TabSheet3->hideMoneyPages();
@@ -137,6 +142,26 @@ void TFormmain::hideTab(QTabWidget *pages, int index)
     // takes no click, key or shortcut on its controls.
     pages->setTabVisible(index, false);
     pages->setTabEnabled(index, false);
+}
+
+void TFormmain::scrollWhenSmall(QWidget *page)
+{
+    QLayout *layout = page->layout();
+    if (!layout)
+        return;
+    auto *content = new QWidget;
+    content->setObjectName(page->objectName() + QStringLiteral("_content"));
+    content->setLayout(layout); // takes the layout with the controls it holds
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(page->objectName() + QStringLiteral("_scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control, never to the scroll area itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto *outer = new QVBoxLayout(page);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 }
 
 bool TFormmain::pageOpen(QWidget *page) const

@@ -83,6 +83,8 @@ private:
     void pageChanged(int index);
     // Hides a page from the operator: no path of keys, mouse or shortcuts reaches it.
     static void hideTab(class QTabWidget *pages, int index);
+    // The page's controls scroll inside it when the window is smaller than they need.
+    static void scrollWhenSmall(QWidget *page);
     // Shown to the current operator.
     bool pageOpen(QWidget *page) const;
     // Every tab binds its own grids; the main window only takes the wheel of some.

@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 
 namespace
 {
@@ -132,6 +133,15 @@ bool EntryTabBase::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        // A line not begun is passed over: Tab from the empty first line box goes on to
+        // "保存整张单据" once the document has lines.
+        if (watched == c_.model && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab &&
+            static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && lineNotBegun() &&
+            session_.dm->qsplsb.active() && !session_.dm->qsplsb.isEmpty() &&
+            c_.save->isEnabled()) {
+            c_.save->setFocus(Qt::TabFocusReason);
+            return true;
+        }
         if (isEnter(event) && enterSteps_.contains(watched)) {
             const auto step = enterSteps_.value(watched);
             guarded(*session_.prompter, step);
@@ -370,8 +380,8 @@ void EntryTabBase::AddWorkingLine()
 
     ShowWorkingTotals();
     ResetLineEditors();
-    if (!sales())
-        focus(c_.model);
+    // Ready for the next line, whether the line was confirmed by key or by click.
+    focus(c_.model);
 }
 
 void EntryTabBase::zeroEmptyNumbers()
@@ -392,8 +402,25 @@ void EntryTabBase::DeleteWorkingLine()
     lines_.remove(q.field(QStringLiteral("iid")).asInt());
     ResetLineEditors();
     ShowWorkingTotals();
-    if (!sales())
-        focus(c_.model);
+    focus(c_.model);
+}
+
+void EntryTabBase::focusPartyForNewDocument()
+{
+    // Walking the pages from the tab bar keeps the focus on the tab bar.
+    if (qobject_cast<QTabBar *>(QApplication::focusWidget()))
+        return;
+    focus(c_.party);
+}
+
+bool EntryTabBase::lineNotBegun() const
+{
+    for (const QLineEdit *box : {c_.model, c_.name, c_.price, c_.quantity, c_.amount, c_.maker,
+                                 c_.batch, c_.madeOn, c_.expiry})
+        if (!box->text().isEmpty())
+            return false;
+    return c_.unit->currentText().isEmpty() && c_.certificate->currentText().isEmpty() &&
+           (!sales() || c_.licence->text().isEmpty());
 }
 
 void EntryTabBase::ComputeLineAmount()

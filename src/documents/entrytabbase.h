@@ -61,6 +61,7 @@ protected:
             *expiryButton;
         DataGrid *grid;
         QLabel *totalQuantity, *totalAmount;
+        QAbstractButton *save; // "保存整张单据"
     };
     // Call once after setupUi: columns of the grid, date fields, ">>>" buttons, amount updates.
     void bindControls(const Controls &controls, const QString &amountTitle);
@@ -70,6 +71,8 @@ protected:
     static std::function<void()> focusTo(QWidget *next);
 
     bool sales() const { return kind_ == WorkingLines::Kind::Sales; }
+    // A new document (a save starts one too) begins in the party box; the date stays.
+    void focusPartyForNewDocument();
 
     void PickParty();
     void PickGoodsBatch();
@@ -131,6 +134,8 @@ private:
     WorkingLines::Line lineTexts() const;
     // Empty price, quantity, amount (and received amount) boxes read "0".
     void zeroEmptyNumbers();
+    // No line editor holds anything yet (the purchase tab's kept licence aside).
+    bool lineNotBegun() const;
     void showReopenedLine(const ReopenedLine &line, bool full);
     // Stepping past the day's last saved document: an empty document under the number after.
     void showEndOfDay(const QString &number, const QString &earlierDate);

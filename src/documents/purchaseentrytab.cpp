@@ -47,7 +47,8 @@ PurchaseEntryTab::PurchaseEntryTab(Session &session, QWidget *parent)
                   .expiryButton = u.BitBtn108,
                   .grid = u.DBGrid21,
                   .totalQuantity = u.sb1rp1,
-                  .totalAmount = u.sb1rp3},
+                  .totalAmount = u.sb1rp3,
+                  .save = u.BitBtn83},
                  QStringLiteral("入库金额"));
 
     // Enter walks the boxes in entry order, the production date between batch and expiry.
@@ -114,6 +115,7 @@ void PurchaseEntryTab::BitBtn112Click()
         box->clear();
     for (QComboBox *box : {u.ComboBox11, u.ComboBox12, u.ComboBox13, u.ComboBox14})
         clearText(box);
+    focusPartyForNewDocument();
 }
 
 void PurchaseEntryTab::BitBtn79Click()

@@ -55,7 +55,8 @@ SalesEntryTab::SalesEntryTab(Session &session, QWidget *parent)
                   .expiryButton = u.BitBtn37,
                   .grid = u.DBGrid1,
                   .totalQuantity = u.sb1p1,
-                  .totalAmount = u.sb1p3},
+                  .totalAmount = u.sb1p3,
+                  .save = u.BitBtn2},
                  QStringLiteral("销售金额"));
     for (QLineEdit *box : {u.Edit8, u.Edit9, u.Edit57})
         NumericKeyFilter::install(box);
@@ -179,6 +180,7 @@ void SalesEntryTab::BitBtn9Click()
     ResetLineEditors();
     lines_.clear();
     ReloadWorkingLines();
+    focusPartyForNewDocument();
 }
 
 void SalesEntryTab::rrb7Click()

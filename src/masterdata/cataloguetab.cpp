@@ -184,6 +184,11 @@ void CatalogueTab::SpeedButton36Click()
 {
     TFormxtbf dialog(session_, window());
     session_.prompter->execDialog(dialog);
+    // A backup or restore closes the connection and every list with it: the lists on show are
+    // read again, so that a restored file's catalogues appear at once.
+    reloadCatalogues();
+    refillCertificateDropDowns();
+    refillConditionDropDowns();
 }
 
 void CatalogueTab::SpeedButton1Click()

@@ -241,13 +241,22 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
 
 namespace
 {
-// Document and registration certificate numbers are read and compared character by character:
-// their columns are never narrower than their longest value.
-bool showsWholeValues(const QString &field)
+// Numbers are read and compared digit by digit: document, contract, batch, licence and
+// registration numbers, and every amount and quantity. Their columns are never narrower than
+// their longest value.
+bool isNumberField(const QString &field)
 {
-    return field.compare(QLatin1String("djh"), Qt::CaseInsensitive) == 0 ||
-           field.compare(QLatin1String("zl"), Qt::CaseInsensitive) == 0 ||
-           field.compare(QLatin1String("pzwj"), Qt::CaseInsensitive) == 0;
+    static const QSet<QString> numbers = {QStringLiteral("djh"),  QStringLiteral("sgdh"),
+                                          QStringLiteral("sddh"), QStringLiteral("zddh"),
+                                          QStringLiteral("zdjh"), QStringLiteral("qkdh"),
+                                          QStringLiteral("ph"),   QStringLiteral("jx"),
+                                          QStringLiteral("zl"),   QStringLiteral("pzwj")};
+    return numbers.contains(field.toLower());
+}
+
+bool isNumericValue(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
 }
 } // namespace
 
@@ -262,14 +271,18 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     for (int c = 0; c < model_.columnCount(); ++c) {
         const GridColumn *gc = model_.gridColumn(c);
-        if ((modelColumn >= 0 && c != modelColumn) || !gc || gc->hidden ||
-            !showsWholeValues(gc->field))
+        const int f = model_.fieldColumn(c);
+        if ((modelColumn >= 0 && c != modelColumn) || !gc || gc->hidden || f < 0)
             continue;
+        // A number column by its name; an amount or quantity by what its cells hold.
+        const bool numberField = isNumberField(gc->field);
         // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
         int widest = 0;
         for (int r = from; r < to; ++r) {
+            if (!numberField && !isNumericValue(ds->value(r, f).value()))
+                continue;
             QString shape = model_.cellText(r, c);
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))

@@ -46,4 +46,10 @@ void ensureProgramFont()
     // Anything still asking for the forms' original face gets the installed one.
     QFont::insertSubstitution(QStringLiteral("宋体"), chineseFamily());
     QApplication::setFont(programFont(12));
+    QApplication::setWindowIcon(programIcon());
+}
+
+QIcon programIcon()
+{
+    return QIcon(QStringLiteral(":/icons/orvane.png"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include <QIcon>
 
 class QApplication;
 
@@ -7,9 +8,12 @@ class QApplication;
 // stands for it), at a size in pixels.
 QFont programFont(int pixelSize = 12, bool bold = false);
 
+// The program's icon, drawn for it (a white cross over a blue tile).
+QIcon programIcon();
+
 // The style and the font every window starts from.
 void applyProgramLook(QApplication &app);
 
-// The program's font for every window, set once (later calls do nothing): forms call it as they
-// are built, so a window made without the program's start-up still shows its text in it.
+// The program's font and window icon for every window, set once (later calls do nothing): forms
+// call it as they are built, so a window made without the program's start-up still shows them.
 void ensureProgramFont();

@@ -1,5 +1,7 @@
 #include "platform/prompter.h"
 
+#include "platform/filechooser.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -32,20 +34,22 @@ bool WidgetPrompter::question(const QString &text, const QString &caption)
 QString WidgetPrompter::openFileName(const QString &caption, const QString &dir,
                                      const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parentWidget(), caption, dir, filter);
+    return chooseFile(parentWidget(), caption, dir, filter, QFileDialog::ExistingFile,
+                      QFileDialog::AcceptOpen);
 }
 
 QString WidgetPrompter::saveFileName(const QString &caption, const QString &dir,
                                      const QString &filter)
 {
     // Callers ask their own overwrite question where they have one.
-    return QFileDialog::getSaveFileName(parentWidget(), caption, dir, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return chooseFile(parentWidget(), caption, dir, filter, QFileDialog::AnyFile,
+                      QFileDialog::AcceptSave, QFileDialog::DontConfirmOverwrite);
 }
 
 QString WidgetPrompter::folder(const QString &caption, const QString &dir)
 {
-    return QFileDialog::getExistingDirectory(parentWidget(), caption, dir);
+    return chooseFile(parentWidget(), caption, dir, {}, QFileDialog::Directory,
+                      QFileDialog::AcceptOpen, QFileDialog::ShowDirsOnly);
 }
 
 void WidgetPrompter::openFolder(const QString &path)

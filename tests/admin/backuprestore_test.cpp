@@ -6,6 +6,7 @@
 #include "data/schemaupgrade.h"
 #include "domain/admin/backup.h"
 #include "masterdata/cataloguetab.h"
+#include "platform/datagrid.h"
 #include "smalldisk.h"
 
 #include <QApplication>
@@ -334,6 +335,21 @@ TEST_F(BackupRestoreTest, SuperOperatorRestoresABackupOverTheLiveFile)
     EXPECT_EQ(p.prompter.records.back().caption, "提示");
     EXPECT_EQ(p.count("x_khmcb"), 0); // the connection reads the restored file
     EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"}); // nothing kept aside or left over
+}
+
+TEST_F(BackupRestoreTest, TheCatalogueListsShowTheRestoredRowsAtOnce)
+{
+    p.sql("insert into x_sccjb(sccj,pyzjh) values('甲厂','jc')");
+    p.sql("insert into x_pzwjb(pzwj) values('国械注准1')");
+    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    p.sql("insert into x_sccjb(sccj,pyzjh) values('乙厂','yc')");
+    tab->enter();
+    auto *makers = named<DataGrid>(tab, "DBGrid11");
+    ASSERT_EQ(makers->model()->rowCount(), 2);
+    EXPECT_EQ(restoreFrom(backupFile(p.dir() + "backup")), QDialog::Accepted);
+    ASSERT_EQ(makers->model()->rowCount(), 1);
+    EXPECT_EQ(makers->model()->index(0, 0).data().toString(), "甲厂");
+    EXPECT_EQ(named<DataGrid>(tab, "DBGrid20")->model()->rowCount(), 1);
 }
 
 TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)

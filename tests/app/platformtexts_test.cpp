@@ -1,17 +1,23 @@
 // The platform's own dialogs speak Chinese, as the program's texts do.
 #include "app/application.h"
+#include "platform/filechooser.h"
 #include "platform/tbrdateform.h"
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace
@@ -70,4 +76,43 @@ TEST(PlatformTexts, CalendarHasChineseDayNamesFromSunday)
     // The figures beside the calendar stay plain numbers.
     EXPECT_EQ(f.findChild<QLabel *>("nf")->text(), "2026");
     EXPECT_EQ(f.findChild<QLabel *>("yf")->text(), "12");
+}
+
+// Sizes, types and dates of the file list are written in Chinese in every chooser, while the
+// program's own locale stays as it was.
+TEST(PlatformTexts, FileChooserDetailsReadChinese)
+{
+    ASSERT_TRUE(installQtTranslations(*qApp));
+    const QLocale before;
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("备份");
+    QFile pdf(dir.filePath("a.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(QByteArray(2560, 'x'));
+    pdf.close();
+    QFile small(dir.filePath("readme"));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write("12345");
+    small.close();
+
+    QFileDialog chooser(nullptr, {}, dir.path());
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    chooser.show(); // dressed as it shows, wherever it was made
+    ASSERT_TRUE(chooser.proxyModel());
+    auto *files = qobject_cast<QFileSystemModel *>(chooser.proxyModel()->sourceModel());
+    ASSERT_TRUE(files);
+    auto shown = [&](const QString &name, int column) {
+        const QModelIndex source = files->index(dir.filePath(name), column);
+        return chooser.proxyModel()->mapFromSource(source).data().toString();
+    };
+    QTRY_VERIFY(!shown("a.pdf", 1).isEmpty());
+    EXPECT_EQ(shown("a.pdf", 1), "2.5 KB");
+    EXPECT_EQ(shown("readme", 1), "5 字节");
+    EXPECT_EQ(shown("a.pdf", 2), "PDF 文件");
+    EXPECT_EQ(shown("readme", 2), "文件");
+    EXPECT_EQ(shown("备份", 2), "文件夹");
+    const QDateTime modified = QFileInfo(dir.filePath("a.pdf")).lastModified();
+    EXPECT_EQ(shown("a.pdf", 3),
+              QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
+    EXPECT_EQ(QLocale(), before);
 }

@@ -328,3 +328,20 @@ TEST_F(DataGridTest, WholeValueColumnsWidenAsTheirRowsArrive)
     EXPECT_FALSE(grid.isColumnHidden(pzwj));
     EXPECT_EQ(grid.columnWidth(pzwj), wide);
 }
+
+// Amounts, quantities and numbers (batch, contract, document numbers) are never narrower than
+// their longest value; free text keeps its width.
+TEST_F(DataGridTest, MoneyAndNumberColumnsWidenToTheirLongestValue)
+{
+    p.sql("insert into x_spmcb(spmc,ph,dj) values('一个很长很长的商品名称','B2025A0123456789',"
+          "-1234567.89)");
+    grid.setColumns({{"spmc", "商品名称", 40}, {"ph", "批号", 40}, {"dj", "单价", 40}});
+    q.close();
+    q.open();
+    const QFontMetrics fm(grid.font());
+    EXPECT_EQ(grid.columnWidth(grid.columnOfField("spmc")), 40);
+    for (const char *whole : {"B2025A0123456789", "-1234567.89"}) {
+        const int column = grid.columnOfField(QString(whole).startsWith('B') ? "ph" : "dj");
+        EXPECT_GT(grid.columnWidth(column), fm.horizontalAdvance(whole)) << whole;
+    }
+}

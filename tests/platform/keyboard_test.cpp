@@ -341,17 +341,54 @@ TEST_F(MainWindowKeys, AThreeLineSalesDocumentIsEnteredAndSavedFromTheKeyboard)
         EXPECT_EQ(focusName(), "Edit36");
         enterTimes(4); // batch, expiry, licence, registration
         ASSERT_EQ(focusName(), "BitBtn5");
-        key(Qt::Key_Return); // "输入完一行确定"
+        key(Qt::Key_Return); // "输入完一行确定": the next line starts in the first line box
         tabTo(named("Edit6"), true);
     }
+    EXPECT_EQ(tabs, 0);
     EXPECT_EQ(p.count("x_djmxlsb"), 3);
-    tabTo(named("BitBtn2"), false);
-    key(Qt::Key_Return); // "保存整张单据"
-    EXPECT_EQ(p.count("x_djmxb"), 3);
+    tabTo(named("BitBtn2"), false); // the empty line is passed over
+    key(Qt::Key_Return);            // "保存整张单据"
+    EXPECT_EQ(p.rowsOf("select khmc,xhgg,sl,sccj from x_djmxb order by iid"),
+              (QStringList{"武汉同济|A1|2|甲厂", "武汉同济|B2|2|甲厂", "武汉同济|C3|2|甲厂"}));
     EXPECT_EQ(p.count("x_djhzb"), 1);
     EXPECT_EQ(p.scalar("select khmc from x_djhzb"), "武汉同济");
+    // The next document starts with its customer; the date stays.
+    EXPECT_EQ(focusName(), "Edit3");
+    EXPECT_EQ(tab->findChild<QLineEdit *>("Edit1")->text(), "2025-01-05");
+    EXPECT_LE(keys, 70);
     std::printf("keystrokes for a 3-line sales document: %d; only moving the focus: %d Enter, "
                 "%d Tab or Shift+Tab\n",
                 keys, enters, tabs);
     RecordProperty("keystrokes", keys);
+}
+
+TEST_F(MainWindowKeys, AfterALineTheFocusWaitsInTheFirstLineBoxAfterANewDocumentInTheParty)
+{
+    p.session.settings->refuseBeyondStock = false;
+    const struct {
+        const char *page, *party, *model, *name, *confirm, *remove, *newDocument;
+    } tabs[] = {{"TabSheet1", "Edit3", "Edit6", "Edit7", "BitBtn5", "BitBtn13", "BitBtn9"},
+                {"TabSheet24", "Edit83", "Edit87", "Edit89", "BitBtn81", "BitBtn106", "BitBtn112"}};
+    for (const auto &t : tabs) {
+        SCOPED_TRACE(t.page);
+        showPage(t.page);
+        QWidget *tab = main.findChild<QWidget *>(t.page);
+        auto box = [&](const char *name) { return tab->findChild<QLineEdit *>(name); };
+        auto click = [&](const char *name) {
+            QTest::mouseClick(tab->findChild<QPushButton *>(name), Qt::LeftButton);
+        };
+        box(t.party)->setText("甲医院");
+        box(t.model)->setText("A1");
+        box(t.name)->setText("镜片");
+        click(t.confirm);
+        EXPECT_EQ(p.count("x_djmxlsb"), 1);
+        EXPECT_EQ(focusName(), t.model);
+        p.prompter.answers = {true};
+        click(t.remove);
+        EXPECT_EQ(p.count("x_djmxlsb"), 0);
+        EXPECT_EQ(focusName(), t.model);
+        click(t.newDocument);
+        EXPECT_EQ(focusName(), t.party);
+    }
+    EXPECT_TRUE(p.prompter.messages().isEmpty()) << p.prompter.messages().join(';').toStdString();
 }
