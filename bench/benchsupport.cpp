@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <malloc.h>
 
-StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn)
+StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn,
+                               const std::function<int(QDialog &)> &answer)
 {
     session.programDir = dir;
     session.clock = [] { return QDateTime(Today, QTime(10, 30)); };
@@ -18,7 +19,7 @@ StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn)
     login = std::make_unique<TFormdl>(session);
     main = std::make_unique<TFormmain>(session, *login);
     if (logIn) {
-        prompter.dialogs.push_back(logInAs005);
+        prompter.dialogs.push_back(answer);
         if (!main->FormShow())
             throw std::runtime_error("the second program did not start");
         main->show();
