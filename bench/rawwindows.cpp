@@ -232,17 +232,17 @@ std::vector<TextRow> searchWithSql(sqlite3 *db, const QString &typed)
 
 PrintedDocument readWorkingDocument(sqlite3 *db)
 {
-    RawStatement q(db, "select djh,khmc,khdh,khdz,drq,jsr,ywy,spmc,xhgg,dw,ph,yxrq,sccj,sl,dj,je "
-                       "from x_djmxlsb order by iid");
+    RawStatement q(db, "select khmc,khdh,drq,djh,khdz,ylk,ywy,sgdh,spmc,xhgg,dw,sccj,ph,scrq,"
+                       "yxrq,zl,jx,sl,dj,je from x_djmxlsb order by iid");
     PrintedDocument doc;
     while (q.step()) {
         if (doc.header.isEmpty())
-            for (int c = 0; c < 7; ++c)
+            for (int c = 0; c < 8; ++c)
                 doc.header << QString::fromUtf8(q.text(c));
-        QStringList line;
-        for (int c = 7; c < 13; ++c)
+        QStringList line{QString::number(doc.lines.size() + 1)};
+        for (int c = 8; c < 17; ++c)
             line << QString::fromUtf8(q.text(c));
-        for (int c = 13; c < 16; ++c)
+        for (int c = 17; c < 20; ++c)
             line << QString::number(q.real(c), 'f', 2);
         doc.lines.push_back(line);
     }
@@ -252,69 +252,87 @@ PrintedDocument readWorkingDocument(sqlite3 *db)
 namespace
 {
 
-// A4 at the screen's 96 dots per inch.
-constexpr int PageWidth = 794, PageHeight = 1123, Margin = 40, RowHeight = 22;
-constexpr int HeadHeight = 150, FootHeight = 40;
+// The sales document's sheet: 241 x 93 mm, five lines a page, drawn at the screen's 96 dots per
+// inch in millimetres.
+constexpr double PageWidthMm = 241, PageHeightMm = 93, Left = 8, Top = 5, Dpi = 96;
+constexpr size_t LinesPerPage = 5;
+constexpr double Columns[] = {6.5, 31, 20, 7, 30.5, 15, 15, 15, 27, 22, 10, 11, 15};
+const char *const Titles[] = {"序号", "商品名称", "规格",     "单位",     "生产厂家",
+                              "批号", "生产日期", "有效期至", "注册证号", "生产许可证号",
+                              "数量", "单价",     "金额"};
 
-void drawPage(QPainter &p, const PrintedDocument &doc, size_t first, size_t count, int page,
-              int pages)
+int pixels(double mm)
 {
-    QFont title = p.font();
-    title.setPixelSize(22);
-    QFont body = p.font();
-    body.setPixelSize(12);
-    p.setFont(title);
-    p.drawText(QRect(Margin, Margin, PageWidth - 2 * Margin, 30), Qt::AlignCenter,
-               QStringLiteral("销售出库单"));
-    p.setFont(body);
-    static const char *const heads[] = {"单号", "客户", "电话", "地址", "日期", "经手人", "业务员"};
-    for (int i = 0; i < doc.header.size() && i < 7; ++i)
-        p.drawText(QRect(Margin + (i % 3) * 240, Margin + 40 + (i / 3) * 20, 240, 20),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromUtf8(heads[i]) + QStringLiteral("：") + doc.header[i]);
-    static const int widths[] = {150, 90, 40, 80, 80, 110, 50, 50, 64};
-    static const char *const columns[] = {"名称",     "型号", "单位", "批号", "有效期",
-                                          "生产厂家", "数量", "单价", "金额"};
-    int y = Margin + HeadHeight - RowHeight;
-    int x = Margin;
-    for (int c = 0; c < 9; ++c) {
-        p.drawRect(x, y, widths[c], RowHeight);
-        p.drawText(QRect(x, y, widths[c], RowHeight), Qt::AlignCenter,
-                   QString::fromUtf8(columns[c]));
-        x += widths[c];
+    return int(mm * Dpi / 25.4 + 0.5);
+}
+
+void text(QPainter &p, double x, double y, double w, double h, double points, int align,
+          const QString &t, bool border)
+{
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(points);
+    p.setFont(f);
+    const QRect r(pixels(Left + x), pixels(Top + y), pixels(w), pixels(h));
+    if (border)
+        p.drawRect(r);
+    p.drawText(r.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextWordWrap, t);
+}
+
+void drawPage(QPainter &p, const PrintedDocument &doc, size_t first, size_t count, double zsl,
+              double zje)
+{
+    const QStringList &h = doc.header;
+    text(p, 0, 0, 225, 7, 14, Qt::AlignHCenter, QStringLiteral("销售出库单"), false);
+    const char *const heads[] = {"购买单位：", "电话：",     "日期：",   "单号：",
+                                 "地址：",     "储运条件：", "业务员：", "手工单号："};
+    const double xs[] = {0, 88, 144, 175}, ws[] = {88, 56, 31, 50};
+    for (int i = 0; i < 8; ++i)
+        text(p, xs[i % 4], i < 4 ? 7.5 : 13, ws[i % 4], 5.5, 9, Qt::AlignLeft,
+             QString::fromUtf8(heads[i]) + h.value(i), false);
+    double x = 0, y = 19;
+    for (size_t c = 0; c < std::size(Columns); ++c) {
+        text(p, x, y, Columns[c], 6, 7, Qt::AlignHCenter, QString::fromUtf8(Titles[c]), true);
+        x += Columns[c];
     }
-    for (size_t i = first; i < first + count; ++i) {
-        y += RowHeight;
-        x = Margin;
-        const QStringList &line = doc.lines[i];
-        for (int c = 0; c < 9; ++c) {
-            p.drawRect(x, y, widths[c], RowHeight);
-            p.drawText(QRect(x + 2, y, widths[c] - 4, RowHeight),
-                       (c >= 6 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, line.value(c));
-            x += widths[c];
+    y += 6;
+    for (size_t i = first; i < first + count; ++i, y += 7) {
+        x = 0;
+        for (size_t c = 0; c < std::size(Columns); ++c) {
+            text(p, x, y, Columns[c], 7, 7, c >= 10 ? Qt::AlignRight : Qt::AlignLeft,
+                 doc.lines[i].value(int(c)), true);
+            x += Columns[c];
         }
     }
-    p.drawText(QRect(Margin, PageHeight - Margin - FootHeight, PageWidth - 2 * Margin, FootHeight),
-               Qt::AlignCenter, QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages));
+    text(p, 0, y, 189, 6, 8, Qt::AlignLeft, QStringLiteral("合计金额(大写)："), true);
+    text(p, 189, y, 10, 6, 7, Qt::AlignRight, QString::number(zsl), true);
+    text(p, 199, y, 11, 6, 7, Qt::AlignRight, QString(), true);
+    text(p, 210, y, 15, 6, 7, Qt::AlignRight, QString::number(zje, 'f', 2), true);
+    text(p, 0, y + 6.5, 90, 5, 9, Qt::AlignLeft, QStringLiteral("备注："), false);
 }
 
 } // namespace
 
 int printDocument(const PrintedDocument &doc, const QString &pdfFile)
 {
-    const size_t perPage = size_t(PageHeight - 2 * Margin - HeadHeight - FootHeight) / RowHeight;
-    const int pages = int((doc.lines.size() + perPage - 1) / perPage);
+    const int pages = int((doc.lines.size() + LinesPerPage - 1) / LinesPerPage);
+    const int width = pixels(PageWidthMm), height = pixels(PageHeightMm);
     // Laid out once, drawn into the preview's images and the PDF.
-    std::vector<QPicture> laidOut(size_t(pages));
+    std::vector<QPicture> laidOut(static_cast<size_t>(pages));
     for (int i = 0; i < pages; ++i) {
+        const size_t first = size_t(i) * LinesPerPage;
+        const size_t count = std::min(LinesPerPage, doc.lines.size() - first);
+        double zsl = 0, zje = 0;
+        for (size_t k = first; k < first + count; ++k) {
+            zsl += doc.lines[k].value(10).toDouble();
+            zje += doc.lines[k].value(12).toDouble();
+        }
         QPainter p(&laidOut[size_t(i)]);
-        const size_t first = size_t(i) * perPage;
-        drawPage(p, doc, first, std::min(perPage, doc.lines.size() - first), i + 1, pages);
+        drawPage(p, doc, first, count, zsl, zje);
     }
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    for (const QPicture &page : laidOut) {
-        QImage image(PageWidth, PageHeight, QImage::Format_RGB32);
+    for (QPicture &page : laidOut) {
+        QImage image(width, height, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
         page.play(&p);
@@ -325,14 +343,14 @@ int printDocument(const PrintedDocument &doc, const QString &pdfFile)
     }
     QScrollArea area;
     area.setWidget(&window);
-    area.resize(900, 700);
+    area.resize(1000, 700);
     paintNow(area);
     area.takeWidget();
     if (!pdfFile.isEmpty()) {
         QPdfWriter pdf(pdfFile);
-        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageSize(QPageSize(QSizeF(PageWidthMm, PageHeightMm), QPageSize::Millimeter));
         pdf.setPageMargins(QMarginsF());
-        pdf.setResolution(96);
+        pdf.setResolution(int(Dpi));
         QPainter p(&pdf);
         for (int i = 0; i < pages; ++i) {
             if (i > 0)

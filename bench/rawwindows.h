@@ -62,16 +62,17 @@ private:
 // contains typed, with their stock, in pinyin order.
 std::vector<TextRow> searchWithSql(sqlite3 *db, const QString &typed);
 
-// A printed sales document: its header and lines (name, model, unit, batch, expiry, maker,
-// quantity, price, amount) read from the working table.
+// A printed sales document: its header and lines (number, name, model, unit, maker, batch,
+// made, expiry, registration, licence, quantity, price, amount) read from the working table.
 struct PrintedDocument {
     QStringList header;
     std::vector<QStringList> lines;
 };
 PrintedDocument readWorkingDocument(sqlite3 *db);
 
-// The document laid out in pages with QPainter: the preview draws every page into an image and
-// shows the first in a window; with pdfFile, the pages are also drawn into that PDF file.
+// The document laid out with QPainter in the pages of the program's sales sheet (241 x 93 mm,
+// five lines a page, header, column titles, lines and totals): the preview draws every page into
+// an image and paints them in a window; with pdfFile, the pages are also drawn into that PDF.
 // Returns the pages.
 int printDocument(const PrintedDocument &doc, const QString &pdfFile = QString());
 
