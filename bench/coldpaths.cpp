@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -81,12 +83,18 @@ int startOurs(char *argv0)
     return runApplication(argc, args);
 }
 
-// The least a Qt program does for the same window: Qt and the program's font, the file opened
-// with the program's pragmas and functions and its start-up checks, the operators listed in a
-// painted login dialog.
+// The least a Qt program does for the same window: Qt and the program's font, the folder found
+// writable and the one-copy lock taken, the file opened with the program's pragmas and functions
+// and its start-up checks, the operators listed in a painted login dialog.
 int startRaw(int argc, char **argv, const char *databasePath)
 {
     QApplication app(argc, argv);
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(databasePath)).path());
+    const int lock = ::open((QByteArray(databasePath) + ".lock").constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (::access(folder.constData(), W_OK) != 0 || lock < 0 ||
+        ::flock(lock, LOCK_EX | LOCK_NB) != 0)
+        return 1;
     QFont font(QStringLiteral("WenQuanYi Zen Hei"));
     font.setPixelSize(12);
     app.setFont(font);
@@ -170,6 +178,22 @@ void startupRaw(benchmark::State &state)
             break;
 }
 
+// Ends a second program with the timer paused, and resumes it: false, with the program's
+// messages as the error, when it said anything.
+bool endQuietly(benchmark::State &state, std::unique_ptr<StartedProgram> &running)
+{
+    const QStringList said =
+        running ? running->prompter.messages() + running->prompter.errors() : QStringList();
+    running.reset();
+    state.ResumeTiming();
+    if (said.isEmpty())
+        return true;
+    static std::string text;
+    text = said.join(QLatin1Char(' ')).toStdString();
+    state.SkipWithError(text.c_str());
+    return false;
+}
+
 // ---- "确定" to the usable main window --------------------------------------------------------
 
 // The operator takes three seconds over the password after the dialog is painted; the program
@@ -205,18 +229,8 @@ void logInOurs(benchmark::State &state)
         });
         if (resumed)
             state.PauseTiming();
-        const QStringList said =
-            running ? running->prompter.messages() + running->prompter.errors() : QStringList();
-        running.reset();
-        state.ResumeTiming();
-        if (!ok)
+        if (!endQuietly(state, running) || !ok)
             break;
-        if (!said.isEmpty()) {
-            static std::string text;
-            text = said.join(QLatin1Char(' ')).toStdString();
-            state.SkipWithError(text.c_str());
-            break;
-        }
     }
 }
 
@@ -304,17 +318,8 @@ void firstPickOurs(benchmark::State &state)
             QCoreApplication::processEvents();
         });
         state.PauseTiming();
-        const QStringList said = running->prompter.messages() + running->prompter.errors();
-        running.reset();
-        state.ResumeTiming();
-        if (!ok)
+        if (!endQuietly(state, running) || !ok)
             break;
-        if (!said.isEmpty()) {
-            static std::string text;
-            text = said.join(QLatin1Char(' ')).toStdString();
-            state.SkipWithError(text.c_str());
-            break;
-        }
     }
     rows(state, listed);
 }
