@@ -181,13 +181,13 @@ def load(path):
 
 
 def describe(action):
-    """The label and the sides' line of an action."""
+    """The label, the sides' line and the key of the sides' line of an action."""
     for key, label, sides in LABELS:
         if action == key or action.startswith(key + "/"):
             variant = action[len(key) + 1:]
             text = VARIANTS.get(variant, variant)
-            return (label.format(search=text, period=text, grouping=text), sides)
-    return action, ""
+            return (label.format(search=text, period=text, grouping=text), sides, key)
+    return action, "", action
 
 
 def order_of(results):
@@ -204,16 +204,19 @@ def order_of(results):
 def table(size, path):
     results, failed = load(path)
     standard = abs(size - 1.0) < 1e-9
-    rows, legend = [], []
+    rows, legend, described = [], [], set()
     for action in order_of(results):
         r = results[action]
-        label, sides = describe(action)
+        label, sides, key = describe(action)
         x = row(label, r.get("ours"), r.get("raw"), GOALS.get(action, []), "ms", standard)
         if "ours failed" in r or "raw failed" in r:
             x = (x[0], "failed" if "ours failed" in r else x[1],
                  "failed" if "raw failed" in r else x[2], "—", x[4], "—")
         rows.append(x)
-        legend.append(f"  {label}: {sides}" if sides else f"  {label}")
+        if sides and key not in described:
+            described.add(key)
+            general = next(x[1] for x in LABELS if x[0] == key)
+            legend.append(f"  {general.format(search='…', period='…', grouping='…')}: {sides}")
         # Memory and freeing only where they matter: the year and the ten years.
         if "peak" in r and ("period:2" in action or "period:3" in action):
             rows.append(row(label + ": peak memory", r["peak"], None,
@@ -227,8 +230,8 @@ def table(size, path):
     print_rows(("action", "ours", "raw", "ratio", "goal", "meets"), rows)
     print()
     print("Medians of the repetitions, wall-clock time. Every row with a raw twin has the goal")
-    print(f"≤ {RATIO_GOAL}× raw; goals marked 1× are judged at the standard size only (\"report\"")
-    print("elsewhere). peak memory: the highest resident size during the action less the")
+    print(f"≤ {RATIO_GOAL}× raw; goals marked 1× are judged at the standard size only, and only")
+    print("reported at the others. peak memory: the highest resident size during the action less the")
     print("resident size before it (freed memory handed back to the system first).")
     print()
     print("What both sides do (ours | raw):")
@@ -250,7 +253,7 @@ def row(label, ours, raw, goals, unit, standard):
     ours_text = fmt(ours) if ours is not None else "—"
     raw_text = fmt(raw) if raw else "—"
     ratio = f"{ours / raw:.2f}" if ours is not None and raw else "—"
-    texts, verdicts = [], []
+    texts, verdicts, reported = [], [], False
     if raw:
         texts.append(f"≤ {RATIO_GOAL}× raw")
         verdicts.append(ours is not None and ours <= RATIO_GOAL * raw)
@@ -258,6 +261,7 @@ def row(label, ours, raw, goals, unit, standard):
         texts.append(f"{'≤' if goal_unit == 'B/row' else '<'} {limit} {goal_unit}"
                      + (" at 1×" if standard_only else ""))
         if standard_only and not standard:
+            reported = True
             continue
         verdicts.append(ours is not None and
                         (ours <= limit if goal_unit == "B/row" else ours < limit))
@@ -266,7 +270,7 @@ def row(label, ours, raw, goals, unit, standard):
     elif not verdicts:
         meets = "report"
     else:
-        meets = "yes" if all(verdicts) else "no"
+        meets = ("yes" if all(verdicts) else "no") + (" (report)" if reported else "")
     return (label, ours_text, raw_text, ratio, ", ".join(texts) or "—", meets)
 
 
@@ -283,6 +287,8 @@ def growth(pairs):
         meets = spread <= 1.5 and max(times) < FIRST_SCREEN_MS
         rows.append((describe(action)[0],) + tuple(f"{t:.1f} ms" for t in times) +
                     (f"{spread:.2f}", f"≤ 1.5×, < {FIRST_SCREEN_MS} ms", "yes" if meets else "no"))
+    if not rows:
+        return
     print("First screens across the sizes (ours):")
     print_rows(head, rows)
 
