@@ -54,8 +54,9 @@ PERIODS = {"period:0": "30 days", "period:1": "a month", "period:2": "a year",
            "period:3": "ten years"}
 LABELS = [
     ("Startup", "exec to the painted login dialog",
-     "the program run as a process to its painted login dialog | a Qt process: the font, the file "
-     "opened with the start-up checks, the operators in a painted dialog"),
+     "the program run as a process to its painted login dialog | a Qt process: the font, the "
+     "folder checked and the one-copy lock taken, the file opened with the start-up checks, the "
+     "operators in a painted dialog"),
     ("LogIn", "\"确定\" to the usable main window (3 s password)",
      "the press after 3 s of typing, to the painted main window | the file's quick_check started "
      "at the painted dialog and waited for, the password verified, the units and staff read, a "
