@@ -330,9 +330,10 @@ void firstPickRaw(benchmark::State &state)
     program().db.settleLoading();
     RawWindows::ListWindow window(RawWindows::PickIndex::titles());
     qint64 listed = 0;
+    std::vector<RawWindows::TextRow> found; // the rows the window shows
     for (auto _ : state) {
-        const std::vector<RawWindows::TextRow> found =
-            RawWindows::searchWithSql(program().raw, GoodsTyped[0]);
+        window.clear();
+        found = RawWindows::searchWithSql(program().raw, GoodsTyped[0]);
         std::vector<const RawWindows::TextRow *> shown;
         for (const auto &r : found)
             shown.push_back(&r);

@@ -156,17 +156,7 @@ qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDat
 
 qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to, Rows rows)
 {
-    if (sales)
-        return lineQuery(db, from, to, rows);
-    RawStatement q(db, "select * from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 order by "
-                       "djh,iid"),
-        sum(db, "select sum(sl),sum(je) from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3");
-    const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
-    q.text(1, rq0).text(2, rq1).text(3, Inbound);
-    sum.text(1, rq0).text(2, rq1).text(3, Inbound);
-    const qint64 listed = read(q, rows);
-    readAll(sum);
-    return listed;
+    return linesOfKind(db, sales ? Outbound : Inbound, from, to, rows);
 }
 
 qint64 moneyRecords(sqlite3 *db, const QDate &from, const QDate &to)

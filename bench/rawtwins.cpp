@@ -2,6 +2,7 @@
 
 #include "benchprogram.h"
 #include "rawstatement.h"
+#include "rawwindows.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -65,9 +66,17 @@ qint64 read(RawStatement &q, Rows rows)
 {
     if (rows == Rows::All)
         return readAll(q);
-    const qint64 n = readFirst(q, ScreenRows);
+    std::vector<RawWindows::TextRow> screen;
+    while (qint64(screen.size()) < ScreenRows && q.step())
+        screen.push_back(RawWindows::textRow(q));
     q.reset();
-    return n;
+    RawWindows::showScreen(screen);
+    return qint64(screen.size());
+}
+
+bool walkNumbers(const QDate &from, const QDate &to, Rows rows)
+{
+    return rows == Rows::Screen && from.daysTo(to) > 730;
 }
 
 qint64 startup(const QString &path, QStringList *operators)
@@ -182,16 +191,34 @@ qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
 
 qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows)
 {
-    return listWithTotals(
-        db, "select * from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 order by djh,iid",
-        "select sum(sl),sum(je) from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3", stored(from),
-        stored(to.addDays(1)), rows);
+    return linesOfKind(db, Outbound, from, to, rows);
+}
+
+qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
+                   Rows rows)
+{
+    RawStatement q(db, walkNumbers(from, to, rows)
+                           ? "select * from x_djmxb indexed by x_djmxb_kind_number where djlx= ?3 "
+                             "and drq>= ?1 and drq< ?2 order by djh,iid"
+                           : "select * from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 "
+                             "order by djh,iid");
+    RawStatement sum(db, "select sum(sl),sum(je) from x_djmxb indexed by x_djmxb_kind_date where "
+                         "djlx= ?3 and drq>= ?1 and drq< ?2");
+    const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
+    q.text(1, rq0).text(2, rq1).text(3, kind);
+    sum.text(1, rq0).text(2, rq1).text(3, kind);
+    const qint64 listed = read(q, rows);
+    readAll(sum);
+    return listed;
 }
 
 qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
 {
-    RawStatement q(db, "select * from x_djhzb where drq>= ?1 and drq< ?2 and djlx= ?3 order by "
-                       "djh");
+    RawStatement q(db, walkNumbers(from, to, listed)
+                           ? "select * from x_djhzb indexed by x_djhzb_djh where drq>= ?1 and "
+                             "drq< ?2 and djlx= ?3 order by djh"
+                           : "select * from x_djhzb where drq>= ?1 and drq< ?2 and djlx= ?3 "
+                             "order by djh");
     RawStatement sum(db, "select sum(zsl),sum(zje) from x_djhzb where drq>= ?1 and drq< ?2 and "
                          "djlx= ?3");
     RawStatement lines(db, "select * from x_djmxb where djh= ?1 order by iid");
@@ -201,12 +228,18 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
     qint64 rows = 0;
     quint64 check = 0;
     QByteArray first;
+    std::vector<RawWindows::TextRow> screen;
     while ((listed == Rows::All || rows < ScreenRows) && q.step()) {
         if (rows++ == 0)
             first = q.text(1);
-        check += q.readRow();
+        if (listed == Rows::Screen)
+            screen.push_back(RawWindows::textRow(q));
+        else
+            check += q.readRow();
     }
     q.reset();
+    if (listed == Rows::Screen)
+        RawWindows::showScreen(screen);
     readAll(sum);
     lines.text(1, first);
     readAll(lines);

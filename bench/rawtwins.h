@@ -19,7 +19,11 @@ namespace RawTwins
 // export).
 enum class Rows { Screen, All };
 constexpr qint64 ScreenRows = 50;
+// Reads a list: every row, or the rows of a screen as text, shown in a grid and painted.
 qint64 read(RawStatement &q, Rows rows);
+// A screen of a long period in number order comes at once by walking the number index and
+// skipping the rows outside the period; a short period is read by date and sorted.
+bool walkNumbers(const QDate &from, const QDate &to, Rows rows);
 
 // Start-up to the login dialog: opens the file with the program's pragmas and functions, runs
 // its checks (the working table's sequence without a scan of the saved lines) and lists the
@@ -45,6 +49,10 @@ qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept = true);
 
 // The sales line query over [from, to] and its totals.
 qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows);
+// The same for the lines of the document type kind ("出库单", "入库单"); the totals read the
+// type's covering date index.
+qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
+                   Rows rows);
 
 // The summary of sales headers over [from, to], its totals and the first header's lines.
 qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows rows);

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <map>
 #include <string_view>
 
 namespace
@@ -49,14 +50,6 @@ const char *const PickColumns =
     "from x_spmcb s not indexed, x_jxcb j where s.spmc=j.spmc and s.xhgg=j.xhgg and "
     "s.scrq=j.scrq and s.ph=j.ph and s.yxrq=j.yxrq and s.pzwj=j.pzwj and s.sccj=j.sccj ";
 const char *const PickOrder = " order by s.spmc collate pinyin, s.xhgg collate pinyin, s.ph";
-
-RawWindows::TextRow textRow(const RawStatement &q)
-{
-    RawWindows::TextRow r(size_t(q.columns()));
-    for (int c = 0; c < q.columns(); ++c)
-        r[size_t(c)] = q.text(c);
-    return r;
-}
 
 class RowsModel : public QAbstractTableModel
 {
@@ -94,6 +87,39 @@ private:
 
 namespace RawWindows
 {
+
+TextRow textRow(const RawStatement &q)
+{
+    TextRow r(size_t(q.columns()));
+    for (int c = 0; c < q.columns(); ++c)
+        r[size_t(c)] = q.text(c);
+    return r;
+}
+
+void showScreen(const std::vector<TextRow> &rows)
+{
+    // One grid per number of columns with the rows it shows, kept until the process ends (after
+    // the application): a grid may paint again whenever events are processed.
+    struct Grid {
+        ListWindow *window = nullptr;
+        std::vector<TextRow> rows;
+    };
+    static std::map<size_t, Grid> grids;
+    const size_t columns = rows.empty() ? 0 : rows.front().size();
+    Grid &grid = grids[columns];
+    if (!grid.window) {
+        QStringList titles;
+        for (size_t c = 0; c < columns; ++c)
+            titles << QString::number(c + 1);
+        grid.window = new ListWindow(titles);
+    }
+    grid.window->clear();
+    grid.rows = rows;
+    std::vector<const TextRow *> shown;
+    for (const TextRow &r : grid.rows)
+        shown.push_back(&r);
+    grid.window->show(shown);
+}
 
 std::unique_ptr<QDialog> loginDialog(const QStringList &operators)
 {
@@ -176,6 +202,11 @@ void ListWindow::show(const std::vector<const TextRow *> &rows)
     if (!rows.empty())
         parts_->view->selectRow(0);
     paintNow(parts_->dialog);
+}
+
+void ListWindow::clear()
+{
+    parts_->model->setRows({});
 }
 
 PickIndex::PickIndex(sqlite3 *db)

@@ -8,6 +8,7 @@
 class QDialog;
 class QMainWindow;
 class QPaintDevice;
+class RawStatement;
 struct sqlite3;
 
 // The windows and pages of the raw twins, made with plain Qt: the least a window or a page with
@@ -26,6 +27,13 @@ std::unique_ptr<QMainWindow> mainWindow(const QStringList &units, const QStringL
 // Rows of texts, one QByteArray (UTF-8) per cell.
 using TextRow = std::vector<QByteArray>;
 
+// The texts of the statement's current row.
+TextRow textRow(const RawStatement &q);
+
+// A screen of a list shown in a grid (one window for every list, as a tab's grid stays) and
+// painted.
+void showScreen(const std::vector<TextRow> &rows);
+
 // A list window: a search box over a grid of rows; each show() lists the rows and paints.
 class ListWindow
 {
@@ -33,6 +41,8 @@ public:
     explicit ListWindow(const QStringList &titles);
     ~ListWindow();
     void show(const std::vector<const TextRow *> &rows);
+    // Lists nothing, unpainted: before the rows shown are freed.
+    void clear();
 
 private:
     struct Parts;
