@@ -297,16 +297,26 @@ int pixels(double mm)
     return int(mm * Dpi / 25.4 + 0.5);
 }
 
+// The sheet's font in each of its sizes, made once.
+const QFont &sheetFont(double points)
+{
+    static std::map<double, QFont> fonts;
+    auto [at, made] = fonts.try_emplace(points, QStringLiteral("宋体"));
+    if (made)
+        at->second.setPointSizeF(points);
+    return at->second;
+}
+
 void text(QPainter &p, double x, double y, double w, double h, double points, int align,
           const QString &t, bool border)
 {
-    QFont f(QStringLiteral("宋体"));
-    f.setPointSizeF(points);
-    p.setFont(f);
+    if (p.font() != sheetFont(points))
+        p.setFont(sheetFont(points));
     const QRect r(pixels(Left + x), pixels(Top + y), pixels(w), pixels(h));
     if (border)
         p.drawRect(r);
-    p.drawText(r.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextWordWrap, t);
+    if (!t.isEmpty())
+        p.drawText(r.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextWordWrap, t);
 }
 
 void drawPage(QPainter &p, const PrintedDocument &doc, size_t first, size_t count, double zsl,
