@@ -76,7 +76,7 @@ qint64 read(RawStatement &q, Rows rows)
 
 bool walkNumbers(const QDate &from, const QDate &to, Rows rows)
 {
-    return rows == Rows::Screen && from.daysTo(to) > 730;
+    return rows == Rows::Screen && from.daysTo(to) > 180;
 }
 
 qint64 startup(const QString &path, QStringList *operators)
