@@ -29,28 +29,16 @@
 #include <QSignalBlocker>
 #include <QStyleFactory>
 #include <QTabWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sqlite3.h>
 
 namespace
 {
-
-// ---- start-up to the login dialog -------------------------------------------------------------
-
-void startupOurs(benchmark::State &state)
-{
-    for (auto _ : state) {
-        std::unique_ptr<StartedProgram> started;
-        if (!act(state, [&] { started = std::make_unique<StartedProgram>(program().dir); }))
-            break;
-        state.PauseTiming();
-        rows(state, named<QComboBox>(started->login.get(), "ComboBox1")->count());
-        started.reset();
-        state.ResumeTiming();
-    }
-}
 
 // ---- the goods pick ---------------------------------------------------------------------------
 
@@ -354,32 +342,27 @@ void exportOurs(benchmark::State &state)
 void registerAll()
 {
     const QString exportFile = program().dir + QStringLiteral("export-raw.xls");
-    add({"Startup", startupOurs}, [](sqlite3 *, const benchmark::State &) {
-        return RawTwins::startup(program().session.databasePath());
-    });
-    add({"GoodsPick", goodsPickOurs, {}, true, "search", 2},
-        [](sqlite3 *db, const benchmark::State &s) {
-            return RawTwins::goodsPick(db, GoodsTyped[s.range(0)]);
-        });
-    add({"GoodsKeystroke", goodsKeystrokeOurs, {}, false, "search", 2},
-        [](sqlite3 *db, const benchmark::State &s) {
-            return RawTwins::goodsPick(db, GoodsTyped[s.range(0)]);
-        });
+    // The twins' kept unit list, read once as the program reads its own.
+    RawTwins::keptUnits(program().raw);
+    registerColdPaths();
+    add({"GoodsPick", goodsPickOurs, goodsPickTwin(), false, "search", 2});
+    add({"GoodsKeystroke", goodsKeystrokeOurs, goodsKeystrokeTwin(), false, "search", 2});
     add({"NewDocument", newDocumentOurs}, [](sqlite3 *db, const benchmark::State &) {
         return RawTwins::newSalesDocument(db, Today);
     });
     add({"LineQuery", lineQueryOurs, {}, false, "period", 4},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::lineQuery(db, p.from, p.to);
+            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::Screen);
         });
     add({"LineQueryAllRows", lineQueryAllRowsOurs, {}, false, "period", 4},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::lineQuery(db, p.from, p.to);
+            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::All);
         });
-    add({"Summary30Days", summaryOurs},
-        [](sqlite3 *db, const benchmark::State &) { return RawTwins::summary(db, From30, Today); });
+    add({"Summary30Days", summaryOurs}, [](sqlite3 *db, const benchmark::State &) {
+        return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen);
+    });
     add({"StockReport", stockReportOurs, {}, true},
         [](sqlite3 *db, const benchmark::State &) { return RawTwins::stockReport(db); });
     add({"EnterStockTab", enterStockTabOurs},
@@ -401,7 +384,6 @@ void registerAll()
     });
     add({"SaveDocument20Lines", saveDocumentOurs, saveDocumentRaw});
     registerMoreActions();
-    registerStartAndLogin();
     registerFileCopies();
 }
 
@@ -410,6 +392,21 @@ void registerAll()
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int status = childMain(argc, argv); status >= 0)
+        return status;
+    // --size=0.1: the database at a tenth of the standard size (one, three ...).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--size=", 7) == 0) {
+            BigDatabase::setScale(std::atof(argv[i] + 7));
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            break;
+        }
+    }
+    if (BigDatabase::scale() <= 0) {
+        std::fprintf(stderr, "--size must be a positive multiple\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QFont font(QStringLiteral("WenQuanYi Zen Hei"));

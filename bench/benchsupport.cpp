@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <malloc.h>
 
-StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn, bool show)
+StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn,
+                               const std::function<int(QDialog &)> &answer)
 {
     session.programDir = dir;
     session.clock = [] { return QDateTime(Today, QTime(10, 30)); };
@@ -17,10 +18,8 @@ StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn, 
     session.dm = &dm;
     login = std::make_unique<TFormdl>(session);
     main = std::make_unique<TFormmain>(session, *login);
-    if (!show)
-        return;
     if (logIn) {
-        prompter.dialogs.push_back(logInAs005);
+        prompter.dialogs.push_back(answer);
         if (!main->FormShow())
             throw std::runtime_error("the second program did not start");
         main->show();

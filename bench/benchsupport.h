@@ -83,13 +83,15 @@ template <typename T = QWidget> T &page(const char *name)
     return tab;
 }
 
+// Answers the login dialog as operator "005" through its controls; returns its result.
+int logInAs005(QDialog &login);
+
 // A second program on the benchmarks' folder and file, with a settings file of its own and the
 // clock on the benchmarks' day, built as runApplication() builds it: up to the login dialog
-// shown, or with logIn, logged in as "005" and the main window shown; with show false, built
-// and nothing opened or shown yet.
+// shown, or with logIn, logged in by answer and the main window shown.
 struct StartedProgram {
     explicit StartedProgram(const QString &dir, const char *ini = "startup.ini", bool logIn = false,
-                            bool show = true);
+                            const std::function<int(QDialog &)> &answer = logInAs005);
 
     ScriptedPrompter prompter;
     std::unique_ptr<TGlobal> settings;
@@ -107,9 +109,6 @@ bool act(benchmark::State &state, const std::function<void()> &action, bool pain
 // The one message an action ends with ("数据备份完毕"): taken off the record, so act() does not
 // count it as a failure. Any other message, or none, throws.
 void expectMessage(const QString &text);
-
-// Answers the login dialog as operator "005" through its controls; returns its result.
-int logInAs005(QDialog &login);
 
 // Runs untimed preparation; an exception ends the benchmark with its text.
 bool prepare(benchmark::State &state, const std::function<void()> &step);
@@ -171,6 +170,13 @@ void addOurs(const Twins &t);
 // copies of the whole file, which come last (the restore renews the raw twins' connections).
 void registerMoreActions();
 void registerFileCopies();
-// The benchmarks of startandlogin.cpp: a process started to its login window, "确定" to the
-// main window.
-void registerStartAndLogin();
+
+// The benchmarks of coldpaths.cpp: the start, the login and the first goods pick.
+void registerColdPaths();
+// The raw twins of a goods pick (a new list window each time) and of a keystroke in the open
+// list window, on an index of the batches built untimed.
+Bench goodsPickTwin();
+Bench goodsKeystrokeTwin();
+// The start-up children this program runs as: returns their status, or -1 when argv asks for
+// none.
+int childMain(int argc, char **argv);

@@ -209,7 +209,7 @@ public:
         batches();
         std::fprintf(stderr, "  master data and batches: %.1f s\n", t.elapsed() / 1000.0);
         documents();
-        std::fprintf(stderr, "  %d lines, %d headers: %.1f s\n", BigDatabase::Lines, headers_,
+        std::fprintf(stderr, "  %d lines, %d headers: %.1f s\n", BigDatabase::lines(), headers_,
                      t.elapsed() / 1000.0);
         stock();
         money();
@@ -350,11 +350,11 @@ private:
         const int from = -300, span = days_ - from;
         RawStatement goods(db_, "insert into x_spmcb(spmc,xhgg,dw,dj,pyzjh,jx,jhdj,ph,yxrq,pzwj,"
                                 "sccj,scrq,sfxz,pxm) values(?,?,?,?,?,?,?,?,?,?,?,?,0,?)");
-        batches_.resize(BigDatabase::Batches);
-        for (int b = 0; b < BigDatabase::Batches; ++b) {
+        batches_.resize(BigDatabase::batches());
+        for (int b = 0; b < BigDatabase::batches(); ++b) {
             Batch &x = batches_[size_t(b)];
             x.product = rng_.skewed(int(products_.size()), 1.6);
-            x.day = from + int(qint64(b) * span / BigDatabase::Batches);
+            x.day = from + int(qint64(b) * span / BigDatabase::batches());
             const QDate made = date(x.day);
             x.scrq = u8(made.toString(QStringLiteral("yyyy-MM-dd")));
             x.yxrq = u8(made.addMonths(rng_.chance(0.5) ? 24 : 36)
@@ -370,14 +370,14 @@ private:
             goods.text(11, p.sccj).text(12, x.scrq).text(13, key).run();
             x.goodsIid = sqlite3_last_insert_rowid(db_);
         }
-        net_.assign(size_t(BigDatabase::Batches), 0.0);
+        net_.assign(size_t(BigDatabase::batches()), 0.0);
     }
 
     // A batch made before day: sales take any of the last few months' batches, purchases
     // the newest ones.
     int batchFor(int day, bool sales)
     {
-        while (sellable_ < BigDatabase::Batches && batches_[size_t(sellable_)].day <= day - 3)
+        while (sellable_ < BigDatabase::batches() && batches_[size_t(sellable_)].day <= day - 3)
             ++sellable_;
         const int window = sales ? 4000 : 300;
         const int lo = std::max(0, sellable_ - window);
@@ -402,7 +402,7 @@ private:
         for (const char *r : Remarks)
             remarks.push_back(u8(r));
 
-        const qint64 total = BigDatabase::Lines;
+        const qint64 total = BigDatabase::lines();
         qint64 written = 0;
         for (int day = 0; day < days_; ++day) {
             const QByteArray drq = stored(day);
@@ -434,7 +434,7 @@ private:
                     zsl += sl;
                     zje += je;
                     if (sales && day >= days_ - 180)
-                        lastPrice_.insert(quint64(partyIndex) * BigDatabase::Batches + quint64(b),
+                        lastPrice_.insert(quint64(partyIndex) * BigDatabase::batches() + quint64(b),
                                           dj);
                     const QByteArray zdjh =
                         printed ? djh + '_' + QByteArray::number(i / 10 + 1) : QByteArray();
@@ -494,7 +494,7 @@ private:
     {
         RawStatement ins(db_, "insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq,"
                               "pyzjh,spiid) values(?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        for (int b = 0; b < BigDatabase::Batches; ++b) {
+        for (int b = 0; b < BigDatabase::batches(); ++b) {
             const Batch &x = batches_[size_t(b)];
             const Product &p = products_[size_t(x.product)];
             const double sl = net_[size_t(b)];
@@ -506,9 +506,9 @@ private:
         RawStatement price(db_, "insert into x_jyb(spmc,xhgg,sccj,ph,pzwj,yxrq,scrq,dj,khmc) "
                                 "values(?,?,?,?,?,?,?,?,?)");
         for (auto it = lastPrice_.constBegin(); it != lastPrice_.constEnd(); ++it) {
-            const Batch &x = batches_[size_t(it.key() % BigDatabase::Batches)];
+            const Batch &x = batches_[size_t(it.key() % BigDatabase::batches())];
             const Product &p = products_[size_t(x.product)];
-            const Party &c = parties_[size_t(it.key() / BigDatabase::Batches)];
+            const Party &c = parties_[size_t(it.key() / BigDatabase::batches())];
             price.text(1, p.spmc).text(2, p.xhgg).text(3, p.sccj).text(4, x.ph).text(5, p.pzwj);
             price.text(6, x.yxrq).text(7, x.scrq).real(8, it.value()).text(9, c.name).run();
         }
@@ -562,6 +562,31 @@ private:
 namespace BigDatabase
 {
 
+namespace
+{
+double Scale = 1;
+}
+
+void setScale(double scale)
+{
+    Scale = scale;
+}
+
+double scale()
+{
+    return Scale;
+}
+
+int batches()
+{
+    return int(std::lround(100000 * Scale));
+}
+
+int lines()
+{
+    return int(std::lround(1000000 * Scale));
+}
+
 void make(const QString &path, const QString &schemaPath)
 {
     QFile schema(schemaPath);
@@ -608,8 +633,10 @@ void make(const QString &path, const QString &schemaPath)
 
 QString cached(const QString &cacheDir, const QString &schemaPath)
 {
-    const QString path =
-        QDir(cacheDir).filePath(QStringLiteral("bench-large-v%1.mdb").arg(GeneratorVersion));
+    // The standard size keeps its old name, so a cached file is not made again.
+    const QString size = Scale == 1 ? QString() : QStringLiteral("-x%1").arg(Scale);
+    const QString path = QDir(cacheDir).filePath(
+        QStringLiteral("bench-large-v%1%2.mdb").arg(GeneratorVersion).arg(size));
     const QFileInfo db(path), schema(schemaPath);
     if (db.exists() && db.lastModified() >= schema.lastModified())
         return path;

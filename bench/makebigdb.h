@@ -7,8 +7,13 @@
 namespace BigDatabase
 {
 
-constexpr int Batches = 100000; // goods batches: x_spmcb rows, each with its x_jxcb row
-constexpr int Lines = 1000000;  // saved document lines (x_djmxb), with their headers (x_djhzb)
+// The size of the file as a multiple of the standard one (1): the batches and the document lines
+// (with their headers and money) grow with it; the parties, goods and years stay. Set once,
+// before anything is made or timed.
+void setScale(double scale);
+double scale();
+int batches(); // goods batches: x_spmcb rows, each with its x_jxcb row; 100 000 at 1
+int lines();   // saved document lines (x_djmxb), with their headers (x_djhzb); 1 000 000 at 1
 constexpr int Customers = 4000; // x_khmcb "客户"
 constexpr int Suppliers = 1000; // x_khmcb "供应商"
 constexpr int Years = 10;       // documents and money records, up to the day before today()

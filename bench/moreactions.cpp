@@ -12,6 +12,7 @@
 #include "platform/reportpreview.h"
 #include "rawactions.h"
 #include "rawstatement.h"
+#include "rawwindows.h"
 #include "workingdocument.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ const PageEntry &pageEntry(int i)
          }},
         {"sales-line-query", "TabSheet2",
          [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::lineQuery(db, From30, Today);
+             return RawTwins::lineQuery(db, From30, Today, RawTwins::Rows::Screen);
          }},
         {"purchase-entry", "TabSheet24",
          [](sqlite3 *db, const benchmark::State &) {
@@ -70,11 +71,11 @@ const PageEntry &pageEntry(int i)
          }},
         {"purchase-line-query", "TabSheet25",
          [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::lineQueryOf(db, false, From30, Today);
+             return RawTwins::lineQueryOf(db, false, From30, Today, RawTwins::Rows::Screen);
          }},
         {"summary", "TabSheet3",
          [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::summary(db, From30, Today);
+             return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen);
          }},
         {"sales-analysis", "TabSheet6", {}},
         {"profit", "TabSheet8", {}},
@@ -396,12 +397,22 @@ void printOurs(benchmark::State &state)
     prepare(state, [&] { click(&tab, "BitBtn9"); });
 }
 
+// The same lines read and laid out in pages with plain Qt, every page drawn into the preview
+// window; with pdf, into a PDF file too.
 void printRaw(benchmark::State &state)
 {
     if (!prepare(state, [] { workingDocument(700000, true, 200); }))
         return;
-    for (auto _ : state)
-        rows(state, RawTwins::printLines(program().raw));
+    const bool pdf = state.range(0) == 1;
+    const QString file = program().dir + QStringLiteral("print-200-raw.pdf");
+    int pages = 0;
+    for (auto _ : state) {
+        const RawWindows::PrintedDocument doc = RawWindows::readWorkingDocument(program().raw);
+        pages = RawWindows::printDocument(doc, pdf ? file : QString());
+        rows(state, qint64(doc.lines.size()));
+    }
+    state.counters["pages"] = double(pages);
+    QFile::remove(file);
     prepare(state, [] { rawExec(own(), "delete from x_djmxlsb"); });
 }
 
@@ -531,7 +542,8 @@ void exitRaw(benchmark::State &state)
         QDir().mkpath(folder);
         state.ResumeTiming();
         rows(state, RawTwins::checkedCopy(program().session.databasePath(),
-                                          folder + QStringLiteral("/2025010510qmrdemo.mdb")));
+                                          folder + QStringLiteral("/2025010510qmrdemo.mdb"),
+                                          RawTwins::Check::Quick));
     }
     QDir(folder).removeRecursively();
 }
@@ -548,27 +560,24 @@ void registerMoreActions()
         if (e.raw)
             registerBench(name + "/raw", rawLoop(e.raw, program().raw));
     }
-    add({"PurchaseGoodsPick", purchaseGoodsPickOurs, {}, true, "search", 2},
-        [](sqlite3 *db, const benchmark::State &s) {
-            return RawTwins::goodsPick(db, GoodsTyped[s.range(0)]);
-        });
+    add({"PurchaseGoodsPick", purchaseGoodsPickOurs, goodsPickTwin(), false, "search", 2});
     add({"SaveButton", saveButtonOurs, saveButtonRaw, false, "side", 2});
     add({"DeleteButton", deleteButtonOurs, deleteButtonRaw, false, "side", 2});
     add({"Summary", summaryPeriodOurs, {}, false, "period", 4, 1},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::summary(db, p.from, p.to);
+            return RawTwins::summary(db, p.from, p.to, RawTwins::Rows::Screen);
         });
     add({"BatchStatements", batchStatementOurs, {}, false, "period", 4, 1},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::lineQuery(db, p.from, p.to);
+            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::Screen);
         });
     add({"Print200Lines", printOurs, printRaw, false, "to", 2});
     add({"LineQueryTotals", lineQueryTotalsOurs, {}, false, "period", 4, 2},
         [](sqlite3 *db, const benchmark::State &s) {
-            return RawTwins::lineTotals(db, LinePeriods[s.range(0)].from,
-                                        LinePeriods[s.range(0)].to);
+            const Period &p = LinePeriods[s.range(0)];
+            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::Screen);
         });
 }
 

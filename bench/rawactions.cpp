@@ -46,16 +46,16 @@ qint64 moveStock(sqlite3 *db, RawStatement &lines, int sign)
     return n;
 }
 
-// The unit and staff lists, the next number of prefix and the emptied working table.
+// The kept unit list, the staff list, the next number of prefix and the emptied working table.
 qint64 newDocument(sqlite3 *db, const QString &prefix, const QDate &today)
 {
-    RawStatement units(db, "select distinct dw from x_spmcb");
+    const std::vector<QByteArray> units = RawTwins::keptUnits(db);
     RawStatement staff(db, "select zgxm from zgxxb");
     RawStatement number(db, "select max(djh) from x_djmxb where djh like ?1");
     const QByteArray like =
         (prefix + today.toString(QStringLiteral("yyMMdd")) + QLatin1Char('%')).toUtf8();
     number.text(1, like);
-    qint64 rows = readAll(units) + readAll(staff) + readAll(number);
+    qint64 rows = qint64(units.size()) + readAll(staff) + readAll(number);
     rawExec(db, "delete from x_djmxlsb");
     RawStatement lines(db, "select * from x_djmxlsb order by iid");
     return rows + readAll(lines);
@@ -73,7 +73,7 @@ void syncFile(const QString &path)
 }
 
 // Copies source to target (replacing it) by the kernel, flushed, and checks the copy.
-void copyAndCheck(const QString &source, const QString &target)
+void copyAndCheck(const QString &source, const QString &target, RawTwins::Check check)
 {
     std::filesystem::copy_file(fsPath(source), fsPath(target),
                                std::filesystem::copy_options::overwrite_existing);
@@ -84,7 +84,9 @@ void copyAndCheck(const QString &source, const QString &target)
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + target.toStdString());
     }
-    const QString answer = rawScalar(db, "PRAGMA integrity_check(10)");
+    const QString answer =
+        rawScalar(db, check == RawTwins::Check::Quick ? "PRAGMA quick_check(10)"
+                                                      : "PRAGMA integrity_check(10)");
     sqlite3_close(db);
     if (answer != QLatin1String("ok"))
         throw std::runtime_error("the copy is damaged: " + answer.toStdString());
@@ -152,28 +154,9 @@ qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDat
     return readAll(next);
 }
 
-qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to)
+qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to, Rows rows)
 {
-    if (sales)
-        return lineQuery(db, from, to);
-    RawStatement q(db, "select * from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 order by "
-                       "djh,iid"),
-        sum(db, "select sum(sl),sum(je) from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3");
-    const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
-    q.text(1, rq0).text(2, rq1).text(3, Inbound);
-    sum.text(1, rq0).text(2, rq1).text(3, Inbound);
-    const qint64 rows = readAll(q);
-    readAll(sum);
-    return rows;
-}
-
-qint64 lineTotals(sqlite3 *db, const QDate &from, const QDate &to)
-{
-    RawStatement sum(db, "select sum(sl),sum(je) from x_djmxb where drq>= ?1 and drq< ?2 and "
-                         "djlx= ?3");
-    const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
-    sum.text(1, rq0).text(2, rq1).text(3, Outbound);
-    return readAll(sum);
+    return linesOfKind(db, sales ? Outbound : Inbound, from, to, rows);
 }
 
 qint64 moneyRecords(sqlite3 *db, const QDate &from, const QDate &to)
@@ -186,7 +169,7 @@ qint64 moneyRecords(sqlite3 *db, const QDate &from, const QDate &to)
                      expense = QByteArrayLiteral("应付款");
     q.text(1, rq0).text(2, rq1).text(3, income);
     sums.text(1, rq0).text(2, rq1).text(3, income).text(4, expense);
-    const qint64 rows = readAll(q);
+    const qint64 rows = read(q, Rows::Screen);
     readAll(sums);
     return rows;
 }
@@ -196,19 +179,14 @@ qint64 catalogues(sqlite3 *db)
     RawStatement conditions(db, "select * from x_cytjb order by cytj collate pinyin"),
         makers(db, "select * from x_sccjb order by iid"),
         licences(db, "select * from x_pzwjb order by iid");
-    return readAll(conditions) + readAll(makers) + readAll(licences);
+    return read(conditions, Rows::Screen) + read(makers, Rows::Screen) +
+           read(licences, Rows::Screen);
 }
 
-qint64 printLines(sqlite3 *db)
-{
-    RawStatement q(db, "select * from x_djmxlsb order by iid");
-    return readAll(q);
-}
-
-qint64 checkedCopy(const QString &source, const QString &target)
+qint64 checkedCopy(const QString &source, const QString &target, Check check)
 {
     const QString part = target + QStringLiteral(".part");
-    copyAndCheck(source, part);
+    copyAndCheck(source, part, check);
     std::filesystem::rename(fsPath(part), fsPath(target));
     return 1;
 }
@@ -217,7 +195,7 @@ qint64 restoreCopy(const QString &source, const QString &live)
 {
     const QString incoming = live + QStringLiteral(".restore"),
                   kept = live + QStringLiteral(".before-restore");
-    copyAndCheck(source, incoming);
+    copyAndCheck(source, incoming, Check::Full);
     std::filesystem::rename(fsPath(live), fsPath(kept));
     std::filesystem::rename(fsPath(incoming), fsPath(live));
     std::filesystem::remove(fsPath(kept));

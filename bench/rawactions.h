@@ -19,23 +19,22 @@ qint64 newPurchaseDocument(sqlite3 *db, const QDate &today);
 qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDate &today);
 
 // The line query of one side over [from, to] and its totals.
-qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to);
+qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to, Rows rows);
 
-// The totals alone of the sales line query over [from, to].
-qint64 lineTotals(sqlite3 *db, const QDate &from, const QDate &to);
-
-// The income records of [from, to] by record number, and the income and expense totals.
+// A screen of the income records of [from, to] by record number, and the income and expense
+// totals.
 qint64 moneyRecords(sqlite3 *db, const QDate &from, const QDate &to);
 
-// The storage conditions in pinyin order, the manufacturers and the licences.
+// A screen each of the storage conditions in pinyin order, the manufacturers and the licences.
 qint64 catalogues(sqlite3 *db);
 
-// What a print reads from the database: the working lines in entry order.
-qint64 printLines(sqlite3 *db);
+// How a copy is checked: every page and index entry (integrity_check), or every page read and
+// the records' form (quick_check), as the copy at exit checks it.
+enum class Check { Full, Quick };
 
-// A copy of source that has passed pragma integrity_check replaces target: copied by the
-// kernel, flushed, checked, renamed into place.
-qint64 checkedCopy(const QString &source, const QString &target);
+// A copy of source that has passed the check replaces target: copied by the kernel, flushed,
+// checked, renamed into place.
+qint64 checkedCopy(const QString &source, const QString &target, Check check = Check::Full);
 
 // live replaced by a checked copy of source: the copy beside live, checked, then swapped in by
 // two renames.

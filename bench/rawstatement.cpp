@@ -1,5 +1,6 @@
 #include "rawstatement.h"
 
+#include <limits>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -139,9 +140,14 @@ QString rawScalar(sqlite3 *db, const char *sql)
 
 qint64 readAll(RawStatement &q)
 {
+    return readFirst(q, std::numeric_limits<qint64>::max());
+}
+
+qint64 readFirst(RawStatement &q, qint64 limit)
+{
     qint64 rows = 0;
     quint64 sum = 0;
-    while (q.step()) {
+    while (rows < limit && q.step()) {
         sum += q.readRow();
         ++rows;
     }

@@ -49,3 +49,5 @@ void rawExec(sqlite3 *db, const char *sql);
 QString rawScalar(sqlite3 *db, const char *sql);
 // Steps through every row, touching each column, and resets the statement; returns the rows.
 qint64 readAll(RawStatement &q);
+// The same for the first limit rows at most.
+qint64 readFirst(RawStatement &q, qint64 limit);

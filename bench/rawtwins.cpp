@@ -2,6 +2,7 @@
 
 #include "benchprogram.h"
 #include "rawstatement.h"
+#include "rawwindows.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -33,21 +34,27 @@ QByteArray stored(const QDate &d)
 const char *const BatchMatch =
     "spmc= ?1 and xhgg= ?2 and ph= ?3 and yxrq= ?4 and pzwj= ?5 and sccj= ?6 and scrq= ?7";
 
-const char *const StockJoin =
-    " from x_jxcb j, x_spmcb s where j.spmc=s.spmc and j.xhgg=s.xhgg and j.ph=s.ph and "
-    "j.yxrq=s.yxrq and j.pzwj=s.pzwj and j.scrq=s.scrq and j.sccj=s.sccj ";
+// The stock rows in pinyin order of name and model: the goods rows in order from the report's
+// covering index, each stock row by its link to its goods row. The conditions name those partial
+// indexes.
+const char *const StockInPinyinOrder = " from x_spmcb s cross join x_jxcb j on j.spiid=s.iid "
+                                       "where j.spiid>0 and s.pxm is not null "
+                                       "order by s.pxm, s.iid";
+// The totals from the stock rows' link index with the quantities and one goods row each.
+const char *const StockTotals = "select sum(j.sl),sum(j.sl*s.jhdj) from x_jxcb j cross join "
+                                "x_spmcb s on s.iid=j.spiid where j.spiid>0";
 
 // A list and its totals over a period of outbound documents: both bind the period as ?1, ?2 and
 // the document type as ?3. Returns the rows listed.
 qint64 listWithTotals(sqlite3 *db, const char *list, const char *totals, const QByteArray &rq0,
-                      const QByteArray &rq1)
+                      const QByteArray &rq1, RawTwins::Rows rows = RawTwins::Rows::All)
 {
     RawStatement q(db, list), sum(db, totals);
     q.text(1, rq0).text(2, rq1).text(3, Outbound);
     sum.text(1, rq0).text(2, rq1).text(3, Outbound);
-    const qint64 rows = readAll(q);
+    const qint64 listed = RawTwins::read(q, rows);
     readAll(sum);
-    return rows;
+    return listed;
 }
 
 } // namespace
@@ -55,7 +62,24 @@ qint64 listWithTotals(sqlite3 *db, const char *list, const char *totals, const Q
 namespace RawTwins
 {
 
-qint64 startup(const QString &path)
+qint64 read(RawStatement &q, Rows rows)
+{
+    if (rows == Rows::All)
+        return readAll(q);
+    std::vector<RawWindows::TextRow> screen;
+    while (qint64(screen.size()) < ScreenRows && q.step())
+        screen.push_back(RawWindows::textRow(q));
+    q.reset();
+    RawWindows::showScreen(screen);
+    return qint64(screen.size());
+}
+
+bool walkNumbers(const QDate &from, const QDate &to, Rows rows)
+{
+    return rows == Rows::Screen && from.daysTo(to) > 180;
+}
+
+qint64 startup(const QString &path, QStringList *operators)
 {
     sqlite3 *db = BenchProgram::openRaw(path);
     qint64 rows = 0;
@@ -70,27 +94,17 @@ qint64 startup(const QString &path)
                 "x_djmxb) WHERE (SELECT max(iid) FROM x_djmxb) IS NOT NULL AND NOT EXISTS "
                 "(SELECT 1 FROM sqlite_sequence WHERE name='x_djmxlsb');");
         RawStatement q(db, "select py from zgxxb order by iid");
-        rows = readAll(q);
+        while (q.step()) {
+            if (operators)
+                *operators << QString::fromUtf8(q.view(0).toByteArray());
+            ++rows;
+        }
     } catch (...) {
         sqlite3_close(db);
         throw;
     }
     sqlite3_close(db);
     return rows;
-}
-
-qint64 goodsPick(sqlite3 *db, const QString &typed)
-{
-    RawStatement q(db,
-                   "select s.sccj,s.scrq,s.ph,s.yxrq,s.pzwj,s.jx,s.pyzjh,s.spmc,s.xhgg,s.dw,"
-                   "s.dj,j.sl,s.jhdj from x_spmcb s not indexed, x_jxcb j where s.spmc=j.spmc and "
-                   "s.xhgg=j.xhgg and s.scrq=j.scrq and s.ph=j.ph and s.yxrq=j.yxrq and "
-                   "s.pzwj=j.pzwj and s.sccj=j.sccj and (s.spmc like ?1 or s.pyzjh like ?1 "
-                   "or s.xhgg like ?1) order by s.spmc collate pinyin, s.xhgg collate "
-                   "pinyin, s.ph");
-    const QByteArray pattern = u8(QLatin1Char('%') + typed + QLatin1Char('%'));
-    q.text(1, pattern);
-    return readAll(q);
 }
 
 qint64 saveSalesDocument(sqlite3 *db, const Header &h)
@@ -139,33 +153,72 @@ qint64 saveSalesDocument(sqlite3 *db, const Header &h)
     }
 }
 
-qint64 newSalesDocument(sqlite3 *db, const QDate &today)
+const std::vector<QByteArray> &keptUnits(sqlite3 *db)
 {
-    RawStatement units(db, "select distinct dw from x_spmcb");
+    static std::vector<QByteArray> units;
+    static bool read = false;
+    if (!read) {
+        RawStatement q(db, "select distinct dw from x_spmcb");
+        while (q.step())
+            units.push_back(q.text(0));
+        read = true;
+    }
+    return units;
+}
+
+qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
+{
+    qint64 rows = 0;
+    if (unitsKept) {
+        // The list handed to the unit box is a copy.
+        const std::vector<QByteArray> units = keptUnits(db);
+        rows += qint64(units.size());
+    } else {
+        RawStatement units(db, "select distinct dw from x_spmcb");
+        rows += readAll(units);
+    }
     RawStatement staff(db, "select zgxm from zgxxb");
     RawStatement number(db, "select (select max(djh) from x_djmxb where djh like ?1),"
                             " (select max(qkdh) from x_hkb where qkdh like ?1)");
     const QByteArray prefix =
         u8(QStringLiteral("XS") + today.toString(QStringLiteral("yyMMdd")) + QLatin1Char('%'));
     number.text(1, prefix);
-    qint64 rows = readAll(units) + readAll(staff) + readAll(number);
+    rows += readAll(staff) + readAll(number);
     rawExec(db, "delete from x_djmxlsb");
     RawStatement lines(db, "select * from x_djmxlsb order by iid");
     return rows + readAll(lines);
 }
 
-qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to)
+qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows)
 {
-    return listWithTotals(
-        db, "select * from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 order by djh,iid",
-        "select sum(sl),sum(je) from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3", stored(from),
-        stored(to.addDays(1)));
+    return linesOfKind(db, Outbound, from, to, rows);
 }
 
-qint64 summary(sqlite3 *db, const QDate &from, const QDate &to)
+qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
+                   Rows rows)
 {
-    RawStatement q(db, "select * from x_djhzb where drq>= ?1 and drq< ?2 and djlx= ?3 order by "
-                       "djh");
+    RawStatement q(db, walkNumbers(from, to, rows)
+                           ? "select * from x_djmxb indexed by x_djmxb_kind_number where djlx= ?3 "
+                             "and drq>= ?1 and drq< ?2 order by djh,iid"
+                           : "select * from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 "
+                             "order by djh,iid");
+    RawStatement sum(db, "select sum(sl),sum(je) from x_djmxb indexed by x_djmxb_kind_date where "
+                         "djlx= ?3 and drq>= ?1 and drq< ?2");
+    const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
+    q.text(1, rq0).text(2, rq1).text(3, kind);
+    sum.text(1, rq0).text(2, rq1).text(3, kind);
+    const qint64 listed = read(q, rows);
+    readAll(sum);
+    return listed;
+}
+
+qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
+{
+    RawStatement q(db, walkNumbers(from, to, listed)
+                           ? "select * from x_djhzb indexed by x_djhzb_djh where drq>= ?1 and "
+                             "drq< ?2 and djlx= ?3 order by djh"
+                           : "select * from x_djhzb where drq>= ?1 and drq< ?2 and djlx= ?3 "
+                             "order by djh");
     RawStatement sum(db, "select sum(zsl),sum(zje) from x_djhzb where drq>= ?1 and drq< ?2 and "
                          "djlx= ?3");
     RawStatement lines(db, "select * from x_djmxb where djh= ?1 order by iid");
@@ -175,12 +228,18 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to)
     qint64 rows = 0;
     quint64 check = 0;
     QByteArray first;
-    while (q.step()) {
+    std::vector<RawWindows::TextRow> screen;
+    while ((listed == Rows::All || rows < ScreenRows) && q.step()) {
         if (rows++ == 0)
             first = q.text(1);
-        check += q.readRow();
+        if (listed == Rows::Screen)
+            screen.push_back(RawWindows::textRow(q));
+        else
+            check += q.readRow();
     }
     q.reset();
+    if (listed == Rows::Screen)
+        RawWindows::showScreen(screen);
     readAll(sum);
     lines.text(1, first);
     readAll(lines);
@@ -199,32 +258,20 @@ qint64 masterDataTab(sqlite3 *db)
         staff(db, "select * from zgxxb order by iid");
     const QByteArray customers = QByteArrayLiteral("客户");
     parties.text(1, customers);
-    return readAll(licences) + readAll(parties) + readAll(goods) + readAll(staff);
+    return read(licences, Rows::Screen) + read(parties, Rows::Screen) + read(goods, Rows::Screen) +
+           read(staff, Rows::Screen);
 }
 
 qint64 stockReport(sqlite3 *db)
 {
-    // What the operator waits for: a screen of rows in pinyin order (a grid shows about 30) and
-    // the totals. The goods rows come in order from the report's covering index, each stock row
-    // by its link to its goods row; the totals read the stock rows' link index with the
-    // quantities and one goods row each. The conditions name those partial indexes.
-    constexpr int Screen = 50;
-    RawStatement q(db, "select j.sccj,j.scrq,j.ph,j.yxrq,j.pzwj,j.spmc,j.xhgg,j.dw,j.jx,j.sl,"
-                       "round(s.jhdj*j.sl,2) as kcje2 from x_spmcb s cross join x_jxcb j "
-                       "on j.spiid=s.iid where j.spiid>0 and s.pxm is not null "
-                       "order by s.pxm, s.iid");
-    RawStatement sum(db, "select sum(j.sl),sum(j.sl*s.jhdj) from x_jxcb j cross join x_spmcb s "
-                         "on s.iid=j.spiid where j.spiid>0");
-    qint64 rows = 0;
-    quint64 check = 0;
-    while (rows < Screen && q.step()) {
-        check += q.readRow();
-        ++rows;
-    }
-    q.reset();
+    // What the operator waits for: a screen of rows in pinyin order and the totals.
+    RawStatement q(db, (QByteArray("select j.sccj,j.scrq,j.ph,j.yxrq,j.pzwj,j.spmc,j.xhgg,j.dw,"
+                                   "j.jx,j.sl,round(s.jhdj*j.sl,2) as kcje2") +
+                        StockInPinyinOrder)
+                           .constData());
+    RawStatement sum(db, StockTotals);
+    const qint64 rows = read(q, Rows::Screen);
     readAll(sum);
-    static volatile quint64 sink;
-    sink = sink + check;
     return rows;
 }
 
@@ -534,9 +581,9 @@ qint64 exportStock(sqlite3 *db, const QString &fileName)
     // 65535.
     RawStatement q(db, (QByteArray("select j.spmc,j.xhgg,j.dw,j.ph,j.scrq,j.yxrq,j.pzwj,j.sccj,"
                                    "j.sl,round(s.jhdj*j.sl,2)") +
-                        StockJoin + "order by s.spmc collate pinyin, s.xhgg collate pinyin")
+                        StockInPinyinOrder)
                            .constData());
-    RawStatement sum(db, (QByteArray("select sum(j.sl),sum(j.sl*s.jhdj)") + StockJoin).constData());
+    RawStatement sum(db, StockTotals);
     readAll(sum);
     Sheet sheet;
     for (int c = 0; c < 10; ++c)

@@ -1,7 +1,10 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
+class RawStatement;
 struct sqlite3;
 
 // The least each timed action can cost in plain SQLite: the same rows read or written with
@@ -11,15 +14,21 @@ struct sqlite3;
 namespace RawTwins
 {
 
+// How much of a list a twin reads: what the grid shows at first (the rows of a screen, which the
+// program shows before it reads the rest in the background), or every row (a find, a sort, an
+// export).
+enum class Rows { Screen, All };
+constexpr qint64 ScreenRows = 50;
+// Reads a list: every row, or the rows of a screen as text, shown in a grid and painted.
+qint64 read(RawStatement &q, Rows rows);
+// A screen of a long period in number order comes at once by walking the number index and
+// skipping the rows outside the period; a short period is read by date and sorted.
+bool walkNumbers(const QDate &from, const QDate &to, Rows rows);
+
 // Start-up to the login dialog: opens the file with the program's pragmas and functions, runs
 // its checks (the working table's sequence without a scan of the saved lines) and lists the
-// operator numbers.
-qint64 startup(const QString &path);
-
-// The goods pick: the batches whose name, search code or model (规格) contains typed, with
-// their stock, in pinyin order. The goods are read by a plain scan: with an ORDER BY, SQLite
-// would walk them through the batch index instead, one row fetch per batch.
-qint64 goodsPick(sqlite3 *db, const QString &typed);
+// operator numbers (into operators, when given).
+qint64 startup(const QString &path, QStringList *operators = nullptr);
 
 // Posting the working lines (x_djmxlsb) as a sales document: per line the batch's purchase
 // price and its stock movement, the lines copied, the header written.
@@ -30,18 +39,26 @@ struct Header {
 };
 qint64 saveSalesDocument(sqlite3 *db, const Header &header);
 
-// A new sales document: the unit and staff lists, the next number, the working table emptied
-// and listed.
-qint64 newSalesDocument(sqlite3 *db, const QDate &today);
+// The distinct units of the goods rows: read once untimed and kept, as the program keeps them
+// while no goods row changes.
+const std::vector<QByteArray> &keptUnits(sqlite3 *db);
+
+// A new sales document: the unit list (kept, or read), the staff list, the next number, the
+// working table emptied and listed.
+qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept = true);
 
 // The sales line query over [from, to] and its totals.
-qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to);
+qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows);
+// The same for the lines of the document type kind ("出库单", "入库单"); the totals read the
+// type's covering date index.
+qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
+                   Rows rows);
 
 // The summary of sales headers over [from, to], its totals and the first header's lines.
-qint64 summary(sqlite3 *db, const QDate &from, const QDate &to);
+qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows rows);
 
-// Entering the master-data tab: the goods marks reset, the licences, the customers, every goods
-// row and the staff listed.
+// Entering the master-data tab: the goods marks reset, a screen each of the licences, the
+// customers, the goods rows and the staff listed.
 qint64 masterDataTab(sqlite3 *db);
 
 // Every stock row with its value, in pinyin order of name and model (规格), and the totals.
@@ -59,8 +76,9 @@ qint64 salesAnalysis(sqlite3 *db, int grouping, const QDate &from, const QDate &
 // Sales and profit per goods over [from, to], and the totals.
 qint64 profit(sqlite3 *db, const QDate &from, const QDate &to);
 
-// The stock rows listed in pinyin order with their totals, the first 65535 written as a BIFF2
-// sheet file (titles, text and numbers).
+// Every stock row listed in pinyin order of name and model through the report's covering index,
+// as the program lists them, with their totals; the first 65535 written as a BIFF2 sheet file
+// (titles, text and numbers).
 qint64 exportStock(sqlite3 *db, const QString &fileName);
 
 } // namespace RawTwins

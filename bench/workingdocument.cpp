@@ -101,7 +101,8 @@ RawTwins::Header workingDocument(int serial, bool sales, int lines)
         kind = sales ? QByteArrayLiteral("出库单") : QByteArrayLiteral("入库单");
     for (int k = 0; k < lines; ++k) {
         // Recent batches, a different set for every document.
-        const qint64 iid = BigDatabase::Batches - 1 - (qint64(serial) * 20 + k) * 37 % 20000;
+        const qint64 recent = std::min(20000, BigDatabase::batches() / 5);
+        const qint64 iid = BigDatabase::batches() - 1 - (qint64(serial) * 20 + k) * 37 % recent;
         line.text(1, djh).text(2, khmc).text(3, khdh).text(4, khdz).text(5, drq).text(6, jsr);
         line.real(7, 1 + k % 5).text(8, ylk).text(9, ywy).text(10, partyKind).text(11, kind);
         line.integer(12, iid).run();

@@ -1,103 +1,163 @@
-"""Prints the benchmark results (Google Benchmark JSON) as one table: action, ours, raw, ratio,
-goal and whether ours meets it. Medians where the run repeated."""
+"""Prints the benchmark results (Google Benchmark JSON) as one table per size: action, ours,
+raw, ratio, goals and whether ours meets them, then what both sides do in each row. With
+--growth and several sizes, the first screens side by side instead. Medians where the run
+repeated.
+
+    benchtable.py SIZE=RESULT.json
+    benchtable.py --growth SIZE=RESULT.json SIZE=RESULT.json ..."""
 import json
 import re
 import sys
 
-# Goals in milliseconds ("ms"), as a multiple of the raw twin ("x") or in MB of peak memory.
-# Keys are benchmark names without the side; " peak" and " free" for the memory and freeing rows.
-GOALS = {
-    "Startup": ("ms", 300),
-    "GoodsPick/search:0": ("ms", 20),
-    "GoodsPick/search:1": ("ms", 20),
-    "GoodsKeystroke/search:0": ("ms", 20),
-    "GoodsKeystroke/search:1": ("ms", 20),
-    "PurchaseGoodsPick/search:0": ("ms", 20),
-    "PurchaseGoodsPick/search:1": ("ms", 20),
-    "NewDocument": ("ms", 10),
-    "SaveButton/side:0": ("ms", 25),
-    "SaveButton/side:1": ("ms", 25),
-    "LineQuery/period:2": ("ms", 300),
-    "LineQuery/period:3": ("ms", 500),
-    "LineQuery/period:3 peak": ("MB", 400),
-    "LineQueryAllRows/period:3 peak": ("MB", 400),
-    "LineQueryTotals/period:3": ("ms", 1500),
-    "LineQueryAllRows/period:3 free": ("ms", 50),
-    "StockReport": ("ms", 300),
-    "EnterStockTab": ("ms", 300),
-    "EnterMasterDataTab": ("ms", 50),
-    "Reconciliation1Year": ("x", 1.5),
-    "ProcessToLoginWindow": ("ms", 300),
-    "LoginToMainWindow": ("ms", 1000),
-    "ExitWithBackup": ("ms", 3000),
-}
-
-# What the operator does, by benchmark name (without the side); the table keeps this order.
-LABELS = [
-    ("Startup", "start-up to the login dialog"),
-    ("ProcessToLoginWindow", "program started as a process to its painted login window"),
-    ("LoginToMainWindow", "\"确定\" 3 s after the login window, to the usable main window"),
-    ("ExitWithBackup", "exit with the day's first automatic copy"),
-    ("EnterTab/sales-entry", "enter tab: sales entry (new document)"),
-    ("EnterTab/sales-line-query", "enter tab: sales line query (30 days)"),
-    ("EnterTab/purchase-entry", "enter tab: purchase entry (new document)"),
-    ("EnterTab/purchase-line-query", "enter tab: purchase line query (30 days)"),
-    ("EnterTab/summary", "enter tab: document summary (30 days)"),
-    ("EnterStockTab", "enter tab: stock report"),
-    ("EnterTab/sales-analysis", "enter tab: sales analysis"),
-    ("EnterTab/profit", "enter tab: profit"),
-    ("EnterTab/batch-statements", "enter tab: batch statements"),
-    ("EnterTab/finance", "enter tab: income and expense (this month)"),
-    ("EnterMasterDataTab", "enter tab: master data"),
-    ("EnterTab/catalogues", "enter tab: catalogues and settings"),
-    ("GoodsPick/search:0", "sales goods pick, typical name"),
-    ("GoodsPick/search:1", "sales goods pick, busiest name"),
-    ("GoodsKeystroke/search:0", "keystroke in the pick list, typical name"),
-    ("GoodsKeystroke/search:1", "keystroke in the pick list, busiest name"),
-    ("NewDocument", "new sales document button"),
-    ("SaveDocument20Lines", "sales save of 20 lines, without the new document"),
-    ("SaveButton/side:0", "sales save button, 20 lines (+ new document)"),
-    ("DeleteButton/side:0", "sales delete button, 20 lines"),
-    ("Print200Lines/to:0", "print preview of 200 lines, every page drawn"),
-    ("Print200Lines/to:1", "print of 200 lines to a PDF file"),
-    ("PurchaseGoodsPick/search:0", "purchase goods pick, typical name"),
-    ("PurchaseGoodsPick/search:1", "purchase goods pick, busiest name"),
-    ("SaveButton/side:1", "purchase save button, 20 lines (+ new document)"),
-    ("DeleteButton/side:1", "purchase delete button, 20 lines"),
-    ("LineQuery/period:0", "line query, 30 days"),
-    ("LineQuery/period:1", "line query, a month"),
-    ("LineQuery/period:2", "line query, a year"),
-    ("LineQuery/period:3", "line query, ten years"),
-    ("LineQueryTotals/period:2", "line query totals on screen, a year"),
-    ("LineQueryTotals/period:3", "line query totals on screen, ten years"),
-    ("LineQueryAllRows/period:0", "line query read to the end, 30 days"),
-    ("LineQueryAllRows/period:1", "line query read to the end, a month"),
-    ("LineQueryAllRows/period:2", "line query read to the end, a year"),
-    ("LineQueryAllRows/period:3", "line query read to the end, ten years"),
-    ("Summary30Days", "document summary, 30 days"),
-    ("Summary/period:1", "document summary, a month"),
-    ("Summary/period:2", "document summary, a year"),
-    ("Summary/period:3", "document summary, ten years"),
-    ("BatchStatements/period:1", "batch statements query, a month"),
-    ("BatchStatements/period:2", "batch statements query, a year"),
-    ("BatchStatements/period:3", "batch statements query, ten years"),
-    ("StockReport", "stock report, 100 000 batches"),
-    ("Export100kRows", "stock report listed and exported"),
-    ("SalesAnalysisMonth/grouping:0", "sales analysis, a month, per customer"),
-    ("SalesAnalysisMonth/grouping:1", "sales analysis, a month, per goods"),
-    ("SalesAnalysisMonth/grouping:2", "sales analysis, a month, per salesman"),
-    ("ProfitMonth", "profit, a month"),
-    ("Reconciliation1Year", "reconciliation of one customer, a year"),
-    ("Backup", "manual backup of the whole file"),
-    ("Restore", "restore of the whole file from a copy"),
+# Every action with a raw twin: at most this multiple of the twin's time.
+RATIO_GOAL = 1.5
+# Lists: the first screen in the order the tab opens it, at every size.
+FIRST_SCREEN_MS = 150
+FIRST_SCREENS = [
+    "EnterTab/sales-line-query", "EnterTab/purchase-line-query", "EnterTab/summary",
+    "EnterStockTab", "EnterTab/finance", "EnterMasterDataTab", "EnterTab/catalogues",
+    "LineQuery/period:0", "LineQuery/period:1", "LineQuery/period:2", "LineQuery/period:3",
+    "Summary30Days", "Summary/period:1", "Summary/period:2", "Summary/period:3",
+    "BatchStatements/period:1", "BatchStatements/period:2", "BatchStatements/period:3",
+    "StockReport",
 ]
+# Absolute goals: (unit, limit, at the standard size only). Keys are benchmark names without
+# the side; " peak", " free" and " per row" for the memory and freeing rows.
+GOALS = {
+    "Startup": [("ms", 300, False)],
+    "LogIn": [("ms", 1000, True)],
+    "FirstGoodsPick": [("ms", 100, True)],
+    "ExitWithBackup": [("ms", 3000, True)],
+    "GoodsPick/search:0": [("ms", 20, False)],
+    "GoodsPick/search:1": [("ms", 20, False)],
+    "GoodsKeystroke/search:0": [("ms", 20, False)],
+    "GoodsKeystroke/search:1": [("ms", 20, False)],
+    "PurchaseGoodsPick/search:0": [("ms", 20, False)],
+    "PurchaseGoodsPick/search:1": [("ms", 20, False)],
+    "NewDocument": [("ms", 10, False)],
+    "SaveButton/side:0": [("ms", 25, False)],
+    "SaveButton/side:1": [("ms", 25, False)],
+    "LineQuery/period:3 peak": [("MB", 400, False)],
+    "LineQueryAllRows/period:3 peak": [("MB", 400, False)],
+    "LineQueryAllRows/period:3 per row": [("B/row", 250, False)],
+    "LineQueryTotals/period:3": [("ms", 1500, False)],
+    "LineQueryAllRows/period:3 free": [("ms", 50, False)],
+}
+for a in FIRST_SCREENS:
+    GOALS.setdefault(a, []).append(("ms", FIRST_SCREEN_MS, False))
+
+# Each row: what the operator waits for, and in one line what both sides do (ours, then the raw
+# twin: the least plain SQLite, and plain Qt where a window or a page is the result, needs for
+# the same visible result). Keys without an argument cover every variant; the table keeps this
+# order.
+PERIODS = {"period:0": "30 days", "period:1": "a month", "period:2": "a year",
+           "period:3": "ten years"}
+LABELS = [
+    ("Startup", "exec to the painted login dialog",
+     "the program run as a process to its painted login dialog | a Qt process: the font, the "
+     "folder checked and the one-copy lock taken, the file opened with the start-up checks, the "
+     "operators in a painted dialog"),
+    ("LogIn", "\"确定\" to the usable main window (3 s password)",
+     "the press after 3 s of typing, to the painted main window | the file's quick_check started "
+     "at the painted dialog and waited for, the password verified, the units and staff read, a "
+     "painted tab window"),
+    ("ExitWithBackup", "exit with the day's first automatic copy",
+     "the main window closed to the checked copy | the file copied, flushed, quick_check of the "
+     "copy, renamed"),
+    ("FirstGoodsPick", "first goods pick after login, typical name (2 s after the main window)",
+     "a freshly started program's pick, its list painted | the search in SQL, its rows in a "
+     "painted list window"),
+    ("EnterTab/sales-entry", "enter tab: sales entry (new document)",
+     "the tab's start action | the kept units, the staff, the next number, the working table "
+     "emptied and listed"),
+    ("EnterTab/sales-line-query", "enter tab: sales line query (30 days)",
+     "the tab's start action, first screen | a screen of the lines and the totals"),
+    ("EnterTab/purchase-entry", "enter tab: purchase entry (new document)",
+     "the tab's start action | the kept units, the staff, the next number, the working table "
+     "emptied and listed"),
+    ("EnterTab/purchase-line-query", "enter tab: purchase line query (30 days)",
+     "the tab's start action, first screen | a screen of the lines and the totals"),
+    ("EnterTab/summary", "enter tab: document summary (30 days)",
+     "the tab's start action, first screen | a screen of the headers, the totals, the first "
+     "header's lines"),
+    ("EnterStockTab", "enter tab: stock report",
+     "the tab's start action, first screen | a screen of stock rows from the covering index and "
+     "the totals"),
+    ("EnterTab/sales-analysis", "enter tab: sales analysis", "the tab's start action | —"),
+    ("EnterTab/profit", "enter tab: profit", "the tab's start action | —"),
+    ("EnterTab/batch-statements", "enter tab: batch statements", "the tab's start action | —"),
+    ("EnterTab/finance", "enter tab: income and expense (this month)",
+     "the tab's start action | a screen of the records and the two totals"),
+    ("EnterMasterDataTab", "enter tab: master data",
+     "the tab's start action | the marks reset, a screen each of licences, customers, goods and "
+     "staff"),
+    ("EnterTab/catalogues", "enter tab: catalogues and settings",
+     "the tab's start action | a screen each of conditions, makers and licences"),
+    ("GoodsPick", "sales goods pick, {search}",
+     "the pick dialog on the loaded batch index, painted | the search of an index built untimed "
+     "the same way, a new painted list window"),
+    ("GoodsKeystroke", "keystroke in the pick list, {search}",
+     "the open dialog searches again and repaints | the index searched, the open list window "
+     "refilled and painted"),
+    ("NewDocument", "new sales document button",
+     "the button | the kept units, the staff, the next number, the working table emptied and "
+     "listed"),
+    ("SaveDocument20Lines", "sales save of 20 lines, without the new document",
+     "the save call | stock moved per line, lines copied, header written, one transaction"),
+    ("SaveButton/side:0", "sales save button, 20 lines (+ new document)",
+     "the button | the save as above, then the new document"),
+    ("DeleteButton/side:0", "sales delete button, 20 lines",
+     "the button, answered yes | stock moved back, lines and header deleted, next number"),
+    ("Print200Lines/to:0", "print preview of 200 lines, every page drawn",
+     "the preview dialog with every page drawn | the lines read, laid out in pages with "
+     "QPainter, every page drawn, a painted window"),
+    ("Print200Lines/to:1", "print of 200 lines to a PDF file",
+     "the preview and its PDF export | the same, the pages drawn into a QPdfWriter too"),
+    ("PurchaseGoodsPick", "purchase goods pick, {search}",
+     "the pick dialog on the loaded batch index, painted | the search of an index built untimed "
+     "the same way, a new painted list window"),
+    ("SaveButton/side:1", "purchase save button, 20 lines (+ new document)",
+     "the button | the save, then the new document"),
+    ("DeleteButton/side:1", "purchase delete button, 20 lines",
+     "the button, answered yes | stock moved back, lines and header deleted, next number"),
+    ("LineQuery", "line query, {period}",
+     "\"查询\" to the first screen | a screen of the lines and the totals"),
+    ("LineQueryTotals", "line query totals on screen, {period}",
+     "\"查询\" until the totals show the sum | a screen of the lines and the totals"),
+    ("LineQueryAllRows", "line query read to the end, {period}",
+     "\"查询\" and every row read | every line and the totals"),
+    ("Summary30Days", "document summary, 30 days",
+     "\"查询\" to the first screen | a screen of headers, the totals, the first header's lines"),
+    ("Summary", "document summary, {period}",
+     "\"查询\" to the first screen | a screen of headers, the totals, the first header's lines"),
+    ("BatchStatements", "batch statements query, {period}",
+     "\"查询\" to the first screen | a screen of the lines and the totals"),
+    ("StockReport", "stock report, every batch",
+     "\"查询\" to the first screen | a screen of stock rows from the covering index and the "
+     "totals"),
+    ("Export100kRows", "stock report listed and exported",
+     "\"查询\" and the export | every stock row from the covering index, the totals, 65535 "
+     "written as BIFF2"),
+    ("SalesAnalysisMonth", "sales analysis, a month, {grouping}",
+     "\"查询\" | the grouped sums in pinyin order and the totals"),
+    ("ProfitMonth", "profit, a month", "\"查询\" | the grouped sums in pinyin order and the totals"),
+    ("Reconciliation1Year", "reconciliation of one customer, a year",
+     "the statement built | the same rows computed and written, one transaction, listed"),
+    ("Backup", "manual backup of the whole file",
+     "the dialog's backup | the file copied, flushed, integrity_check, renamed"),
+    ("Restore", "restore of the whole file from a copy",
+     "the dialog's restore | the copy checked beside the live file and swapped in"),
+]
+VARIANTS = {"search:0": "typical name", "search:1": "busiest name",
+            "grouping:0": "per customer", "grouping:1": "per goods", "grouping:2": "per salesman",
+            **PERIODS}
 SIDES = ("ours", "raw", "raw_program_collation")
 
 
-def main(path):
+def load(path):
     with open(path) as f:
         data = json.load(f)
-    results = {}  # action -> {"ours": ms, "raw": ms, "peak": MB, "free": ms}
+    results = {}  # action -> {"ours": ms, "raw": ms, "peak": MB, "free": ms, "rows": n}
     failed = []
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
@@ -105,7 +165,7 @@ def main(path):
         name = re.sub(r"/(real|manual)_time(_median)?$", "", b["name"])
         name = re.sub(r"_median$", "", name)
         parts = [p for p in name.split("/")
-                 if not p.startswith(("min_warmup_time:", "iterations:"))]
+                 if not p.startswith("min_warmup_time:") and not p.startswith("iterations:")]
         side = next((p for p in parts if p in SIDES), "ours")
         action = "/".join(p for p in parts if p not in SIDES)
         r = results.setdefault(action, {})
@@ -114,60 +174,137 @@ def main(path):
             r[side + " failed"] = True
             continue
         r[side] = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        if side == "ours" and "peak_MB" in b:
-            r["peak"] = b["peak_MB"]
-        if side == "ours" and "free_ms" in b:
-            r["free"] = b["free_ms"]
+        if side == "ours":
+            for key, counter in (("peak", "peak_MB"), ("free", "free_ms"), ("rows", "rows")):
+                if counter in b:
+                    r[key] = b[counter]
+    return results, failed
 
-    known = [a for a, _ in LABELS]
-    order = [a for a in known if a in results] + sorted(a for a in results if a not in known)
-    labels = dict(LABELS)
-    rows = []
-    for action in order:
+
+def describe(action):
+    """The label, the sides' line and the key of the sides' line of an action."""
+    for key, label, sides in LABELS:
+        if action == key or action.startswith(key + "/"):
+            variant = action[len(key) + 1:]
+            text = VARIANTS.get(variant, variant)
+            return (label.format(search=text, period=text, grouping=text), sides, key)
+    return action, "", action
+
+
+def order_of(results):
+    keys = [k for k, _, _ in LABELS]
+
+    def rank(action):
+        for i, k in enumerate(keys):
+            if action == k or action.startswith(k + "/"):
+                return (i, action)
+        return (len(keys), action)
+    return sorted(results, key=rank)
+
+
+def table(size, path):
+    results, failed = load(path)
+    standard = abs(size - 1.0) < 1e-9
+    rows, legend, described = [], [], set()
+    for action in order_of(results):
         r = results[action]
-        label = labels.get(action, action)
-        x = row(label, r.get("ours"), r.get("raw"), GOALS.get(action), "ms")
+        label, sides, key = describe(action)
+        x = row(label, r.get("ours"), r.get("raw"), GOALS.get(action, []), "ms", standard)
         if "ours failed" in r or "raw failed" in r:
             x = (x[0], "failed" if "ours failed" in r else x[1],
                  "failed" if "raw failed" in r else x[2], "—", x[4], "—")
         rows.append(x)
+        if sides and key not in described:
+            described.add(key)
+            general = next(x[1] for x in LABELS if x[0] == key)
+            legend.append(f"  {general.format(search='…', period='…', grouping='…')}: {sides}")
         # Memory and freeing only where they matter: the year and the ten years.
         if "peak" in r and ("period:2" in action or "period:3" in action):
             rows.append(row(label + ": peak memory", r["peak"], None,
-                            GOALS.get(action + " peak"), "MB"))
+                            GOALS.get(action + " peak", []), "MB", standard))
+            if r.get("rows") and action.startswith("LineQueryAllRows"):
+                rows.append(row(label + ": memory per row", r["peak"] * 2**20 / r["rows"], None,
+                                GOALS.get(action + " per row", []), "B/row", standard))
         if "free" in r and "period:3" in action:
             rows.append(row(label + ": freeing at the next query", r["free"], None,
-                            GOALS.get(action + " free"), "ms"))
-
-    head = ("action", "ours", "raw", "ratio", "goal", "meets")
-    widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(len(head))]
-    for x in [head] + rows:
-        print("  ".join(str(c).ljust(w) if i == 0 else str(c).rjust(w)
-                        for i, (c, w) in enumerate(zip(x, widths))))
+                            GOALS.get(action + " free", []), "ms", standard))
+    print_rows(("action", "ours", "raw", "ratio", "goal", "meets"), rows)
     print()
-    print("Medians of the repetitions, wall-clock time. raw: the least work plain SQLite needs for")
-    print("the same result. peak memory: the highest resident size during the action less the")
+    print("Medians of the repetitions, wall-clock time. Every row with a raw twin has the goal")
+    print(f"≤ {RATIO_GOAL}× raw; goals marked 1× are judged at the standard size only, and only")
+    print("reported at the others. peak memory: the highest resident size during the action less the")
     print("resident size before it (freed memory handed back to the system first).")
+    print()
+    print("What both sides do (ours | raw):")
+    for line in legend:
+        print(line)
     for f in failed:
         print(f"FAILED {f}", file=sys.stderr)
 
 
-def row(label, ours, raw, goal, unit):
+def print_rows(head, rows):
+    widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(len(head))]
+    for x in [head] + rows:
+        print("  ".join(str(c).ljust(w) if i == 0 else str(c).rjust(w)
+                        for i, (c, w) in enumerate(zip(x, widths))))
+
+
+def row(label, ours, raw, goals, unit, standard):
     fmt = (lambda v: f"{v:.1f} {unit}") if unit == "ms" else (lambda v: f"{v:.0f} {unit}")
     ours_text = fmt(ours) if ours is not None else "—"
     raw_text = fmt(raw) if raw else "—"
     ratio = f"{ours / raw:.2f}" if ours is not None and raw else "—"
-    if goal is None:
-        return (label, ours_text, raw_text, ratio, "—", "—")
-    kind, value = goal
-    if kind == "x":
-        meets = ours is not None and raw and ours <= value * raw
-        goal_text = f"≤ {value}× raw"
+    texts, verdicts, reported = [], [], False
+    if raw:
+        texts.append(f"≤ {RATIO_GOAL}× raw")
+        verdicts.append(ours is not None and ours <= RATIO_GOAL * raw)
+    for goal_unit, limit, standard_only in goals:
+        texts.append(f"{'≤' if goal_unit == 'B/row' else '<'} {limit} {goal_unit}"
+                     + (" at 1×" if standard_only else ""))
+        if standard_only and not standard:
+            reported = True
+            continue
+        verdicts.append(ours is not None and
+                        (ours <= limit if goal_unit == "B/row" else ours < limit))
+    if not texts:
+        meets = "—"
+    elif not verdicts:
+        meets = "report"
     else:
-        meets = ours is not None and ours < value
-        goal_text = f"< {value} {kind}"
-    return (label, ours_text, raw_text, ratio, goal_text, "yes" if meets else "no")
+        meets = ("yes" if all(verdicts) else "no") + (" (report)" if reported else "")
+    return (label, ours_text, raw_text, ratio, ", ".join(texts) or "—", meets)
+
+
+def growth(pairs):
+    """The first screens at each size: within 1.5× of each other, and each under its limit."""
+    runs = [(size, load(path)[0]) for size, path in pairs]
+    head = ("first screen",) + tuple(f"{s:g}×" for s, _ in runs) + ("max/min", "goal", "meets")
+    rows = []
+    for action in FIRST_SCREENS:
+        times = [r.get(action, {}).get("ours") for _, r in runs]
+        if any(t is None for t in times):
+            continue
+        spread = max(times) / min(times)
+        meets = spread <= 1.5 and max(times) < FIRST_SCREEN_MS
+        rows.append((describe(action)[0],) + tuple(f"{t:.1f} ms" for t in times) +
+                    (f"{spread:.2f}", f"≤ 1.5×, < {FIRST_SCREEN_MS} ms", "yes" if meets else "no"))
+    if not rows:
+        return
+    print("First screens across the sizes (ours):")
+    print_rows(head, rows)
+
+
+def parse(args):
+    pairs = []
+    for a in args:
+        size, _, path = a.partition("=")
+        pairs.append((float(size), path))
+    return pairs
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1:2] == ["--growth"]:
+        growth(parse(sys.argv[2:]))
+    else:
+        for size, path in parse(sys.argv[1:]):
+            table(size, path)

@@ -1,0 +1,405 @@
+#include "rawwindows.h"
+
+#include "rawstatement.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <map>
+#include <string_view>
+
+namespace
+{
+
+void paintNow(QWidget &w)
+{
+    w.show();
+    QCoreApplication::processEvents();
+}
+
+std::string folded(QByteArrayView text)
+{
+    std::string s(text.data(), size_t(text.size()));
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+// The pick's columns: batch key, goods texts, stock and purchase price.
+const char *const PickColumns =
+    "select s.sccj,s.scrq,s.ph,s.yxrq,s.pzwj,s.jx,s.pyzjh,s.spmc,s.xhgg,s.dw,s.dj,j.sl,s.jhdj "
+    "from x_spmcb s not indexed, x_jxcb j where s.spmc=j.spmc and s.xhgg=j.xhgg and "
+    "s.scrq=j.scrq and s.ph=j.ph and s.yxrq=j.yxrq and s.pzwj=j.pzwj and s.sccj=j.sccj ";
+const char *const PickOrder = " order by s.spmc collate pinyin, s.xhgg collate pinyin, s.ph";
+
+class RowsModel : public QAbstractTableModel
+{
+public:
+    explicit RowsModel(const QStringList &titles) : titles_(titles) {}
+
+    void setRows(const std::vector<const RawWindows::TextRow *> &rows)
+    {
+        beginResetModel();
+        rows_ = rows;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &) const override { return int(rows_.size()); }
+    int columnCount(const QModelIndex &) const override { return int(titles_.size()); }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const RawWindows::TextRow &r = *rows_[size_t(i.row())];
+        return size_t(i.column()) < r.size() ? QString::fromUtf8(r[size_t(i.column())]) : QString();
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return titles_.value(section);
+        return {};
+    }
+
+private:
+    QStringList titles_;
+    std::vector<const RawWindows::TextRow *> rows_;
+};
+
+} // namespace
+
+namespace RawWindows
+{
+
+TextRow textRow(const RawStatement &q)
+{
+    TextRow r(size_t(q.columns()));
+    for (int c = 0; c < q.columns(); ++c)
+        r[size_t(c)] = q.text(c);
+    return r;
+}
+
+void showScreen(const std::vector<TextRow> &rows)
+{
+    // One grid per number of columns with the rows it shows, kept until the process ends (after
+    // the application): a grid may paint again whenever events are processed.
+    struct Grid {
+        ListWindow *window = nullptr;
+        std::vector<TextRow> rows;
+    };
+    static std::map<size_t, Grid> grids;
+    const size_t columns = rows.empty() ? 0 : rows.front().size();
+    Grid &grid = grids[columns];
+    if (!grid.window) {
+        QStringList titles;
+        for (size_t c = 0; c < columns; ++c)
+            titles << QString::number(c + 1);
+        grid.window = new ListWindow(titles);
+    }
+    grid.window->clear();
+    grid.rows = rows;
+    std::vector<const TextRow *> shown;
+    for (const TextRow &r : grid.rows)
+        shown.push_back(&r);
+    grid.window->show(shown);
+}
+
+std::unique_ptr<QDialog> loginDialog(const QStringList &operators)
+{
+    auto d = std::make_unique<QDialog>();
+    d->setWindowTitle(QStringLiteral("系统登录"));
+    auto *form = new QFormLayout(d.get());
+    auto *who = new QComboBox;
+    who->setEditable(true);
+    who->addItems(operators);
+    auto *password = new QLineEdit;
+    password->setEchoMode(QLineEdit::Password);
+    form->addRow(QStringLiteral("操作员编号"), who);
+    form->addRow(QStringLiteral("密码"), password);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(new QPushButton(QStringLiteral("确定")));
+    buttons->addWidget(new QPushButton(QStringLiteral("取消")));
+    form->addRow(buttons);
+    paintNow(*d);
+    return d;
+}
+
+std::unique_ptr<QMainWindow> mainWindow(const QStringList &units, const QStringList &staff)
+{
+    static const char *const pages[] = {"销售开单",   "销售明细查询", "单据汇总查询", "基础资料",
+                                        "目录与设置", "销售分析",     "库存报表",     "利润查询",
+                                        "采购入库",   "采购明细查询", "对账单",       "收支管理"};
+    auto w = std::make_unique<QMainWindow>();
+    auto *tabs = new QTabWidget;
+    for (const char *title : pages)
+        tabs->addTab(new QWidget, QString::fromUtf8(title));
+    QWidget *entry = tabs->widget(0);
+    auto *layout = new QGridLayout(entry);
+    const char *const boxes[] = {"日期", "单号", "客户", "电话", "地址", "手工单号"};
+    int column = 0;
+    for (const char *b : boxes) {
+        layout->addWidget(new QLabel(QString::fromUtf8(b)), 0, column);
+        layout->addWidget(new QLineEdit, 1, column++);
+    }
+    const QStringList *const lists[] = {&units, &staff, &staff};
+    const char *const listTitles[] = {"单位", "经手人", "业务员"};
+    for (int i = 0; i < 3; ++i) {
+        layout->addWidget(new QLabel(QString::fromUtf8(listTitles[i])), 2, i);
+        auto *box = new QComboBox;
+        box->addItems(*lists[i]);
+        layout->addWidget(box, 3, i);
+    }
+    auto *grid = new QTableWidget(0, 12);
+    layout->addWidget(grid, 4, 0, 1, column);
+    w->setCentralWidget(tabs);
+    w->resize(1024, 700);
+    paintNow(*w);
+    return w;
+}
+
+struct ListWindow::Parts {
+    QDialog dialog;
+    QLineEdit *box = nullptr;
+    QTableView *view = nullptr;
+    RowsModel *model = nullptr;
+};
+
+ListWindow::ListWindow(const QStringList &titles) : parts_(std::make_unique<Parts>())
+{
+    auto *layout = new QVBoxLayout(&parts_->dialog);
+    parts_->box = new QLineEdit;
+    parts_->view = new QTableView;
+    parts_->model = new RowsModel(titles);
+    parts_->model->setParent(&parts_->dialog);
+    parts_->view->setModel(parts_->model);
+    layout->addWidget(parts_->box);
+    layout->addWidget(parts_->view);
+    parts_->dialog.resize(900, 500);
+}
+
+ListWindow::~ListWindow() = default;
+
+void ListWindow::show(const std::vector<const TextRow *> &rows)
+{
+    parts_->model->setRows(rows);
+    if (!rows.empty())
+        parts_->view->selectRow(0);
+    paintNow(parts_->dialog);
+}
+
+void ListWindow::clear()
+{
+    parts_->model->setRows({});
+}
+
+PickIndex::PickIndex(sqlite3 *db)
+{
+    RawStatement q(db, (QByteArray(PickColumns) + PickOrder).constData());
+    while (q.step())
+        rows_.push_back(textRow(q));
+    // Batches of one goods (name, search code, model) lie together in this order.
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const TextRow &r = rows_[i];
+        std::string name = folded(r[7]), code = folded(r[6]), model = folded(r[8]);
+        if (goods_.empty() || goods_.back().name != name || goods_.back().code != code ||
+            goods_.back().model != model)
+            goods_.push_back({std::move(name), std::move(code), std::move(model), i, i});
+        goods_.back().end = i + 1;
+    }
+}
+
+std::vector<const TextRow *> PickIndex::search(const QString &typed) const
+{
+    const std::string t = folded(typed.toUtf8());
+    std::vector<const TextRow *> found;
+    for (const Goods &g : goods_) {
+        if (g.name.find(t) == std::string::npos && g.code.find(t) == std::string::npos &&
+            g.model.find(t) == std::string::npos)
+            continue;
+        for (size_t i = g.begin; i < g.end; ++i)
+            found.push_back(&rows_[i]);
+    }
+    return found;
+}
+
+QStringList PickIndex::titles()
+{
+    return {QStringLiteral("生产厂家"), QStringLiteral("生产日期"), QStringLiteral("批号"),
+            QStringLiteral("有效期"),   QStringLiteral("注册证号"), QStringLiteral("剂型"),
+            QStringLiteral("拼音码"),   QStringLiteral("名称"),     QStringLiteral("型号"),
+            QStringLiteral("单位"),     QStringLiteral("单价"),     QStringLiteral("库存"),
+            QStringLiteral("进价")};
+}
+
+std::vector<TextRow> searchWithSql(sqlite3 *db, const QString &typed)
+{
+    RawStatement q(db, (QByteArray(PickColumns) +
+                        "and (s.spmc like ?1 or s.pyzjh like ?1 or s.xhgg like ?1)" + PickOrder)
+                           .constData());
+    const QByteArray pattern = (QLatin1Char('%') + typed + QLatin1Char('%')).toUtf8();
+    q.text(1, pattern);
+    std::vector<TextRow> rows;
+    while (q.step())
+        rows.push_back(textRow(q));
+    return rows;
+}
+
+PrintedDocument readWorkingDocument(sqlite3 *db)
+{
+    RawStatement q(db, "select khmc,khdh,drq,djh,khdz,ylk,ywy,sgdh,spmc,xhgg,dw,sccj,ph,scrq,"
+                       "yxrq,zl,jx,sl,dj,je from x_djmxlsb order by iid");
+    PrintedDocument doc;
+    while (q.step()) {
+        if (doc.header.isEmpty())
+            for (int c = 0; c < 8; ++c)
+                doc.header << QString::fromUtf8(q.text(c));
+        QStringList line{QString::number(doc.lines.size() + 1)};
+        for (int c = 8; c < 17; ++c)
+            line << QString::fromUtf8(q.text(c));
+        for (int c = 17; c < 20; ++c)
+            line << QString::number(q.real(c), 'f', 2);
+        doc.lines.push_back(line);
+    }
+    return doc;
+}
+
+namespace
+{
+
+// The sales document's sheet: 241 x 93 mm, five lines a page, drawn at the screen's 96 dots per
+// inch in millimetres.
+constexpr double PageWidthMm = 241, PageHeightMm = 93, Left = 8, Top = 5, Dpi = 96;
+constexpr size_t LinesPerPage = 5;
+constexpr double Columns[] = {6.5, 31, 20, 7, 30.5, 15, 15, 15, 27, 22, 10, 11, 15};
+const char *const Titles[] = {"序号", "商品名称", "规格",     "单位",     "生产厂家",
+                              "批号", "生产日期", "有效期至", "注册证号", "生产许可证号",
+                              "数量", "单价",     "金额"};
+
+int pixels(double mm)
+{
+    return int(mm * Dpi / 25.4 + 0.5);
+}
+
+// The sheet's font in each of its sizes, made once.
+const QFont &sheetFont(double points)
+{
+    static std::map<double, QFont> fonts;
+    auto [at, made] = fonts.try_emplace(points, QStringLiteral("宋体"));
+    if (made)
+        at->second.setPointSizeF(points);
+    return at->second;
+}
+
+void text(QPainter &p, double x, double y, double w, double h, double points, int align,
+          const QString &t, bool border)
+{
+    if (p.font() != sheetFont(points))
+        p.setFont(sheetFont(points));
+    const QRect r(pixels(Left + x), pixels(Top + y), pixels(w), pixels(h));
+    if (border)
+        p.drawRect(r);
+    if (!t.isEmpty())
+        p.drawText(r.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextWordWrap, t);
+}
+
+void drawPage(QPainter &p, const PrintedDocument &doc, size_t first, size_t count, double zsl,
+              double zje)
+{
+    const QStringList &h = doc.header;
+    text(p, 0, 0, 225, 7, 14, Qt::AlignHCenter, QStringLiteral("销售出库单"), false);
+    const char *const heads[] = {"购买单位：", "电话：",     "日期：",   "单号：",
+                                 "地址：",     "储运条件：", "业务员：", "手工单号："};
+    const double xs[] = {0, 88, 144, 175}, ws[] = {88, 56, 31, 50};
+    for (int i = 0; i < 8; ++i)
+        text(p, xs[i % 4], i < 4 ? 7.5 : 13, ws[i % 4], 5.5, 9, Qt::AlignLeft,
+             QString::fromUtf8(heads[i]) + h.value(i), false);
+    double x = 0, y = 19;
+    for (size_t c = 0; c < std::size(Columns); ++c) {
+        text(p, x, y, Columns[c], 6, 7, Qt::AlignHCenter, QString::fromUtf8(Titles[c]), true);
+        x += Columns[c];
+    }
+    y += 6;
+    for (size_t i = first; i < first + count; ++i, y += 7) {
+        x = 0;
+        for (size_t c = 0; c < std::size(Columns); ++c) {
+            text(p, x, y, Columns[c], 7, 7, c >= 10 ? Qt::AlignRight : Qt::AlignLeft,
+                 doc.lines[i].value(int(c)), true);
+            x += Columns[c];
+        }
+    }
+    text(p, 0, y, 189, 6, 8, Qt::AlignLeft, QStringLiteral("合计金额(大写)："), true);
+    text(p, 189, y, 10, 6, 7, Qt::AlignRight, QString::number(zsl), true);
+    text(p, 199, y, 11, 6, 7, Qt::AlignRight, QString(), true);
+    text(p, 210, y, 15, 6, 7, Qt::AlignRight, QString::number(zje, 'f', 2), true);
+    text(p, 0, y + 6.5, 90, 5, 9, Qt::AlignLeft, QStringLiteral("备注："), false);
+}
+
+} // namespace
+
+int printDocument(const PrintedDocument &doc, const QString &pdfFile)
+{
+    const int pages = int((doc.lines.size() + LinesPerPage - 1) / LinesPerPage);
+    const int width = pixels(PageWidthMm), height = pixels(PageHeightMm);
+    // Laid out once, drawn into the preview's images and the PDF.
+    std::vector<QPicture> laidOut(static_cast<size_t>(pages));
+    for (int i = 0; i < pages; ++i) {
+        const size_t first = size_t(i) * LinesPerPage;
+        const size_t count = std::min(LinesPerPage, doc.lines.size() - first);
+        double zsl = 0, zje = 0;
+        for (size_t k = first; k < first + count; ++k) {
+            zsl += doc.lines[k].value(10).toDouble();
+            zje += doc.lines[k].value(12).toDouble();
+        }
+        QPainter p(&laidOut[size_t(i)]);
+        drawPage(p, doc, first, count, zsl, zje);
+    }
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    for (QPicture &page : laidOut) {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        page.play(&p);
+        p.end();
+        auto *label = new QLabel;
+        label->setPixmap(QPixmap::fromImage(image));
+        layout->addWidget(label);
+    }
+    QScrollArea area;
+    area.setWidget(&window);
+    area.resize(1000, 700);
+    paintNow(area);
+    area.takeWidget();
+    if (!pdfFile.isEmpty()) {
+        QPdfWriter pdf(pdfFile);
+        pdf.setPageSize(QPageSize(QSizeF(PageWidthMm, PageHeightMm), QPageSize::Millimeter));
+        pdf.setPageMargins(QMarginsF());
+        pdf.setResolution(int(Dpi));
+        QPainter p(&pdf);
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                pdf.newPage();
+            laidOut[size_t(i)].play(&p);
+        }
+    }
+    return pages;
+}
+
+} // namespace RawWindows

@@ -1,0 +1,89 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QDialog;
+class QMainWindow;
+class QPaintDevice;
+class RawStatement;
+struct sqlite3;
+
+// The windows and pages of the raw twins, made with plain Qt: the least a window or a page with
+// the same content costs, beside the program's forms and reports.
+namespace RawWindows
+{
+
+// The login dialog: the operator numbers in a box, a password box and two buttons; shown and
+// painted.
+std::unique_ptr<QDialog> loginDialog(const QStringList &operators);
+
+// The main window: a tab per page of the program, the first holding a sales document's header
+// boxes with the unit and staff lists filled and an empty grid of lines; shown and painted.
+std::unique_ptr<QMainWindow> mainWindow(const QStringList &units, const QStringList &staff);
+
+// Rows of texts, one QByteArray (UTF-8) per cell.
+using TextRow = std::vector<QByteArray>;
+
+// The texts of the statement's current row.
+TextRow textRow(const RawStatement &q);
+
+// A screen of a list shown in a grid (one window for every list, as a tab's grid stays) and
+// painted.
+void showScreen(const std::vector<TextRow> &rows);
+
+// A list window: a search box over a grid of rows; each show() lists the rows and paints.
+class ListWindow
+{
+public:
+    explicit ListWindow(const QStringList &titles);
+    ~ListWindow();
+    void show(const std::vector<const TextRow *> &rows);
+    // Lists nothing, unpainted: before the rows shown are freed.
+    void clear();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+// The goods batches joined to their stock, held in memory in pinyin order of name and model,
+// then batch number, as the program's index holds them: loaded once (untimed), then each search
+// compares the typed text with every distinct goods once and lists its batches.
+class PickIndex
+{
+public:
+    explicit PickIndex(sqlite3 *db);
+    std::vector<const TextRow *> search(const QString &typed) const;
+    static QStringList titles();
+
+private:
+    struct Goods {
+        std::string name, code, model; // ASCII folded
+        size_t begin, end;             // its batches in rows_
+    };
+    std::vector<TextRow> rows_;
+    std::vector<Goods> goods_;
+};
+
+// The rows a goods pick lists, read with SQL: the batches whose name, search code or model
+// contains typed, with their stock, in pinyin order.
+std::vector<TextRow> searchWithSql(sqlite3 *db, const QString &typed);
+
+// A printed sales document: its header and lines (number, name, model, unit, maker, batch,
+// made, expiry, registration, licence, quantity, price, amount) read from the working table.
+struct PrintedDocument {
+    QStringList header;
+    std::vector<QStringList> lines;
+};
+PrintedDocument readWorkingDocument(sqlite3 *db);
+
+// The document laid out with QPainter in the pages of the program's sales sheet (241 x 93 mm,
+// five lines a page, header, column titles, lines and totals): the preview draws every page into
+// an image and paints them in a window; with pdfFile, the pages are also drawn into that PDF.
+// Returns the pages.
+int printDocument(const PrintedDocument &doc, const QString &pdfFile = QString());
+
+} // namespace RawWindows
