@@ -1,4 +1,5 @@
 #include "domain/accounts/receivables.h"
+#include "data/exactsum.h"
 
 #include "domain/accounts/incomeexpense.h"
 #include "domain/likepatterns.h"
@@ -22,9 +23,12 @@ void bindParty(BoundQuery &q, const QString &typed, const QString &djlx)
 ListQuery openAmountsList(const QString &typed, const QString &djlx)
 {
     ListQuery s{
-        BoundQuery({QStringLiteral("select khmc ,round(sum(wfkje),2) as wfkje  ") + PartyCondition,
-                    QStringLiteral(" group by khmc order by khmc collate pinyin")}),
-        BoundQuery({QStringLiteral("select sum(wfkje) as wfkje  ") + PartyCondition})};
+        BoundQuery(
+            {QStringLiteral("select khmc ,%1 as wfkje  ").arg(amountSum(QStringLiteral("wfkje"))) +
+                 PartyCondition,
+             QStringLiteral(" group by khmc order by khmc collate pinyin")}),
+        BoundQuery({QStringLiteral("select %1 as wfkje  ").arg(amountSum(QStringLiteral("wfkje"))) +
+                    PartyCondition})};
     bindParty(s.list, typed, djlx);
     bindParty(s.totals, typed, djlx);
     return s;
