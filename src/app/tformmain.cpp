@@ -256,6 +256,8 @@ bool TFormmain::FormShow()
         TabSheet19->presetThisMonth();
 
         Timer4.start();
+        // The goods batches are read for the first pick while the clerk starts on the document.
+        dm.batches.loadInBackground();
         ok = true;
     });
     return ok;
