@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 #include <thread>
 
@@ -441,7 +442,31 @@ void BatchIndex::load()
 bool BatchIndex::loadFrom(sqlite3 *db, const std::atomic<bool> *stop)
 {
     const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
-    Statement goods(db, QByteArray("select ") + GoodsColumns + "," + KeyColumns + " from x_spmcb");
+    // A thread reads in runs of rows, each a statement of its own, so a save waiting for the
+    // file waits for one run only; its changes are read again when the index is taken over.
+    const int run = stop ? 4096 : -1;
+    // Every row of the table from the first rowid on, in rowid order; false when stopped.
+    const auto readAll = [&](Statement &q, const auto &each) {
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (;;) {
+            sqlite3_reset(q.s);
+            sqlite3_bind_int64(q.s, 1, after);
+            sqlite3_bind_int(q.s, 2, run);
+            int rows = 0;
+            while (q.step()) {
+                if (stopped())
+                    return false;
+                after = sqlite3_column_int64(q.s, 0);
+                each();
+                ++rows;
+            }
+            if (run < 0 || rows < run)
+                return true;
+        }
+    };
+    const QByteArray inOrder = " where iid> ?1 order by iid limit ?2";
+    Statement goods(db, QByteArray("select ") + GoodsColumns + "," + KeyColumns + " from x_spmcb" +
+                            inOrder);
     names_.clear();
     declared_.clear();
     for (int c = 1; c <= Listed; ++c) {
@@ -454,24 +479,22 @@ bool BatchIndex::loadFrom(sqlite3 *db, const std::atomic<bool> *stop)
         count.step();
         batches_.reserve(size_t(sqlite3_column_int64(count.s, 0)));
     }
-    while (goods.step()) {
-        if (stopped())
-            return false;
-        slots_.emplace_hint(slots_.end(), sqlite3_column_int64(goods.s, 0),
-                            std::uint32_t(batches_.size()));
-        batches_.push_back(batchFrom(goods.s));
-    }
-    Statement stock(db, QByteArray("select iid,sl,") + KeyColumns + " from x_jxcb");
+    if (!readAll(goods, [&] {
+            slots_.emplace_hint(slots_.end(), sqlite3_column_int64(goods.s, 0),
+                                std::uint32_t(batches_.size()));
+            batches_.push_back(batchFrom(goods.s));
+        }))
+        return false;
+    Statement stock(db, QByteArray("select iid,sl,") + KeyColumns + " from x_jxcb" + inOrder);
     names_.insert(SlPosition, QString::fromUtf8(sqlite3_column_name(stock.s, 1)));
     declared_.insert(SlPosition, QString::fromUtf8(sqlite3_column_decltype(stock.s, 1)).toUpper());
-    while (stock.step()) {
-        if (stopped())
-            return false;
-        StockRow row{sqlite3_column_int64(stock.s, 0), {}, {}};
-        row.sl = valueOf(stock.s, 1, row.text);
-        // The stock rows come in rowid order: each goes last among those of its key.
-        addStock(keyOf(stock.s, 2), std::move(row));
-    }
+    if (!readAll(stock, [&] {
+            StockRow row{sqlite3_column_int64(stock.s, 0), {}, {}};
+            row.sl = valueOf(stock.s, 1, row.text);
+            // The stock rows come in rowid order: each goes last among those of its key.
+            addStock(keyOf(stock.s, 2), std::move(row));
+        }))
+        return false;
     loaded_ = true;
     return true;
 }

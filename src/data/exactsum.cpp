@@ -1,7 +1,5 @@
 #include "data/exactsum.h"
 
-#include "data/errors.h"
-
 #include <QString>
 #include <cmath>
 #include <new>
@@ -9,8 +7,6 @@
 
 namespace
 {
-
-const char Overflow[] = "合计超出数值范围";
 
 double powerOfTen(int decimals)
 {
@@ -51,13 +47,8 @@ void step(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     if (sum->empty())
         *sum = ExactSum(sqlite3_value_int(argv[1]));
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return;
-    try {
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
         sum->add(sqlite3_value_double(argv[0]));
-    } catch (const AppError &) {
-        sqlite3_result_error(ctx, Overflow, -1);
-    }
 }
 
 void final(sqlite3_context *ctx)
@@ -76,16 +67,19 @@ ExactSum::ExactSum(int decimals) : scale_(powerOfTen(qBound(0, decimals, 9))) {}
 
 void ExactSum::add(double value)
 {
-    qint64 units = 0;
-    if (!unitsOf(value, scale_, units) || std::abs(units_ + units) >= (qint64(1) << 62))
-        throw AppError(QString::fromUtf8(Overflow));
-    units_ += units;
+    plain_ += value;
     empty_ = false;
+    qint64 units = 0;
+    if (tooLarge_ || !unitsOf(value, scale_, units) ||
+        std::abs(units_ + units) >= (qint64(1) << 62))
+        tooLarge_ = true;
+    else
+        units_ += units;
 }
 
 double ExactSum::value() const
 {
-    return double(units_) / scale_;
+    return tooLarge_ ? plain_ : double(units_) / scale_;
 }
 
 QString amountSum(const QString &expression)
@@ -96,6 +90,11 @@ QString amountSum(const QString &expression)
 QString quantitySum(const QString &expression)
 {
     return QStringLiteral("exactsum(%1,%2)").arg(expression).arg(ExactSum::QuantityDecimals);
+}
+
+QString unroundedSum(const QString &expression)
+{
+    return quantitySum(expression);
 }
 
 void registerExactSum(sqlite3 *db)

@@ -13,22 +13,28 @@ public:
     static constexpr int QuantityDecimals = 4;
 
     explicit ExactSum(int decimals);
-    // Each value is first rounded to the sum's decimals. Throws AppError beyond a 64-bit count.
+    // Each value is first rounded to the sum's decimals.
     void add(double value);
-    // The total: the count divided once, so its general format is the decimal sum.
+    // The total: the count divided once, so its general format is the decimal sum. Beyond a
+    // 64-bit count (10^16 and more) the plain sum: a double that large holds no such decimals.
     double value() const;
     bool empty() const { return empty_; }
 
 private:
     double scale_;
     qint64 units_ = 0;
+    double plain_ = 0;
+    bool tooLarge_ = false;
     bool empty_ = true;
 };
 
 // SQL text of the sums a status panel, a statement head or a print shows: the aggregate
 // exactsum(x, decimals), which adds like ExactSum and, like sum(), is null over no values.
+// Amounts as entered have cents; quantities, and values computed unrounded (quantity × price,
+// an owed rest), are kept to four decimals.
 QString amountSum(const QString &expression);
 QString quantitySum(const QString &expression);
+QString unroundedSum(const QString &expression);
 
 // Registers exactsum on a connection.
 void registerExactSum(sqlite3 *db);

@@ -97,8 +97,9 @@ protected:
         QStringList listed;
         for (int r = 0; r < units.recordCount(); ++r)
             listed << units.value(r, 0).asString();
-        if (fromMemory)
+        if (fromMemory) {
             EXPECT_EQ(p.dm->batches.units().value_or(QStringList{"not kept"}), listed);
+        }
         EXPECT_EQ(p.dm->batches.inMemory(), fromMemory);
     }
 };
@@ -149,7 +150,7 @@ TEST_F(BatchIndexTest, FollowsAnotherConnectionsCommit)
 TEST_F(BatchIndexTest, APickBeforeTheBackgroundLoadFindsWhatAPickAfterFinds)
 {
     addBatch("阿莫西林", "0.25g", "B2", "2026-01", "盒", 5);
-    addBatch("Amoxil", "0.5g", "a1", "2025-12", "Box", 3, 2);
+    addBatch("Amoxil", "0.5g", "a1", "2025-12", "Box", 3);
     addBatch("维生素C", "100片", "C_1", "2026-06", "瓶", 0);
     // The program's connection keeps the file locked after its write, so the thread's reading
     // waits until it lets go.

@@ -389,12 +389,12 @@ private:
         Dataset &s = sums_;
         s.sql({QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_cwmxb   "
                               "where strdrq= :strdrq ")
-                   .arg(amountSum(QStringLiteral("je")), amountSum(QStringLiteral("yfkje")))});
+                   .arg(amountSum(QStringLiteral("je")), unroundedSum(QStringLiteral("yfkje")))});
         s.param("strdrq").setString(subtotalLabel());
         const double sales = sumOf(s, QStringLiteral("expr1001"));
         s.sql({QStringLiteral("select  %1 as expr1002 from x_cwmxb   where strdrq<> :t0  "
                               "and strdrq<> :t1 ")
-                   .arg(amountSum(QStringLiteral("yfkje")))});
+                   .arg(unroundedSum(QStringLiteral("yfkje")))});
         s.param("t0").setString(subtotalLabel());
         s.param("t1").setString(openingBalanceLabel());
         const double money = sumOf(s, QStringLiteral("expr1002"));

@@ -10,9 +10,8 @@ ListQuery profitQuery(const ProfitFilter &filter)
         " from x_djmxb  where (spmc like :spmc escape char(92) or spzjh like :spzjh escape "
         "char(92) ) ");
     ListQuery q;
-    // The profit adds unrounded products, kept to 4 decimals like stock values.
     const QString amount = amountSum(QStringLiteral("je"));
-    const QString profit = quantitySum(QStringLiteral("(dj-jhdj)*sl"));
+    const QString profit = unroundedSum(QStringLiteral("(dj-jhdj)*sl"));
     q.totals.lines.append(QStringLiteral("select %1 as je ,%2 as llje ").arg(amount, profit) +
                           condition);
     q.list.lines.append(QStringLiteral("select spmc,xhgg,dw,%1 as sl2,%2 as je2 ,%3 as llje ")

@@ -55,7 +55,7 @@ ListQuery stockReportStatements(const StockReportRequest &request)
         QStringList{QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_jxcb cross join "
                                    "x_spmcb on x_spmcb.iid=x_jxcb.spiid ")
                         .arg(quantitySum(QStringLiteral("x_jxcb.sl")),
-                             quantitySum(QStringLiteral("x_jxcb.sl*x_spmcb.jhdj"))) +
+                             unroundedSum(QStringLiteral("x_jxcb.sl*x_spmcb.jhdj"))) +
                     where};
     return out;
 }
