@@ -156,6 +156,14 @@ void RowStore::appendFrom(sqlite3_stmt *stmt, int columns)
     }
     // A text met a little earlier in the same column (a document's party on each of its lines,
     // a goods name on each of its batches) is kept once and referred to.
+    // Not for a short list, which would spend more on the table than it saves.
+    if (rows_.size() < RecentTexts) {
+        unsigned char *p = allocate(bytes);
+        rows_.push_back(p);
+        for (const Cell &cell : cells)
+            p = cell.write(p);
+        return;
+    }
     if (recent_.size() != size_t(columns) * RecentTexts)
         recent_.assign(size_t(columns) * RecentTexts, nullptr);
     thread_local std::vector<const unsigned char **> refs;

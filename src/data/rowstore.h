@@ -51,7 +51,7 @@ private:
     unsigned char *allocate(size_t bytes);
     Record encode(const std::vector<QVariant> &values);
 
-    static constexpr size_t RecentTexts = 64; // per column, by a hash of the text
+    static constexpr size_t RecentTexts = 512; // per column, by a hash of the text
     std::vector<const unsigned char *> recent_;
     std::vector<Record> rows_;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
