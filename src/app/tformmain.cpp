@@ -320,6 +320,8 @@ bool TFormmain::FormShow()
         Timer4.start();
         if (!hasAutomaticCopyOf(g.autoBackupFolder.trimmed(), today))
             dailyCheckTimer_.start(dailyCheckDelayMs);
+        // The goods batches are read for the first pick while the clerk starts on the document.
+        dm.batches.loadInBackground();
         ok = true;
     });
     return ok;

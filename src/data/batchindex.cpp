@@ -6,8 +6,11 @@
 #include "data/rowstore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
+#include <thread>
 
 namespace
 {
@@ -97,6 +100,20 @@ bool contains(const std::string &text, const std::string &part)
 
 } // namespace
 
+// A load on a thread of its own. The main thread notes the rows its connection changes
+// meanwhile and reads them again when it takes the loaded index; a commit by another connection
+// in between (the connection's data_version moved) makes it load anew.
+struct BatchIndex::Background {
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    std::unique_ptr<BatchIndex> loaded; // null when the load failed
+    long long version = -1;
+    std::set<qint64> changedBatches, changedStock;
+};
+
+BatchIndex::BatchIndex() : db_(nullptr) {}
+
 BatchIndex::BatchIndex(Database &db) : db_(&db)
 {
     db_->watch(this);
@@ -104,8 +121,94 @@ BatchIndex::BatchIndex(Database &db) : db_(&db)
 
 BatchIndex::~BatchIndex()
 {
+    stopBackground();
     if (db_)
         db_->unwatch(this);
+}
+
+void BatchIndex::loadInBackground()
+{
+    checkVersion();
+    // Rows written in an open transaction are neither in the thread's reading nor noted yet.
+    if (loaded_ || background_ || !sqlite3_get_autocommit(db_->handle()))
+        return;
+    auto b = std::make_unique<Background>();
+    b->version = dataVersion_;
+    b->loaded.reset(new BatchIndex);
+    const QByteArray path = db_->path().toUtf8();
+    Background *work = b.get();
+    b->thread = std::thread([work, path] {
+        sqlite3 *db = nullptr;
+        bool ok = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                  nullptr) == SQLITE_OK;
+        if (ok) {
+            // A save of the main connection goes first; this read waits for it, or stops.
+            sqlite3_busy_handler(
+                db,
+                [](void *stop, int tries) {
+                    if (static_cast<std::atomic<bool> *>(stop)->load() || tries >= 1000)
+                        return 0;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    return 1;
+                },
+                &work->stop);
+            try {
+                ok = work->loaded->loadFrom(db, &work->stop);
+                if (ok) // the entry tabs' order, sorted here rather than at the first pick
+                    work->loaded->ordered(Order::NameModelBatch);
+            } catch (const std::exception &) {
+                ok = false;
+            }
+        }
+        sqlite3_close_v2(db);
+        if (!ok)
+            work->loaded.reset();
+        work->done = true;
+    });
+    background_ = std::move(b);
+}
+
+void BatchIndex::stopBackground()
+{
+    if (!background_)
+        return;
+    background_->stop = true;
+    background_->thread.join();
+    background_.reset();
+}
+
+bool BatchIndex::takeBackground()
+{
+    if (!background_ || !background_->done)
+        return false;
+    background_->thread.join();
+    std::unique_ptr<Background> b = std::move(background_);
+    checkVersion(); // another connection's commit since the start drops everything
+    if (!b->loaded || b->version != dataVersion_)
+        return false;
+    BatchIndex &from = *b->loaded;
+    names_ = std::move(from.names_);
+    declared_ = std::move(from.declared_);
+    batches_ = std::move(from.batches_);
+    slots_ = std::move(from.slots_);
+    goods_ = std::move(from.goods_);
+    goodsIds_ = std::move(from.goodsIds_);
+    stockByKey_ = std::move(from.stockByKey_);
+    stockOf_ = std::move(from.stockOf_);
+    orders_ = std::move(from.orders_);
+    loaded_ = true;
+    batchNumbersStale_ = true;
+    units_.reset();
+    // What this connection changed while the thread read is read again here.
+    dirtyBatches_ = std::move(b->changedBatches);
+    dirtyStock_ = std::move(b->changedStock);
+    return true;
+}
+
+bool BatchIndex::inMemory()
+{
+    takeBackground();
+    return loaded_;
 }
 
 bool BatchIndex::watches(const char *table) const
@@ -121,6 +224,8 @@ void BatchIndex::rowChanged(const char *table, qint64 rowid)
     // The unit list read by SQL has no rows to compare: any change of a goods row drops it.
     if (goods && !loaded_)
         units_.reset();
+    if (background_)
+        (goods ? background_->changedBatches : background_->changedStock).insert(rowid);
     if (!loaded_)
         return;
     (goods ? dirtyBatches_ : dirtyStock_).insert(rowid);
@@ -143,6 +248,7 @@ void BatchIndex::rolledBack()
 
 void BatchIndex::reset()
 {
+    stopBackground();
     loaded_ = false;
     dataVersion_ = -1;
     std::vector<Batch>().swap(batches_);
@@ -326,9 +432,41 @@ BatchIndex::Batch BatchIndex::batchFrom(void *stmt)
 
 void BatchIndex::load()
 {
+    stopBackground();
+    const long long version = dataVersion_;
     reset();
-    sqlite3 *db = db_->handle();
-    Statement goods(db, QByteArray("select ") + GoodsColumns + "," + KeyColumns + " from x_spmcb");
+    dataVersion_ = version;
+    loadFrom(db_->handle());
+}
+
+bool BatchIndex::loadFrom(sqlite3 *db, const std::atomic<bool> *stop)
+{
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    // A thread reads in runs of rows, each a statement of its own, so a save waiting for the
+    // file waits for one run only; its changes are read again when the index is taken over.
+    const int run = stop ? 4096 : -1;
+    // Every row of the table from the first rowid on, in rowid order; false when stopped.
+    const auto readAll = [&](Statement &q, const auto &each) {
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (;;) {
+            sqlite3_reset(q.s);
+            sqlite3_bind_int64(q.s, 1, after);
+            sqlite3_bind_int(q.s, 2, run);
+            int rows = 0;
+            while (q.step()) {
+                if (stopped())
+                    return false;
+                after = sqlite3_column_int64(q.s, 0);
+                each();
+                ++rows;
+            }
+            if (run < 0 || rows < run)
+                return true;
+        }
+    };
+    const QByteArray inOrder = " where iid> ?1 order by iid limit ?2";
+    Statement goods(db, QByteArray("select ") + GoodsColumns + "," + KeyColumns + " from x_spmcb" +
+                            inOrder);
     names_.clear();
     declared_.clear();
     for (int c = 1; c <= Listed; ++c) {
@@ -341,21 +479,24 @@ void BatchIndex::load()
         count.step();
         batches_.reserve(size_t(sqlite3_column_int64(count.s, 0)));
     }
-    while (goods.step()) {
-        slots_.emplace_hint(slots_.end(), sqlite3_column_int64(goods.s, 0),
-                            std::uint32_t(batches_.size()));
-        batches_.push_back(batchFrom(goods.s));
-    }
-    Statement stock(db, QByteArray("select iid,sl,") + KeyColumns + " from x_jxcb");
+    if (!readAll(goods, [&] {
+            slots_.emplace_hint(slots_.end(), sqlite3_column_int64(goods.s, 0),
+                                std::uint32_t(batches_.size()));
+            batches_.push_back(batchFrom(goods.s));
+        }))
+        return false;
+    Statement stock(db, QByteArray("select iid,sl,") + KeyColumns + " from x_jxcb" + inOrder);
     names_.insert(SlPosition, QString::fromUtf8(sqlite3_column_name(stock.s, 1)));
     declared_.insert(SlPosition, QString::fromUtf8(sqlite3_column_decltype(stock.s, 1)).toUpper());
-    while (stock.step()) {
-        StockRow row{sqlite3_column_int64(stock.s, 0), {}, {}};
-        row.sl = valueOf(stock.s, 1, row.text);
-        // The stock rows come in rowid order: each goes last among those of its key.
-        addStock(keyOf(stock.s, 2), std::move(row));
-    }
+    if (!readAll(stock, [&] {
+            StockRow row{sqlite3_column_int64(stock.s, 0), {}, {}};
+            row.sl = valueOf(stock.s, 1, row.text);
+            // The stock rows come in rowid order: each goes last among those of its key.
+            addStock(keyOf(stock.s, 2), std::move(row));
+        }))
+        return false;
     loaded_ = true;
+    return true;
 }
 
 void BatchIndex::readBatches(const std::set<qint64> &iids)
@@ -517,6 +658,11 @@ void BatchIndex::layOutBatchNumbers()
 
 void BatchIndex::open(Dataset &ds, const QString &text, bool withBatchNumber, Order order)
 {
+    checkVersion(); // a load begun before another connection's commit is dropped
+    if (!takeBackground() && background_) {
+        ds.open();
+        return;
+    }
     refresh();
     const QByteArray typed = text.toUtf8();
     const std::string part = folded(typed.constData(), size_t(typed.size()));
@@ -580,6 +726,7 @@ void BatchIndex::open(Dataset &ds, const QString &text, bool withBatchNumber, Or
 
 std::optional<QStringList> BatchIndex::units()
 {
+    takeBackground();
     checkVersion();
     if (loaded_) {
         refresh();

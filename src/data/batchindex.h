@@ -3,8 +3,10 @@
 
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,8 +17,8 @@ class Dataset;
 
 // The goods batches (x_spmcb) joined to their stock rows (x_jxcb) on the seven batch columns,
 // held in memory so a pick answers each keystroke without reading every batch. Loaded at the
-// first search; the rows this connection changes are read again before the next one, and a
-// commit by another connection loads everything again.
+// first search, or ahead of it on a thread of its own; the rows this connection changes are read
+// again before the next search, and a commit by another connection loads everything again.
 //
 // A search compares the typed text with each distinct goods (name, search code, model) once,
 // not with every batch, and with the batch numbers laid out in one buffer; the batches of each
@@ -37,11 +39,19 @@ public:
     };
     static constexpr int Orders = 4;
 
+    // Starts loading the index on a thread with its own read-only connection to the file, so the
+    // first pick after login need not wait for it. Until it is ready a search runs the statement
+    // the dataset holds, which finds the same rows.
+    void loadInBackground();
+    // Whether a search now answers from memory (a finished background load is taken first).
+    bool inMemory();
+
     // Opens ds on the batches whose name, search code or model (and batch number, when
     // withBatchNumber) contains text, as LIKE '%text%' finds them, with the columns sccj, scrq,
     // ph, yxrq, pzwj, jx, pyzjh, spmc, xhgg, dw, dj (of the goods row), sl (of the stock row) and
     // jhdj, in the given order. Rows that tie keep the order of the goods rows, then of the stock
-    // rows. The SQL text and parameters ds holds stay as they are.
+    // rows. The SQL text and parameters ds holds stay as they are; while a background load runs,
+    // ds is opened on them instead, so they must be that same search.
     void open(Dataset &ds, const QString &text, bool withBatchNumber, Order order);
 
     // The distinct units (dw) of the goods rows, ASCII case folded, each as first entered.
@@ -57,6 +67,11 @@ public:
     bool watches(const char *table) const override;
 
 private:
+    struct Background;
+    BatchIndex(); // the copy a background load fills, on no connection
+    void stopBackground();
+    bool takeBackground();
+
     static constexpr int Listed = 12; // the goods columns listed, sl left out
 
     // A value as read: its kind, and a number (a float's bits) or where its text lies in the
@@ -93,6 +108,8 @@ private:
     void checkVersion();
     void refresh();
     void load();
+    // Reads every batch and stock row on db; false when stop was set on the way.
+    bool loadFrom(sqlite3 *db, const std::atomic<bool> *stop = nullptr);
     void readBatches(const std::set<qint64> &iids);
     void readStock(const std::set<qint64> &iids);
     static Value valueOf(void *stmt, int column, std::string &text);
@@ -133,4 +150,5 @@ private:
     std::optional<QStringList> units_;
     std::set<qint64> dirtyBatches_, dirtyStock_;
     std::vector<std::pair<bool, qint64>> inTransaction_; // (is goods row, rowid)
+    std::unique_ptr<Background> background_;
 };

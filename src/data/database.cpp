@@ -2,6 +2,7 @@
 
 #include "data/dataset.h"
 #include "data/errors.h"
+#include "data/exactsum.h"
 #include "data/filecheck.h"
 #include "data/gbk.h"
 #include "data/rounding.h"
@@ -110,6 +111,7 @@ void Database::registerFunctions(sqlite3 *db)
     sqlite3_create_function(db, "round", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlRound,
                             nullptr, nullptr);
     sqlite3_create_collation(db, "pinyin", SQLITE_UTF8, nullptr, pinyinCollation);
+    registerExactSum(db);
 }
 
 void Database::open(const QString &path)

@@ -1,12 +1,14 @@
 #include "data/rowstore.h"
 
+#include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
 
 namespace
 {
 
-enum Tag : unsigned char { Null = 0, Int = 1, Float = 2, Text = 3 };
+// Ref: the address of an earlier Text cell of the same store with the same text.
+enum Tag : unsigned char { Null = 0, Int = 1, Float = 2, Text = 3, Ref = 4 };
 constexpr size_t BlockSize = size_t(1) << 20;
 
 size_t varintSize(size_t n)
@@ -46,6 +48,7 @@ const unsigned char *skip(const unsigned char *p)
     switch (*p++) {
     case Int:
     case Float:
+    case Ref:
         return p + 8;
     case Text: {
         size_t n;
@@ -105,6 +108,7 @@ void RowStore::clear()
     // Swapped out, so the memory is really returned.
     std::vector<Record>().swap(rows_);
     std::vector<std::unique_ptr<unsigned char[]>>().swap(blocks_);
+    std::vector<const unsigned char *>().swap(recent_);
     used_ = capacity_ = 0;
     columns_ = 0;
 }
@@ -150,10 +154,57 @@ void RowStore::appendFrom(sqlite3_stmt *stmt, int columns)
         }
         bytes += cell.size();
     }
+    // A text met a little earlier in the same column (a document's party on each of its lines,
+    // a goods name on each of its batches) is kept once and referred to.
+    // Not for a short list, which would spend more on the table than it saves.
+    if (rows_.size() < RecentTexts) {
+        unsigned char *p = allocate(bytes);
+        rows_.push_back(p);
+        for (const Cell &cell : cells)
+            p = cell.write(p);
+        return;
+    }
+    if (recent_.size() != size_t(columns) * RecentTexts)
+        recent_.assign(size_t(columns) * RecentTexts, nullptr);
+    thread_local std::vector<const unsigned char **> refs;
+    refs.assign(size_t(columns), nullptr);
+    for (int c = 0; c < columns; ++c) {
+        const Cell &cell = cells[size_t(c)];
+        if (cell.tag != Text || cell.size() <= 9)
+            continue;
+        std::uint32_t h = 2166136261u;
+        for (size_t k = 0; k < cell.bytes; ++k)
+            h = (h ^ static_cast<unsigned char>(cell.text[k])) * 16777619u;
+        const unsigned char **slot = &recent_[size_t(c) * RecentTexts + (h % RecentTexts)];
+        refs[size_t(c)] = slot;
+        if (const unsigned char *seen = *slot) {
+            size_t n;
+            const unsigned char *text = getVarint(seen + 1, n);
+            if (n == cell.bytes && std::memcmp(text, cell.text, n) == 0) {
+                bytes -= cell.size() - 9;
+                continue;
+            }
+        }
+    }
     unsigned char *start = allocate(bytes);
     unsigned char *p = start;
-    for (const Cell &cell : cells)
+    for (int c = 0; c < columns; ++c) {
+        const Cell &cell = cells[size_t(c)];
+        const unsigned char **slot = refs[size_t(c)];
+        if (slot && *slot) {
+            size_t n;
+            const unsigned char *text = getVarint(*slot + 1, n);
+            if (n == cell.bytes && std::memcmp(text, cell.text, n) == 0) {
+                *p++ = Ref;
+                std::memcpy(p, &*slot, 8);
+                p += 8;
+                continue;
+            }
+        }
+        if (slot)
+            *slot = p;
         p = cell.write(p);
+    }
     rows_.push_back(start);
 }
 
@@ -162,6 +213,8 @@ QVariant RowStore::valueOf(Record r, int column)
     const unsigned char *p = r;
     for (int c = 0; c < column; ++c)
         p = skip(p);
+    if (*p == Ref)
+        std::memcpy(&p, p + 1, sizeof p);
     switch (*p++) {
     case Int: {
         qint64 i;

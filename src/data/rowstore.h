@@ -7,7 +7,8 @@
 struct sqlite3_stmt;
 
 // The rows of a result, each packed into one record of a shared arena: per column a type byte,
-// then an 8-byte number or the length and UTF-8 bytes of a text. A large list costs a few hundred
+// then an 8-byte number, the length and UTF-8 bytes of a text, or the address of the same text
+// read a little earlier in that column. A large list costs a few hundred
 // bytes a row instead of a QVariant and a QString per cell, and freeing it is a few big blocks.
 class RowStore
 {
@@ -50,6 +51,8 @@ private:
     unsigned char *allocate(size_t bytes);
     Record encode(const std::vector<QVariant> &values);
 
+    static constexpr size_t RecentTexts = 512; // per column, by a hash of the text
+    std::vector<const unsigned char *> recent_;
     std::vector<Record> rows_;
     std::vector<std::unique_ptr<unsigned char[]>> blocks_;
     size_t used_ = 0;     // bytes used in the last block

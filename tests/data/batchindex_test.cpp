@@ -5,6 +5,8 @@
 #include "data/dataset.h"
 #include "fixture.h"
 
+#include <QTest>
+
 namespace
 {
 
@@ -65,8 +67,9 @@ protected:
                       .arg(stock + i));
     }
 
-    // Every search text and order answers as the statement does.
-    void expectSameAsStatement()
+    // Every search text and order answers as the statement does; from memory, or by the
+    // statement the searched dataset holds while the background load is not ready.
+    void expectSameAsStatement(bool fromMemory = true)
     {
         const QString typed[] = {"", "a", "AM", "阿", "0", "%", "_", "zz"};
         for (bool withBatch : {false, true}) {
@@ -74,11 +77,13 @@ protected:
                                BatchIndex::Order::Expiry, BatchIndex::Order::BatchNumber}) {
                 for (const QString &text : typed) {
                     Dataset byIndex(p.db, "byIndex"), bySql(p.db, "bySql");
-                    p.dm->batches.open(byIndex, text, withBatch, order);
-                    bySql.sql({pickSql(withBatch, order)});
                     QString pattern = text;
                     pattern.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
-                    bySql.param("p").setString("%" + pattern + "%");
+                    for (Dataset *ds : {&byIndex, &bySql}) {
+                        ds->sql({pickSql(withBatch, order)});
+                        ds->param("p").setString("%" + pattern + "%");
+                    }
+                    p.dm->batches.open(byIndex, text, withBatch, order);
                     bySql.open();
                     EXPECT_EQ(rows(byIndex), rows(bySql))
                         << "text " << text.toStdString() << " order " << int(order)
@@ -92,7 +97,10 @@ protected:
         QStringList listed;
         for (int r = 0; r < units.recordCount(); ++r)
             listed << units.value(r, 0).asString();
-        EXPECT_EQ(p.dm->batches.units().value_or(QStringList{"not kept"}), listed);
+        if (fromMemory) {
+            EXPECT_EQ(p.dm->batches.units().value_or(QStringList{"not kept"}), listed);
+        }
+        EXPECT_EQ(p.dm->batches.inMemory(), fromMemory);
     }
 };
 
@@ -136,6 +144,45 @@ TEST_F(BatchIndexTest, FollowsAnotherConnectionsCommit)
     Database other;
     other.open(p.db.path());
     other.execScript("update x_jxcb set sl=42; insert into x_spmcb(spmc,dw) values('新','件')");
+    expectSameAsStatement();
+}
+
+TEST_F(BatchIndexTest, APickBeforeTheBackgroundLoadFindsWhatAPickAfterFinds)
+{
+    addBatch("阿莫西林", "0.25g", "B2", "2026-01", "盒", 5);
+    addBatch("Amoxil", "0.5g", "a1", "2025-12", "Box", 3);
+    addBatch("维生素C", "100片", "C_1", "2026-06", "瓶", 0);
+    // The program's connection keeps the file locked after its write, so the thread's reading
+    // waits until it lets go.
+    p.sql("PRAGMA locking_mode=EXCLUSIVE");
+    p.sql("update x_jxcb set sl=sl+1 where ph='B2'");
+    p.dm->batches.loadInBackground();
+    expectSameAsStatement(false);
+
+    // Written while the thread waits or reads: the loaded index follows these too.
+    p.sql("update x_jxcb set sl=9 where ph='a1'");
+    addBatch("板蓝根", "10g", "Z9", "2028-01", "袋", 9);
+    p.sql("delete from x_spmcb where ph='C_1'");
+    expectSameAsStatement(false);
+
+    p.sql("PRAGMA locking_mode=NORMAL");
+    p.scalar("select count(*) from x_spmcb"); // the lock goes at the next statement
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.dm->batches.inMemory(); }, 20000));
+    expectSameAsStatement();
+}
+
+TEST_F(BatchIndexTest, ABackgroundLoadDropsWhenAnotherConnectionCommitsMeanwhile)
+{
+    addBatch("阿莫西林", "0.25g", "B2", "2026-01", "盒", 5);
+    p.sql("PRAGMA locking_mode=EXCLUSIVE");
+    p.sql("update x_jxcb set sl=sl+1");
+    p.dm->batches.loadInBackground();
+    p.sql("PRAGMA locking_mode=NORMAL");
+    p.scalar("select count(*) from x_spmcb");
+    Database other;
+    other.open(p.db.path());
+    other.execScript("update x_jxcb set sl=42; insert into x_spmcb(spmc,dw) values('新','件')");
+    // Whether the thread read before or after that commit, the search finds the committed rows.
     expectSameAsStatement();
 }
 

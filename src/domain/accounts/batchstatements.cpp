@@ -1,4 +1,5 @@
 #include "domain/accounts/batchstatements.h"
+#include "data/exactsum.h"
 
 #include "data/database.h"
 #include "data/dataset.h"
@@ -41,8 +42,8 @@ private:
 
 // What one party's statement adds up from its listed lines.
 struct PartyLines {
-    double amount = 0;
-    double quantity = 0;
+    ExactSum amount{ExactSum::AmountDecimals};
+    ExactSum quantity{ExactSum::QuantityDecimals};
     QSet<QString> documents;
     int firstLine = 0;
     bool headed = false;
@@ -84,10 +85,10 @@ void insertHead(Dataset &in, const TGlobal &g, const Row &source, const PartyLin
     in.param(QStringLiteral("gsdh")).setString(g.companyPhone);
     in.param(QStringLiteral("gsdz")).setString(g.companyAddress);
     in.param(QStringLiteral("jedx"))
-        .setString(AmountInChineseCapitals(generalFormat(party.amount)));
+        .setString(AmountInChineseCapitals(generalFormat(party.amount.value())));
     in.param(QStringLiteral("zdjh")).setString(QString());
-    in.param(QStringLiteral("zje")).setString(fixed(party.amount, QStringLiteral("0.00")));
-    in.param(QStringLiteral("zsl")).setString(generalFormat(party.quantity));
+    in.param(QStringLiteral("zje")).setString(fixed(party.amount.value(), QStringLiteral("0.00")));
+    in.param(QStringLiteral("zsl")).setString(generalFormat(party.quantity.value()));
     in.exec();
 }
 
@@ -110,8 +111,8 @@ ListQuery statementLinesList(const StatementFilter &f)
     c.addEquals(QStringLiteral("djlx"), StatementDocumentType(f.inbound));
     return {
         c.statement(QStringLiteral("select * from x_djmxb "), QStringLiteral(" order by djh,iid ")),
-        c.statement(
-            QStringLiteral("select sum(sl) as expr1001,sum(je) as expr1002 from x_djmxb "))};
+        c.statement(QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djmxb ")
+                        .arg(quantitySum(QStringLiteral("sl")), amountSum(QStringLiteral("je"))))};
 }
 
 BoundQuery statementHeadersList(const StatementFilter &f)
@@ -153,8 +154,8 @@ void FillStatementBuffers(Session &session, const Dataset &lines, const Dataset 
             it->firstLine = r;
             partyOrder << name;
         }
-        it->amount += line.field("je").asFloat();
-        it->quantity += line.field("sl").asFloat();
+        it->amount.add(line.field("je").asFloat());
+        it->quantity.add(line.field("sl").asFloat());
         it->documents.insert(line.text("djh"));
     }
 

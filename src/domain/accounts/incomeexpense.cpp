@@ -1,4 +1,5 @@
 #include "domain/accounts/incomeexpense.h"
+#include "data/exactsum.h"
 
 #include "data/database.h"
 #include "data/dataset.h"
@@ -39,8 +40,9 @@ ListQuery moneyRecordsList(const MoneyRecordFilter &filter, const QString &order
 {
     ListQuery s{
         BoundQuery({QStringLiteral("select * from x_hkb where khmc like :khmc escape char(92) ")}),
-        BoundQuery({QStringLiteral(
-            "select sum(hkje) as expr1001 from x_hkb where khmc like :khmc escape char(92) ")})};
+        BoundQuery({QStringLiteral("select %1 as expr1001 from x_hkb where khmc like :khmc "
+                                   "escape char(92) ")
+                        .arg(amountSum(QStringLiteral("hkje")))})};
     addConditions(s.list, filter);
     s.list.lines.append(orderBy);
     addConditions(s.totals, filter);

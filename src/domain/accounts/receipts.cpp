@@ -1,4 +1,5 @@
 #include "domain/accounts/receipts.h"
+#include "data/exactsum.h"
 
 #include "data/database.h"
 #include "data/dataset.h"
@@ -63,7 +64,8 @@ void PostRepayment(Session &session, const Repayment &r)
 double AmountBookedAgainst(Session &session, const QString &djh)
 {
     Dataset q(*session.db, QStringLiteral("booked"));
-    q.sql({QStringLiteral("select sum(hkje) as expr1001 from x_hkb where qkdh= :qkdh ")});
+    q.sql({QStringLiteral("select %1 as expr1001 from x_hkb where qkdh= :qkdh ")
+               .arg(amountSum(QStringLiteral("hkje")))});
     q.param(QStringLiteral("qkdh")).setString(djh);
     q.open();
     // No record sums to Null, which reads as 0.

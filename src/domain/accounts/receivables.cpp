@@ -1,4 +1,5 @@
 #include "domain/accounts/receivables.h"
+#include "data/exactsum.h"
 
 #include "domain/accounts/incomeexpense.h"
 #include "domain/likepatterns.h"
@@ -21,10 +22,15 @@ void bindParty(BoundQuery &q, const QString &typed, const QString &djlx)
 
 ListQuery openAmountsList(const QString &typed, const QString &djlx)
 {
+    // An owed rest may carry more than cents: each party's sum is rounded, the total is not.
     ListQuery s{
-        BoundQuery({QStringLiteral("select khmc ,round(sum(wfkje),2) as wfkje  ") + PartyCondition,
+        BoundQuery({QStringLiteral("select khmc ,round(%1,2) as wfkje  ")
+                            .arg(unroundedSum(QStringLiteral("wfkje"))) +
+                        PartyCondition,
                     QStringLiteral(" group by khmc order by khmc collate pinyin")}),
-        BoundQuery({QStringLiteral("select sum(wfkje) as wfkje  ") + PartyCondition})};
+        BoundQuery(
+            {QStringLiteral("select %1 as wfkje  ").arg(unroundedSum(QStringLiteral("wfkje"))) +
+             PartyCondition})};
     bindParty(s.list, typed, djlx);
     bindParty(s.totals, typed, djlx);
     return s;

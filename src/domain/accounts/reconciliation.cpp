@@ -1,4 +1,5 @@
 #include "domain/accounts/reconciliation.h"
+#include "data/exactsum.h"
 
 #include "data/database.h"
 #include "data/dataset.h"
@@ -202,8 +203,9 @@ private:
     double salesBetween(const QDate &ms, const QDate &me)
     {
         Dataset &q = sums_;
-        q.sql({QStringLiteral("select sum(je) as expr1001 from x_cwmxb where drq>= :rq0 and "
-                              "drq<= :rq1   and khmc= :khmc")});
+        q.sql({QStringLiteral("select %1 as expr1001 from x_cwmxb where drq>= :rq0 and "
+                              "drq<= :rq1   and khmc= :khmc")
+                   .arg(amountSum(QStringLiteral("je")))});
         q.param("rq0").setDate(ms);
         q.param("rq1").setDate(me);
         q.param("khmc").setString(party_);
@@ -213,8 +215,9 @@ private:
     double moneyBetween(const QDate &ms, const QDate &me)
     {
         Dataset &q = sums_;
-        q.sql({QStringLiteral("select sum(hkje) as expr1001 from x_hkb where djrq>= :rq0 and "
-                              "djrq<= :rq1 and bz= :bz and khmc= :khmc ")});
+        q.sql({QStringLiteral("select %1 as expr1001 from x_hkb where djrq>= :rq0 and "
+                              "djrq<= :rq1 and bz= :bz and khmc= :khmc ")
+                   .arg(amountSum(QStringLiteral("hkje")))});
         q.param("rq0").setDate(ms);
         q.param("rq1").setDate(me);
         q.param("bz").setString(kind_.moneyKind);
@@ -236,16 +239,18 @@ private:
     double openingBalance()
     {
         Dataset &q = sums_;
-        q.sql({QStringLiteral("select sum(zje) as expr1001 from x_djhzb where khmc= :khmc and "
-                              "drq< :rq0 and djlx= :djlx ")});
+        q.sql({QStringLiteral("select %1 as expr1001 from x_djhzb where khmc= :khmc and "
+                              "drq< :rq0 and djlx= :djlx ")
+                   .arg(amountSum(QStringLiteral("zje")))});
         q.param("khmc").setString(party_);
         q.param("rq0").setDate(start_);
         q.param("djlx").setString(kind_.documentKind);
         const double sales = sumOf(q, QStringLiteral("expr1001"));
         show(0, 100, 70);
 
-        q.sql({QStringLiteral("select sum(hkje) as expr1001 from x_hkb where khmc= :khmc and "
-                              "djrq< :rq0 and bz= :bz ")});
+        q.sql({QStringLiteral("select %1 as expr1001 from x_hkb where khmc= :khmc and "
+                              "djrq< :rq0 and bz= :bz ")
+                   .arg(amountSum(QStringLiteral("hkje")))});
         q.param("khmc").setString(party_);
         q.param("rq0").setDate(start_);
         q.param("bz").setString(kind_.moneyKind);
@@ -382,12 +387,14 @@ private:
         q.close();
 
         Dataset &s = sums_;
-        s.sql({QStringLiteral("select sum(je) as expr1001,sum(yfkje) as expr1002 from x_cwmxb   "
-                              "where strdrq= :strdrq ")});
+        s.sql({QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_cwmxb   "
+                              "where strdrq= :strdrq ")
+                   .arg(amountSum(QStringLiteral("je")), unroundedSum(QStringLiteral("yfkje")))});
         s.param("strdrq").setString(subtotalLabel());
         const double sales = sumOf(s, QStringLiteral("expr1001"));
-        s.sql({QStringLiteral("select  sum(yfkje) as expr1002 from x_cwmxb   where strdrq<> :t0  "
-                              "and strdrq<> :t1 ")});
+        s.sql({QStringLiteral("select  %1 as expr1002 from x_cwmxb   where strdrq<> :t0  "
+                              "and strdrq<> :t1 ")
+                   .arg(unroundedSum(QStringLiteral("yfkje")))});
         s.param("t0").setString(subtotalLabel());
         s.param("t1").setString(openingBalanceLabel());
         const double money = sumOf(s, QStringLiteral("expr1002"));

@@ -1,4 +1,5 @@
 #include "domain/documents/linequerylists.h"
+#include "data/exactsum.h"
 
 #include "domain/documents/linequeryconditions.h"
 
@@ -43,8 +44,9 @@ LineQueryConditions conditions(const LineQueryFilter &f, bool alongIndex)
 
 BoundQuery lineQueryTotals(const LineQueryFilter &f)
 {
-    return conditions(f, false).statement(QStringLiteral(
-        "select count(*) as lines,sum(sl) as expr1001,sum(je) as expr1002 from x_djmxb "));
+    return conditions(f, false).statement(
+        QStringLiteral("select count(*) as lines,%1 as expr1001,%2 as expr1002 from x_djmxb ")
+            .arg(quantitySum(QStringLiteral("sl")), amountSum(QStringLiteral("je"))));
 }
 
 BoundQuery lineQueryList(const LineQueryFilter &f, qint64 lines)

@@ -1,4 +1,5 @@
 #include "domain/documents/printbuffers.h"
+#include "data/exactsum.h"
 
 #include "data/database.h"
 #include "data/dataset.h"
@@ -302,8 +303,8 @@ void FillSavedPrintTables(Session &session, DocumentKind kind)
     PrintTransaction t(*session.db);
     emptyBuffers(session);
     Dataset sum(*session.db, QStringLiteral("document totals"));
-    sum.sql({QStringLiteral(
-        "select sum(je) as expr1001,sum(sl) as expr1002 from x_djmxb  where djh= :djh ")});
+    sum.sql({QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djmxb  where djh= :djh ")
+                 .arg(amountSum(QStringLiteral("je")), quantitySum(QStringLiteral("sl")))});
     sum.param(QStringLiteral("djh")).setString(djh);
     sum.open();
     const double total = sum.field(QStringLiteral("expr1001")).asFloat();

@@ -1,4 +1,5 @@
 #include "domain/documents/summary.h"
+#include "data/exactsum.h"
 
 #include "data/dataset.h"
 #include "domain/documents/linequeryconditions.h"
@@ -18,7 +19,8 @@ SummaryQuery DocumentSummaryQuery(const SummaryFilter &f)
 
     return {c.statement(QStringLiteral("select * from x_djhzb "), QStringLiteral(" order by djh ")),
             c.statement(
-                QStringLiteral("select sum(zsl) as expr1001,sum(zje) as expr1002 from x_djhzb "))};
+                QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djhzb ")
+                    .arg(quantitySum(QStringLiteral("zsl")), amountSum(QStringLiteral("zje"))))};
 }
 
 QuantityAmount ReadQuantityAmount(Database &db, const BoundQuery &totals)

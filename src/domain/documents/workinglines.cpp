@@ -1,4 +1,5 @@
 #include "domain/documents/workinglines.h"
+#include "data/exactsum.h"
 
 #include "data/database.h"
 #include "data/dataset.h"
@@ -98,8 +99,8 @@ double WorkingLines::availableFor(const Line &line, qint64 exceptIid)
         "spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and zl= :pzwj and sccj= :sccj "
         "and scrq= :scrq ");
     Dataset q(*session_.db, QStringLiteral("available"));
-    q.sql({QStringLiteral("select sum(sl) as expr1001 from x_djmxb where djh= :djh and "
-                          "djlx= :djlx and ") +
+    q.sql({QStringLiteral("select ") + quantitySum(QStringLiteral("sl")) +
+           QStringLiteral(" as expr1001 from x_djmxb where djh= :djh and djlx= :djlx and ") +
            lineBatch});
     bindBatch(q, line);
     q.param(QStringLiteral("djh")).setString(line.djh);
@@ -108,8 +109,8 @@ double WorkingLines::availableFor(const Line &line, qint64 exceptIid)
     const double savedOut = q.field(QStringLiteral("expr1001")).asFloat();
     q.close();
 
-    q.sql({QStringLiteral("select sum(sl) as expr1001 from x_djmxlsb where iid<> :iid and ") +
-           lineBatch});
+    q.sql({QStringLiteral("select ") + quantitySum(QStringLiteral("sl")) +
+           QStringLiteral(" as expr1001 from x_djmxlsb where iid<> :iid and ") + lineBatch});
     bindBatch(q, line);
     q.param(QStringLiteral("iid")).setInt(exceptIid);
     q.open();
@@ -275,7 +276,8 @@ void WorkingLines::reload()
 WorkingLines::Totals WorkingLines::totals()
 {
     Dataset q(*session_.db, QStringLiteral("working totals"));
-    q.sql({QStringLiteral("select sum(sl) as expr1001 ,sum(je) as expr1002 from x_djmxlsb ")});
+    q.sql({QStringLiteral("select %1 as expr1001 ,%2 as expr1002 from x_djmxlsb ")
+               .arg(quantitySum(QStringLiteral("sl")), amountSum(QStringLiteral("je")))});
     q.open();
     // An empty table sums to Null, which reads as 0.
     Totals t{q.field(QStringLiteral("expr1001")).asFloat(),

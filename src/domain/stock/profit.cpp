@@ -1,4 +1,5 @@
 #include "domain/stock/profit.h"
+#include "data/exactsum.h"
 
 #include "data/values.h"
 #include "domain/likepatterns.h"
@@ -9,10 +10,12 @@ ListQuery profitQuery(const ProfitFilter &filter)
         " from x_djmxb  where (spmc like :spmc escape char(92) or spzjh like :spzjh escape "
         "char(92) ) ");
     ListQuery q;
-    q.totals.lines.append(QStringLiteral("select sum(je) as je ,sum((dj-jhdj)*sl) as llje ") +
+    const QString amount = amountSum(QStringLiteral("je"));
+    const QString profit = unroundedSum(QStringLiteral("(dj-jhdj)*sl"));
+    q.totals.lines.append(QStringLiteral("select %1 as je ,%2 as llje ").arg(amount, profit) +
                           condition);
-    q.list.lines.append(QStringLiteral("select spmc,xhgg,dw,sum(sl) as sl2,sum(je) as je2 ,"
-                                       "sum((dj-jhdj)*sl) as llje ") +
+    q.list.lines.append(QStringLiteral("select spmc,xhgg,dw,%1 as sl2,%2 as je2 ,%3 as llje ")
+                            .arg(quantitySum(QStringLiteral("sl")), amount, profit) +
                         condition);
 
     // Each filter only when its box holds something; both statements get the same ones.

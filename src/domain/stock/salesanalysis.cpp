@@ -1,4 +1,5 @@
 #include "domain/stock/salesanalysis.h"
+#include "data/exactsum.h"
 
 namespace
 {
@@ -26,10 +27,13 @@ ListQuery salesAnalysisQuery(SalesGrouping grouping, const QDate &from, const QD
     const QString key = groupColumn(grouping);
     ListQuery q;
     q.list.lines.append(
-        QStringLiteral("select %1, sum(sl) as expr1001,sum(je) as expr1002").arg(key) +
+        QStringLiteral("select %1, %2 as expr1001,%3 as expr1002")
+            .arg(key, quantitySum(QStringLiteral("sl")), amountSum(QStringLiteral("je"))) +
         PeriodCondition + QStringLiteral("group by %1 order by %1 collate pinyin ").arg(key));
-    q.totals.lines.append(QStringLiteral("select  sum(sl) as expr1001,sum(je) as expr1002") +
-                          PeriodCondition);
+    q.totals.lines.append(
+        QStringLiteral("select  %1 as expr1001,%2 as expr1002")
+            .arg(quantitySum(QStringLiteral("sl")), amountSum(QStringLiteral("je"))) +
+        PeriodCondition);
     for (BoundQuery *b : {&q.list, &q.totals}) {
         b->param(QStringLiteral("rq0")).setDate(from);
         b->param(QStringLiteral("rq1")).setDate(to);

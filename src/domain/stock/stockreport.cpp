@@ -1,4 +1,5 @@
 #include "domain/stock/stockreport.h"
+#include "data/exactsum.h"
 
 #include "data/dataset.h"
 #include "domain/likepatterns.h"
@@ -51,9 +52,10 @@ ListQuery stockReportStatements(const StockReportRequest &request)
     // the stock rows' link index in goods-row order (the quantities come from the index alone),
     // so the sums add in the same order whatever the filters.
     out.totals.lines =
-        QStringList{QStringLiteral("select sum(x_jxcb.sl) as expr1001,sum(x_jxcb.sl*x_spmcb.jhdj) "
-                                   "as expr1002 from x_jxcb cross join x_spmcb on "
-                                   "x_spmcb.iid=x_jxcb.spiid ") +
+        QStringList{QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_jxcb cross join "
+                                   "x_spmcb on x_spmcb.iid=x_jxcb.spiid ")
+                        .arg(quantitySum(QStringLiteral("x_jxcb.sl")),
+                             unroundedSum(QStringLiteral("x_jxcb.sl*x_spmcb.jhdj"))) +
                     where};
     return out;
 }
