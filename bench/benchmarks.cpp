@@ -13,7 +13,6 @@
 #include "data/values.h"
 #include "domain/accounts/reconciliation.h"
 #include "domain/documents/posting.h"
-#include "firstpick.h"
 #include "makebigdb.h"
 #include "masterdata/tformdcspxx.h"
 #include "rawactions.h"
@@ -384,7 +383,6 @@ void registerAll()
         return RawTwins::exportStock(db, exportFile);
     });
     add({"SaveDocument20Lines", saveDocumentOurs, saveDocumentRaw});
-    registerFirstPick();
     registerMoreActions();
     registerFileCopies();
 }

@@ -1,4 +1,0 @@
-#pragma once
-
-// The first goods pick after login, which finds the batch index still loading or just loaded.
-void registerFirstPick();
