@@ -18,7 +18,7 @@ class XlsxWorkbook;
 // as its column's empty value (0 or empty text). Afterwards the list stands on its first row,
 // "数据导出完毕！" is shown and then the file's folder.
 void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter);
-// The same for the lists that the original showed in its plain grids.
+// The same file, for the lists shown in plain grids: one writer serves both kinds of list.
 void ExportDBGridToXls(DataGrid &grid, Prompter &prompter);
 
 // An .xlsx workbook laid out as a workbook filled cell by cell: titles in row 1, visible
