@@ -3,7 +3,7 @@
 #include "data/session.h"
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
-#include "platform/prompter.h"
+#include "scriptedprompter.h"
 
 #include <QString>
 #include <memory>

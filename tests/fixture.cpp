@@ -122,6 +122,8 @@ TestProgram::TestProgram()
 
 TestProgram::~TestProgram()
 {
+    for (Dataset *q : {&qcx, &qy, &qin})
+        q->close();
     dm.reset();
     db.close();
 }

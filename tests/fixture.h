@@ -5,6 +5,7 @@
 #include "data/tdemodm.h"
 #include "data/tglobal.h"
 #include "platform/prompter.h"
+#include "scriptedprompter.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -64,6 +65,9 @@ public:
     Database db;
     std::unique_ptr<TDemoDM> dm;
     Session session;
+    // Datasets of the tests' own for statements on the program's connection.
+    Dataset qcx{db, QStringLiteral("qcx")}, qy{db, QStringLiteral("qy")},
+        qin{db, QStringLiteral("qin")};
 };
 
 // Every row of an opened dataset as "c1|c2|...": the given fields, or every column.

@@ -1,7 +1,7 @@
 #include "accounts/financetab.h"
 #include "ui_financetab.h"
 
-#include "accounts/reconciliationform.h"
+#include "accounts/reconciliationopeners.h"
 #include "accounts/tformxzsr.h"
 #include "accounts/tformxzzc.h"
 #include "data/dataset.h"

@@ -3,8 +3,6 @@
 
 #include "accounts/reconciliationarchive.h"
 #include "accounts/reconciliationprint.h"
-#include "accounts/tformcwskgl.h"
-#include "accounts/tformcwskgl_fk.h"
 #include "accounts/tformxgcwdz.h"
 #include "data/dataset.h"
 #include "data/session.h"
@@ -397,16 +395,4 @@ void ReconciliationForm::BitBtn16Click()
 void ReconciliationForm::BitBtn12Click()
 {
     reject();
-}
-
-void openCustomerReconciliation(Session &session, QWidget *parent)
-{
-    TFormcwskgl form(session, parent);
-    session.prompter->execDialog(form);
-}
-
-void openSupplierReconciliation(Session &session, QWidget *parent)
-{
-    TFormcwskgl_fk form(session, parent);
-    session.prompter->execDialog(form);
 }

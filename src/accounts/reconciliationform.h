@@ -69,7 +69,3 @@ private:
     // The history row last clicked: the row edit shows the rows again on it.
     qint64 clickedRow_ = 0;
 };
-
-// The openers of the finance tab: the form is made, shown modally and freed.
-void openCustomerReconciliation(Session &session, QWidget *parent);
-void openSupplierReconciliation(Session &session, QWidget *parent);

@@ -261,8 +261,8 @@ bool TFormmain::FormShow()
     session_.prompter->execDialog(login_);
     if (!session_.LoginSucceeded)
         return false;
-    // The connection was opened by the login; it is opened again as the original did, so a
-    // file that went away in between is still caught here.
+    // The connection opened by the login is closed and opened again, so a file that went away
+    // while the login dialog was up ends the program here with "data error".
     try {
         session_.dm->closeAll();
         session_.db->open(session_.databasePath());
@@ -270,7 +270,7 @@ bool TFormmain::FormShow()
         session_.prompter->message(QStringLiteral("data error"));
         return false;
     }
-    bool ok = true;
+    // A fault while the tabs are preset shows its error box; the window opens all the same.
     guarded(*session_.prompter, [&] {
         TGlobal &g = *session_.settings;
         TDemoDM &dm = *session_.dm;
@@ -308,7 +308,7 @@ bool TFormmain::FormShow()
         workingLinesList().openIn(dm.qsplsb);
         g.numberByEntryDate = false;
         TabSheet4->showRefuseBeyondStock(g.refuseBeyondStock);
-        g.decimalPlaces = 2;
+        g.resetToDefault(g.decimalPlaces);
         if (g.autoBackupFolder.isEmpty())
             g.autoBackupFolder = session_.programDir + QStringLiteral("data");
         TabSheet5->showAutoBackupFolder(g.autoBackupFolder);
@@ -322,9 +322,8 @@ bool TFormmain::FormShow()
             dailyCheckTimer_.start(dailyCheckDelayMs);
         // The goods batches are read for the first pick while the clerk starts on the document.
         dm.batches.loadInBackground();
-        ok = true;
     });
-    return ok;
+    return true;
 }
 
 void TFormmain::Timer4Timer()

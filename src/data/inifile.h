@@ -3,10 +3,9 @@
 #include <QStringList>
 #include <vector>
 
-// An ini file read and written like the original platform's: sections and keys compare
-// without regard to case, unknown sections and keys are kept in place, a key with an empty
-// value reads as empty (not as the default). Text is UTF-8; a file in another encoding is read
-// as the local 8-bit code page so nothing is lost.
+// An ini file: sections and keys compare without regard to case, unknown sections and keys are
+// kept in place, a key with an empty value reads as empty (not as the default). Text is UTF-8; a
+// file in another encoding is read as the local 8-bit code page so nothing is lost.
 class IniFile
 {
 public:

@@ -1,11 +1,7 @@
 #include "data/tdemodm.h"
 
 TDemoDM::TDemoDM(Database &db, QObject *parent)
-    : QObject(parent), democnn(db), qcx(db, QStringLiteral("qcx"), this),
-      qy(db, QStringLiteral("qy"), this), qin(db, QStringLiteral("qin"), this),
-      qins(db, QStringLiteral("qins"), this), qup(db, QStringLiteral("qup"), this),
-      qdel(db, QStringLiteral("qdel"), this), qsum(db, QStringLiteral("qsum"), this),
-      qlsh(db, QStringLiteral("qlsh"), this), qzh(db, QStringLiteral("qzh"), this),
+    : QObject(parent), democnn(db), qlsh(db, QStringLiteral("qlsh"), this),
       qsplsb(db, QStringLiteral("qsplsb"), this), qdjcx(db, QStringLiteral("qdjcx"), this),
       qdjhz(db, QStringLiteral("qdjhz"), this), qhkmxcx(db, QStringLiteral("qhkmxcx"), this),
       qdckh(db, QStringLiteral("qdckh"), this), qdcsp(db, QStringLiteral("qdcsp"), this),
@@ -13,19 +9,13 @@ TDemoDM::TDemoDM(Database &db, QObject *parent)
       qkh2(db, QStringLiteral("qkh2"), this), qsp(db, QStringLiteral("qsp"), this),
       qzg(db, QStringLiteral("qzg"), this), qcj(db, QStringLiteral("qcj"), this),
       qwj(db, QStringLiteral("qwj"), this), qcytj(db, QStringLiteral("qcytj"), this),
-      qlscx(db, QStringLiteral("qlscx"), this), qcxk(db, QStringLiteral("qcxk"), this),
-      qs(db, QStringLiteral("qs"), this), qsj(db, QStringLiteral("qsj"), this),
-      qzd(db, QStringLiteral("qzd"), this), qq(db, QStringLiteral("qq"), this),
-      qyy(db, QStringLiteral("qyy"), this), qmax(db, QStringLiteral("qmax"), this),
-      qdc(db, QStringLiteral("qdc"), this), qqmr(db, QStringLiteral("qqmr"), this),
       qz(db, QStringLiteral("qz"), this), qtj(db, QStringLiteral("qtj"), this),
       qfx(db, QStringLiteral("qfx"), this), qllcx(db, QStringLiteral("qllcx"), this),
       qpdcx(db, QStringLiteral("qpdcx"), this), qzqk(db, QStringLiteral("qzqk"), this),
       qhkmx(db, QStringLiteral("qhkmx"), this), qdzcx(db, QStringLiteral("qdzcx"), this),
       qsrcx(db, QStringLiteral("qsrcx"), this), qzccx(db, QStringLiteral("qzccx"), this),
       qcwhzbd(db, QStringLiteral("qcwhzbd"), this), qckmxcx(db, QStringLiteral("qckmxcx"), this),
-      qckhzcx(db, QStringLiteral("qckhzcx"), this), qzbd(db, QStringLiteral("qzbd"), this),
-      qcxbd(db, QStringLiteral("qcxbd"), this), qkh(db, QStringLiteral("qkh"), this),
+      qckhzcx(db, QStringLiteral("qckhzcx"), this), qkh(db, QStringLiteral("qkh"), this),
       qdd(db, QStringLiteral("qdd"), this), qkhd(db, QStringLiteral("qkhd"), this),
       qddd(db, QStringLiteral("qddd"), this), qkhdz(db, QStringLiteral("qkhdz"), this),
       qdddz(db, QStringLiteral("qdddz"), this), batches(db)

@@ -12,13 +12,11 @@ public:
     explicit TDemoDM(Database &db, QObject *parent = nullptr);
     Database &democnn;
 
-    Dataset qcx, qy, qin, qins, qup, qdel, qsum, qlsh;
-    Dataset qzh, qsplsb, qdjcx, qdjhz, qhkmxcx, qdckh, qdcsp, qdccj;
-    Dataset qzy, qkh2, qsp, qzg, qcj, qwj, qcytj, qlscx;
-    Dataset qcxk, qs, qsj, qzd, qq, qyy, qmax, qdc;
-    Dataset qqmr, qz, qtj, qfx, qllcx, qpdcx, qzqk, qhkmx;
-    Dataset qdzcx, qsrcx, qzccx, qcwhzbd, qckmxcx, qckhzcx, qzbd, qcxbd;
-    Dataset qkh, qdd, qkhd, qddd, qkhdz, qdddz;
+    Dataset qlsh, qsplsb, qdjcx, qdjhz, qhkmxcx, qdckh, qdcsp, qdccj;
+    Dataset qzy, qkh2, qsp, qzg, qcj, qwj, qcytj, qz;
+    Dataset qtj, qfx, qllcx, qpdcx, qzqk, qhkmx, qdzcx, qsrcx;
+    Dataset qzccx, qcwhzbd, qckmxcx, qckhzcx, qkh, qdd, qkhd, qddd;
+    Dataset qkhdz, qdddz;
 
     // The goods batches with their stock, for the picks and the unit lists.
     BatchIndex batches;

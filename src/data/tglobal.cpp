@@ -66,34 +66,44 @@ void setTextOf(StoredText &field, const QString &text)
 }
 } // namespace
 
-// The keys in the order the file holds them, with their defaults.
-template <typename Visit> void TGlobal::forEachKey(Visit &&visit)
+const std::vector<SettingKey> &TGlobal::keys()
 {
-    visit("str_zg", keptZg, "");
-    visit("str_kj", keptKj, "");
-    visit("str_skr", lastBiller, "");
-    visit("str_bt", keptBt, "");
-    visit("str_qy", keptQy, "");
-    visit("strdyf", printOnSave, "N");
-    visit("strdyfs1", keptPrintMode1, "Y");
-    visit("strdyfs2", keptPrintMode2, "N");
-    visit("str_gsmc", companyName, "Orvane软件");
-    visit("str_gsdh", companyPhone, "0571-88000000");
-    visit("str_gsdz", companyAddress, "请在“基础数据管理”页填写公司地址");
-    visit("str_ywy", lastSalesperson, "");
-    visit("str_kc", refuseBeyondStock, "Y");
-    visit("strws", decimalPlaces, "2");
-    visit("strdyhs", linesPerPage, "5");
-    visit("stra2", paperLayout, "Y");
-    visit("strqyjy", enableCheck, "Y");
-    visit("strjyjg", followLastPrice, "Y");
-    visit("strautobf", autoBackupFolder, "");
-    visit("strjczy", lastOperator, "005");
-    visit("strxkzh", printLicenceNumber, "1");
-    visit("s_xsw", priceDecimals, "2");
-    visit("s_hd", keptHd, "0A1B2C3D4E5F");
-    visit("s_jqx", salesOnlyOperator, "否");
-    visit("s_djhbh", numberByEntryDate, "否");
+    using G = TGlobal;
+    static const std::vector<SettingKey> all = {
+        {"str_zg", &G::keptZg, "", "read by nothing; kept as read"},
+        {"str_kj", &G::keptKj, "", "read by nothing; kept as read"},
+        {"str_skr", &G::lastBiller, "", "biller last used, offered when a sales document starts"},
+        {"str_bt", &G::keptBt, "", "read by nothing; kept as read"},
+        {"str_qy", &G::keptQy, "", "read by nothing; kept as read"},
+        {"strdyf", &G::printOnSave, "N", "print a document directly when it is saved"},
+        {"strdyfs1", &G::keptPrintMode1, "Y", "read by nothing; kept as read"},
+        {"strdyfs2", &G::keptPrintMode2, "N", "read by nothing; kept as read"},
+        {"str_gsmc", &G::companyName, "Orvane软件",
+         "own company, printed on documents and statements"},
+        {"str_gsdh", &G::companyPhone, "0571-88000000", "own company's phone, printed"},
+        {"str_gsdz", &G::companyAddress, "请在“基础数据管理”页填写公司地址",
+         "own company's address, printed"},
+        {"str_ywy", &G::lastSalesperson, "",
+         "salesperson of the last sales line added; read by nothing"},
+        {"str_kc", &G::refuseBeyondStock, "Y", "refuse an outbound line beyond the stock"},
+        {"strws", &G::decimalPlaces, "2",
+         "shown in a hidden box, affects nothing; set to the default at every start"},
+        {"strdyhs", &G::linesPerPage, "5", "lines per printed document page"},
+        {"stra2", &G::paperLayout, "Y", "paper layout of printed documents (PaperLayout)"},
+        {"strqyjy", &G::enableCheck, "Y", "hidden option, affects nothing"},
+        {"strjyjg", &G::followLastPrice, "Y", "a customer's last sale price is offered"},
+        {"strautobf", &G::autoBackupFolder, "",
+         "folder of the automatic backup at exit; empty: the program folder's data"},
+        {"strjczy", &G::lastOperator, "005", "number of the operator who last logged in"},
+        {"strxkzh", &G::printLicenceNumber, "1", "document templates with the licence number"},
+        {"s_xsw", &G::priceDecimals, "2", "decimals of printed unit prices, 2 or 3"},
+        {"s_hd", &G::keptHd, "0A1B2C3D4E5F", "read by nothing; kept as read"},
+        {"s_jqx", &G::salesOnlyOperator, "否",
+         "the logged-in operator may use sales and receivables only"},
+        {"s_djhbh", &G::numberByEntryDate, "否",
+         "new document numbers follow the entry date; set off at every start"},
+    };
+    return all;
 }
 
 QString TGlobal::iniFileNameFor(const QString &executablePath)
@@ -124,17 +134,61 @@ TGlobal::~TGlobal()
 void TGlobal::loadSettings()
 {
     const IniFile ini(IniFileName);
-    forEachKey([&](const char *key, auto &field, const char *defaultValue) {
-        setTextOf(field, ini.readString(QStringLiteral("judge"), QString::fromLatin1(key),
-                                        QString::fromUtf8(defaultValue)));
-    });
+    for (const SettingKey &k : keys())
+        std::visit(
+            [&](auto member) {
+                setTextOf(this->*member,
+                          ini.readString(QStringLiteral("judge"), QString::fromLatin1(k.key),
+                                         QString::fromUtf8(k.defaultText)));
+            },
+            k.member);
 }
 
 void TGlobal::saveSettings()
 {
     IniFile ini(IniFileName);
-    forEachKey([&](const char *key, auto &field, const char *) {
-        ini.writeString(QStringLiteral("Judge"), QString::fromLatin1(key), textOf(field));
-    });
+    for (const SettingKey &k : keys())
+        std::visit(
+            [&](auto member) {
+                ini.writeString(QStringLiteral("Judge"), QString::fromLatin1(k.key),
+                                textOf(this->*member));
+            },
+            k.member);
     ini.save();
+}
+
+QString TGlobal::defaultText(const StoredText &setting) const
+{
+    for (const SettingKey &k : keys()) {
+        const bool found = std::visit(
+            [&](auto member) {
+                return static_cast<const void *>(&(this->*member)) ==
+                       static_cast<const void *>(&setting);
+            },
+            k.member);
+        if (found)
+            return QString::fromUtf8(k.defaultText);
+    }
+    return {};
+}
+
+void TGlobal::resetToDefault(StoredText &setting)
+{
+    setting.setText(defaultText(setting));
+}
+
+void TGlobal::choosePaperLayout(PaperLayout layout)
+{
+    paperLayout = layout;
+    switch (layout) {
+    case PaperLayout::A4Thirds:
+        linesPerPage = 5;
+        break;
+    case PaperLayout::A4ThirdsThreeLine:
+        linesPerPage = 3;
+        break;
+    case PaperLayout::Halves:
+        linesPerPage = 7;
+        break;
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <variant>
+#include <vector>
 
 // A setting that keeps the text the ini file holds, so a value the program never set is written
 // back exactly as it was read. The typed settings below read their value from this text and
@@ -63,13 +65,29 @@ public:
     PaperLayoutSetting &operator=(PaperLayout layout);
 };
 
+class TGlobal;
+
+// One key of the section "judge": the member that holds it (its type is the member's type), the
+// text it has when the file lacks the key, and what the program does with it.
+struct SettingKey {
+    const char *key;
+    std::variant<QString TGlobal::*, FlagSetting TGlobal::*, NumberSetting TGlobal::*,
+                 PaperLayoutSetting TGlobal::*>
+        member;
+    const char *defaultText;
+    const char *meaning;
+};
+
 // The program's settings: section "judge" of the ini file beside the executable, 25 keys. The
-// file keeps its text values; each member names its key. saveSettings() writes them all.
+// file keeps its text values. Every key with its member, default and meaning is declared once,
+// in keys(); loading, saving and the defaults come from there.
 class TGlobal
 {
 public:
     // The ini file of an executable: its folder + its file name without ".exe" + ".ini".
     static QString iniFileNameFor(const QString &executablePath);
+    // Every key, in the order the file holds them.
+    static const std::vector<SettingKey> &keys();
 
     explicit TGlobal(const QString &iniFileName);
     ~TGlobal(); // saves; a failure goes to whenFinalSaveFails, else to standard error
@@ -80,42 +98,30 @@ public:
     // Replaces the file whole; throws AppError when it cannot, and the file is then as it was.
     void saveSettings();
 
+    // The declared default of a setting, and setting it back to that.
+    QString defaultText(const StoredText &setting) const;
+    void resetToDefault(StoredText &setting);
+    // The paper layout with the lines per page that its templates hold.
+    void choosePaperLayout(PaperLayout layout);
+
     QString IniFileName;
     // Shows why the save at the end failed, where the operator can still see it.
     std::function<void(const QString &)> whenFinalSaveFails;
 
-    // Read by nothing; loaded and written back as they are.
-    QString keptZg;         // str_zg
-    QString keptKj;         // str_kj
-    QString keptBt;         // str_bt
-    QString keptQy;         // str_qy
-    QString keptPrintMode1; // strdyfs1
-    QString keptPrintMode2; // strdyfs2
-    QString keptHd;         // s_hd
+    QString keptZg, keptKj, keptBt, keptQy, keptPrintMode1, keptPrintMode2, keptHd;
+    QString lastBiller, lastSalesperson, companyName, companyPhone, companyAddress;
+    QString autoBackupFolder, lastOperator;
 
-    QString lastBiller;       // str_skr: biller last used, offered when a sales document starts
-    QString lastSalesperson;  // str_ywy: salesperson of the last sales line added; read by nothing
-    QString companyName;      // str_gsmc: own company, printed on documents and statements
-    QString companyPhone;     // str_gsdh
-    QString companyAddress;   // str_gsdz
-    QString autoBackupFolder; // strautobf: folder of the automatic backup at exit
-    QString lastOperator;     // strjczy: number of the operator who last logged in
-
-    FlagSetting printOnSave{"Y", "N"};        // strdyf: print a document directly when saved
-    FlagSetting refuseBeyondStock{"Y", "N"};  // str_kc: refuse an outbound line beyond the stock
-    FlagSetting enableCheck{"Y", "N"};        // strqyjy: hidden option, affects nothing
-    FlagSetting followLastPrice{"Y", "N"};    // strjyjg: a customer's last sale price is offered
-    FlagSetting printLicenceNumber{"1", "0"}; // strxkzh: templates with the licence number
-    // s_jqx: the logged-in operator may use sales and receivables only
+    FlagSetting printOnSave{"Y", "N"};
+    FlagSetting refuseBeyondStock{"Y", "N"};
+    FlagSetting enableCheck{"Y", "N"};
+    FlagSetting followLastPrice{"Y", "N"};
+    FlagSetting printLicenceNumber{"1", "0"};
     FlagSetting salesOnlyOperator{"是", "否"};
-    // s_djhbh: new document numbers follow the entry date
     FlagSetting numberByEntryDate{"是", "否"};
 
-    NumberSetting decimalPlaces;    // strws: shown in a hidden box, affects nothing
-    NumberSetting linesPerPage;     // strdyhs: lines per printed document page
-    NumberSetting priceDecimals;    // s_xsw: decimals of printed unit prices, 2 or 3
-    PaperLayoutSetting paperLayout; // stra2
-
-private:
-    template <typename Visit> void forEachKey(Visit &&visit);
+    NumberSetting decimalPlaces;
+    NumberSetting linesPerPage;
+    NumberSetting priceDecimals;
+    PaperLayoutSetting paperLayout;
 };

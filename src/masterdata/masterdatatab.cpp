@@ -171,14 +171,10 @@ void MasterDataTab::connectHandlers()
     click(ui->SpeedButton3, &MasterDataTab::SpeedButton3Click);
     click(ui->SpeedButton5, &MasterDataTab::SpeedButton5Click);
 
-    onToggled(ui->cbdy, p, [this] { cbdyClick(); });
-    onToggled(ui->cbkc, p, [this] { cbkcClick(); });
-    onSelected(ui->rba2, p, [this] { rba2Click(); });
-    onSelected(ui->rba3, p, [this] { rba3Click(); });
-    onSelected(ui->rba4, p, [this] { rba4Click(); });
-    onToggled(ui->cbjy, p, [this] { cbjyClick(); });
-    onToggled(ui->CheckBox1, p, [this] { CheckBox1Click(); });
-    onToggled(ui->ccbb2, p, [this] { ccbb2Click(); });
+    for (const FlagOption &o : flagOptions())
+        onToggled(o.box, p, [this, o] { flagOptionToggled(o); });
+    for (const LayoutOption &o : layoutOptions())
+        onSelected(o.button, p, [this, o] { layoutOptionSelected(o); });
     click(ui->BitBtn30, &MasterDataTab::BitBtn30Click);
 }
 
@@ -216,17 +212,11 @@ void MasterDataTab::enter()
     ui->Edit29->setText(g.companyName);
     ui->Edit30->setText(g.companyPhone);
     ui->Edit31->setText(g.companyAddress);
-    ui->cbdy->setChecked(g.printOnSave);
-    ui->cbkc->setChecked(g.refuseBeyondStock);
-    if (g.paperLayout.value() == PaperLayout::A4ThirdsThreeLine)
-        ui->rba4->setChecked(true);
-    else if (g.paperLayout.value() == PaperLayout::A4Thirds)
-        ui->rba2->setChecked(true);
-    else
-        ui->rba3->setChecked(true);
-    ui->cbjy->setChecked(g.enableCheck);
-    ui->CheckBox1->setChecked(g.followLastPrice);
-    ui->ccbb2->setChecked(g.printLicenceNumber);
+    for (const FlagOption &o : flagOptions())
+        o.box->setChecked(g.*o.setting);
+    for (const LayoutOption &o : layoutOptions())
+        if (g.paperLayout.value() == o.layout)
+            o.button->setChecked(true);
     ui->Edit66->setText(g.decimalPlaces.text());
     refillStaffTypes();
     // Nothing is chosen until the operator chooses.
@@ -486,7 +476,7 @@ void MasterDataTab::BitBtn69Click()
     TFormdjxg d(this);
     d.showBatch(q);
     const qint64 iid = q.field(QStringLiteral("iid")).asInt();
-    const GoodsBatchKey oldKey = goodsBatchKeyOf(q);
+    const BatchKey oldKey = BatchKey::fromRow(q);
     if (session_.prompter->execDialog(d) != mrYes)
         return;
     if (modifyGoodsBatch(*session_.dm, iid, oldKey, d.batch()) == ModifyOutcome::KeyTaken) {
@@ -527,7 +517,7 @@ void MasterDataTab::BitBtn28Click()
         return;
     if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))
         return;
-    deleteGoodsBatch(*session_.dm, goodsBatchKeyOf(q));
+    deleteGoodsBatch(*session_.dm, BatchKey::fromRow(q));
     q.refresh();
 }
 
@@ -706,70 +696,35 @@ bool MasterDataTab::optionsLocked() const
     return salesOnlyOperator(session_);
 }
 
-void MasterDataTab::cbdyClick()
+std::vector<MasterDataTab::FlagOption> MasterDataTab::flagOptions() const
+{
+    return {{ui->cbdy, &TGlobal::printOnSave},
+            {ui->cbkc, &TGlobal::refuseBeyondStock},
+            {ui->cbjy, &TGlobal::enableCheck},
+            {ui->CheckBox1, &TGlobal::followLastPrice},
+            {ui->ccbb2, &TGlobal::printLicenceNumber}};
+}
+
+std::vector<MasterDataTab::LayoutOption> MasterDataTab::layoutOptions() const
+{
+    return {{ui->rba2, PaperLayout::A4Thirds},
+            {ui->rba3, PaperLayout::Halves},
+            {ui->rba4, PaperLayout::A4ThirdsThreeLine}};
+}
+
+void MasterDataTab::flagOptionToggled(const FlagOption &option)
 {
     if (optionsLocked())
         return;
-    session_.settings->printOnSave = ui->cbdy->isChecked();
+    session_.settings->*option.setting = option.box->isChecked();
     saveSettings();
 }
 
-void MasterDataTab::cbkcClick()
+void MasterDataTab::layoutOptionSelected(const LayoutOption &option)
 {
     if (optionsLocked())
         return;
-    session_.settings->refuseBeyondStock = ui->cbkc->isChecked();
-    saveSettings();
-}
-
-void MasterDataTab::rba2Click()
-{
-    if (optionsLocked())
-        return;
-    session_.settings->paperLayout = PaperLayout::A4Thirds;
-    session_.settings->linesPerPage = 5;
-    saveSettings();
-}
-
-void MasterDataTab::rba3Click()
-{
-    if (optionsLocked())
-        return;
-    session_.settings->paperLayout = PaperLayout::Halves;
-    session_.settings->linesPerPage = 7;
-    saveSettings();
-}
-
-void MasterDataTab::rba4Click()
-{
-    if (optionsLocked())
-        return;
-    session_.settings->paperLayout = PaperLayout::A4ThirdsThreeLine;
-    session_.settings->linesPerPage = 3;
-    saveSettings();
-}
-
-void MasterDataTab::cbjyClick()
-{
-    if (optionsLocked())
-        return;
-    session_.settings->enableCheck = ui->cbjy->isChecked();
-    saveSettings();
-}
-
-void MasterDataTab::CheckBox1Click()
-{
-    if (optionsLocked())
-        return;
-    session_.settings->followLastPrice = ui->CheckBox1->isChecked();
-    saveSettings();
-}
-
-void MasterDataTab::ccbb2Click()
-{
-    if (optionsLocked())
-        return;
-    session_.settings->printLicenceNumber = ui->ccbb2->isChecked();
+    session_.settings->choosePaperLayout(option.layout);
     saveSettings();
 }
 
@@ -782,7 +737,7 @@ void MasterDataTab::BitBtn30Click()
     g.companyPhone = ui->Edit30->text();
     g.companyAddress = ui->Edit31->text();
     if (ui->Edit66->text().isEmpty())
-        ui->Edit66->setText(QStringLiteral("2"));
+        ui->Edit66->setText(g.defaultText(g.decimalPlaces));
     g.decimalPlaces.setText(ui->Edit66->text());
     saveSettings();
     session_.prompter->message(QStringLiteral("保存成功！"));

@@ -1,9 +1,14 @@
 #pragma once
+#include "data/tglobal.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QRadioButton;
 class Session;
 class TFormmmxg;
 namespace Ui
@@ -63,15 +68,7 @@ public:
     void SpeedButton3Click();  // 修改姓名
     void SpeedButton5Click();  // 修改 (sales-only flag)
 
-    // Options and company data.
-    void cbdyClick();
-    void cbkcClick();
-    void rba2Click();
-    void rba3Click();
-    void rba4Click();
-    void cbjyClick();
-    void CheckBox1Click();
-    void ccbb2Click();
+    // Company data.
     void BitBtn30Click(); // 保存
 
 protected:
@@ -94,6 +91,20 @@ private:
     // The options are not the sales-only operator's: for them a box writes nothing. The start-up
     // sets one box from its setting for every operator, so this refusal stays silent.
     bool optionsLocked() const;
+    // The option boxes: each check box writes its flag, each layout button the paper layout with
+    // its lines per page, and the settings file is saved.
+    struct FlagOption {
+        QCheckBox *box;
+        FlagSetting TGlobal::*setting;
+    };
+    struct LayoutOption {
+        QRadioButton *button;
+        PaperLayout layout;
+    };
+    std::vector<FlagOption> flagOptions() const;
+    std::vector<LayoutOption> layoutOptions() const;
+    void flagOptionToggled(const FlagOption &option);
+    void layoutOptionSelected(const LayoutOption &option);
 
     Session &session_;
     QPointer<QComboBox> billerList_;

@@ -3,7 +3,8 @@
 
 #include "data/session.h"
 #include "data/tdemodm.h"
-#include "masterdata/pickprotocol.h"
+#include "domain/likepatterns.h"
+#include "domain/masterdata/picks.h"
 
 TFormdckhxx::TFormdckhxx(Session &session, QWidget *owner)
     : PickDialog(session, session.dm->qdckh, owner), ui(std::make_unique<Ui::TFormdckhxx>())

@@ -3,9 +3,10 @@
 
 #include "data/session.h"
 #include "data/tdemodm.h"
+#include "domain/likepatterns.h"
 #include "domain/masterdata/goods.h"
+#include "domain/masterdata/picks.h"
 #include "domain/rights.h"
-#include "masterdata/pickprotocol.h"
 #include "platform/prompter.h"
 
 TFormdcspxx::TFormdcspxx(Session &session, QWidget *owner)
@@ -67,7 +68,7 @@ void TFormdcspxx::BitBtn4Click()
     if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))
         return;
     // The stock row and the goods row go together or not at all.
-    deleteGoodsBatch(*session_.dm, goodsBatchKeyOf(ds_));
+    deleteGoodsBatch(*session_.dm, BatchKey::fromRow(ds_));
     // The same statement again: the caller's lookup or this dialog's last search.
     ds_.close();
     ds_.open();

@@ -21,7 +21,7 @@ class XlsxWorkbook;
 // Null is written as its column's empty value (0 or empty text). Afterwards the list stands on
 // its first row and the file's folder is shown.
 void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter);
-// The same for the lists that the original showed in its plain grids.
+// The same file, for the lists shown in plain grids: one writer serves both kinds of list.
 void ExportDBGridToXls(DataGrid &grid, Prompter &prompter);
 
 // The way of the .xlsx workbook laid out as a workbook filled cell by cell: titles in row 1,

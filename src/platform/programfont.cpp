@@ -43,7 +43,8 @@ void ensureProgramFont()
     if (done || !qApp)
         return;
     done = true;
-    // Anything still asking for the forms' original face gets the installed one.
+    // Anything still asking for 宋体, the face the forms are laid out in, gets the installed
+    // Chinese face.
     QFont::insertSubstitution(QStringLiteral("宋体"), chineseFamily());
     QApplication::setFont(programFont(12));
     QApplication::setWindowIcon(programIcon());

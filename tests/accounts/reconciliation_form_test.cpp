@@ -1,4 +1,5 @@
 #include "accounts/reconciliationform.h"
+#include "accounts/reconciliationopeners.h"
 #include "accounts/tformcwskgl.h"
 #include "accounts/tformcwskgl_fk.h"
 #include "data/tdemodm.h"

@@ -51,7 +51,7 @@ protected:
     void addOperator(const QString &code, const QString &name, const QString &pw,
                      const QString &jqx)
     {
-        Dataset &q = p.dm->qin;
+        Dataset &q = p.qin;
         q.sql({"insert into zgxxb(py,zgxm,bz,mm,jqx) values(:py,:zgxm,:bz,:mm,:jqx)"});
         q.param("py").setString(code);
         q.param("zgxm").setString(name);

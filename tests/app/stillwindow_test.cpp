@@ -38,8 +38,15 @@ QMap<QWidget *, QRect> places(QWidget *window)
 // buttons were seen.
 int checkStillUnderFocus(QWidget *window, const QString &where)
 {
-    QTest::qWait(200); // the page settles its own layout first
-    const QMap<QWidget *, QRect> before = places(window);
+    // The page settles its own layout first: its places stay the same over a turn of events.
+    QMap<QWidget *, QRect> before;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        QApplication::processEvents();
+        QMap<QWidget *, QRect> now = places(window);
+        const bool same = now == before;
+        before = std::move(now);
+        return same;
+    })) << where.toStdString();
     int buttons = 0;
     for (QWidget *box : before.keys()) {
         if (!qobject_cast<QLineEdit *>(box) && !qobject_cast<QComboBox *>(box))
@@ -111,7 +118,8 @@ TEST_F(StillWindowTest, FocusMovesNothingOnAnyPageOfTheMainWindow)
     p.answerLoginAs005();
     ASSERT_TRUE(main.FormShow());
     main.show();
-    QTest::qWait(600); // the window maximises itself once after the first show
+    // The window maximises itself once after the first show.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.isMaximized(); }));
     main.showNormal();
     main.resize(1366, 740);
     QApplication::setActiveWindow(&main);

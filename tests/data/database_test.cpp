@@ -7,7 +7,7 @@
 
 TEST_F(ProgramTest, LinesCopyBetweenWorkingAndSavedTablesKeepingIid)
 {
-    Dataset &q = p.dm->qin;
+    Dataset &q = p.qin;
     q.sql({"insert into x_djmxlsb(djh,spmc,scrq) values(:djh,:spmc,:scrq)"});
     q.param("djh").setString("XS250105000002");
     q.param("spmc").setString("阿莫西林");
@@ -37,7 +37,7 @@ TEST_F(ProgramTest, WorkingSequenceIsRaisedByTheFirstWriteNotByTheOpen)
         EXPECT_EQ(p.scalar("select seq from sqlite_sequence where name='x_djmxlsb'"), "500");
     }
     EXPECT_EQ(p.scalar("select seq from sqlite_sequence where name='x_djmxlsb'"), "");
-    Dataset &q = p.dm->qin;
+    Dataset &q = p.qin;
     q.sql({"insert into x_djmxlsb(djh) values(:djh)"});
     q.param("djh").setString("x");
     q.exec();
@@ -48,7 +48,7 @@ TEST_F(ProgramTest, DatasetReadsTypedValuesAndNulls)
 {
     p.sql("insert into x_cwmxb(khmc,sl,je,drq) values('甲',5.0,0.30000000000000004,'2025-01-05 "
           "00:00:00')");
-    Dataset &q = p.dm->qcx;
+    Dataset &q = p.qcx;
     q.sql({"select * from x_cwmxb", "order by iid"});
     q.open();
     ASSERT_EQ(q.recordCount(), 1);
@@ -67,7 +67,7 @@ TEST_F(ProgramTest, DatasetReadsTypedValuesAndNulls)
 
 TEST_F(ProgramTest, DatasetRefusesQuotesAndUnsetParameters)
 {
-    Dataset &q = p.dm->qcx;
+    Dataset &q = p.qcx;
     EXPECT_THROW(q.sql({"select * from zgxxb where py='005'"}), DbError);
     q.sql({"select * from zgxxb where py= :py"});
     EXPECT_THROW(q.open(), DbError);
@@ -83,7 +83,7 @@ TEST_F(ProgramTest, SqlRoundIsHalfToEven)
 TEST_F(ProgramTest, PinyinCollationSortsByGbk)
 {
     p.sql("insert into x_cytjb(cytj) values('阴凉'),('冷藏'),('常温'),('B'),('a')");
-    Dataset &q = p.dm->qcx;
+    Dataset &q = p.qcx;
     q.sql({"select cytj from x_cytjb order by cytj collate pinyin"});
     q.open();
     QStringList got;
@@ -138,13 +138,13 @@ TEST_F(ProgramTest, PinyinCollationAgreesWithTheSortKeyOnMixedText)
 {
     const QStringList names = {"阿莫西林", "Amoxil", "amoxil 2", "€",        "𠀀药", "艾司唑仑", "",
                                "1号",      "布洛芬", "BLF",      "昂丹司琼", "䶮",   "z"};
-    Dataset &q = p.dm->qin;
+    Dataset &q = p.qin;
     for (const QString &n : names) {
         q.sql({"insert into x_cytjb(cytj) values(:c)"});
         q.param("c").setString(n);
         q.exec();
     }
-    Dataset &r = p.dm->qcx;
+    Dataset &r = p.qcx;
     r.sql({"select cytj from x_cytjb order by cytj collate pinyin, iid"});
     r.open();
     QStringList got;

@@ -74,7 +74,7 @@ TEST(RoundToDecimals, ProductsOfTwoDecimalNumbersGiveTheNearestCent)
 // SQL's round() is the same helper, so totals computed in SQL agree with the forms.
 TEST_F(ProgramTest, SqlRoundAgreesWithRoundToDecimals)
 {
-    Dataset &q = p.dm->qcx;
+    Dataset &q = p.qcx;
     for (const Row &r : Rows) {
         q.sql({"select round(:x, :n) as expr1000"});
         q.param("x").setFloat(r.x);

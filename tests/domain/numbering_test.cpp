@@ -73,7 +73,7 @@ TEST_F(ProgramTest, NumberLookupsUseTheIndexes)
 {
     auto plan = [&](const QString &param, const QString &value) {
         Dataset &lsh = p.dm->qlsh;
-        Dataset &q = p.dm->qcx;
+        Dataset &q = p.qcx;
         q.sql({"explain query plan " + lsh.sqlText()});
         q.param(param).setString(value);
         q.open();

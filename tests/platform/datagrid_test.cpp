@@ -155,7 +155,7 @@ protected:
         for (int i = 0; i < 10000 && q.loading(); ++i)
             QCoreApplication::processEvents();
     }
-    Dataset &q = p.dm->qcx;
+    Dataset &q = p.qcx;
     DataGrid grid;
 };
 
@@ -227,7 +227,7 @@ TEST_F(LongListTest, TheIdleSlicesReadOneListAtATimeTheLastOpenedFirst)
     // Lists long enough to need several turns of the event loop each.
     const QString numbers = "with recursive n(i) as (select 1 union all select i+1 from n "
                             "where i<300000) select i, i * 2 as t from n";
-    Dataset &other = p.dm->qy;
+    Dataset &other = p.qy;
     other.sql({numbers});
     other.open();
     q.sql({numbers});
@@ -281,7 +281,7 @@ TEST_F(LongListTest, AWriteOrTheCloseFirstReadsTheListAsItWasOpened)
 TEST_F(DataGridTest, CellsKeepEveryKindOfValueAndAnEditedOne)
 {
     const QString longText = QString(20000, QChar(u'药'));
-    Dataset &v = p.dm->qcx;
+    Dataset &v = p.qcx;
     v.sql({"select 7 as i, -2.5 as f, null as n, :e as e, :t as t, 9007199254740993 as big"});
     v.param("e").setString("");
     v.param("t").setString(longText);

@@ -203,7 +203,7 @@ TEST_F(DateFields, RealModalRunLeavesTheButtonHiddenAfterwards)
     });
     QTest::mouseClick(button("BitBtn19"), Qt::LeftButton);
     QApplication::setActiveWindow(&root);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root.focusWidget() == box("Edit15"); }));
     EXPECT_EQ(box("Edit15")->text(), "2025-01-05");
     EXPECT_FALSE(button("BitBtn19")->isVisible());
     EXPECT_EQ(root.focusWidget(), box("Edit15"));

@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -598,7 +597,7 @@ TEST_F(GridExportTest, ListQueriedAgainDuringTheExportFailsIt)
     }
 }
 
-TEST_F(GridExportTest, HundredThousandRowsExportInSecondsUpToTheSheetLimit)
+TEST_F(GridExportTest, HundredThousandRowsExportUpToTheSheetLimit)
 {
     p.sql(QStringLiteral(
         "with recursive n(x) as (select 1 union all select x + 1 from n where x < 100000) "
@@ -620,15 +619,9 @@ TEST_F(GridExportTest, HundredThousandRowsExportInSecondsUpToTheSheetLimit)
     p.prompter.clear();
     p.prompter.answers = {true, true};
     p.prompter.paths = {path(QStringLiteral("big.xls")), path(QStringLiteral("big.xlsx"))};
-    QElapsedTimer t;
-    t.start();
+    // How long these take is measured in bench/ (the stock report's export).
     ExportDBGridEhToXls(grid, p.prompter);
-    const qint64 xlsMs = t.restart();
     ExportDBGridToExcel(grid, p.prompter);
-    const qint64 xlsxMs = t.elapsed();
-    std::printf("100000 rows: .xls %lld ms, .xlsx %lld ms\n", xlsMs, xlsxMs);
-    EXPECT_LT(xlsMs, 10000);
-    EXPECT_LT(xlsxMs, 10000);
     EXPECT_TRUE(p.prompter.errors().isEmpty());
 
     // The .xls file ends with the last cell of sheet row 65535 (data row 65535), then EOF.

@@ -718,10 +718,9 @@ TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)
     EXPECT_EQ(head.x, 5);
     const ReportObject &party = saved.band(Kind::PageHeader)->objects[2];
     EXPECT_EQ(party.text, "客户：[khmc]");
-    const ReportObject &before =
-        ReportTemplate::load(QStringLiteral(ORVANE_SOURCE_DIR "/report/sdgdz.rmf"))
-            .band(Kind::PageHeader)
-            ->objects[2];
+    const ReportTemplate shipped =
+        ReportTemplate::load(QStringLiteral(ORVANE_SOURCE_DIR "/report/sdgdz.rmf"));
+    const ReportObject &before = shipped.band(Kind::PageHeader)->objects[2];
     EXPECT_EQ(QRectF(party.x, party.y, party.w, party.h),
               QRectF(before.x, before.y, before.w, before.h));
     const ReportBand &detail = *saved.band(Kind::Detail);

@@ -8,6 +8,7 @@
 #include "data/tglobal.h"
 #include "data/values.h"
 #include "domain/accounts/receipts.h"
+#include "domain/batchkey.h"
 #include "domain/pinyininitials.h"
 #include "domain/prompter.h"
 #include "domain/stock/stocklink.h"
@@ -31,22 +32,16 @@ const Kind SalesKind{true, Outbound, QStringLiteral("单据号不能为空！"),
 const Kind PurchaseKind{false, Inbound, QStringLiteral("入库单据号不能为空！"),
                         QStringLiteral("供应商名称不能为空！")};
 
-const char *const BatchKeyColumns[] = {"spmc", "xhgg", "ph", "yxrq", "pzwj", "sccj", "scrq"};
-
-// Binds a document line's batch key; a line carries the certificate number in its column zl.
-void bindBatchKey(Dataset &q, const Dataset &line)
+// A document line's batch; a line carries the certificate number in its column zl.
+BatchKey lineBatch(const Dataset &line)
 {
-    for (const char *c : BatchKeyColumns) {
-        const QString column = QLatin1String(c);
-        q.param(column).setString(
-            line.field(column == QLatin1String("pzwj") ? QStringLiteral("zl") : column).asString());
-    }
+    return BatchKey::fromRow(line, BatchKey::Certificate::Zl);
 }
 
 // A new batch's goods and stock rows take the key, unit and licence number of its line.
 void bindNewBatch(Dataset &q, const Dataset &line)
 {
-    bindBatchKey(q, line);
+    lineBatch(line).bind(q);
     for (const char *c : {"dw", "jx"})
         q.param(QLatin1String(c)).setString(line.field(QLatin1String(c)).asString());
 }
@@ -54,12 +49,10 @@ void bindNewBatch(Dataset &q, const Dataset &line)
 // Sets a price column (dj or jhdj) of the line's batch to the line's price.
 void setBatchPrice(Dataset &q, const char *column, const Dataset &line)
 {
-    q.sql(
-        {QStringLiteral(" update x_spmcb set %1= :%1 where spmc= :spmc and xhgg= :xhgg and "
-                        "ph= :ph and yxrq= :yxrq and pzwj= :pzwj and sccj= :sccj and scrq= :scrq  ")
-             .arg(QLatin1String(column))});
+    q.sql({QStringLiteral(" update x_spmcb set %1= :%1 where ").arg(QLatin1String(column)) +
+           BatchKey::condition()});
     q.param(QLatin1String(column)).setFloat(line.field(QStringLiteral("dj")).asFloat());
-    bindBatchKey(q, line);
+    lineBatch(line).bind(q);
     q.exec();
 }
 
@@ -135,10 +128,9 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
     Dataset qcx(session.dm->democnn, QStringLiteral("batch known"));
     Dataset qin(session.dm->democnn, QStringLiteral("insert"));
     for (lines.first(); !lines.eof(); lines.next()) {
-        qcx.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where spmc= :spmc and "
-                                "xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
-                                "sccj= :sccj and scrq= :scrq   ")});
-        bindBatchKey(qcx, lines);
+        qcx.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where ") +
+                 BatchKey::condition()});
+        lineBatch(lines).bind(qcx);
         qcx.open();
         const bool known = qcx.field(QStringLiteral("expr1001")).asInt() != 0;
         qcx.close();
@@ -165,9 +157,8 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
         // A stock row left without its goods row (older or restored data) is the batch's own.
         qin.sql({QStringLiteral("insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq) "
                                 "select :spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq "
-                                "where not exists (select 1 from x_jxcb where spmc= :spmc and "
-                                "xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
-                                "sccj= :sccj and scrq= :scrq)")});
+                                "where not exists (select 1 from x_jxcb where ") +
+                 BatchKey::condition() + QStringLiteral(")")});
         bindNewBatch(qin, lines);
         qin.param(QStringLiteral("sl")).setFloat(0);
         qin.param(QStringLiteral("je")).setFloat(0);
@@ -182,10 +173,8 @@ void fillMissingSalePrices(Session &session, Dataset &lines)
     Dataset qcx(session.dm->democnn, QStringLiteral("batch known"));
     Dataset qin(session.dm->democnn, QStringLiteral("insert"));
     for (lines.first(); !lines.eof(); lines.next()) {
-        qcx.sql({QStringLiteral("select * from x_spmcb where spmc= :spmc and xhgg= :xhgg and "
-                                "ph= :ph and yxrq= :yxrq and pzwj= :pzwj and sccj= :sccj and "
-                                "scrq= :scrq     ")});
-        bindBatchKey(qcx, lines);
+        qcx.sql({QStringLiteral("select * from x_spmcb where ") + BatchKey::condition()});
+        lineBatch(lines).bind(qcx);
         qcx.open();
         const bool unpriced = !qcx.isEmpty() && qcx.field(QStringLiteral("dj")).asFloat() == 0;
         qcx.close();
@@ -333,21 +322,19 @@ void StampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const 
 void ApplyStockMovement(Session &session, const Dataset &line, int sign)
 {
     Dataset qy(session.dm->democnn, QStringLiteral("batch price"));
-    qy.sql({QStringLiteral("select * from x_spmcb where spmc= :spmc and xhgg= :xhgg and ph= :ph "
-                           "and yxrq= :yxrq and pzwj= :pzwj and scrq= :scrq and sccj= :sccj ")});
-    bindBatchKey(qy, line);
+    qy.sql({QStringLiteral("select * from x_spmcb where ") + BatchKey::condition()});
+    lineBatch(line).bind(qy);
     qy.open();
     const double price = qy.isEmpty() ? 0.0 : qy.field(QStringLiteral("jhdj")).asFloat();
     qy.close();
 
     const double quantity = sign * line.field(QStringLiteral("sl")).asFloat();
     Dataset qup(session.dm->democnn, QStringLiteral("update"));
-    qup.sql({QStringLiteral("update x_jxcb set sl=sl+ :sl,je=je+ :je  where spmc= :spmc and "
-                            "xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
-                            "sccj= :sccj and scrq= :scrq ")});
+    qup.sql({QStringLiteral("update x_jxcb set sl=sl+ :sl,je=je+ :je  where ") +
+             BatchKey::condition()});
     qup.param(QStringLiteral("sl")).setFloat(quantity);
     qup.param(QStringLiteral("je")).setFloat(quantity * price);
-    bindBatchKey(qup, line);
+    lineBatch(line).bind(qup);
     qup.exec();
 }
 

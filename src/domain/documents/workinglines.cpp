@@ -5,26 +5,17 @@
 #include "data/dataset.h"
 #include "data/session.h"
 #include "data/tdemodm.h"
+#include "domain/batchkey.h"
 #include "domain/pinyininitials.h"
 
 namespace
 {
 
 const QString LinesSql = QStringLiteral("select * from x_djmxlsb order by iid ");
-const QString BatchWhere = QStringLiteral(
-    "where spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj and "
-    "sccj= :sccj and scrq= :scrq ");
-
 // Binds the seven columns of the line's batch; a line carries the certificate number in zl.
 void bindBatch(Dataset &q, const WorkingLines::Line &l)
 {
-    q.param(QStringLiteral("spmc")).setString(l.spmc);
-    q.param(QStringLiteral("xhgg")).setString(l.xhgg);
-    q.param(QStringLiteral("ph")).setString(l.ph);
-    q.param(QStringLiteral("yxrq")).setString(l.yxrq);
-    q.param(QStringLiteral("pzwj")).setString(l.zl);
-    q.param(QStringLiteral("sccj")).setString(l.sccj);
-    q.param(QStringLiteral("scrq")).setString(l.scrq);
+    BatchKey{l.spmc, l.xhgg, l.ph, l.yxrq, l.zl, l.sccj, l.scrq}.bind(q);
 }
 
 // Binds every column of a working line; a statement takes the ones it names.
@@ -74,7 +65,7 @@ QString WorkingLines::partyKind(Kind kind)
 double WorkingLines::batchValue(const QString &table, const QString &field, const Line &line)
 {
     Dataset q(*session_.db, QStringLiteral("batch value"));
-    q.sql({QStringLiteral("select * from %1 ").arg(table) + BatchWhere});
+    q.sql({QStringLiteral("select * from %1 where ").arg(table) + BatchKey::condition()});
     bindBatch(q, line);
     q.open();
     const double value = q.isEmpty() ? 0 : q.field(field).asFloat();
@@ -95,9 +86,7 @@ double WorkingLines::purchasePriceOf(const Line &line)
 double WorkingLines::availableFor(const Line &line, qint64 exceptIid)
 {
     // Document lines carry the certificate number in zl.
-    const QString lineBatch = QStringLiteral(
-        "spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and zl= :pzwj and sccj= :sccj "
-        "and scrq= :scrq ");
+    const QString lineBatch = BatchKey::condition({}, {}, BatchKey::Certificate::Zl);
     Dataset q(*session_.db, QStringLiteral("available"));
     q.sql({QStringLiteral("select ") + quantitySum(QStringLiteral("sl")) +
            QStringLiteral(" as expr1001 from x_djmxb where djh= :djh and djlx= :djlx and ") +
@@ -123,9 +112,8 @@ double WorkingLines::availableFor(const Line &line, qint64 exceptIid)
 std::optional<double> WorkingLines::customerPrice(const Line &line)
 {
     Dataset q(*session_.db, QStringLiteral("customer price"));
-    q.sql({QStringLiteral("select dj   from x_jyb where spmc= :spmc and xhgg= :xhgg and "
-                          "sccj= :sccj and ph= :ph and pzwj= :pzwj and yxrq= :yxrq   and "
-                          "scrq= :scrq and khmc= :khmc ")});
+    q.sql({QStringLiteral("select dj   from x_jyb where ") + BatchKey::condition() +
+           QStringLiteral(" and khmc= :khmc ")});
     bindBatch(q, line);
     q.param(QStringLiteral("khmc")).setString(line.khmc);
     q.open();
@@ -209,7 +197,8 @@ void WorkingLines::rememberCustomerPrice(const Line &l)
 {
     // One price per customer and batch: the last confirmed line's.
     Dataset q(*session_.db, QStringLiteral("customer price"));
-    q.sql({QStringLiteral("delete from x_jyb ") + BatchWhere + QStringLiteral("and khmc= :khmc ")});
+    q.sql({QStringLiteral("delete from x_jyb where ") + BatchKey::condition() +
+           QStringLiteral(" and khmc= :khmc ")});
     bindBatch(q, l);
     q.param(QStringLiteral("khmc")).setString(l.khmc);
     q.exec();

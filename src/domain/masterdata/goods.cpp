@@ -11,33 +11,6 @@
 namespace
 {
 
-const char *const KeyColumns[] = {"spmc", "xhgg", "ph", "yxrq", "pzwj", "sccj", "scrq"};
-
-QStringList keyValues(const GoodsBatchKey &k)
-{
-    return {k.spmc, k.xhgg, k.ph, k.yxrq, k.pzwj, k.sccj, k.scrq};
-}
-
-// Binds the key to the parameters named after its columns, each followed by suffix.
-void bindKey(Dataset &q, const GoodsBatchKey &key, const QString &suffix = {})
-{
-    const QStringList values = keyValues(key);
-    for (int i = 0; i < values.size(); ++i)
-        q.param(QLatin1String(KeyColumns[i]) + suffix).setString(values[i]);
-}
-
-// "spmc= :spmc<suffix> and xhgg= :xhgg<suffix> ..." over the seven key columns.
-QString keyCondition(const QString &suffix = {}, const QString &table = {})
-{
-    QStringList parts;
-    for (const char *c : KeyColumns) {
-        const QString column = QLatin1String(c);
-        parts << (table.isEmpty() ? column : table + QLatin1Char('.') + column) +
-                     QStringLiteral("= :") + column + suffix;
-    }
-    return parts.join(QStringLiteral(" and "));
-}
-
 int countOf(Dataset &q)
 {
     q.open();
@@ -47,13 +20,6 @@ int countOf(Dataset &q)
 }
 
 } // namespace
-
-GoodsBatchKey goodsBatchKeyOf(const Dataset &row)
-{
-    auto text = [&row](const char *name) { return row.field(QLatin1String(name)).asString(); };
-    return {text("spmc"), text("xhgg"), text("ph"),  text("yxrq"),
-            text("pzwj"), text("sccj"), text("scrq")};
-}
 
 BoundQuery allGoodsList()
 {
@@ -88,15 +54,16 @@ BoundQuery goodsSearch(const QString &name, const QString &model)
 
 void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
 {
-    const GoodsBatchKey &key = batch.key;
+    const BatchKey &key = batch.key;
     Transaction t(dm.democnn);
     Dataset c(dm.democnn, QStringLiteral("goodsCount"));
-    c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where ") + keyCondition()});
-    bindKey(c, key);
+    c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where ") +
+           BatchKey::condition()});
+    key.bind(c);
     if (countOf(c) != 0) {
         Dataset d(dm.democnn, QStringLiteral("goodsReplace"));
-        d.sql({QStringLiteral("delete from x_spmcb  where ") + keyCondition()});
-        bindKey(d, key);
+        d.sql({QStringLiteral("delete from x_spmcb  where ") + BatchKey::condition()});
+        key.bind(d);
         d.exec();
     } else {
         // A stock row left without its goods row (older or restored data) is the batch's own.
@@ -104,8 +71,8 @@ void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
         s.sql({QStringLiteral("insert into x_jxcb(spmc,xhgg,dw,jx,sl,je,ph,yxrq,pzwj,sccj,scrq) "
                               "select :spmc,:xhgg,:dw,:jx,:sl,:je,:ph,:yxrq,:pzwj,:sccj,:scrq "
                               "where not exists (select 1 from x_jxcb where ") +
-               keyCondition() + QStringLiteral(")")});
-        bindKey(s, key);
+               BatchKey::condition() + QStringLiteral(")")});
+        key.bind(s);
         s.param(QStringLiteral("dw")).setString(batch.dw);
         s.param(QStringLiteral("jx")).setString(batch.jx);
         s.param(QStringLiteral("sl")).setFloat(0);
@@ -116,7 +83,7 @@ void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
     g.sql({QStringLiteral(
         "insert into x_spmcb(spmc,xhgg,dw,dj,pyzjh,jx,jhdj,ph,yxrq,pzwj,sccj,scrq,pxm) "
         "values(:spmc,:xhgg,:dw,:dj,:pyzjh,:jx,:jhdj,:ph,:yxrq,:pzwj,:sccj,:scrq,:pxm)")});
-    bindKey(g, key);
+    key.bind(g);
     g.param(QStringLiteral("pxm")).setString(goodsSortKey(key.spmc, key.xhgg));
     g.param(QStringLiteral("dw")).setString(batch.dw);
     g.param(QStringLiteral("dj")).setFloat(batch.dj);
@@ -128,22 +95,24 @@ void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
     t.commit();
 }
 
-ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &oldKey,
+ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const BatchKey &oldKey,
                                const GoodsBatch &batch)
 {
     const QString zero = QStringLiteral("0"), one = QStringLiteral("1");
     Transaction t(dm.democnn);
     Dataset c(dm.democnn, QStringLiteral("goodsCount"));
-    c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where ") + keyCondition(zero),
+    c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where ") +
+               BatchKey::condition(zero),
            QStringLiteral(" and iid<> :iid ")});
-    bindKey(c, batch.key, zero);
+    batch.key.bind(c, zero);
     c.param(QStringLiteral("iid")).setInt(iid);
     if (countOf(c) != 0)
         return ModifyOutcome::KeyTaken;
-    c.sql({QStringLiteral("select count(*) as expr1001 from x_jxcb where ") + keyCondition(zero),
-           QStringLiteral(" and not (") + keyCondition(one) + QStringLiteral(") ")});
-    bindKey(c, batch.key, zero);
-    bindKey(c, oldKey, one);
+    c.sql({QStringLiteral("select count(*) as expr1001 from x_jxcb where ") +
+               BatchKey::condition(zero),
+           QStringLiteral(" and not (") + BatchKey::condition(one) + QStringLiteral(") ")});
+    batch.key.bind(c, zero);
+    oldKey.bind(c, one);
     if (countOf(c) != 0)
         return ModifyOutcome::KeyTaken;
 
@@ -151,16 +120,16 @@ ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &old
     Dataset q(dm.democnn, QStringLiteral("goodsWrite"));
     q.sql({QStringLiteral("update x_jxcb set spmc= :spmc0,xhgg= :xhgg0,jx= :jx0,ph= :ph0,"
                           "yxrq= :yxrq0,pzwj= :pzwj0,sccj= :sccj0,scrq= :scrq0 where "),
-           QStringLiteral(" ") + keyCondition(one) + QStringLiteral(" ")});
-    bindKey(q, batch.key, zero);
+           QStringLiteral(" ") + BatchKey::condition(one) + QStringLiteral(" ")});
+    batch.key.bind(q, zero);
     q.param(QStringLiteral("jx0")).setString(batch.jx);
-    bindKey(q, oldKey, one);
+    oldKey.bind(q, one);
     q.exec();
 
     q.sql({QStringLiteral("update x_spmcb set dj= :dj,jhdj= :jhdj,spmc= :spmc,pyzjh= :pyzjh,"
                           "xhgg= :xhgg,jx= :jx,ph= :ph,yxrq= :yxrq,pzwj= :pzwj,sccj= :sccj,"
                           "scrq= :scrq,pxm= :pxm where iid= :iid ")});
-    bindKey(q, batch.key);
+    batch.key.bind(q);
     q.param(QStringLiteral("pxm")).setString(goodsSortKey(batch.key.spmc, batch.key.xhgg));
     q.param(QStringLiteral("dj")).setFloat(batch.dj);
     q.param(QStringLiteral("jhdj")).setFloat(batch.jhdj);
@@ -172,14 +141,14 @@ ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &old
     return ModifyOutcome::Done;
 }
 
-void deleteGoodsBatch(TDemoDM &dm, const GoodsBatchKey &key)
+void deleteGoodsBatch(TDemoDM &dm, const BatchKey &key)
 {
     Transaction t(dm.democnn);
     Dataset q(dm.democnn, QStringLiteral("goodsWrite"));
     for (const char *table : {"x_jxcb", "x_spmcb"}) {
-        q.sql(
-            {QStringLiteral("delete from %1  where ").arg(QLatin1String(table)) + keyCondition()});
-        bindKey(q, key);
+        q.sql({QStringLiteral("delete from %1  where ").arg(QLatin1String(table)) +
+               BatchKey::condition()});
+        key.bind(q);
         q.exec();
     }
     t.commit();
@@ -196,7 +165,7 @@ int countSelectedGoods(TDemoDM &dm)
 void deleteSelectedGoods(TDemoDM &dm)
 {
     QStringList same;
-    for (const char *c : KeyColumns)
+    for (const char *c : BatchKey::Columns)
         same << QStringLiteral("g.%1=x_jxcb.%1").arg(QLatin1String(c));
     Transaction t(dm.democnn);
     Dataset q(dm.democnn, QStringLiteral("goodsWrite"));

@@ -1,4 +1,5 @@
 #pragma once
+#include "domain/batchkey.h"
 #include "domain/listquery.h"
 
 #include <QString>
@@ -6,28 +7,14 @@
 class Dataset;
 class TDemoDM;
 
-// The seven columns that identify one goods batch and its stock row.
-struct GoodsBatchKey {
-    QString spmc; // name
-    QString xhgg; // model (规格)
-    QString ph;   // batch number
-    QString yxrq; // expiry date
-    QString pzwj; // registration certificate number
-    QString sccj; // manufacturer
-    QString scrq; // production date
-};
-
 // One goods row as the editor or the modify dialog holds it.
 struct GoodsBatch {
-    GoodsBatchKey key;
+    BatchKey key;
     QString dw;      // unit
     QString jx;      // production licence number
     double dj = 0;   // sale price
     double jhdj = 0; // purchase price
 };
-
-// The key of the current row of a dataset that carries the seven columns.
-GoodsBatchKey goodsBatchKeyOf(const Dataset &row);
 
 // The goods list: every goods row, in entry order.
 BoundQuery allGoodsList();
@@ -51,11 +38,11 @@ enum class ModifyOutcome {
 // Gives goods row iid the values of batch (its unit excepted) and moves its stock row, quantity
 // and value included, to the new key. One transaction. A new key that another batch already
 // holds is refused: two rows of one key would both move at every posting.
-ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const GoodsBatchKey &oldKey,
+ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const BatchKey &oldKey,
                                const GoodsBatch &batch);
 
 // Deletes a batch's goods rows and stock row. One transaction.
-void deleteGoodsBatch(TDemoDM &dm, const GoodsBatchKey &key);
+void deleteGoodsBatch(TDemoDM &dm, const BatchKey &key);
 // The number of goods rows whose selection flag is set.
 int countSelectedGoods(TDemoDM &dm);
 // Deletes every selected goods row with its stock row. One transaction.

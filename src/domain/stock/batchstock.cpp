@@ -5,35 +5,23 @@
 namespace
 {
 
-const QString KeyCondition =
-    QStringLiteral(" where spmc= :spmc and xhgg= :xhgg and ph= :ph and yxrq= :yxrq and pzwj= :pzwj "
-                   "and sccj= :sccj and scrq= :scrq ");
+QString keyCondition()
+{
+    return QStringLiteral(" where ") + BatchKey::condition() + QLatin1Char(' ');
+}
 
 } // namespace
 
 BatchStock BatchStock::fromRow(const Dataset &row)
 {
-    auto text = [&row](const char *name) { return row.field(QLatin1String(name)).asString(); };
-    return {text("spmc"), text("xhgg"), text("ph"),  text("yxrq"),
-            text("pzwj"), text("sccj"), text("scrq")};
-}
-
-void BatchStock::bindKey(Dataset &q) const
-{
-    q.param(QStringLiteral("spmc")).setString(spmc);
-    q.param(QStringLiteral("xhgg")).setString(xhgg);
-    q.param(QStringLiteral("ph")).setString(ph);
-    q.param(QStringLiteral("yxrq")).setString(yxrq);
-    q.param(QStringLiteral("pzwj")).setString(pzwj);
-    q.param(QStringLiteral("sccj")).setString(sccj);
-    q.param(QStringLiteral("scrq")).setString(scrq);
+    return {BatchKey::fromRow(row)};
 }
 
 double BatchStock::purchasePrice(Database &db) const
 {
     Dataset q(db, QStringLiteral("purchasePrice"));
-    q.sql({QStringLiteral("select * from x_spmcb") + KeyCondition});
-    bindKey(q);
+    q.sql({QStringLiteral("select * from x_spmcb") + keyCondition()});
+    bind(q);
     q.open();
     return q.isEmpty() ? 0 : q.field(QStringLiteral("jhdj")).asFloat();
 }
@@ -46,10 +34,10 @@ int updateStock(const BatchStock &batch, Database &db, const QString &assignment
 {
     const double value = quantity * batch.purchasePrice(db);
     Dataset q(db, QStringLiteral("updateStock"));
-    q.sql({QStringLiteral("update x_jxcb set ") + assignments + KeyCondition});
+    q.sql({QStringLiteral("update x_jxcb set ") + assignments + keyCondition()});
     q.param(QStringLiteral("sl")).setFloat(quantity);
     q.param(QStringLiteral("je")).setFloat(value);
-    batch.bindKey(q);
+    batch.bind(q);
     return q.exec();
 }
 

@@ -63,7 +63,7 @@ void Stocktaking::post(Session &session, const BatchStock &batch, const QString 
                           "scrq,sccj )"),
            QStringLiteral(" values(:spmc,:xhgg,:dw,:jx,:kcsl,:pdsl,:yksl,:bz,:drq,:ph,:yxrq,:pzwj,"
                           ":scrq,:sccj )")});
-    batch.bindKey(q);
+    batch.bind(q);
     q.param(QStringLiteral("dw")).setString(dw);
     q.param(QStringLiteral("jx")).setString(jx);
     q.param(QStringLiteral("kcsl")).setFloat(bookQuantity);
