@@ -10,10 +10,10 @@ class Session;
 
 // Lists the saved lines on qdzcx, the tab's grid, and reads their totals. A date that is no date
 // throws, with qdzcx left closed.
-LineQueryTotals QueryStatementLines(Session &session, const StatementFilter &filter);
+LineQueryTotals queryStatementLines(Session &session, const StatementFilter &filter);
 // Lists the document headers of the filter on the shared header list qdjhz.
-void QueryStatementHeaders(Session &session, const StatementFilter &filter);
+void queryStatementHeaders(Session &session, const StatementFilter &filter);
 
 // "批量打印对账单": nothing for a closed or empty list; otherwise the headers of the filter, the
 // buffers and the preview of "report/sdgdz.rmf" (outbound) or "report/sdgdzr.rmf" (inbound).
-void PrintBatchStatements(Session &session, const StatementFilter &filter);
+void printBatchStatements(Session &session, const StatementFilter &filter);

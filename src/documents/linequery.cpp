@@ -1,8 +1,8 @@
 #include "documents/linequery.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/likepatterns.h"
 #include "domain/masterdata/picks.h"
@@ -11,7 +11,7 @@
 
 #include <QLineEdit>
 
-LineQueryTotals queryDocumentLines(TDemoDM &dm, const LineQueryFilter &f)
+LineQueryTotals queryDocumentLines(DataModule &dm, const LineQueryFilter &f)
 {
     dm.qdjcx.close();
     // The totals are read on a statement of their own: no grid shows them.

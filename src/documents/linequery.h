@@ -7,7 +7,7 @@ class Dataset;
 class QLineEdit;
 class QWidget;
 class Session;
-class TDemoDM;
+class DataModule;
 
 // The totals of a list as shown in its status bar.
 struct LineQueryTotals {
@@ -18,7 +18,7 @@ struct LineQueryTotals {
 // Sums the lines' quantity and amount on qsum, then lists them on qdjcx (every column of
 // x_djmxb, in the chosen order; the first screen read, the rest while idle or when needed). A
 // date that is no date throws, with qdjcx left closed.
-LineQueryTotals queryDocumentLines(TDemoDM &dm, const LineQueryFilter &filter);
+LineQueryTotals queryDocumentLines(DataModule &dm, const LineQueryFilter &filter);
 
 // Reads expr1001 and expr1002 of an open totals query and closes it; a sum over no rows is "0".
 LineQueryTotals readTotals(Dataset &qsum);
