@@ -24,6 +24,9 @@ protected:
     {
         p.answerLoginAs005();
         ASSERT_TRUE(main.onShow());
+        // Each case sizes the window itself; the start's maximising would override it on a slow
+        // run.
+        main.maximizeTimer.stop();
         pages = main.findChild<QTabWidget *>("pg1");
     }
     // The window at a size (a maximised window: the screen less title and task bars) on a page.
