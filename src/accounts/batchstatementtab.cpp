@@ -39,6 +39,7 @@ BatchStatementTab::BatchStatementTab(Session &session, QWidget *parent)
         {"sgdh", "手工单号", 110},
     });
     grid->setDataset(&session_.dm->qdzcx);
+    totals_ = new LaterTotals(*session_.prompter, ui->sbdz_1, ui->sbdz_3, this);
 
     pop1 = new QMenu(this);
     pop1->setObjectName(QStringLiteral("pop1"));
@@ -102,9 +103,7 @@ StatementFilter BatchStatementTab::boxes() const
 void BatchStatementTab::BitBtn84Click()
 {
     listed_ = boxes();
-    const LineQueryTotals t = QueryStatementLines(session_, *listed_);
-    ui->sbdz_1->setText(t.quantity);
-    ui->sbdz_3->setText(t.amount);
+    totals_->show(*session_.db, QueryStatementLines(session_, *listed_));
 }
 
 void BatchStatementTab::BitBtn85Click()
@@ -164,6 +163,7 @@ void BatchStatementTab::rbdz2Click()
 
 void BatchStatementTab::setKind(const QString &partyTitle)
 {
+    totals_->cancel();
     session_.dm->qdzcx.close();
     titlePartyColumn(partyTitle);
 }

@@ -100,7 +100,17 @@ protected:
     }
 
     QStringList listed(const char *field = "iid") { return column(p.dm->qdjcx, field); }
-    void query() { QTest::mouseClick(s.BitBtn14, Qt::LeftButton); }
+    // The totals follow the list's first screen: the panel fills once events have run.
+    void query()
+    {
+        QTest::mouseClick(s.BitBtn14, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !s.sb2_1->text().isEmpty(); }));
+    }
+    void queryPurchases()
+    {
+        QTest::mouseClick(r.BitBtn116, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !r.sb2r_1->text().isEmpty(); }));
+    }
     void clearDates()
     {
         s.Edit14->clear();
@@ -129,7 +139,7 @@ TEST_F(LineQueryTest, EachTabListsItsKindInTheDateRangeWithTotals)
     EXPECT_EQ(s.DBGrid2->titleOf(10), "销售金额");
 
     // The shared list now shows the inbound lines in the purchase tab's grid.
-    QTest::mouseClick(r.BitBtn116, Qt::LeftButton);
+    queryPurchases();
     EXPECT_EQ(listed(), QStringList{"5"});
     EXPECT_EQ(r.DBGridEh1->dataset(), &p.dm->qdjcx);
     EXPECT_EQ(r.DBGridEh1->titleOf(1), "入库单号");
