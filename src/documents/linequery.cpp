@@ -38,7 +38,15 @@ LaterTotals::LaterTotals(Prompter &prompter, QLabel *quantity, QLabel *amount, Q
 {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
-    connect(&timer_, &QTimer::timeout, this, [this] { guarded(prompter_, [this] { read(); }); });
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        // One more turn of the event loop first: the turn after the query paints the list and
+        // reads its first slice, in whatever order it takes its events, before the sum holds it.
+        if (turnsToWait_-- > 0) {
+            timer_.start();
+            return;
+        }
+        guarded(prompter_, [this] { read(); });
+    });
 }
 
 void LaterTotals::show(Database &db, BoundQuery totals)
@@ -47,6 +55,7 @@ void LaterTotals::show(Database &db, BoundQuery totals)
     totals_ = std::move(totals);
     quantity_->clear();
     amount_->clear();
+    turnsToWait_ = 1;
     timer_.start();
 }
 

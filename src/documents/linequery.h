@@ -31,7 +31,7 @@ BoundQuery queryDocumentLines(TDemoDM &dm, const LineQueryFilter &filter);
 LineQueryTotals readTotals(Dataset &qsum);
 
 // A list's quantity and amount in its status panel, read a moment after the list's first screen
-// shows: summing a long period takes as long as reading all of it. The panel is empty until
+// has painted: summing a long period takes as long as reading all of it. The panel is empty until
 // then; a newer list, or cancel(), drops a read not yet made.
 class LaterTotals : public QObject
 {
@@ -47,6 +47,7 @@ private:
     QLabel *quantity_;
     QLabel *amount_;
     QTimer timer_;
+    int turnsToWait_ = 0;
     Database *db_ = nullptr;
     BoundQuery totals_;
 };
