@@ -22,7 +22,7 @@ constexpr int SliceMs = 8;
 // And at most this many rows: the grid measures each new row's numbers after the slice, at a cost
 // per row well above its reading, so a slice of a fast long result would otherwise keep the
 // window waiting far longer than the budget.
-constexpr int SliceRows = 1024;
+constexpr int SliceRows = 256;
 } // namespace
 
 QString Field::asString() const
