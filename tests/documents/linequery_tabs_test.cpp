@@ -157,6 +157,24 @@ TEST_F(LineQueryTest, EachTabListsItsKindInTheDateRangeWithTotals)
     EXPECT_TRUE(p.prompter.records.empty());
 }
 
+// The list shows before its totals; the panel never shows the totals of an earlier query beside
+// a newer list, even when the newer query comes before the earlier totals were read.
+TEST_F(LineQueryTest, TheTotalsFollowTheListAndBelongToTheLatestQuery)
+{
+    query();
+    EXPECT_EQ(s.sb2_1->text(), "6.5");
+    s.Edit14->setText("2025-01-05");
+    QTest::mouseClick(s.BitBtn14, Qt::LeftButton);
+    EXPECT_EQ(listed(), QStringList{"3"});
+    EXPECT_EQ(s.sb2_1->text(), "");
+    EXPECT_EQ(s.sb2_3->text(), "");
+    clearDates();
+    QTest::mouseClick(s.BitBtn14, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !s.sb2_1->text().isEmpty(); }));
+    EXPECT_EQ(s.sb2_1->text(), "20.5");
+    EXPECT_EQ(s.sb2_3->text(), "162.25");
+}
+
 TEST_F(LineQueryTest, FiltersMatchFromTheStartAndDatesIncludeTheWholeLastDay)
 {
     insertLines(p, {{"XS25_1", "A_B公司", "a_bgs", "x", "x", "2025-01-01 00:00:00"},   // iid 7
