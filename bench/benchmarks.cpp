@@ -5,16 +5,16 @@
 //     cmake -S . -B build -DORVANE_BENCHMARKS=ON && cmake --build build --target orvane_bench
 //     build/orvane_bench [--benchmark_filter=StockReport]
 
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "app/tabsheets.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
 #include "benchprogram.h"
 #include "benchsupport.h"
 #include "data/values.h"
 #include "domain/accounts/reconciliation.h"
 #include "domain/documents/posting.h"
 #include "makebigdb.h"
-#include "masterdata/tformdcspxx.h"
+#include "masterdata/goodspickdialog.h"
 #include "rawactions.h"
 #include "rawstatement.h"
 #include "rawtwins.h"
@@ -50,7 +50,7 @@ void goodsPickOurs(benchmark::State &state)
 // One keystroke in the open pick list: the search runs on every change of its box.
 void goodsKeystrokeOurs(benchmark::State &state)
 {
-    TFormdcspxx dialog(program().session, program().main.get());
+    GoodsPickDialog dialog(program().session, program().main.get());
     dialog.show();
     QCoreApplication::processEvents();
     QLineEdit *box = named<QLineEdit>(&dialog, "Edit1");
@@ -92,7 +92,7 @@ void saveDocumentOurs(benchmark::State &state)
         const bool saved = act(
             state,
             [&] {
-                if (!SaveSalesDocument(session, header))
+                if (!saveSalesDocument(session, header))
                     throw std::runtime_error("the document was not saved");
             },
             false);
@@ -269,7 +269,7 @@ void reconciliationOurs(benchmark::State &state)
         if (!act(
                 state,
                 [&] {
-                    if (!BuildPeriodStatement(program().session, ReconciliationSide::Customer,
+                    if (!buildPeriodStatement(program().session, ReconciliationSide::Customer,
                                               request))
                         throw std::runtime_error("the statement was not built");
                 },

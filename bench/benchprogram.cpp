@@ -1,7 +1,7 @@
 #include "benchprogram.h"
 
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "benchsupport.h"
 #include "fastpinyin.h"
 #include "makebigdb.h"
@@ -81,17 +81,17 @@ BenchProgram::BenchProgram()
 
     session.programDir = dir;
     session.clock = [] { return QDateTime(BigDatabase::today(), QTime(10, 30)); };
-    settings = std::make_unique<TGlobal>(dir + QStringLiteral("orvane.ini"));
-    dm = std::make_unique<TDemoDM>(db);
+    settings = std::make_unique<Settings>(dir + QStringLiteral("orvane.ini"));
+    dm = std::make_unique<DataModule>(db);
     session.db = &db;
     session.dm = dm.get();
     session.settings = settings.get();
     session.prompter = &prompter;
 
-    login = std::make_unique<TFormdl>(session);
-    main = std::make_unique<TFormmain>(session, *login);
+    login = std::make_unique<LoginDialog>(session);
+    main = std::make_unique<MainWindow>(session, *login);
     prompter.dialogs.push_back(logInAs005);
-    if (!main->FormShow())
+    if (!main->onShow())
         throw std::runtime_error("the login failed: " +
                                  prompter.messages().join(' ').toStdString());
     main->show();

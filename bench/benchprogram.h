@@ -1,15 +1,15 @@
 #pragma once
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "scriptedprompter.h"
 
 #include <QString>
 #include <memory>
 
-class TFormdl;
-class TFormmain;
+class LoginDialog;
+class MainWindow;
 struct sqlite3;
 
 // The program as the benchmarks use it: a fresh program folder holding a copy of the cached
@@ -28,12 +28,12 @@ public:
 
     QString dir; // the program folder, with a trailing '/'
     ScriptedPrompter prompter;
-    std::unique_ptr<TGlobal> settings;
+    std::unique_ptr<Settings> settings;
     Database db;
-    std::unique_ptr<TDemoDM> dm;
+    std::unique_ptr<DataModule> dm;
     Session session;
-    std::unique_ptr<TFormdl> login;
-    std::unique_ptr<TFormmain> main;
+    std::unique_ptr<LoginDialog> login;
+    std::unique_ptr<MainWindow> main;
 
     // The raw twins' connection: the program's pragmas and SQL functions, and the "pinyin"
     // collation as the least it can cost.

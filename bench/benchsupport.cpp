@@ -11,20 +11,20 @@ StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn,
 {
     session.programDir = dir;
     session.clock = [] { return QDateTime(Today, QTime(10, 30)); };
-    settings = std::make_unique<TGlobal>(dir + QLatin1String(ini));
+    settings = std::make_unique<Settings>(dir + QLatin1String(ini));
     session.settings = settings.get();
     session.prompter = &prompter;
     session.db = &db;
     session.dm = &dm;
-    login = std::make_unique<TFormdl>(session);
-    main = std::make_unique<TFormmain>(session, *login);
+    login = std::make_unique<LoginDialog>(session);
+    main = std::make_unique<MainWindow>(session, *login);
     if (logIn) {
         prompter.dialogs.push_back(answer);
-        if (!main->FormShow())
+        if (!main->onShow())
             throw std::runtime_error("the second program did not start");
         main->show();
     } else {
-        if (!login->FormShow())
+        if (!login->onShow())
             throw std::runtime_error("the database did not open");
         login->show();
     }

@@ -2,8 +2,8 @@
 // What every benchmark file shares: the program, its forms' controls by object name, one timed
 // action with its messages checked, the memory an action takes, and the registration of an
 // action beside its raw twin.
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "benchprogram.h"
 #include "makebigdb.h"
 
@@ -94,12 +94,12 @@ struct StartedProgram {
                             const std::function<int(QDialog &)> &answer = logInAs005);
 
     ScriptedPrompter prompter;
-    std::unique_ptr<TGlobal> settings;
+    std::unique_ptr<Settings> settings;
     Database db;
-    TDemoDM dm{db};
+    DataModule dm{db};
     Session session;
-    std::unique_ptr<TFormdl> login;
-    std::unique_ptr<TFormmain> main;
+    std::unique_ptr<LoginDialog> login;
+    std::unique_ptr<MainWindow> main;
 };
 
 // Runs one action; an exception, or a message the program showed, ends the benchmark with its

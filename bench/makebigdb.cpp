@@ -173,7 +173,7 @@ QString digits(Rng &rng, int n)
 double price(Rng &rng, double lo, double hi)
 {
     // Log-uniform: cheap goods are common, dear ones rare.
-    return RoundToDecimals(2, lo * std::pow(hi / lo, rng.uniform()));
+    return roundToDecimals(2, lo * std::pow(hi / lo, rng.uniform()));
 }
 
 // Names from the word lists, each used once.
@@ -228,7 +228,7 @@ private:
     Party party(const QString &name, Rng &rng)
     {
         const QString place = QString::fromUtf8(rng.pick(Places));
-        return {u8(name), u8(PinyinInitials(name)),
+        return {u8(name), u8(pinyinInitials(name)),
                 u8(QStringLiteral("0") + digits(rng, 2 + rng.below(2)) + QLatin1Char('-') +
                    digits(rng, 8)),
                 u8(place + QStringLiteral("市") + QString::fromUtf8(rng.pick(Districts)) +
@@ -264,7 +264,7 @@ private:
         RawStatement maker(db_, "insert into x_sccjb(sccj,pyzjh) values(?,?)");
         for (const QString &m : makers) {
             makers_.push_back(u8(m));
-            maker.text(1, makers_.back()).text(2, u8(PinyinInitials(m))).run();
+            maker.text(1, makers_.back()).text(2, u8(pinyinInitials(m))).run();
         }
 
         // Staff share one password hash: hashing is slow on purpose.
@@ -291,14 +291,14 @@ private:
     {
         Product p;
         p.spmc = u8(name);
-        p.spzjh = u8(PinyinInitials(name));
+        p.spzjh = u8(pinyinInitials(name));
         p.xhgg = u8(model);
         p.dw = u8(k.unit);
         p.sccj = rng_.pick(makers_);
         p.pzwj = u8(cert);
         p.jx = u8(QString::fromUtf8(rng_.pick(Provinces)) + QStringLiteral("20") + digits(rng_, 6));
         p.jhdj = price(rng_, lo, hi);
-        p.dj = RoundToDecimals(2, p.jhdj * (1.15 + 0.45 * rng_.uniform()));
+        p.dj = roundToDecimals(2, p.jhdj * (1.15 + 0.45 * rng_.uniform()));
         products_.push_back(p);
     }
 
@@ -429,7 +429,7 @@ private:
                     const Product &g = products_[size_t(x.product)];
                     const double sl = sales ? rng_.between(1, 30) : 20.0 * rng_.between(1, 20);
                     const double dj = sales ? g.dj : g.jhdj;
-                    const double je = RoundToDecimals(2, dj * sl);
+                    const double je = roundToDecimals(2, dj * sl);
                     net_[size_t(b)] += sales ? -sl : sl;
                     zsl += sl;
                     zje += je;
@@ -447,7 +447,7 @@ private:
                     line.text(24, x.scrq).text(25, djh).text(26, zdjh).run();
                 }
                 written += n;
-                zje = RoundToDecimals(2, zje);
+                zje = roundToDecimals(2, zje);
                 const double paid = payments(day, partyIndex, sales, djh, zje);
                 header.text(1, djh).text(2, p.name).text(3, p.initials).text(4, p.phone);
                 header.text(5, p.address).text(6, drq).text(7, jsr).real(8, zsl).real(9, zje);
@@ -481,13 +481,13 @@ private:
             if (when >= days_)
                 break;
             const double amount =
-                parts == 1 ? zje : RoundToDecimals(2, i == 0 ? zje / 2 : zje - zje / 2);
+                parts == 1 ? zje : roundToDecimals(2, i == 0 ? zje / 2 : zje - zje / 2);
             const QByteArray sddh =
                 rng_.chance(0.3) ? u8(QStringLiteral("SJ") + digits(rng_, 6)) : QByteArray();
             money_.push_back({when, party, sales, djh, u8(rng_.pick(Phrases)), sddh, amount});
             paid += amount;
         }
-        return RoundToDecimals(2, paid);
+        return roundToDecimals(2, paid);
     }
 
     void stock()
@@ -499,7 +499,7 @@ private:
             const Product &p = products_[size_t(x.product)];
             const double sl = net_[size_t(b)];
             ins.text(1, p.spmc).text(2, p.xhgg).text(3, p.dw).text(4, p.jx).real(5, sl);
-            ins.real(6, RoundToDecimals(2, sl * p.jhdj)).text(7, x.ph).text(8, x.yxrq);
+            ins.real(6, roundToDecimals(2, sl * p.jhdj)).text(7, x.ph).text(8, x.yxrq);
             ins.text(9, p.pzwj).text(10, p.sccj).text(11, x.scrq).text(12, p.spzjh);
             ins.integer(13, x.goodsIid).run();
         }

@@ -5,7 +5,7 @@
 // exit with its automatic copy. Whatever an action changes in the database is undone untimed,
 // so every repetition finds the file as the first did.
 
-#include "app/tformdl.h"
+#include "app/logindialog.h"
 #include "benchsupport.h"
 #include "data/values.h"
 #include "platform/preparedreport.h"

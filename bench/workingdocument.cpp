@@ -4,7 +4,7 @@
 #include "data/values.h"
 #include "rawstatement.h"
 
-#include "data/tdemodm.h"
+#include "data/datamodule.h"
 #include "platform/modalresult.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "app/tformdl.h"
+#include "app/logindialog.h"
 #include "data/schemasetup.h"
 
 #include <QAbstractButton>
@@ -111,8 +111,8 @@ TestProgram::TestProgram()
         QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/report/") + f, tmp.path() + "/report/" + f);
     makeTestDatabase(session.databasePath());
     db.open(session.databasePath());
-    settings = std::make_unique<TGlobal>(tmp.path() + QStringLiteral("/orvane.ini"));
-    dm = std::make_unique<TDemoDM>(db);
+    settings = std::make_unique<Settings>(tmp.path() + QStringLiteral("/orvane.ini"));
+    dm = std::make_unique<DataModule>(db);
     session.db = &db;
     session.dm = dm.get();
     session.settings = settings.get();
@@ -204,7 +204,7 @@ QString TestProgram::allRows()
 void TestProgram::answerLoginAs005()
 {
     prompter.dialogs.push_back([](QDialog &d) {
-        auto &dl = static_cast<TFormdl &>(d);
+        auto &dl = static_cast<LoginDialog &>(d);
         named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
         QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
         return dl.result();

@@ -1,9 +1,9 @@
 #pragma once
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "platform/prompter.h"
 #include "scriptedprompter.h"
 
@@ -61,9 +61,9 @@ public:
 
     QTemporaryDir tmp;
     ScriptedPrompter prompter;
-    std::unique_ptr<TGlobal> settings;
+    std::unique_ptr<Settings> settings;
     Database db;
-    std::unique_ptr<TDemoDM> dm;
+    std::unique_ptr<DataModule> dm;
     Session session;
     // Datasets of the tests' own for statements on the program's connection.
     Dataset qcx{db, QStringLiteral("qcx")}, qy{db, QStringLiteral("qy")},

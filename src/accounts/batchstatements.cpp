@@ -1,14 +1,14 @@
 #include "accounts/batchstatements.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "documents/blankforms.h"
 #include "platform/reportengine.h"
 
-BoundQuery QueryStatementLines(Session &session, const StatementFilter &filter)
+BoundQuery queryStatementLines(Session &session, const StatementFilter &filter)
 {
-    TDemoDM &dm = *session.dm;
+    DataModule &dm = *session.dm;
     dm.qdzcx.close();
     Dataset count(*session.db, QStringLiteral("statement line count"));
     statementLinesCount(filter).openIn(count);
@@ -19,27 +19,27 @@ BoundQuery QueryStatementLines(Session &session, const StatementFilter &filter)
     return std::move(s.totals);
 }
 
-void QueryStatementHeaders(Session &session, const StatementFilter &filter)
+void queryStatementHeaders(Session &session, const StatementFilter &filter)
 {
     session.dm->qdjhz.close();
     statementHeadersList(filter).openIn(session.dm->qdjhz);
 }
 
-void PrintBatchStatements(Session &session, const StatementFilter &filter)
+void printBatchStatements(Session &session, const StatementFilter &filter)
 {
-    TDemoDM &dm = *session.dm;
+    DataModule &dm = *session.dm;
     Dataset &lines = dm.qdzcx;
     if (!lines.active() || lines.isEmpty())
         return;
-    QueryStatementHeaders(session, filter);
-    FillStatementBuffers(session, lines, dm.qdjhz, [](double v, const QString &pattern) {
+    queryStatementHeaders(session, filter);
+    fillStatementBuffers(session, lines, dm.qdjhz, [](double v, const QString &pattern) {
         return ReportEngine::formatValue(QVariant(v), pattern);
     });
     lines.last(); // the list ends on its last line, as after walking it
     dm.qz.close();
     dm.qkhd.close();
     dm.qddd.close();
-    RunReport(session,
-              StatementTemplate(filter.inbound ? DocumentKind::Inbound : DocumentKind::Outbound),
+    runReport(session,
+              statementTemplate(filter.inbound ? DocumentKind::Inbound : DocumentKind::Outbound),
               ReportAction::Preview);
 }

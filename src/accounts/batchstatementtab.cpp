@@ -1,8 +1,8 @@
 #include "accounts/batchstatementtab.h"
 #include "ui_batchstatementtab.h"
 
+#include "data/datamodule.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "documents/blankforms.h"
 #include "domain/admin/operators.h"
 #include "domain/rights.h"
@@ -41,25 +41,25 @@ BatchStatementTab::BatchStatementTab(Session &session, QWidget *parent)
     grid->setDataset(&session_.dm->qdzcx);
     totals_ = new LaterTotals(*session_.prompter, ui->sbdz_1, ui->sbdz_3, this);
 
-    pop1 = new QMenu(this);
-    pop1->setObjectName(QStringLiteral("pop1"));
-    QAction *item1 = pop1->addAction(QStringLiteral("出库对帐单设计"));
+    designMenu_ = new QMenu(this);
+    designMenu_->setObjectName(QStringLiteral("pop1"));
+    QAction *item1 = designMenu_->addAction(QStringLiteral("出库对帐单设计"));
     item1->setObjectName(QStringLiteral("MenuItem1"));
-    QAction *item2 = pop1->addAction(QStringLiteral("入库对帐单设计"));
+    QAction *item2 = designMenu_->addAction(QStringLiteral("入库对帐单设计"));
     item2->setObjectName(QStringLiteral("MenuItem2"));
 
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn84, p, [this] { BitBtn84Click(); });
-    onClick(ui->BitBtn85, p, [this] { BitBtn85Click(); });
-    onClick(ui->BitBtn86, p, [this] { BitBtn86Click(); });
-    onClick(ui->BitBtn89, p, [this] { BitBtn89Click(); });
-    onClick(ui->BitBtn90, p, [this] { BitBtn90Click(); });
-    onSelected(ui->rbdz1, p, [this] { rbdz1Click(); });
-    onSelected(ui->rbdz2, p, [this] { rbdz2Click(); });
+    onClick(ui->BitBtn84, p, [this] { onSearch(); });
+    onClick(ui->BitBtn85, p, [this] { onPrintStatements(); });
+    onClick(ui->BitBtn86, p, [this] { onExportLines(); });
+    onClick(ui->BitBtn89, p, [this] { onShowDesignMenu(); });
+    onClick(ui->BitBtn90, p, [this] { onFilterHeadersForPrint(); });
+    onSelected(ui->rbdz1, p, [this] { onShowOutbound(); });
+    onSelected(ui->rbdz2, p, [this] { onShowInbound(); });
     connect(item1, &QAction::triggered, this,
-            [this] { guarded(*session_.prompter, [this] { MenuItem1Click(); }); });
+            [this] { guarded(*session_.prompter, [this] { onDesignOutboundTemplate(); }); });
     connect(item2, &QAction::triggered, this,
-            [this] { guarded(*session_.prompter, [this] { MenuItem2Click(); }); });
+            [this] { guarded(*session_.prompter, [this] { onDesignInboundTemplate(); }); });
     // erq1 and erq2 with their ">>>" buttons, shown while the box has the focus.
     attachDatePickers(this, session_);
 }
@@ -82,7 +82,7 @@ void BatchStatementTab::presetAtStart(const QString &from, const QString &to)
 void BatchStatementTab::restrictToCustomers()
 {
     ui->rbdz1->setChecked(true);
-    rbdz1Click();
+    onShowOutbound();
     // Hidden and disabled: no key or shortcut selects it.
     ui->rbdz2->hide();
     ui->rbdz2->setEnabled(false);
@@ -100,58 +100,58 @@ StatementFilter BatchStatementTab::boxes() const
     return f;
 }
 
-void BatchStatementTab::BitBtn84Click()
+void BatchStatementTab::onSearch()
 {
     listed_ = boxes();
-    totals_->show(*session_.db, QueryStatementLines(session_, *listed_));
+    totals_->show(*session_.db, queryStatementLines(session_, *listed_));
 }
 
-void BatchStatementTab::BitBtn85Click()
+void BatchStatementTab::onPrintStatements()
 {
-    PrintBatchStatements(session_, listed_.value_or(boxes()));
+    printBatchStatements(session_, listed_.value_or(boxes()));
 }
 
-void BatchStatementTab::BitBtn86Click()
+void BatchStatementTab::onExportLines()
 {
-    ExportDBGridEhToXls(*ui->DBGridqmr, *session_.prompter);
+    exportDBGridEhToXls(*ui->DBGridqmr, *session_.prompter);
 }
 
-void BatchStatementTab::BitBtn89Click()
+void BatchStatementTab::onShowDesignMenu()
 {
-    pop1->popup(QCursor::pos());
+    designMenu_->popup(QCursor::pos());
 }
 
-void BatchStatementTab::BitBtn90Click()
+void BatchStatementTab::onFilterHeadersForPrint()
 {
-    QueryStatementHeaders(session_, listed_.value_or(boxes()));
+    queryStatementHeaders(session_, listed_.value_or(boxes()));
 }
 
-void BatchStatementTab::BitBtn87Click()
+void BatchStatementTab::onPickStartDate()
 {
     attachDatePicker(ui->erq1, session_)->pick();
 }
 
-void BatchStatementTab::BitBtn88Click()
+void BatchStatementTab::onPickEndDate()
 {
     attachDatePicker(ui->erq2, session_)->pick();
 }
 
-void BatchStatementTab::MenuItem1Click()
+void BatchStatementTab::onDesignOutboundTemplate()
 {
-    DesignStatementTemplate(session_, DocumentKind::Outbound);
+    designStatementTemplate(session_, DocumentKind::Outbound);
 }
 
-void BatchStatementTab::MenuItem2Click()
+void BatchStatementTab::onDesignInboundTemplate()
 {
-    DesignStatementTemplate(session_, DocumentKind::Inbound);
+    designStatementTemplate(session_, DocumentKind::Inbound);
 }
 
-void BatchStatementTab::rbdz1Click()
+void BatchStatementTab::onShowOutbound()
 {
     setKind(QStringLiteral("客户名称"));
 }
 
-void BatchStatementTab::rbdz2Click()
+void BatchStatementTab::onShowInbound()
 {
     // Supplier statements are not the sales-only operator's: back to the customer ones.
     if (refusedToSalesOnly(session_)) {

@@ -28,17 +28,17 @@ public:
     // For the sales-only operator: customer statements only, the supplier radio gone.
     void restrictToCustomers();
 
-    void BitBtn84Click(); // 查询
-    void BitBtn85Click(); // 批量打印对账单
-    void BitBtn86Click(); // 导出到Excel
-    void BitBtn89Click(); // 对账单报表设计: pops up pop1
-    void BitBtn90Click(); // the headers of the listed lines' filter, for the print
-    void BitBtn87Click(); // ">>>" of erq1
-    void BitBtn88Click(); // ">>>" of erq2
-    void MenuItem1Click();
-    void MenuItem2Click();
-    void rbdz1Click();
-    void rbdz2Click();
+    void onSearch();                // 查询
+    void onPrintStatements();       // 批量打印对账单
+    void onExportLines();           // 导出到Excel
+    void onShowDesignMenu();        // 对账单报表设计: pops up designMenu_
+    void onFilterHeadersForPrint(); // the headers of the listed lines' filter, for the print
+    void onPickStartDate();         // ">>>" of erq1
+    void onPickEndDate();           // ">>>" of erq2
+    void onDesignOutboundTemplate();
+    void onDesignInboundTemplate();
+    void onShowOutbound();
+    void onShowInbound();
 
 private:
     StatementFilter boxes() const;
@@ -48,7 +48,7 @@ private:
 
     std::unique_ptr<Ui::BatchStatementTab> ui;
     // "出库对帐单设计" (MenuItem1) and "入库对帐单设计" (MenuItem2).
-    QMenu *pop1;
+    QMenu *designMenu_;
     Session &session_;
     // The status panel's quantity and amount, read after the list's first screen.
     LaterTotals *totals_;

@@ -1,12 +1,12 @@
 #include "accounts/financetab.h"
 #include "ui_financetab.h"
 
+#include "accounts/expenseentrydialog.h"
+#include "accounts/incomeentrydialog.h"
 #include "accounts/reconciliationopeners.h"
-#include "accounts/tformxzsr.h"
-#include "accounts/tformxzzc.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/accounts/incomeexpense.h"
 #include "domain/rights.h"
@@ -24,29 +24,31 @@ FinanceTab::FinanceTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::FinanceTab>()), session_(session)
 {
     ui->setupUi(this);
-    TDemoDM &dm = *session_.dm;
-    income_ = Side{.kind = receiptKind(),
-                   .suppliers = false,
-                   .list = &dm.qsrcx,
-                   .name = ui->Edit75,
-                   .from = ui->Edit76,
-                   .to = ui->Edit77,
-                   .grid = ui->DBGridEh2,
-                   .incomeTotal = ui->sbcw1_panel1,
-                   .expenseTotal = ui->sbcw1_panel3,
-                   .balance = ui->sbcw1_panel5,
-                   .makeDialog = [this] { return std::make_unique<TFormxzsr>(session_, this); }};
-    expense_ = Side{.kind = paymentKind(),
-                    .suppliers = true,
-                    .list = &dm.qzccx,
-                    .name = ui->Edit78,
-                    .from = ui->Edit79,
-                    .to = ui->Edit80,
-                    .grid = ui->DBGridEh3,
-                    .incomeTotal = ui->sbcw2_panel1,
-                    .expenseTotal = ui->sbcw2_panel3,
-                    .balance = ui->sbcw2_panel5,
-                    .makeDialog = [this] { return std::make_unique<TFormxzzc>(session_, this); }};
+    DataModule &dm = *session_.dm;
+    income_ =
+        Side{.kind = receiptKind(),
+             .suppliers = false,
+             .list = &dm.qsrcx,
+             .name = ui->Edit75,
+             .from = ui->Edit76,
+             .to = ui->Edit77,
+             .grid = ui->DBGridEh2,
+             .incomeTotal = ui->sbcw1_panel1,
+             .expenseTotal = ui->sbcw1_panel3,
+             .balance = ui->sbcw1_panel5,
+             .makeDialog = [this] { return std::make_unique<IncomeEntryDialog>(session_, this); }};
+    expense_ =
+        Side{.kind = paymentKind(),
+             .suppliers = true,
+             .list = &dm.qzccx,
+             .name = ui->Edit78,
+             .from = ui->Edit79,
+             .to = ui->Edit80,
+             .grid = ui->DBGridEh3,
+             .incomeTotal = ui->sbcw2_panel1,
+             .expenseTotal = ui->sbcw2_panel3,
+             .balance = ui->sbcw2_panel5,
+             .makeDialog = [this] { return std::make_unique<ExpenseEntryDialog>(session_, this); }};
 
     ui->DBGridEh2->setColumns({{"zddh", "自动编号", 130},
                                {"khmc", "客户名称", 160},
@@ -71,24 +73,24 @@ FinanceTab::FinanceTab(Session &session, QWidget *parent)
     }
 
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn92, p, [this] { BitBtn92Click(); });
-    onClick(ui->BitBtn94, p, [this] { BitBtn94Click(); });
-    onClick(ui->BitBtn77, p, [this] { BitBtn77Click(); });
-    onClick(ui->BitBtn101, p, [this] { BitBtn101Click(); });
-    onSelected(ui->rbsr1, p, [this] { rbsr1Click(); });
-    onSelected(ui->rbsr2, p, [this] { rbsr2Click(); });
-    onSelected(ui->rbzc1, p, [this] { rbzc1Click(); });
-    onSelected(ui->rbzc2, p, [this] { rbzc2Click(); });
-    onClick(ui->BitBtn97, p, [this] { BitBtn97Click(); });
-    onClick(ui->BitBtn98, p, [this] { BitBtn98Click(); });
-    onClick(ui->BitBtn93, p, [this] { BitBtn93Click(); });
-    onClick(ui->BitBtn102, p, [this] { BitBtn102Click(); });
-    onClick(ui->BitBtn95, p, [this] { BitBtn95Click(); });
-    onClick(ui->BitBtn104, p, [this] { BitBtn104Click(); });
-    onClick(ui->BitBtn96, p, [this] { BitBtn96Click(); });
-    onClick(ui->BitBtn105, p, [this] { BitBtn105Click(); });
+    onClick(ui->BitBtn92, p, [this] { onSearchIncome(); });
+    onClick(ui->BitBtn94, p, [this] { onOpenCustomerReconciliation(); });
+    onClick(ui->BitBtn77, p, [this] { onOpenSupplierReconciliation(); });
+    onClick(ui->BitBtn101, p, [this] { onSearchExpenses(); });
+    onSelected(ui->rbsr1, p, [this] { onIncomeByMonth(); });
+    onSelected(ui->rbsr2, p, [this] { onIncomeByYear(); });
+    onSelected(ui->rbzc1, p, [this] { onExpensesByMonth(); });
+    onSelected(ui->rbzc2, p, [this] { onExpensesByYear(); });
+    onClick(ui->BitBtn97, p, [this] { onPickIncomeParty(); });
+    onClick(ui->BitBtn98, p, [this] { onPickExpenseParty(); });
+    onClick(ui->BitBtn93, p, [this] { onAddIncome(); });
+    onClick(ui->BitBtn102, p, [this] { onAddExpense(); });
+    onClick(ui->BitBtn95, p, [this] { onDeleteIncome(); });
+    onClick(ui->BitBtn104, p, [this] { onDeleteExpense(); });
+    onClick(ui->BitBtn96, p, [this] { onExportIncome(); });
+    onClick(ui->BitBtn105, p, [this] { onExportExpenses(); });
     connect(ui->PageControl2, &QTabWidget::currentChanged, this,
-            [this] { guarded(*session_.prompter, [this] { PageControl2Change(); }); });
+            [this] { guarded(*session_.prompter, [this] { onOpenCurrentPage(); }); });
     new FocusButton(ui->Edit75, ui->BitBtn97);
     new FocusButton(ui->Edit78, ui->BitBtn98);
     attachDatePickers(this, session_);
@@ -102,78 +104,78 @@ void FinanceTab::presetThisMonth()
     presetPeriod(expense_, false);
 }
 
-void FinanceTab::BitBtn92Click()
+void FinanceTab::onSearchIncome()
 {
     listEntries(income_);
 }
-void FinanceTab::BitBtn101Click()
+void FinanceTab::onSearchExpenses()
 {
     listEntries(expense_);
 }
-void FinanceTab::rbsr1Click()
+void FinanceTab::onIncomeByMonth()
 {
     presetPeriod(income_, false);
 }
-void FinanceTab::rbsr2Click()
+void FinanceTab::onIncomeByYear()
 {
     presetPeriod(income_, true);
 }
-void FinanceTab::rbzc1Click()
+void FinanceTab::onExpensesByMonth()
 {
     presetPeriod(expense_, false);
 }
-void FinanceTab::rbzc2Click()
+void FinanceTab::onExpensesByYear()
 {
     presetPeriod(expense_, true);
 }
-void FinanceTab::BitBtn97Click()
+void FinanceTab::onPickIncomeParty()
 {
     pickPartyInto(income_);
 }
-void FinanceTab::BitBtn98Click()
+void FinanceTab::onPickExpenseParty()
 {
     pickPartyInto(expense_);
 }
-void FinanceTab::BitBtn93Click()
+void FinanceTab::onAddIncome()
 {
     runEntryDialog(income_);
 }
-void FinanceTab::BitBtn102Click()
+void FinanceTab::onAddExpense()
 {
     // Paying suppliers is beyond sales and receivables.
     if (refusedToSalesOnly(session_))
         return;
     runEntryDialog(expense_);
 }
-void FinanceTab::BitBtn95Click()
+void FinanceTab::onDeleteIncome()
 {
     deleteCurrentEntry(income_);
 }
-void FinanceTab::BitBtn104Click()
+void FinanceTab::onDeleteExpense()
 {
     if (refusedToSalesOnly(session_))
         return;
     deleteCurrentEntry(expense_);
 }
-void FinanceTab::BitBtn96Click()
+void FinanceTab::onExportIncome()
 {
-    ExportDBGridEhToXls(*income_.grid, *session_.prompter);
+    exportDBGridEhToXls(*income_.grid, *session_.prompter);
 }
-void FinanceTab::BitBtn105Click()
+void FinanceTab::onExportExpenses()
 {
-    ExportDBGridEhToXls(*expense_.grid, *session_.prompter);
+    exportDBGridEhToXls(*expense_.grid, *session_.prompter);
 }
 
-void FinanceTab::PageControl2Change()
+void FinanceTab::onOpenCurrentPage()
 {
     // Only the page shown keeps its list open.
     QWidget *page = ui->PageControl2->currentWidget();
     if (page == ui->TabSheet21) {
         expense_.list->close();
-        BitBtn92Click();
+        onSearchIncome();
     } else if (page == ui->TabSheet22) {
         income_.list->close();
-        BitBtn101Click();
+        onSearchExpenses();
     }
 }
 
@@ -222,7 +224,7 @@ void FinanceTab::runEntryDialog(const Side &side)
     std::exception_ptr failure;
     try {
         std::unique_ptr<IncomeExpenseDialog> dialog = side.makeDialog();
-        dialog->iniClick();
+        dialog->onReset();
         session_.prompter->execDialog(*dialog);
     } catch (...) {
         failure = std::current_exception();
@@ -245,12 +247,12 @@ void FinanceTab::deleteCurrentEntry(const Side &side)
     listEntries(side);
 }
 
-void FinanceTab::BitBtn94Click()
+void FinanceTab::onOpenCustomerReconciliation()
 {
     openCustomerReconciliation(session_, window());
 }
 
-void FinanceTab::BitBtn77Click()
+void FinanceTab::onOpenSupplierReconciliation()
 {
     openSupplierReconciliation(session_, window());
 }

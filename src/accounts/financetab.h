@@ -27,23 +27,23 @@ public:
     void presetThisMonth();
 
     // Income page (TabSheet21) and expense page (TabSheet22).
-    void BitBtn94Click();  // the customer reconciliation form
-    void BitBtn77Click();  // the supplier reconciliation form
-    void BitBtn92Click();  // 查询统计: the income list with both totals and the balance
-    void BitBtn101Click(); // 查询统计 of the expense page
-    void rbsr1Click();     // 按月: the current month
-    void rbsr2Click();     // 按年: the current year
-    void rbzc1Click();
-    void rbzc2Click();
-    void BitBtn97Click();  // ">>>": customer pick into the name filter
-    void BitBtn98Click();  // ">>>": supplier pick
-    void BitBtn93Click();  // 新增收入: the income dialog, then the list again
-    void BitBtn102Click(); // 新增支出
-    void BitBtn95Click();  // 删除收入: deletes the current entry
-    void BitBtn104Click(); // 删除支出
-    void BitBtn96Click();  // 导出Excel of the income list
-    void BitBtn105Click(); // 导出Excel of the expense list
-    void PageControl2Change();
+    void onOpenCustomerReconciliation(); // the customer reconciliation form
+    void onOpenSupplierReconciliation(); // the supplier reconciliation form
+    void onSearchIncome();   // 查询统计: the income list with both totals and the balance
+    void onSearchExpenses(); // 查询统计 of the expense page
+    void onIncomeByMonth();  // 按月: the current month
+    void onIncomeByYear();   // 按年: the current year
+    void onExpensesByMonth();
+    void onExpensesByYear();
+    void onPickIncomeParty();  // ">>>": customer pick into the name filter
+    void onPickExpenseParty(); // ">>>": supplier pick
+    void onAddIncome();        // 新增收入: the income dialog, then the list again
+    void onAddExpense();       // 新增支出
+    void onDeleteIncome();     // 删除收入: deletes the current entry
+    void onDeleteExpense();    // 删除支出
+    void onExportIncome();     // 导出Excel of the income list
+    void onExportExpenses();   // 导出Excel of the expense list
+    void onOpenCurrentPage();
 
 private:
     std::unique_ptr<Ui::FinanceTab> ui;

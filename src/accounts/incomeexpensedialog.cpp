@@ -1,9 +1,9 @@
 #include "accounts/incomeexpensedialog.h"
 #include "ui_incomeexpensedialog.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/accounts/incomeexpense.h"
 #include "domain/numbering.h"
@@ -27,25 +27,25 @@ IncomeExpenseDialog::IncomeExpenseDialog(Session &session, const Kind &kind, QWi
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Prompter &p = *session_.prompter;
-    onClick(ui->ini, p, [this] { iniClick(); });
-    onClick(ui->BitBtn1, p, [this] { BitBtn1Click(); });
-    onClick(ui->BitBtn2, p, [this] { BitBtn2Click(); });
-    onClick(ui->BitBtn4, p, [this] { BitBtn4Click(); });
-    onClick(ui->BitBtn5, p, [this] { BitBtn5Click(); });
+    onClick(ui->ini, p, [this] { onReset(); });
+    onClick(ui->BitBtn1, p, [this] { onSave(); });
+    onClick(ui->BitBtn2, p, [this] { onCloseDialog(); });
+    onClick(ui->BitBtn4, p, [this] { onPickPhrase(); });
+    onClick(ui->BitBtn5, p, [this] { onPickDate(); });
     attachDatePickers(this, session_, QLatin1Char('T') + kind.objectName);
 }
 
 IncomeExpenseDialog::~IncomeExpenseDialog() = default;
 
-void IncomeExpenseDialog::iniClick()
+void IncomeExpenseDialog::onReset()
 {
-    ui->edjh->setText(NextMoneyRecordNumber(session_));
+    ui->edjh->setText(nextMoneyRecordNumber(session_));
     for (QLineEdit *box : {ui->Edit1, ui->Edit2, ui->Edit5, ui->Edit6, ui->Edit7})
         box->clear();
     ui->Edit3->setText(dateText(session_.today()));
 }
 
-void IncomeExpenseDialog::BitBtn1Click()
+void IncomeExpenseDialog::onSave()
 {
     Prompter &p = *session_.prompter;
     if (ui->Edit2->text().isEmpty()) {
@@ -77,16 +77,16 @@ void IncomeExpenseDialog::BitBtn1Click()
         kind_.list->open();
     } catch (const std::exception &) {
     }
-    iniClick();
+    onReset();
     p.message(QStringLiteral("数据保存成功！"));
 }
 
-void IncomeExpenseDialog::BitBtn2Click()
+void IncomeExpenseDialog::onCloseDialog()
 {
     close();
 }
 
-void IncomeExpenseDialog::BitBtn4Click()
+void IncomeExpenseDialog::onPickPhrase()
 {
     Dataset &q = session_.dm->qzy;
     summaryPhrasesList(ui->Edit1->text()).openIn(q);
@@ -95,7 +95,7 @@ void IncomeExpenseDialog::BitBtn4Click()
     q.close();
 }
 
-void IncomeExpenseDialog::BitBtn5Click()
+void IncomeExpenseDialog::onPickDate()
 {
     const PickOutcome outcome = pickPartyMatching(
         session_, this, likePrefix(ui->Edit5->text()), kind_.suppliers, [this](const Dataset &d) {

@@ -33,11 +33,11 @@ public:
     IncomeExpenseDialog(Session &session, const Kind &kind, QWidget *owner);
     ~IncomeExpenseDialog() override;
 
-    void iniClick();     // reset: a new number, empty boxes, today's date
-    void BitBtn1Click(); // 保存
-    void BitBtn2Click(); // 返回
-    void BitBtn4Click(); // 选择: summary phrase pick
-    void BitBtn5Click(); // ">>>": party pick
+    void onReset();       // reset: a new number, empty boxes, today's date
+    void onSave();        // 保存
+    void onCloseDialog(); // 返回
+    void onPickPhrase();  // 选择: summary phrase pick
+    void onPickDate();    // ">>>": party pick
 
 private:
     std::unique_ptr<Ui::IncomeExpenseDialog> ui;

@@ -18,16 +18,16 @@ PayablesTab::PayablesTab(Session &session, QWidget *parent)
         session_, *ui->DBGrid18, *ui->DBGrid19,
         {"供应商名称", "总应付款金额", "进货单号", "供应商姓名", "付款金额", "付款日期"});
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn58, p, [this] { BitBtn58Click(); });
-    onClick(ui->BitBtn59, p, [this] { BitBtn59Click(); });
-    onClick(ui->BitBtn60, p, [this] { BitBtn60Click(); });
-    onClick(ui->BitBtn61, p, [this] { BitBtn61Click(); });
+    onClick(ui->BitBtn58, p, [this] { onSumOpenAmounts(); });
+    onClick(ui->BitBtn59, p, [this] { onExportOpenAmounts(); });
+    onClick(ui->BitBtn60, p, [this] { onSearchPayments(); });
+    onClick(ui->BitBtn61, p, [this] { onExportPayments(); });
     attachDatePickers(this, session_);
 }
 
 PayablesTab::~PayablesTab() = default;
 
-void PayablesTab::BitBtn58Click()
+void PayablesTab::onSumOpenAmounts()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -35,14 +35,14 @@ void PayablesTab::BitBtn58Click()
     ui->sbb9_panel1->setText(generalFormat(total));
 }
 
-void PayablesTab::BitBtn59Click()
+void PayablesTab::onExportOpenAmounts()
 {
     if (refusedToSalesOnly(session_))
         return;
-    ExportDBGridToXls(*ui->DBGrid18, *session_.prompter);
+    exportDBGridToXls(*ui->DBGrid18, *session_.prompter);
 }
 
-void PayablesTab::BitBtn60Click()
+void PayablesTab::onSearchPayments()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -52,9 +52,9 @@ void PayablesTab::BitBtn60Click()
     ui->sbb8_panel1->setText(generalFormat(total));
 }
 
-void PayablesTab::BitBtn61Click()
+void PayablesTab::onExportPayments()
 {
     if (refusedToSalesOnly(session_))
         return;
-    ExportDBGridToXls(*ui->DBGrid19, *session_.prompter);
+    exportDBGridToXls(*ui->DBGrid19, *session_.prompter);
 }

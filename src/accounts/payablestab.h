@@ -16,10 +16,10 @@ public:
     explicit PayablesTab(Session &session, QWidget *parent = nullptr);
     ~PayablesTab() override;
 
-    void BitBtn58Click(); // 统计: open amounts per supplier
-    void BitBtn59Click(); // 导出Excel of the open amounts
-    void BitBtn60Click(); // 查询: payments
-    void BitBtn61Click(); // 导出Excel of the payments
+    void onSumOpenAmounts();    // 统计: open amounts per supplier
+    void onExportOpenAmounts(); // 导出Excel of the open amounts
+    void onSearchPayments();    // 查询: payments
+    void onExportPayments();    // 导出Excel of the payments
 
 private:
     std::unique_ptr<Ui::PayablesTab> ui;

@@ -1,8 +1,8 @@
 #include "accounts/receivablequeries.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "domain/accounts/receivables.h"
 #include "platform/datagrid.h"
 
@@ -27,7 +27,7 @@ double openPartyMoneyRecords(Session &session, const QString &typed, const QStri
 void bindReceivablesGrids(Session &session, DataGrid &openGrid, DataGrid &recordGrid,
                           const ReceivablesTitles &t)
 {
-    TDemoDM &dm = *session.dm;
+    DataModule &dm = *session.dm;
     openGrid.setColumns({{"khmc", t.party, 200}, {"wfkje", t.openAmount, 160}});
     openGrid.setDataset(&dm.qzqk);
     recordGrid.setColumns({{"zddh", "自动单号", 130},

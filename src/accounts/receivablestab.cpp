@@ -17,27 +17,27 @@ ReceivablesTab::ReceivablesTab(Session &session, QWidget *parent)
         session_, *ui->DBGrid14, *ui->DBGrid15,
         {"客户名称", "总应收款(欠款)金额", "销售单号", "客户姓名", "收款金额", "收款日期"});
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn55, p, [this] { BitBtn55Click(); });
-    onClick(ui->BitBtn56, p, [this] { BitBtn56Click(); });
-    onClick(ui->BitBtn52, p, [this] { BitBtn52Click(); });
-    onClick(ui->BitBtn53, p, [this] { BitBtn53Click(); });
+    onClick(ui->BitBtn55, p, [this] { onSumOpenAmounts(); });
+    onClick(ui->BitBtn56, p, [this] { onExportOpenAmounts(); });
+    onClick(ui->BitBtn52, p, [this] { onSearchReceipts(); });
+    onClick(ui->BitBtn53, p, [this] { onExportReceipts(); });
     attachDatePickers(this, session_);
 }
 
 ReceivablesTab::~ReceivablesTab() = default;
 
-void ReceivablesTab::BitBtn55Click()
+void ReceivablesTab::onSumOpenAmounts()
 {
     const double total = openOpenAmounts(session_, ui->Edit58->text(), QStringLiteral("出库单"));
     ui->sbb5_panel1->setText(generalFormat(total));
 }
 
-void ReceivablesTab::BitBtn56Click()
+void ReceivablesTab::onExportOpenAmounts()
 {
-    ExportDBGridToXls(*ui->DBGrid14, *session_.prompter);
+    exportDBGridToXls(*ui->DBGrid14, *session_.prompter);
 }
 
-void ReceivablesTab::BitBtn52Click()
+void ReceivablesTab::onSearchReceipts()
 {
     const double total =
         openPartyMoneyRecords(session_, ui->Edit59->text(), ui->Edit60->text(), ui->Edit61->text(),
@@ -45,7 +45,7 @@ void ReceivablesTab::BitBtn52Click()
     ui->sbb6_panel1->setText(generalFormat(total));
 }
 
-void ReceivablesTab::BitBtn53Click()
+void ReceivablesTab::onExportReceipts()
 {
-    ExportDBGridToXls(*ui->DBGrid15, *session_.prompter);
+    exportDBGridToXls(*ui->DBGrid15, *session_.prompter);
 }

@@ -16,10 +16,10 @@ public:
     explicit ReceivablesTab(Session &session, QWidget *parent = nullptr);
     ~ReceivablesTab() override;
 
-    void BitBtn55Click(); // 统计: open amounts per customer
-    void BitBtn56Click(); // 导出Excel of the open amounts
-    void BitBtn52Click(); // 查询: receipts
-    void BitBtn53Click(); // 导出Excel of the receipts
+    void onSumOpenAmounts();    // 统计: open amounts per customer
+    void onExportOpenAmounts(); // 导出Excel of the open amounts
+    void onSearchReceipts();    // 查询: receipts
+    void onExportReceipts();    // 导出Excel of the receipts
 
 private:
     std::unique_ptr<Ui::ReceivablesTab> ui;

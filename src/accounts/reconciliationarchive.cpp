@@ -1,9 +1,9 @@
 #include "accounts/reconciliationarchive.h"
 
 #include "accounts/reconciliationprint.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/accounts/statementarchive.h"
 #include "platform/prompter.h"
@@ -25,7 +25,7 @@ void reopen(Dataset &q)
 
 } // namespace
 
-bool QueryArchivedStatements(Session &session, const QString &partyText, const QString &from,
+bool queryArchivedStatements(Session &session, const QString &partyText, const QString &from,
                              const QString &to)
 {
     if (from.isEmpty()) {
@@ -39,11 +39,11 @@ bool QueryArchivedStatements(Session &session, const QString &partyText, const Q
     Dataset &heads = session.dm->qckhzcx;
     archivedHeadsList(partyText, dateFromText(from), dateFromText(to)).openIn(heads);
     heads.first();
-    LoadArchivedRows(session);
+    loadArchivedRows(session);
     return true;
 }
 
-void LoadArchivedRows(Session &session)
+void loadArchivedRows(Session &session)
 {
     const Dataset &heads = session.dm->qckhzcx;
     Dataset &rows = session.dm->qckmxcx;
@@ -54,45 +54,45 @@ void LoadArchivedRows(Session &session)
     archivedRowsList(heads).openIn(rows);
 }
 
-void ReloadArchivedRows(Session &session, qint64 iid)
+void reloadArchivedRows(Session &session, qint64 iid)
 {
     Dataset &rows = session.dm->qckmxcx;
     reopen(rows);
     rows.locate(QStringLiteral("iid"), iid, true, true);
 }
 
-bool DeleteArchivedStatement(Session &session)
+bool deleteArchivedStatement(Session &session)
 {
     Dataset &heads = session.dm->qckhzcx;
     if (!hasRows(heads))
         return false;
     if (!session.prompter->question(QStringLiteral("您确定要删除选择的对账数据吗？")))
         return false;
-    DeleteArchivedStatement(session, heads);
+    deleteArchivedStatement(session, heads);
     reopen(heads);
-    LoadArchivedRows(session);
+    loadArchivedRows(session);
     session.prompter->message(QStringLiteral("数据删除成功！"));
     return true;
 }
 
-void AssignArchivedStatementNumber(Session &session)
+void assignArchivedStatementNumber(Session &session)
 {
     const Dataset &heads = session.dm->qckhzcx;
     if (!hasRows(heads))
         return;
-    AssignArchivedStatementNumber(session, heads);
+    assignArchivedStatementNumber(session, heads);
     if (session.dm->qckmxcx.active())
         reopen(session.dm->qckmxcx);
 }
 
-void PrintArchivedStatement(Session &session)
+void printArchivedStatement(Session &session)
 {
     const Dataset &heads = session.dm->qckhzcx;
     if (!hasRows(heads))
         return;
-    AssignArchivedStatementNumber(session);
+    assignArchivedStatementNumber(session);
     if (!session.dm->qckmxcx.active())
-        LoadArchivedRows(session);
-    FillArchivedPrintTables(session, heads, session.dm->qckmxcx);
-    PreviewPeriodStatement(session, reconciliationKind(ReconciliationSide::Customer).templateName);
+        loadArchivedRows(session);
+    fillArchivedPrintTables(session, heads, session.dm->qckmxcx);
+    previewPeriodStatement(session, reconciliationKind(ReconciliationSide::Customer).templateName);
 }

@@ -9,17 +9,17 @@ class Session;
 
 // "查询历史记录": the heads whose name contains partyText and whose start lies from `from` to
 // `to`, then the rows of the first head. False after a refusal of an empty date box.
-bool QueryArchivedStatements(Session &session, const QString &partyText, const QString &from,
+bool queryArchivedStatements(Session &session, const QString &partyText, const QString &from,
                              const QString &to);
 // The rows of the current head; with no head the rows are closed.
-void LoadArchivedRows(Session &session);
+void loadArchivedRows(Session &session);
 // Shows the rows again, on the row iid when it is still there.
-void ReloadArchivedRows(Session &session, qint64 iid);
+void reloadArchivedRows(Session &session, qint64 iid);
 // "删除对账数据": deletes the current head and its own rows, lists the heads again and reports
 // it. Asks first; false when nothing was deleted.
-bool DeleteArchivedStatement(Session &session);
+bool deleteArchivedStatement(Session &session);
 // The hidden btnfh2: numbers the selected statement, then shows its rows again from the first.
-void AssignArchivedStatementNumber(Session &session);
+void assignArchivedStatementNumber(Session &session);
 // The history tab's "打印": numbers the selected statement, fills the print buffers from its
 // rows and previews the customer template on both forms. Nothing without a selected head.
-void PrintArchivedStatement(Session &session);
+void printArchivedStatement(Session &session);

@@ -3,10 +3,10 @@
 
 #include "accounts/reconciliationarchive.h"
 #include "accounts/reconciliationprint.h"
-#include "accounts/tformxgcwdz.h"
+#include "accounts/statementroweditdialog.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "documents/printing.h"
 #include "domain/accounts/incomeexpense.h"
@@ -134,39 +134,39 @@ ReconciliationForm::ReconciliationForm(Session &session, ReconciliationSide side
         grid->setSerialColumn(true);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(QStringLiteral("修改一行记录"));
-    N1->setObjectName(QStringLiteral("N1"));
+    archiveRowMenu_ = new QMenu(this);
+    archiveRowMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    editRowAction_ = archiveRowMenu_->addAction(QStringLiteral("修改一行记录"));
+    editRowAction_->setObjectName(QStringLiteral("N1"));
     connect(ui->DBGridEh3, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        PopupMenu1->popup(ui->DBGridEh3->viewport()->mapToGlobal(pos));
+        archiveRowMenu_->popup(ui->DBGridEh3->viewport()->mapToGlobal(pos));
     });
 
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn9, p, [this] { BitBtn9Click(); });
-    onClick(ui->BitBtn1, p, [this] { BitBtn1Click(); });
-    onClick(ui->BitBtn5, p, [this] { BitBtn5Click(); });
-    onClick(ui->BitBtn17, p, [this] { BitBtn17Click(); });
-    onClick(ui->BitBtn6, p, [this] { BitBtn6Click(); });
-    onClick(ui->BitBtn2, p, [this] { BitBtn2Click(); });
-    onClick(ui->BitBtn4, p, [this] { BitBtn4Click(); });
-    onClick(ui->btnfh, p, [this] { btnfhClick(); });
-    onClick(ui->BitBtn3, p, [this] { BitBtn3Click(); });
-    onClick(ui->BitBtn10, p, [this] { BitBtn10Click(); });
-    onClick(ui->BitBtn21, p, [this] { BitBtn21Click(); });
-    onClick(ui->BitBtn11, p, [this] { BitBtn11Click(); });
-    onClick(ui->BitBtn13, p, [this] { BitBtn13Click(); });
-    onClick(ui->btnfh2, p, [this] { btnfh2Click(); });
-    onClick(ui->BitBtn16, p, [this] { BitBtn16Click(); });
-    onClick(ui->BitBtn12, p, [this] { BitBtn12Click(); });
-    connect(N1, &QAction::triggered, this,
-            [this] { guarded(*session_.prompter, [this] { N1Click(); }); });
+    onClick(ui->BitBtn9, p, [this] { onPickParty(); });
+    onClick(ui->BitBtn1, p, [this] { onBuildStatement(); });
+    onClick(ui->BitBtn5, p, [this] { onExportStatement(); });
+    onClick(ui->BitBtn17, p, [this] { onPrintStatement(); });
+    onClick(ui->BitBtn6, p, [this] { onCloseForm(); });
+    onClick(ui->BitBtn2, p, [this] { onDesignTemplate(); });
+    onClick(ui->BitBtn4, p, [this] { onDeleteStatement(); });
+    onClick(ui->btnfh, p, [this] { onNumberStatementPages(); });
+    onClick(ui->BitBtn3, p, [this] { onArchiveStatement(); });
+    onClick(ui->BitBtn10, p, [this] { onSearchArchive(); });
+    onClick(ui->BitBtn21, p, [this] { onDeleteArchivedStatement(); });
+    onClick(ui->BitBtn11, p, [this] { onExportArchivedRows(); });
+    onClick(ui->BitBtn13, p, [this] { onPrintArchivedStatement(); });
+    onClick(ui->btnfh2, p, [this] { onNumberArchivedPages(); });
+    onClick(ui->BitBtn16, p, [this] { onPickArchiveParty(); });
+    onClick(ui->BitBtn12, p, [this] { onCloseArchive(); });
+    connect(editRowAction_, &QAction::triggered, this,
+            [this] { guarded(*session_.prompter, [this] { onEditArchivedRow(); }); });
     connect(ui->DBGridEh1, &QAbstractItemView::clicked, this,
-            [this] { guarded(*session_.prompter, [this] { DBGridEh1CellClick(); }); });
+            [this] { guarded(*session_.prompter, [this] { onShowArchivedRows(); }); });
     connect(ui->DBGridEh3, &QAbstractItemView::clicked, this,
-            [this] { guarded(*session_.prompter, [this] { DBGridEh3CellClick(); }); });
+            [this] { guarded(*session_.prompter, [this] { onRememberArchivedRow(); }); });
     connect(ui->pgc, &QTabWidget::currentChanged, this,
-            [this] { guarded(*session_.prompter, [this] { pgcChange(); }); });
+            [this] { guarded(*session_.prompter, [this] { onOpenCurrentPage(); }); });
     new FocusButton(ui->Edit1, ui->BitBtn9);
     new FocusButton(ui->Edit5, ui->BitBtn16);
     attachDatePickers(this, session_,
@@ -180,7 +180,7 @@ void ReconciliationForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        guarded(*session_.prompter, [this] { FormShow(); });
+        guarded(*session_.prompter, [this] { onShow(); });
 }
 
 ReconciliationRequest ReconciliationForm::request() const
@@ -188,7 +188,7 @@ ReconciliationRequest ReconciliationForm::request() const
     return {ui->Edit1->text(), ui->Edit2->text(), ui->Edit3->text()};
 }
 
-void ReconciliationForm::FormShow()
+void ReconciliationForm::onShow()
 {
     const QDate today = session_.today();
     ui->Edit1->clear();
@@ -196,12 +196,12 @@ void ReconciliationForm::FormShow()
     ui->Edit3->setText(dateText(today));
     ui->Edit6->setText(dateText(today.addDays(-60)));
     ui->Edit7->setText(dateText(today));
-    ShowStatementRows(session_);
+    showStatementRows(session_);
 }
 
-void ReconciliationForm::FormClose()
+void ReconciliationForm::onClose()
 {
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     dm.qcwhzbd.close();
     dm.qckhzcx.close();
     dm.qckmxcx.close();
@@ -209,16 +209,16 @@ void ReconciliationForm::FormClose()
 
 void ReconciliationForm::done(int result)
 {
-    FormClose();
+    onClose();
     QDialog::done(result);
 }
 
-void ReconciliationForm::pgcChange()
+void ReconciliationForm::onOpenCurrentPage()
 {
     if (ui->pgc->currentWidget() == ui->TabSheet1)
-        ShowStatementRows(session_);
+        showStatementRows(session_);
     else if (ui->pgc->currentWidget() == ui->TabSheet2)
-        BitBtn10Click();
+        onSearchArchive();
 }
 
 bool ReconciliationForm::refusedOnPayables()
@@ -228,7 +228,7 @@ bool ReconciliationForm::refusedOnPayables()
     return side_ == ReconciliationSide::Supplier && refusedToSalesOnly(session_);
 }
 
-void ReconciliationForm::BitBtn9Click()
+void ReconciliationForm::onPickParty()
 {
     const bool suppliers = side_ == ReconciliationSide::Supplier;
     const PickOutcome outcome = pickPartyMatching(
@@ -241,12 +241,12 @@ void ReconciliationForm::BitBtn9Click()
         ui->Edit1->setFocus();
 }
 
-void ReconciliationForm::BitBtn1Click()
+void ReconciliationForm::onBuildStatement()
 {
     if (refusedOnPayables())
         return;
     QProgressBar *bar = ui->pgg1;
-    const bool built = BuildPeriodStatement(session_, side_, request(),
+    const bool built = buildPeriodStatement(session_, side_, request(),
                                             [bar](int minimum, int maximum, int position) {
                                                 bar->setRange(minimum, maximum);
                                                 bar->setValue(position);
@@ -256,31 +256,31 @@ void ReconciliationForm::BitBtn1Click()
         ui->Edit1->setFocus();
 }
 
-void ReconciliationForm::BitBtn5Click()
+void ReconciliationForm::onExportStatement()
 {
     const Dataset &view = session_.dm->qcwhzbd;
     if (view.active() && !view.isEmpty())
-        ExportDBGridEhToXls(*ui->DBGridEh2, *session_.prompter);
+        exportDBGridEhToXls(*ui->DBGridEh2, *session_.prompter);
 }
 
-void ReconciliationForm::BitBtn17Click()
+void ReconciliationForm::onPrintStatement()
 {
     if (refusedOnPayables())
         return;
-    PrintPeriodStatement(session_, side_);
+    printPeriodStatement(session_, side_);
 }
 
-void ReconciliationForm::BitBtn6Click()
+void ReconciliationForm::onCloseForm()
 {
     reject();
 }
 
-void ReconciliationForm::BitBtn2Click()
+void ReconciliationForm::onDesignTemplate()
 {
-    RunReport(session_, reconciliationKind(side_).templateName, ReportAction::Design);
+    runReport(session_, reconciliationKind(side_).templateName, ReportAction::Design);
 }
 
-void ReconciliationForm::BitBtn4Click()
+void ReconciliationForm::onDeleteStatement()
 {
     if (refusedOnPayables())
         return;
@@ -289,22 +289,22 @@ void ReconciliationForm::BitBtn4Click()
         return;
     if (!session_.prompter->question(QStringLiteral("您确定要删除当前对账数据吗？")))
         return;
-    DeletePeriodStatement(session_);
-    ShowStatementRows(session_);
+    deletePeriodStatement(session_);
+    showStatementRows(session_);
     session_.prompter->message(QStringLiteral("数据删除成功！"));
 }
 
-void ReconciliationForm::btnfhClick()
+void ReconciliationForm::onNumberStatementPages()
 {
-    AssignStatementNumber(session_);
+    assignStatementNumber(session_);
 }
 
-void ReconciliationForm::BitBtn3Click()
+void ReconciliationForm::onArchiveStatement()
 {
     if (refusedOnPayables())
         return;
     QProgressBar *bar = ui->pgg1;
-    ArchivePeriodStatement(session_, side_, request(), session_.dm->qcwhzbd,
+    archivePeriodStatement(session_, side_, request(), session_.dm->qcwhzbd,
                            [bar](int minimum, int maximum, int position) {
                                bar->setRange(minimum, maximum);
                                bar->setValue(position);
@@ -312,18 +312,18 @@ void ReconciliationForm::BitBtn3Click()
                            });
 }
 
-void ReconciliationForm::BitBtn10Click()
+void ReconciliationForm::onSearchArchive()
 {
-    QueryArchivedStatements(session_, ui->Edit5->text(), ui->Edit6->text(), ui->Edit7->text());
+    queryArchivedStatements(session_, ui->Edit5->text(), ui->Edit6->text(), ui->Edit7->text());
 }
 
-void ReconciliationForm::DBGridEh1CellClick()
+void ReconciliationForm::onShowArchivedRows()
 {
     if (session_.dm->qckhzcx.active() && !session_.dm->qckhzcx.isEmpty())
-        LoadArchivedRows(session_);
+        loadArchivedRows(session_);
 }
 
-void ReconciliationForm::DBGridEh3CellClick()
+void ReconciliationForm::onRememberArchivedRow()
 {
     const Dataset &rows = session_.dm->qckmxcx;
     if (!rows.active() || rows.isEmpty())
@@ -333,53 +333,53 @@ void ReconciliationForm::DBGridEh3CellClick()
     session_.CurrentRowIid = clickedRow_;
 }
 
-void ReconciliationForm::N1Click()
+void ReconciliationForm::onEditArchivedRow()
 {
     if (refusedOnPayables())
         return;
     const Dataset &rows = session_.dm->qckmxcx;
     if (!rows.active() || rows.isEmpty())
         return;
-    TFormxgcwdz dialog(this);
+    StatementRowEditDialog dialog(this);
     dialog.showRow(rows.field(QStringLiteral("je")).asFloat(),
                    rows.field(QStringLiteral("yfkje")).asFloat(),
                    rows.field(QStringLiteral("qkje")).asFloat(),
                    rows.field(QStringLiteral("bzsm")).asString());
     if (session_.prompter->execDialog(dialog) != mrYes)
         return;
-    UpdateArchivedRow(session_, rows.field(QStringLiteral("iid")).asInt(), dialog.je(),
+    updateArchivedRow(session_, rows.field(QStringLiteral("iid")).asInt(), dialog.je(),
                       dialog.yfkje(), dialog.qkje(), dialog.bzsm());
     // The rows again, on the row last clicked.
-    ReloadArchivedRows(session_, clickedRow_);
+    reloadArchivedRows(session_, clickedRow_);
 }
 
-void ReconciliationForm::BitBtn21Click()
+void ReconciliationForm::onDeleteArchivedStatement()
 {
     if (refusedOnPayables())
         return;
-    DeleteArchivedStatement(session_);
+    deleteArchivedStatement(session_);
 }
 
-void ReconciliationForm::BitBtn11Click()
+void ReconciliationForm::onExportArchivedRows()
 {
     const Dataset &rows = session_.dm->qckmxcx;
     if (rows.active() && !rows.isEmpty())
-        ExportDBGridEhToXls(*ui->DBGridEh3, *session_.prompter);
+        exportDBGridEhToXls(*ui->DBGridEh3, *session_.prompter);
 }
 
-void ReconciliationForm::BitBtn13Click()
+void ReconciliationForm::onPrintArchivedStatement()
 {
     if (refusedOnPayables())
         return;
-    PrintArchivedStatement(session_);
+    printArchivedStatement(session_);
 }
 
-void ReconciliationForm::btnfh2Click()
+void ReconciliationForm::onNumberArchivedPages()
 {
-    AssignArchivedStatementNumber(session_);
+    assignArchivedStatementNumber(session_);
 }
 
-void ReconciliationForm::BitBtn16Click()
+void ReconciliationForm::onPickArchiveParty()
 {
     // Customers on both forms.
     const PickOutcome outcome = pickPartyMatching(
@@ -392,7 +392,7 @@ void ReconciliationForm::BitBtn16Click()
         ui->Edit5->setFocus();
 }
 
-void ReconciliationForm::BitBtn12Click()
+void ReconciliationForm::onCloseArchive()
 {
     reject();
 }

@@ -1,18 +1,18 @@
 #include "accounts/reconciliationopeners.h"
 
-#include "accounts/tformcwskgl.h"
-#include "accounts/tformcwskgl_fk.h"
+#include "accounts/customerreconciliationform.h"
+#include "accounts/supplierreconciliationform.h"
 #include "data/session.h"
 #include "domain/prompter.h"
 
 void openCustomerReconciliation(Session &session, QWidget *parent)
 {
-    TFormcwskgl form(session, parent);
+    CustomerReconciliationForm form(session, parent);
     session.prompter->execDialog(form);
 }
 
 void openSupplierReconciliation(Session &session, QWidget *parent)
 {
-    TFormcwskgl_fk form(session, parent);
+    SupplierReconciliationForm form(session, parent);
     session.prompter->execDialog(form);
 }

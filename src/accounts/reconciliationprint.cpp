@@ -1,19 +1,19 @@
 #include "accounts/reconciliationprint.h"
 
+#include "data/datamodule.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "documents/printing.h"
 #include "domain/accounts/statementprint.h"
 
-void PreviewPeriodStatement(Session &session, const QString &templateName)
+void previewPeriodStatement(Session &session, const QString &templateName)
 {
     session.dm->qkhdz.close();
     session.dm->qdddz.close();
-    RunReport(session, templateName, ReportAction::Preview);
+    runReport(session, templateName, ReportAction::Preview);
 }
 
-void PrintPeriodStatement(Session &session, ReconciliationSide side)
+void printPeriodStatement(Session &session, ReconciliationSide side)
 {
-    if (FillPeriodPrintTables(session, session.dm->qcwhzbd))
-        PreviewPeriodStatement(session, reconciliationKind(side).templateName);
+    if (fillPeriodPrintTables(session, session.dm->qcwhzbd))
+        previewPeriodStatement(session, reconciliationKind(side).templateName);
 }

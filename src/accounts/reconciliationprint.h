@@ -9,6 +9,6 @@ class Session;
 // period-statement templates through qkhdzdb_s / qdddzdb_s.
 
 // "打印": fills the print buffers from the statement grid's list and previews the side's template.
-void PrintPeriodStatement(Session &session, ReconciliationSide side);
+void printPeriodStatement(Session &session, ReconciliationSide side);
 // Closes the report datasets, so the report reads the buffers anew, and previews a template.
-void PreviewPeriodStatement(Session &session, const QString &templateName);
+void previewPeriodStatement(Session &session, const QString &templateName);

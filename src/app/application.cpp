@@ -1,13 +1,13 @@
 #include "app/application.h"
 
 #include "app/instancelock.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/errors.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "domain/admin/backup.h"
 #include "platform/filechooser.h"
 #include "platform/keyboard.h"
@@ -152,7 +152,7 @@ int runApplication(int argc, char **argv)
     Session session;
     session.programDir =
         QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
-    const QString iniFile = TGlobal::iniFileNameFor(QCoreApplication::applicationFilePath());
+    const QString iniFile = Settings::iniFileNameFor(QCoreApplication::applicationFilePath());
 
     // A folder the program cannot write in is said before anything is written there: otherwise
     // every login would fail on the settings file.
@@ -196,9 +196,9 @@ int runApplication(int argc, char **argv)
     {
         // Created before any window; its destructor writes the ini file at every end of the
         // program, also when the login is left without success.
-        std::unique_ptr<TGlobal> settings;
+        std::unique_ptr<Settings> settings;
         try {
-            settings = std::make_unique<TGlobal>(iniFile);
+            settings = std::make_unique<Settings>(iniFile);
         } catch (const std::exception &e) {
             std::fprintf(stderr, "%s\n", e.what());
             return 1;
@@ -211,15 +211,15 @@ int runApplication(int argc, char **argv)
             return 1;
         WidgetPrompter prompter;
         Database db;
-        TDemoDM dm(db);
+        DataModule dm(db);
         session.prompter = &prompter;
         session.db = &db;
         session.dm = &dm;
 
-        TFormdl login(session);
-        TFormmain main(session, login);
+        LoginDialog login(session);
+        MainWindow main(session, login);
         prompter.setParentWidget(&main);
-        if (main.FormShow()) {
+        if (main.onShow()) {
             main.move(main.screen()->availableGeometry().center() - main.rect().center());
             main.show();
             rc = app.exec();

@@ -29,7 +29,7 @@ void sqlRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return;
     }
     int n = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    sqlite3_result_double(ctx, RoundToDecimals(n, sqlite3_value_double(argv[0])));
+    sqlite3_result_double(ctx, roundToDecimals(n, sqlite3_value_double(argv[0])));
 }
 
 // ASCII folded to lower case, then GBK byte order: pinyin order for the common characters.

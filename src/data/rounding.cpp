@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-double RoundToDecimals(int n, double x)
+double roundToDecimals(int n, double x)
 {
     // 10^n is exact in extended precision up to n = 27; no double carries decimals that far
     // in a range where rounding them could change it.

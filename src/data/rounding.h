@@ -1,6 +1,6 @@
 #pragma once
 
 // Rounds x to n decimals: x * 10^n in extended precision, to the nearest integer with ties to
-// even, divided back. RoundToDecimals(2, 0.125) is 0.12; RoundToDecimals(0, 2.5) is 2. n below
+// even, divided back. roundToDecimals(2, 0.125) is 0.12; roundToDecimals(0, 2.5) is 2. n below
 // 0 counts as 0; NaN, infinities and values too large to carry n decimals come back unchanged.
-double RoundToDecimals(int n, double x);
+double roundToDecimals(int n, double x);

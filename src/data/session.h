@@ -5,8 +5,8 @@
 #include <functional>
 
 class Database;
-class TDemoDM;
-class TGlobal;
+class DataModule;
+class Settings;
 class Prompter;
 
 // The state the forms share for one run: the connection and its datasets, the settings, the
@@ -15,8 +15,8 @@ class Session
 {
 public:
     Database *db = nullptr;
-    TDemoDM *dm = nullptr;
-    TGlobal *settings = nullptr;
+    DataModule *dm = nullptr;
+    Settings *settings = nullptr;
     Prompter *prompter = nullptr;
 
     QString programDir; // with a trailing '/'

@@ -1,45 +1,45 @@
 #include "documents/blankforms.h"
 
 #include "data/session.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "platform/prompter.h"
 
 #include <QFileInfo>
 
-QString SelectBlankFormTemplate(const TGlobal &settings)
+QString selectBlankFormTemplate(const Settings &settings)
 {
     return settings.printLicenceNumber.isOffText() ? QStringLiteral("report/sdg_k.rmf")
                                                    : QStringLiteral("report/sdg_ky.rmf");
 }
 
-void PrintBlankForm(Session &session, EntryDocument &doc)
+void printBlankForm(Session &session, EntryDocument &doc)
 {
-    if (PrepareEntryDocumentPrint(session, doc))
-        RunReport(session, SelectBlankFormTemplate(*session.settings), ReportAction::Preview);
+    if (prepareEntryDocumentPrint(session, doc))
+        runReport(session, selectBlankFormTemplate(*session.settings), ReportAction::Preview);
 }
 
-void DesignBlankForm(Session &session)
+void designBlankForm(Session &session)
 {
-    RunReport(session, SelectBlankFormTemplate(*session.settings), ReportAction::Design);
+    runReport(session, selectBlankFormTemplate(*session.settings), ReportAction::Design);
 }
 
-QString StatementTemplate(DocumentKind kind)
+QString statementTemplate(DocumentKind kind)
 {
     return kind == DocumentKind::Outbound ? QStringLiteral("report/sdgdz.rmf")
                                           : QStringLiteral("report/sdgdzr.rmf");
 }
 
-void DesignStatementTemplate(Session &session, DocumentKind kind)
+void designStatementTemplate(Session &session, DocumentKind kind)
 {
-    RunReport(session, StatementTemplate(kind), ReportAction::Design);
+    runReport(session, statementTemplate(kind), ReportAction::Design);
 }
 
-void DesignFirstDocumentTemplate(Session &session)
+void designFirstDocumentTemplate(Session &session)
 {
     const QString name = QStringLiteral("report/sdg.rmf");
-    if (!QFileInfo(TemplatePath(session, name)).isFile()) {
+    if (!QFileInfo(templatePath(session, name)).isFile()) {
         session.prompter->message(QStringLiteral("报表模板没有找到！"));
         return;
     }
-    RunReport(session, name, ReportAction::Design);
+    runReport(session, name, ReportAction::Design);
 }

@@ -1,10 +1,10 @@
 #include "documents/documentsummarytab.h"
 #include "ui_documentsummarytab.h"
 
+#include "data/datamodule.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
-#include "documents/tformxzhk.h"
+#include "documents/documentpaymentdialog.h"
 #include "domain/accounts/incomeexpense.h"
 #include "domain/documents/summary.h"
 #include "domain/rights.h"
@@ -36,7 +36,7 @@ DocumentSummaryTab::DocumentSummaryTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::DocumentSummaryTab>()), session_(session)
 {
     ui->setupUi(this);
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     // Paid-state filter: not offered, so "所有" stays selected.
     ui->GroupBox22->hide();
 
@@ -89,25 +89,25 @@ DocumentSummaryTab::DocumentSummaryTab(Session &session, QWidget *parent)
         g->horizontalHeader()->setSectionsClickable(false);
 
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn20, p, [this] { BitBtn20Click(); });
-    onClick(ui->BitBtn23, p, [this] { BitBtn23Click(); });
-    onSelected(ui->rrb1, p, [this] { rrb1Click(); });
-    onSelected(ui->rrb2, p, [this] { rrb2Click(); });
+    onClick(ui->BitBtn20, p, [this] { onSearch(); });
+    onClick(ui->BitBtn23, p, [this] { onExportSummary(); });
+    onSelected(ui->rrb1, p, [this] { onShowInbound(); });
+    onSelected(ui->rrb2, p, [this] { onShowOutbound(); });
     connect(ui->dbgrid3, &QAbstractItemView::clicked, this,
-            [this] { guarded(*session_.prompter, [this] { dbgrid3CellClick(); }); });
+            [this] { guarded(*session_.prompter, [this] { onSelectHeader(); }); });
     connect(ui->pgg2, &QTabWidget::currentChanged, this,
-            [this] { guarded(*session_.prompter, [this] { pgg2Change(); }); });
-    onClick(ui->spSkinButton7, p, [this] { spSkinButton7Click(); });
-    onClick(ui->spSkinButton1, p, [this] { spSkinButton1Click(); });
-    onClick(ui->spSkinButton8, p, [this] { spSkinButton8Click(); });
-    onClick(ui->spSkinButton2, p, [this] { spSkinButton2Click(); });
-    onClick(ui->spSkinButton9, p, [this] { spSkinButton9Click(); });
-    onClick(ui->spSkinButton3, p, [this] { spSkinButton3Click(); });
+            [this] { guarded(*session_.prompter, [this] { onOpenLowerPage(); }); });
+    onClick(ui->spSkinButton7, p, [this] { onAddReceipt(); });
+    onClick(ui->spSkinButton1, p, [this] { onAddPayment(); });
+    onClick(ui->spSkinButton8, p, [this] { onDeleteReceipt(); });
+    onClick(ui->spSkinButton2, p, [this] { onDeletePayment(); });
+    onClick(ui->spSkinButton9, p, [this] { onExportReceipts(); });
+    onClick(ui->spSkinButton3, p, [this] { onExportPayments(); });
 }
 
 DocumentSummaryTab::~DocumentSummaryTab() = default;
 
-void DocumentSummaryTab::BitBtn20Click()
+void DocumentSummaryTab::onSearch()
 {
     SummaryFilter f;
     f.party = ui->Edit17->text();
@@ -119,15 +119,15 @@ void DocumentSummaryTab::BitBtn20Click()
     else if (ui->rbb3->isChecked())
         f.paid = SummaryFilter::Owing;
     f.kind = ui->rrb1->isChecked() ? QStringLiteral("入库单") : QStringLiteral("出库单");
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     dm.qdjhz.close();
-    const SummaryQuery query = DocumentSummaryQuery(f);
+    const SummaryQuery query = documentSummaryQuery(f);
     query.headers.applyTo(dm.qdjhz);
     dm.qdjhz.open();
     dm.qdjhz.first();
-    const QuantityAmount t = ReadQuantityAmount(*session_.db, query.totals);
+    const QuantityAmount t = readQuantityAmount(*session_.db, query.totals);
     // The lines of the first listed document.
-    openForHeader(dm.qdjcx, SummaryLines);
+    openForHeader(dm.qdjcx, summaryLines);
     ui->sb3_1->setText(generalFormat(t.quantity));
     ui->sb3_3->setText(generalFormat(t.amount));
 }
@@ -144,7 +144,7 @@ void DocumentSummaryTab::limitToOutbound()
 {
     // The radio is selected already, so its click handler is run once here by hand.
     ui->rrb2->setChecked(true);
-    rrb2Click();
+    onShowOutbound();
     // Hidden controls are disabled too: no key or shortcut selects them.
     ui->rrb1->hide();
     ui->rrb1->setEnabled(false);
@@ -160,12 +160,12 @@ void DocumentSummaryTab::hideMoneyPages()
     }
 }
 
-void DocumentSummaryTab::BitBtn23Click()
+void DocumentSummaryTab::onExportSummary()
 {
-    ExportDBGridEhToXls(*ui->dbgrid3, *session_.prompter);
+    exportDBGridEhToXls(*ui->dbgrid3, *session_.prompter);
 }
 
-void DocumentSummaryTab::rrb1Click()
+void DocumentSummaryTab::onShowInbound()
 {
     // Inbound documents are not the sales-only operator's: back to the outbound ones.
     if (refusedToSalesOnly(session_)) {
@@ -175,7 +175,7 @@ void DocumentSummaryTab::rrb1Click()
     setKind(QStringLiteral("供应商"));
 }
 
-void DocumentSummaryTab::rrb2Click()
+void DocumentSummaryTab::onShowOutbound()
 {
     setKind(QStringLiteral("购货单位"));
 }
@@ -191,7 +191,7 @@ void DocumentSummaryTab::setKind(const QString &partyTitle)
     session_.dm->qdjcx.close();
 }
 
-void DocumentSummaryTab::dbgrid3CellClick()
+void DocumentSummaryTab::onSelectHeader()
 {
     const Dataset &q = session_.dm->qdjhz;
     if (!q.active() || q.isEmpty())
@@ -202,7 +202,7 @@ void DocumentSummaryTab::dbgrid3CellClick()
     showLower();
 }
 
-void DocumentSummaryTab::pgg2Change()
+void DocumentSummaryTab::onOpenLowerPage()
 {
     if (!session_.dm->qdjhz.active())
         return;
@@ -211,17 +211,17 @@ void DocumentSummaryTab::pgg2Change()
 
 void DocumentSummaryTab::showLower()
 {
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     QWidget *page = ui->pgg2->currentWidget();
     if (page == ui->TabSheet9)
-        openForHeader(dm.qdjcx, SummaryLines);
+        openForHeader(dm.qdjcx, summaryLines);
     else if (page == ui->TabSheet10)
         openForHeader(dm.qhkmxcx, [](const QString &djh) {
-            return SummaryMoney(djh, receiptKind(), MoneyOrder::ByEntryNumber);
+            return summaryMoney(djh, receiptKind(), MoneyOrder::ByEntryNumber);
         });
     else if (page == ui->TabSheet11)
         openForHeader(dm.qhkmxcx, [](const QString &djh) {
-            return SummaryMoney(djh, paymentKind(), MoneyOrder::ByEntryNumber);
+            return summaryMoney(djh, paymentKind(), MoneyOrder::ByEntryNumber);
         });
 }
 
@@ -237,32 +237,32 @@ void DocumentSummaryTab::openForHeader(
     list.open();
 }
 
-void DocumentSummaryTab::spSkinButton7Click()
+void DocumentSummaryTab::onAddReceipt()
 {
     openRepayment(true);
 }
 
-void DocumentSummaryTab::spSkinButton1Click()
+void DocumentSummaryTab::onAddPayment()
 {
     openRepayment(false);
 }
 
-void DocumentSummaryTab::spSkinButton8Click()
+void DocumentSummaryTab::onDeleteReceipt()
 {
     takeBackRepayment(receiptKind());
 }
 
-void DocumentSummaryTab::spSkinButton2Click()
+void DocumentSummaryTab::onDeletePayment()
 {
     takeBackRepayment(paymentKind());
 }
 
-void DocumentSummaryTab::spSkinButton9Click()
+void DocumentSummaryTab::onExportReceipts()
 {
     exportMoney(ui->DBGrid13);
 }
 
-void DocumentSummaryTab::spSkinButton3Click()
+void DocumentSummaryTab::onExportPayments()
 {
     exportMoney(ui->DBGrid17);
 }
@@ -280,7 +280,7 @@ void DocumentSummaryTab::openRepayment(bool receipt)
     }
     // However the dialog ends, the headers show their new paid and owed amounts.
     try {
-        TFormxzhk dialog(session_, window(), receipt);
+        DocumentPaymentDialog dialog(session_, window(), receipt);
         dialog.showHeader(headers);
         session_.prompter->execDialog(dialog);
     } catch (...) {
@@ -292,7 +292,7 @@ void DocumentSummaryTab::openRepayment(bool receipt)
 
 void DocumentSummaryTab::takeBackRepayment(const QString &kind)
 {
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     Dataset &list = dm.qhkmxcx;
     if (!list.active() || list.isEmpty())
         return;
@@ -313,7 +313,7 @@ void DocumentSummaryTab::takeBackRepayment(const QString &kind)
             list.close();
             return;
         }
-        SummaryMoney(headers.field(QStringLiteral("djh")).asString(), kind, MoneyOrder::ByDate)
+        summaryMoney(headers.field(QStringLiteral("djh")).asString(), kind, MoneyOrder::ByDate)
             .applyTo(list);
         list.open();
     } catch (const std::exception &) {
@@ -332,5 +332,5 @@ void DocumentSummaryTab::exportMoney(DataGrid *grid)
 {
     const Dataset &list = session_.dm->qhkmxcx;
     if (list.active() && !list.isEmpty())
-        ExportDBGridToExcel(*grid, *session_.prompter);
+        exportDBGridToExcel(*grid, *session_.prompter);
 }

@@ -29,21 +29,21 @@ public:
     // The iid of the header last clicked; 0 before a click.
     qint64 rememberedHeader() const { return rememberedHeader_; }
 
-    void BitBtn20Click();    // 查询; also entering the tab
-    void BitBtn23Click();    // 导出汇总到Excel
-    void rrb1Click();        // 入库单
-    void rrb2Click();        // 出库单
-    void dbgrid3CellClick(); // remembers the header and lists what the lower tab shows
-    void pgg2Change();       // the lower tab changed
+    void onSearch();        // 查询; also entering the tab
+    void onExportSummary(); // 导出汇总到Excel
+    void onShowInbound();   // 入库单
+    void onShowOutbound();  // 出库单
+    void onSelectHeader();  // remembers the header and lists what the lower tab shows
+    void onOpenLowerPage(); // the lower tab changed
 
     // Money received or paid against the current header, on the lower tabs "应收金额" and
     // "应付金额" (hidden in the main window).
-    void spSkinButton7Click(); // 新增收款
-    void spSkinButton1Click(); // 新增付款
-    void spSkinButton8Click(); // 删除收款
-    void spSkinButton2Click(); // 删除付款
-    void spSkinButton9Click(); // 导出收款
-    void spSkinButton3Click(); // 导出付款
+    void onAddReceipt();     // 新增收款
+    void onAddPayment();     // 新增付款
+    void onDeleteReceipt();  // 删除收款
+    void onDeletePayment();  // 删除付款
+    void onExportReceipts(); // 导出收款
+    void onExportPayments(); // 导出付款
 
 private:
     // Titles the party column and empties the list and its lines until the next query.

@@ -1,11 +1,11 @@
 #include "documents/entrytabbase.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/rounding.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "data/values.h"
 #include "documents/printing.h"
 #include "documents/workinglineedit.h"
@@ -14,8 +14,8 @@
 #include "domain/documents/posting.h"
 #include "domain/likepatterns.h"
 #include "domain/masterdata/picks.h"
+#include "masterdata/goodspickdialog.h"
 #include "masterdata/pickprotocol.h"
-#include "masterdata/tformdcspxx.h"
 #include "platform/datagrid.h"
 #include "platform/datepickerfield.h"
 #include "platform/focusbutton.h"
@@ -108,7 +108,7 @@ void EntryTabBase::bindControls(const Controls &controls, const QString &amountT
     }
 
     for (QLineEdit *box : {c_.price, c_.quantity})
-        connect(box, &QLineEdit::textChanged, this, [this] { ComputeLineAmount(); });
+        connect(box, &QLineEdit::textChanged, this, [this] { computeLineAmount(); });
 }
 
 std::function<void()> EntryTabBase::focusTo(QWidget *next)
@@ -194,12 +194,12 @@ void EntryTabBase::refillUnits()
     setItems(c_.unit, lines_.units());
 }
 
-void EntryTabBase::ReloadWorkingLines()
+void EntryTabBase::reloadWorkingLines()
 {
     lines_.reload();
 }
 
-void EntryTabBase::ShowWorkingTotals()
+void EntryTabBase::showWorkingTotals()
 {
     const WorkingLines::Totals t = lines_.totals();
     c_.totalQuantity->setText(generalFormat(t.quantity));
@@ -221,7 +221,7 @@ QString EntryTabBase::totalAmountText() const
     return c_.totalAmount->text();
 }
 
-void EntryTabBase::PickParty()
+void EntryTabBase::pickDocumentParty()
 {
     Dataset &q = session_.dm->qdckh;
     q.close();
@@ -240,12 +240,12 @@ void EntryTabBase::PickParty()
         q.close();
 }
 
-void EntryTabBase::PickGoodsBatch()
+void EntryTabBase::pickLineGoodsBatch()
 {
     Dataset &q = session_.dm->qdcsp;
     q.close();
     // The statement stays for a later reopen; the rows come from the index in memory.
-    BatchesContaining(c_.model->text()).applyTo(q);
+    batchesContaining(c_.model->text()).applyTo(q);
     session_.dm->batches.open(q, c_.model->text(), false, BatchIndex::Order::NameModelBatch);
     if (q.isEmpty()) {
         q.close();
@@ -253,7 +253,7 @@ void EntryTabBase::PickGoodsBatch()
         return;
     }
     // The sales tab proposes the sale price, the purchase tab the purchase price.
-    const auto showPrice = [this](TFormdcspxx &d) { d.showOnlyPrice(sales()); };
+    const auto showPrice = [this](GoodsPickDialog &d) { d.showOnlyPrice(sales()); };
     const PickOutcome outcome = pickGoods(
         session_, window(),
         [this](const Dataset &row) {
@@ -282,7 +282,7 @@ void EntryTabBase::PickGoodsBatch()
         q.close();
 }
 
-void EntryTabBase::PickManufacturer()
+void EntryTabBase::pickLineManufacturer()
 {
     Dataset &q = session_.dm->qdccj;
     q.close();
@@ -303,7 +303,7 @@ void EntryTabBase::pickDate(QLineEdit *box)
     attachDatePicker(box, session_)->pick();
 }
 
-void EntryTabBase::ResetLineEditors()
+void EntryTabBase::resetLineEditors()
 {
     refillUnits();
     for (QLineEdit *box : {c_.model, c_.name, c_.price, c_.quantity, c_.amount, c_.maker, c_.batch,
@@ -313,7 +313,7 @@ void EntryTabBase::ResetLineEditors()
     if (sales())
         c_.licence->clear();
     clearText(c_.certificate);
-    ReloadWorkingLines();
+    reloadWorkingLines();
 }
 
 WorkingLines::Line EntryTabBase::lineTexts() const
@@ -339,7 +339,7 @@ WorkingLines::Line EntryTabBase::lineTexts() const
     return l;
 }
 
-void EntryTabBase::AddWorkingLine()
+void EntryTabBase::addWorkingLine()
 {
     Prompter &prompter = *session_.prompter;
     const QList<QPair<QLineEdit *, QString>> required = {
@@ -359,7 +359,7 @@ void EntryTabBase::AddWorkingLine()
     zeroEmptyNumbers();
 
     WorkingLines::Line line = lineTexts();
-    TGlobal &g = *session_.settings;
+    Settings &g = *session_.settings;
     if (sales()) {
         // Kept in memory for the next document; the ini file gets them at the next save.
         g.lastSalesperson = line.ywy;
@@ -378,8 +378,8 @@ void EntryTabBase::AddWorkingLine()
     line.je = floatFromText(c_.amount->text());
     lines_.add(line, kind_, sales() && g.followLastPrice);
 
-    ShowWorkingTotals();
-    ResetLineEditors();
+    showWorkingTotals();
+    resetLineEditors();
     // Ready for the next line, whether the line was confirmed by key or by click.
     focus(c_.model);
 }
@@ -391,7 +391,7 @@ void EntryTabBase::zeroEmptyNumbers()
             box->setText(QStringLiteral("0"));
 }
 
-void EntryTabBase::DeleteWorkingLine()
+void EntryTabBase::deleteWorkingLine()
 {
     Dataset &q = session_.dm->qsplsb;
     if (!q.active() || q.isEmpty())
@@ -400,8 +400,8 @@ void EntryTabBase::DeleteWorkingLine()
                                      fieldText(q, "xhgg") + QStringLiteral("的一行记录吗？")))
         return;
     lines_.remove(q.field(QStringLiteral("iid")).asInt());
-    ResetLineEditors();
-    ShowWorkingTotals();
+    resetLineEditors();
+    showWorkingTotals();
     focus(c_.model);
 }
 
@@ -423,7 +423,7 @@ bool EntryTabBase::lineNotBegun() const
            (!sales() || c_.licence->text().isEmpty());
 }
 
-void EntryTabBase::ComputeLineAmount()
+void EntryTabBase::computeLineAmount()
 {
     const QString price = c_.price->text(), quantity = c_.quantity->text();
     if (price.isEmpty() || quantity.isEmpty() || price == QStringLiteral("0") ||
@@ -432,7 +432,7 @@ void EntryTabBase::ComputeLineAmount()
     // Half-typed numbers ("-", "1.") leave the amount as it was.
     try {
         const double amount = floatFromText(price) * floatFromText(quantity);
-        c_.amount->setText(generalFormat(RoundToDecimals(2, amount)));
+        c_.amount->setText(generalFormat(roundToDecimals(2, amount)));
     } catch (const AppError &) {
     }
 }
@@ -481,7 +481,7 @@ void EntryTabBase::loadHeaderFromLine()
 
 void EntryTabBase::loadSavedHeaderExtras()
 {
-    const SavedHeaderExtras extras = LookupSavedHeader(session_, c_.number->text());
+    const SavedHeaderExtras extras = lookupSavedHeader(session_, c_.number->text());
     if (!extras.found)
         return;
     c_.remark->setText(extras.bz);
@@ -490,13 +490,13 @@ void EntryTabBase::loadSavedHeaderExtras()
     c_.manualNumber->setText(extras.sgdh);
 }
 
-void EntryTabBase::editWorkingLine()
+void EntryTabBase::editCurrentLine()
 {
     const Dataset &q = session_.dm->qsplsb;
     const qint64 iid = q.active() && !q.isEmpty() ? q.field(QStringLiteral("iid")).asInt() : 0;
     bool written = false;
-    if (EditWorkingLine(session_, window(), lineEditHeader(), &written))
-        ShowWorkingTotals();
+    if (editWorkingLine(session_, window(), lineEditHeader(), &written))
+        showWorkingTotals();
     // The sales line editors held the line as it was: they follow the change, so that
     // "输入完一行确定" cannot add the old values again.
     if (!written || !sales())
@@ -525,26 +525,26 @@ void EntryTabBase::showLineInEditors(const Dataset &q, int row)
     c_.certificate->setEditText(text("zl"));
 }
 
-void EntryTabBase::previewDocument()
+void EntryTabBase::previewCurrentDocument()
 {
     EntryDocument d = entryDocument();
-    PreviewDocument(session_, d);
+    previewDocument(session_, d);
 }
 
-void EntryTabBase::printDocumentDirect()
+void EntryTabBase::printCurrentDocument()
 {
     EntryDocument d = entryDocument();
-    PrintDocumentDirect(session_, d);
+    printDocumentDirect(session_, d);
 }
 
-void EntryTabBase::assignPrintPages()
+void EntryTabBase::numberCurrentPages()
 {
-    AssignPrintPages(session_);
+    assignPrintPages(session_);
 }
 
-void EntryTabBase::designDocumentTemplate()
+void EntryTabBase::designCurrentTemplate()
 {
-    DesignDocumentTemplate(session_, sales() ? DocumentKind::Outbound : DocumentKind::Inbound);
+    designDocumentTemplate(session_, sales() ? DocumentKind::Outbound : DocumentKind::Inbound);
 }
 
 LineEditHeader EntryTabBase::lineEditHeader() const
@@ -562,7 +562,7 @@ LineEditHeader EntryTabBase::lineEditHeader() const
     return h;
 }
 
-void EntryTabBase::LoadAdjacentDocument(Adjacent direction)
+void EntryTabBase::loadAdjacentDocument(Adjacent direction)
 {
     if (c_.date->text().isEmpty())
         c_.date->setText(dateText(session_.today()));
@@ -570,30 +570,31 @@ void EntryTabBase::LoadAdjacentDocument(Adjacent direction)
     if (c_.number->text().isEmpty())
         startNewDocument();
     const bool byDateBox = sales() && session_.settings->numberByEntryDate;
-    const QString day = DayPrefix(sales() ? QStringLiteral("XS") : QStringLiteral("RK"),
-                                  byDateBox ? dateFromText(c_.date->text()) : session_.today());
+    const QString day =
+        dayNumberPrefix(sales() ? QStringLiteral("XS") : QStringLiteral("RK"),
+                        byDateBox ? dateFromText(c_.date->text()) : session_.today());
     const qint64 serial = DocumentSerial(c_.number->text());
-    const QString number = AdjacentSavedNumber(session_, day, serial, direction);
+    const QString number = adjacentSavedNumber(session_, day, serial, direction);
     if (!number.isEmpty()) {
-        resetForDocumentType(SavedDocumentType(session_, number));
+        resetForDocumentType(savedDocumentType(session_, number));
         loadSavedDocument(number, nullptr, direction == Adjacent::Previous);
     } else if (direction == Adjacent::Previous) {
         session_.prompter->message(QStringLiteral("已经是今天第一张了！"));
     } else {
-        showEndOfDay(NumberAfter(session_, day, serial), earlierDate);
+        showEndOfDay(numberAfter(session_, day, serial), earlierDate);
     }
 }
 
 void EntryTabBase::showEndOfDay(const QString &number, const QString &earlierDate)
 {
     lines_.clear();
-    ReloadWorkingLines();
+    reloadWorkingLines();
     c_.number->setText(number);
     showReopenedLine(ReopenedLine{}, false);
     // The amount received belonged to the document left behind.
     if (c_.received)
         c_.received->clear();
-    ShowWorkingTotals();
+    showWorkingTotals();
     session_.prompter->message(QStringLiteral("已经是今天最后一张了！"));
     c_.manualNumber->setText(number);
     c_.date->setText(earlierDate);
@@ -602,14 +603,14 @@ void EntryTabBase::showEndOfDay(const QString &number, const QString &earlierDat
 void EntryTabBase::loadSavedDocument(const QString &djh, const ReopenedLine *shown, bool full)
 {
     c_.number->setText(djh);
-    CopySavedDocument(session_, djh);
-    ReloadWorkingLines();
+    copySavedDocument(session_, djh);
+    reloadWorkingLines();
     const Dataset &q = session_.dm->qsplsb;
-    showReopenedLine(shown ? *shown : q.isEmpty() ? ReopenedLine{} : LineValues(q, 0), full);
-    ShowWorkingTotals();
+    showReopenedLine(shown ? *shown : q.isEmpty() ? ReopenedLine{} : lineValues(q, 0), full);
+    showWorkingTotals();
     loadSavedHeaderExtras();
     if (c_.received)
-        c_.received->setText(generalFormat(AmountBookedAgainst(session_, djh)));
+        c_.received->setText(generalFormat(amountBookedAgainst(session_, djh)));
 }
 
 void EntryTabBase::showReopenedLine(const ReopenedLine &line, bool full)

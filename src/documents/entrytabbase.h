@@ -26,15 +26,15 @@ class EntryTabBase : public QWidget
     Q_OBJECT
 public:
     // The sums of the working table into the totals panels ("0" for an empty table).
-    void ShowWorkingTotals();
+    void showWorkingTotals();
     // The working lines listed again, the grid on the last one.
-    void ReloadWorkingLines();
+    void reloadWorkingLines();
     // The totals panels as shown (empty after a new document until a line is added).
     QString totalQuantityText() const;
     QString totalAmountText() const;
 
     // "前一张单据" / "后一张单据": the saved document of the day before or after the number shown.
-    void LoadAdjacentDocument(Adjacent direction);
+    void loadAdjacentDocument(Adjacent direction);
 
     // The drop-down lists that other tabs refill when their catalogues change: registration
     // certificate numbers, storage conditions and billers.
@@ -74,13 +74,13 @@ protected:
     // A new document (a save starts one too) begins in the party box; the date stays.
     void focusPartyForNewDocument();
 
-    void PickParty();
-    void PickGoodsBatch();
-    void PickManufacturer();
-    void ResetLineEditors();
-    void AddWorkingLine();
-    void DeleteWorkingLine();
-    void ComputeLineAmount();
+    void pickDocumentParty();
+    void pickLineGoodsBatch();
+    void pickLineManufacturer();
+    void resetLineEditors();
+    void addWorkingLine();
+    void deleteWorkingLine();
+    void computeLineAmount();
     // The date fields' ">>>" buttons: the calendar for that box.
     void pickDate(QLineEdit *box);
 
@@ -101,16 +101,16 @@ protected:
     void loadHeaderFromLine();
     void loadSavedHeaderExtras();
     // The line-edit dialog on the grid's current line; the totals follow an edit.
-    void editWorkingLine();
+    void editCurrentLine();
     // The goods, price, quantity, amount and batch of a working line into the line editors.
     void showLineInEditors(const Dataset &lines, int row);
 
     // The document buttons shared by both tabs: preview, print without preview (posting runs it
     // when strdyf is "Y"), page ids of the working lines, template design.
-    void previewDocument();
-    void printDocumentDirect();
-    void assignPrintPages();
-    void designDocumentTemplate();
+    void previewCurrentDocument();
+    void printCurrentDocument();
+    void numberCurrentPages();
+    void designCurrentTemplate();
 
     // The tab's "新增一张单据".
     virtual void startNewDocument() = 0;

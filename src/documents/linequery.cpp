@@ -1,8 +1,8 @@
 #include "documents/linequery.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/likepatterns.h"
 #include "domain/masterdata/picks.h"
@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-BoundQuery queryDocumentLines(TDemoDM &dm, const LineQueryFilter &f)
+BoundQuery queryDocumentLines(DataModule &dm, const LineQueryFilter &f)
 {
     dm.qdjcx.close();
     BoundQuery totals = lineQueryTotals(f);

@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 class Session;
-class TDemoDM;
+class DataModule;
 
 // The totals of a list as shown in its status bar.
 struct LineQueryTotals {
@@ -25,7 +25,7 @@ struct LineQueryTotals {
 // LaterTotals. The plan comes from a count that stops at the long-list limit, so the first
 // screen costs the same however long the period. A date that is no date throws, with qdjcx
 // left closed.
-BoundQuery queryDocumentLines(TDemoDM &dm, const LineQueryFilter &filter);
+BoundQuery queryDocumentLines(DataModule &dm, const LineQueryFilter &filter);
 
 // Reads expr1001 and expr1002 of an open totals query and closes it; a sum over no rows is "0".
 LineQueryTotals readTotals(Dataset &qsum);

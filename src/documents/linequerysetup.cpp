@@ -1,7 +1,7 @@
 #include "documents/linequerysetup.h"
 
+#include "data/datamodule.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "platform/datagrid.h"
 #include "platform/focusbutton.h"
 #include "platform/gridfinder.h"

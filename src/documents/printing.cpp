@@ -1,9 +1,9 @@
 #include "documents/printing.h"
 
+#include "data/datamodule.h"
 #include "data/errors.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "platform/prompter.h"
 #include "platform/report.h"
 
@@ -34,16 +34,16 @@ bool headerComplete(Session &session, const EntryDocument &doc)
 
 } // namespace
 
-QString TemplatePath(const Session &session, const QString &templateName)
+QString templatePath(const Session &session, const QString &templateName)
 {
     return session.programDir + templateName;
 }
 
-bool RunReport(Session &session, const QString &templateName, ReportAction action)
+bool runReport(Session &session, const QString &templateName, ReportAction action)
 {
     Report report(*session.dm, *session.prompter);
     report.setPrintDate(session.today());
-    const QString path = TemplatePath(session, templateName);
+    const QString path = templatePath(session, templateName);
     bool found = false;
     try {
         found = report.loadFromFile(path);
@@ -81,7 +81,7 @@ bool RunReport(Session &session, const QString &templateName, ReportAction actio
     return false;
 }
 
-QString SelectDocumentTemplate(const TGlobal &settings, DocumentKind kind)
+QString selectDocumentTemplate(const Settings &settings, DocumentKind kind)
 {
     QString name = kind == DocumentKind::Outbound ? QStringLiteral("sdg") : QStringLiteral("sdgr");
     if (settings.paperLayout.value() == PaperLayout::A4ThirdsThreeLine)
@@ -93,35 +93,35 @@ QString SelectDocumentTemplate(const TGlobal &settings, DocumentKind kind)
     return QStringLiteral("report/") + name + QStringLiteral(".rmf");
 }
 
-bool PrepareEntryDocumentPrint(Session &session, EntryDocument &doc)
+bool prepareEntryDocumentPrint(Session &session, EntryDocument &doc)
 {
-    if (!WorkingLinesShown(session) || !headerComplete(session, doc))
+    if (!workingLinesShown(session) || !headerComplete(session, doc))
         return false;
     if (doc.afterChecks)
         doc.afterChecks();
-    StampHeaderForPrint(session, doc);
-    AssignPrintPages(session);
-    FillWorkingPrintTables(session, doc);
+    stampHeaderForPrint(session, doc);
+    assignPrintPages(session);
+    fillWorkingPrintTables(session, doc);
     return true;
 }
 
-void PreviewDocument(Session &session, EntryDocument &doc)
+void previewDocument(Session &session, EntryDocument &doc)
 {
-    if (PrepareEntryDocumentPrint(session, doc))
-        RunReport(session, SelectDocumentTemplate(*session.settings, doc.kind),
+    if (prepareEntryDocumentPrint(session, doc))
+        runReport(session, selectDocumentTemplate(*session.settings, doc.kind),
                   ReportAction::Preview);
 }
 
-void PrintDocumentDirect(Session &session, EntryDocument &doc)
+void printDocumentDirect(Session &session, EntryDocument &doc)
 {
-    if (!WorkingLinesShown(session))
+    if (!workingLinesShown(session))
         return;
-    AssignPrintPages(session);
-    FillWorkingPrintTables(session, doc);
-    RunReport(session, SelectDocumentTemplate(*session.settings, doc.kind), ReportAction::Print);
+    assignPrintPages(session);
+    fillWorkingPrintTables(session, doc);
+    runReport(session, selectDocumentTemplate(*session.settings, doc.kind), ReportAction::Print);
 }
 
-void ReprintDocument(Session &session, EntryTab tab)
+void reprintDocument(Session &session, EntryTab tab)
 {
     const Dataset &query = session.dm->qdjcx;
     if (!query.active() || query.isEmpty())
@@ -130,12 +130,12 @@ void ReprintDocument(Session &session, EntryTab tab)
     if (tab == EntryTab::Sales &&
         query.field(QStringLiteral("djlx")).asString() != QStringLiteral("入库单"))
         kind = DocumentKind::Outbound;
-    AssignSavedPrintPages(session);
-    FillSavedPrintTables(session, kind);
-    RunReport(session, SelectDocumentTemplate(*session.settings, kind), ReportAction::Preview);
+    assignSavedPrintPages(session);
+    fillSavedPrintTables(session, kind);
+    runReport(session, selectDocumentTemplate(*session.settings, kind), ReportAction::Preview);
 }
 
-void DesignDocumentTemplate(Session &session, DocumentKind kind)
+void designDocumentTemplate(Session &session, DocumentKind kind)
 {
-    RunReport(session, SelectDocumentTemplate(*session.settings, kind), ReportAction::Design);
+    runReport(session, selectDocumentTemplate(*session.settings, kind), ReportAction::Design);
 }

@@ -1,9 +1,9 @@
 #include "documents/purchaseentrytab.h"
 #include "ui_purchaseentrytab.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/documents/posting.h"
 #include "domain/numbering.h"
@@ -52,38 +52,39 @@ PurchaseEntryTab::PurchaseEntryTab(Session &session, QWidget *parent)
                  QStringLiteral("入库金额"));
 
     // Enter walks the boxes in entry order, the production date between batch and expiry.
-    setEnterFlow({{u.Edit81, focusTo(u.Edit83)},         {u.Edit83, [this] { PickParty(); }},
-                  {u.Edit84, focusTo(u.Edit85)},         {u.Edit85, focusTo(u.Edit86)},
-                  {u.Edit86, focusTo(u.ComboBox10)},     {u.ComboBox10, focusTo(u.ComboBox11)},
-                  {u.ComboBox11, focusTo(u.ComboBox12)}, {u.ComboBox12, focusTo(u.Edit88)},
-                  {u.Edit88, focusTo(u.Edit87)},         {u.Edit87, [this] { PickGoodsBatch(); }},
-                  {u.Edit89, focusTo(u.ComboBox13)},     {u.ComboBox13, focusTo(u.Edit90)},
-                  {u.Edit90, focusTo(u.Edit91)},         {u.Edit91, focusTo(u.Edit92)},
-                  {u.Edit92, focusTo(u.Edit93)},         {u.Edit93, focusTo(u.Edit95)},
-                  {u.Edit95, focusTo(u.Edit97)},         {u.Edit97, focusTo(u.Edit96)},
-                  {u.Edit96, focusTo(u.Edit94)},         {u.Edit94, focusTo(u.ComboBox14)},
-                  {u.ComboBox14, focusTo(u.BitBtn81)}});
+    setEnterFlow(
+        {{u.Edit81, focusTo(u.Edit83)},         {u.Edit83, [this] { pickDocumentParty(); }},
+         {u.Edit84, focusTo(u.Edit85)},         {u.Edit85, focusTo(u.Edit86)},
+         {u.Edit86, focusTo(u.ComboBox10)},     {u.ComboBox10, focusTo(u.ComboBox11)},
+         {u.ComboBox11, focusTo(u.ComboBox12)}, {u.ComboBox12, focusTo(u.Edit88)},
+         {u.Edit88, focusTo(u.Edit87)},         {u.Edit87, [this] { pickLineGoodsBatch(); }},
+         {u.Edit89, focusTo(u.ComboBox13)},     {u.ComboBox13, focusTo(u.Edit90)},
+         {u.Edit90, focusTo(u.Edit91)},         {u.Edit91, focusTo(u.Edit92)},
+         {u.Edit92, focusTo(u.Edit93)},         {u.Edit93, focusTo(u.Edit95)},
+         {u.Edit95, focusTo(u.Edit97)},         {u.Edit97, focusTo(u.Edit96)},
+         {u.Edit96, focusTo(u.Edit94)},         {u.Edit94, focusTo(u.ComboBox14)},
+         {u.ComboBox14, focusTo(u.BitBtn81)}});
 
     Prompter &p = *session_.prompter;
-    onClick(u.BitBtn112, p, [this] { BitBtn112Click(); });
-    onClick(u.BitBtn79, p, [this] { BitBtn79Click(); });
-    onClick(u.BitBtn82, p, [this] { BitBtn82Click(); });
-    onClick(u.BitBtn107, p, [this] { BitBtn107Click(); });
-    onClick(u.BitBtn81, p, [this] { BitBtn81Click(); });
-    onClick(u.BitBtn80, p, [this] { BitBtn80Click(); });
-    onClick(u.BitBtn106, p, [this] { BitBtn106Click(); });
-    onClick(u.comjer, p, [this] { comjerClick(); });
-    onClick(u.BitBtn103, p, [this] { BitBtn103Click(); });
-    onClick(u.BitBtn83, p, [this] { BitBtn83Click(); });
-    onClick(u.BitBtn111, p, [this] { BitBtn111Click(); });
-    onClick(u.BitBtn110, p, [this] { BitBtn110Click(); });
-    onClick(u.prtr, p, [this] { prtrClick(); });
-    onClick(u.btnfhr, p, [this] { btnfhrClick(); });
-    onClick(u.BitBtn115, p, [this] { BitBtn115Click(); });
-    onClick(u.BitBtn113, p, [this] { BitBtn113Click(); });
-    onClick(u.BitBtn114, p, [this] { BitBtn114Click(); });
+    onClick(u.BitBtn112, p, [this] { onNewDocument(); });
+    onClick(u.BitBtn79, p, [this] { onPickParty(); });
+    onClick(u.BitBtn82, p, [this] { onPickGoodsBatch(); });
+    onClick(u.BitBtn107, p, [this] { onPickManufacturer(); });
+    onClick(u.BitBtn81, p, [this] { onConfirmLine(); });
+    onClick(u.BitBtn80, p, [this] { onClearLine(); });
+    onClick(u.BitBtn106, p, [this] { onDeleteLine(); });
+    onClick(u.comjer, p, [this] { onComputeLineAmount(); });
+    onClick(u.BitBtn103, p, [this] { onEditLineHidden(); });
+    onClick(u.BitBtn83, p, [this] { onSaveDocument(); });
+    onClick(u.BitBtn111, p, [this] { onDeleteDocument(); });
+    onClick(u.BitBtn110, p, [this] { onPreviewDocument(); });
+    onClick(u.prtr, p, [this] { onPrintDocument(); });
+    onClick(u.btnfhr, p, [this] { onNumberLinePages(); });
+    onClick(u.BitBtn115, p, [this] { onDesignTemplate(); });
+    onClick(u.BitBtn113, p, [this] { onPreviousDocument(); });
+    onClick(u.BitBtn114, p, [this] { onNextDocument(); });
     connect(u.DBGrid21, &QAbstractItemView::doubleClicked, this,
-            [this] { guarded(*session_.prompter, [this] { DBGrid21DblClick(); }); });
+            [this] { guarded(*session_.prompter, [this] { onEditLine(); }); });
 }
 
 PurchaseEntryTab::~PurchaseEntryTab() = default;
@@ -94,19 +95,19 @@ void PurchaseEntryTab::presetBiller(const QString &operatorName)
     ui->ComboBox10->setEditText(operatorName);
 }
 
-void PurchaseEntryTab::BitBtn112Click()
+void PurchaseEntryTab::onNewDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
     auto &u = *ui;
     refillUnits();
     setItems(u.ComboBox11, lines_.staffNames());
-    const QString number = NextPurchaseNumber(session_);
+    const QString number = nextPurchaseNumber(session_);
     u.Edit82->setText(number);
     u.Edit88->setText(number);
-    ResetLineEditors();
+    resetLineEditors();
     lines_.clear();
-    ReloadWorkingLines();
+    reloadWorkingLines();
     clearTotals();
     u.Edit81->setText(dateText(session_.today()));
     // The biller stays: it is the operator who logged in.
@@ -118,58 +119,58 @@ void PurchaseEntryTab::BitBtn112Click()
     focusPartyForNewDocument();
 }
 
-void PurchaseEntryTab::BitBtn79Click()
+void PurchaseEntryTab::onPickParty()
 {
     if (refusedToSalesOnly(session_))
         return;
-    PickParty();
+    pickDocumentParty();
 }
-void PurchaseEntryTab::BitBtn82Click()
+void PurchaseEntryTab::onPickGoodsBatch()
 {
     if (refusedToSalesOnly(session_))
         return;
-    PickGoodsBatch();
+    pickLineGoodsBatch();
 }
-void PurchaseEntryTab::BitBtn107Click()
+void PurchaseEntryTab::onPickManufacturer()
 {
     if (refusedToSalesOnly(session_))
         return;
-    PickManufacturer();
+    pickLineManufacturer();
 }
-void PurchaseEntryTab::BitBtn78Click()
+void PurchaseEntryTab::onPickDate()
 {
     pickDate(ui->Edit81);
 }
-void PurchaseEntryTab::BitBtn109Click()
+void PurchaseEntryTab::onPickProductionDate()
 {
     pickDate(ui->Edit97);
 }
-void PurchaseEntryTab::BitBtn108Click()
+void PurchaseEntryTab::onPickExpiryDate()
 {
     pickDate(ui->Edit96);
 }
-void PurchaseEntryTab::BitBtn81Click()
+void PurchaseEntryTab::onConfirmLine()
 {
     if (refusedToSalesOnly(session_))
         return;
-    AddWorkingLine();
+    addWorkingLine();
 }
-void PurchaseEntryTab::BitBtn80Click()
+void PurchaseEntryTab::onClearLine()
 {
-    ResetLineEditors();
+    resetLineEditors();
 }
-void PurchaseEntryTab::BitBtn106Click()
+void PurchaseEntryTab::onDeleteLine()
 {
     if (refusedToSalesOnly(session_))
         return;
-    DeleteWorkingLine();
+    deleteWorkingLine();
 }
-void PurchaseEntryTab::comjerClick()
+void PurchaseEntryTab::onComputeLineAmount()
 {
-    ComputeLineAmount();
+    computeLineAmount();
 }
 
-void PurchaseEntryTab::DBGrid21DblClick()
+void PurchaseEntryTab::onEditLine()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -179,78 +180,78 @@ void PurchaseEntryTab::DBGrid21DblClick()
     // Only the header comes from the line; the line editors are left as they are.
     loadHeaderFromLine();
     loadSavedHeaderExtras();
-    ShowWorkingTotals();
-    BitBtn103Click();
+    showWorkingTotals();
+    onEditLineHidden();
 }
 
-void PurchaseEntryTab::BitBtn103Click()
+void PurchaseEntryTab::onEditLineHidden()
 {
     if (refusedToSalesOnly(session_))
         return;
-    editWorkingLine();
+    editCurrentLine();
 }
 
-void PurchaseEntryTab::BitBtn83Click()
+void PurchaseEntryTab::onSaveDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    if (!SavePurchaseDocument(session_, documentHeader(), [this] { prtrClick(); }))
+    if (!savePurchaseDocument(session_, documentHeader(), [this] { onPrintDocument(); }))
         return;
-    BitBtn112Click();
+    onNewDocument();
     ui->Edit83->setFocus();
 }
 
-void PurchaseEntryTab::BitBtn111Click()
+void PurchaseEntryTab::onDeleteDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    if (DeletePurchaseDocument(session_))
-        BitBtn112Click();
+    if (deletePurchaseDocument(session_))
+        onNewDocument();
 }
 
-void PurchaseEntryTab::BitBtn110Click()
+void PurchaseEntryTab::onPreviewDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    previewDocument();
+    previewCurrentDocument();
 }
-void PurchaseEntryTab::prtrClick()
+void PurchaseEntryTab::onPrintDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    printDocumentDirect();
+    printCurrentDocument();
 }
-void PurchaseEntryTab::btnfhrClick()
+void PurchaseEntryTab::onNumberLinePages()
 {
     if (refusedToSalesOnly(session_))
         return;
-    assignPrintPages();
+    numberCurrentPages();
 }
-void PurchaseEntryTab::BitBtn115Click()
+void PurchaseEntryTab::onDesignTemplate()
 {
     if (refusedToSalesOnly(session_))
         return;
-    designDocumentTemplate();
-}
-
-void PurchaseEntryTab::BitBtn113Click()
-{
-    if (refusedToSalesOnly(session_))
-        return;
-    LoadAdjacentDocument(Adjacent::Previous);
+    designCurrentTemplate();
 }
 
-void PurchaseEntryTab::BitBtn114Click()
+void PurchaseEntryTab::onPreviousDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    LoadAdjacentDocument(Adjacent::Next);
+    loadAdjacentDocument(Adjacent::Previous);
 }
 
-void PurchaseEntryTab::OpenDocumentForEdit(const ReopenedLine &line)
+void PurchaseEntryTab::onNextDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    BitBtn112Click();
+    loadAdjacentDocument(Adjacent::Next);
+}
+
+void PurchaseEntryTab::openDocumentForEdit(const ReopenedLine &line)
+{
+    if (refusedToSalesOnly(session_))
+        return;
+    onNewDocument();
     loadSavedDocument(line.djh, &line, true);
 }

@@ -21,34 +21,34 @@ public:
     // operator who logged in.
     void presetBiller(const QString &operatorName);
 
-    void BitBtn112Click(); // 新增一张单据: a new purchase document
-    void BitBtn79Click();  // >>> supplier
-    void BitBtn82Click();  // >>> goods batch, by the model box
-    void BitBtn107Click(); // >>> manufacturer
-    void BitBtn78Click();  // >>> date
-    void BitBtn109Click(); // >>> production date
-    void BitBtn108Click(); // >>> expiry date
-    void BitBtn81Click();  // 输入完一行确定
-    void BitBtn80Click();  // 重填一行
-    void BitBtn106Click(); // 删除一行
-    void comjerClick();    // the line's amount, on every change of price or quantity
-    void DBGrid21DblClick();
-    void BitBtn103Click(); // 修改 (hidden): the line-edit dialog
-    void BitBtn83Click();  // 保存整张单据
-    void BitBtn111Click(); // 删除整张单据
-    void BitBtn110Click(); // 打印预览
-    void prtrClick();      // (hidden) print without preview
-    void btnfhrClick();    // (hidden) page ids of the working lines
-    void BitBtn115Click(); // 报表设计
-    void BitBtn113Click(); // 前一张单据
-    void BitBtn114Click(); // 后一张单据
+    void onNewDocument();        // 新增一张单据: a new purchase document
+    void onPickParty();          // >>> supplier
+    void onPickGoodsBatch();     // >>> goods batch, by the model box
+    void onPickManufacturer();   // >>> manufacturer
+    void onPickDate();           // >>> date
+    void onPickProductionDate(); // >>> production date
+    void onPickExpiryDate();     // >>> expiry date
+    void onConfirmLine();        // 输入完一行确定
+    void onClearLine();          // 重填一行
+    void onDeleteLine();         // 删除一行
+    void onComputeLineAmount();  // the line's amount, on every change of price or quantity
+    void onEditLine();
+    void onEditLineHidden();   // 修改 (hidden): the line-edit dialog
+    void onSaveDocument();     // 保存整张单据
+    void onDeleteDocument();   // 删除整张单据
+    void onPreviewDocument();  // 打印预览
+    void onPrintDocument();    // (hidden) print without preview
+    void onNumberLinePages();  // (hidden) page ids of the working lines
+    void onDesignTemplate();   // 报表设计
+    void onPreviousDocument(); // 前一张单据
+    void onNextDocument();     // 后一张单据
 
     // "修改" of the purchase line query: a new document, then the saved document of the
     // selected line, whose values fill the header boxes.
-    void OpenDocumentForEdit(const ReopenedLine &line);
+    void openDocumentForEdit(const ReopenedLine &line);
 
 protected:
-    void startNewDocument() override { BitBtn112Click(); }
+    void startNewDocument() override { onNewDocument(); }
 
 private:
     std::unique_ptr<Ui::PurchaseEntryTab> ui;

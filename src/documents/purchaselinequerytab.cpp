@@ -1,8 +1,8 @@
 #include "documents/purchaselinequerytab.h"
 #include "ui_purchaselinequerytab.h"
 
+#include "data/datamodule.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"
 #include "documents/printing.h"
@@ -22,17 +22,17 @@ PurchaseLineQueryTab::PurchaseLineQueryTab(Session &session, QWidget *parent)
     totals_ = new LaterTotals(*session_.prompter, ui->sb2r_1, ui->sb2r_3, this);
 
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn116, p, [this] { BitBtn116Click(); });
-    onClick(ui->BitBtn117, p, [this] { BitBtn117Click(); });
-    onClick(ui->BitBtn118, p, [this] { BitBtn118Click(); });
-    onClick(ui->BitBtn119, p, [this] { BitBtn119Click(); });
-    onClick(ui->BitBtn128, p, [this] { BitBtn128Click(); });
-    onClick(ui->btnfh2r, p, [this] { btnfh2rClick(); });
+    onClick(ui->BitBtn116, p, [this] { onSearch(); });
+    onClick(ui->BitBtn117, p, [this] { onEditDocument(); });
+    onClick(ui->BitBtn118, p, [this] { onReprintDocument(); });
+    onClick(ui->BitBtn119, p, [this] { onExportLines(); });
+    onClick(ui->BitBtn128, p, [this] { onPickSupplier(); });
+    onClick(ui->btnfh2r, p, [this] { onNumberReprintPages(); });
 }
 
 PurchaseLineQueryTab::~PurchaseLineQueryTab() = default;
 
-void PurchaseLineQueryTab::BitBtn116Click()
+void PurchaseLineQueryTab::onSearch()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -63,40 +63,40 @@ void PurchaseLineQueryTab::setEntryTab(PurchaseEntryTab *tab,
     showPage_ = std::move(showPage);
 }
 
-void PurchaseLineQueryTab::BitBtn117Click()
+void PurchaseLineQueryTab::onEditDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    const auto line = SelectedQueryLine(session_, QStringLiteral("入库单"));
+    const auto line = selectedQueryLine(session_, QStringLiteral("入库单"));
     if (!line || !entryTab_)
         return;
     if (showPage_)
         showPage_(entryTab_);
-    entryTab_->OpenDocumentForEdit(*line);
+    entryTab_->openDocumentForEdit(*line);
 }
 
-void PurchaseLineQueryTab::BitBtn118Click()
+void PurchaseLineQueryTab::onReprintDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    ReprintDocument(session_, EntryTab::Purchase);
+    reprintDocument(session_, EntryTab::Purchase);
 }
 
-void PurchaseLineQueryTab::btnfh2rClick()
+void PurchaseLineQueryTab::onNumberReprintPages()
 {
     if (refusedToSalesOnly(session_))
         return;
-    AssignSavedPrintPages(session_);
+    assignSavedPrintPages(session_);
 }
 
-void PurchaseLineQueryTab::BitBtn119Click()
+void PurchaseLineQueryTab::onExportLines()
 {
     if (refusedToSalesOnly(session_))
         return;
-    ExportDBGridEhToXls(*ui->DBGridEh1, *session_.prompter);
+    exportDBGridEhToXls(*ui->DBGridEh1, *session_.prompter);
 }
 
-void PurchaseLineQueryTab::BitBtn128Click()
+void PurchaseLineQueryTab::onPickSupplier()
 {
     if (refusedToSalesOnly(session_))
         return;

@@ -27,12 +27,12 @@ public:
     // it the active page without its start action (which would start a new document).
     void setEntryTab(PurchaseEntryTab *tab, std::function<void(QWidget *)> showPage);
 
-    void BitBtn116Click(); // 查询; also entering the tab
-    void BitBtn117Click(); // 修改: the selected line's document into the purchase entry tab
-    void BitBtn118Click(); // 重打印
-    void BitBtn119Click(); // 导出明细到Excel
-    void BitBtn128Click(); // ">>>" beside the supplier box
-    void btnfh2rClick();   // numbers the pages of the selected document for a reprint
+    void onSearch();             // 查询; also entering the tab
+    void onEditDocument();       // 修改: the selected line's document into the purchase entry tab
+    void onReprintDocument();    // 重打印
+    void onExportLines();        // 导出明细到Excel
+    void onPickSupplier();       // ">>>" beside the supplier box
+    void onNumberReprintPages(); // numbers the pages of the selected document for a reprint
 
 private:
     std::unique_ptr<Ui::PurchaseLineQueryTab> ui;

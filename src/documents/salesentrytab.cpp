@@ -1,10 +1,10 @@
 #include "documents/salesentrytab.h"
 #include "ui_salesentrytab.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "data/values.h"
 #include "documents/blankforms.h"
 #include "documents/printing.h"
@@ -62,11 +62,11 @@ SalesEntryTab::SalesEntryTab(Session &session, QWidget *parent)
         NumericKeyFilter::install(box);
 
     const auto pickParty = [this] {
-        PickParty();
+        pickDocumentParty();
         ui->Edit4->setFocus();
     };
     const auto pickManufacturer = [this] {
-        PickManufacturer();
+        pickLineManufacturer();
         ui->Edit36->setFocus();
     };
     // Enter walks the boxes in entry order; the manual number and the production date are
@@ -75,7 +75,7 @@ SalesEntryTab::SalesEntryTab(Session &session, QWidget *parent)
                   {u.Edit4, focusTo(u.Edit5)},         {u.Edit5, focusTo(u.Edit51)},
                   {u.Edit51, focusTo(u.ComboBox2)},    {u.ComboBox2, focusTo(u.ComboBox4)},
                   {u.ComboBox4, focusTo(u.ComboBox5)}, {u.ComboBox5, focusTo(u.Edit6)},
-                  {u.Edit57, focusTo(u.Edit6)},        {u.Edit6, [this] { PickGoodsBatch(); }},
+                  {u.Edit57, focusTo(u.Edit6)},        {u.Edit6, [this] { pickLineGoodsBatch(); }},
                   {u.Edit7, focusTo(u.ComboBox1)},     {u.ComboBox1, focusTo(u.Edit8)},
                   {u.Edit8, focusTo(u.Edit9)},         {u.Edit9, focusTo(u.Edit10)},
                   {u.Edit10, focusTo(u.Edit32)},       {u.Edit32, pickManufacturer},
@@ -84,41 +84,41 @@ SalesEntryTab::SalesEntryTab(Session &session, QWidget *parent)
                   {u.ComboBox6, focusTo(u.BitBtn5)}});
 
     Prompter &p = *session_.prompter;
-    onClick(u.BitBtn9, p, [this] { BitBtn9Click(); });
-    onSelected(u.rrb7, p, [this] { rrb7Click(); });
-    onSelected(u.rrb8, p, [this] { rrb8Click(); });
-    onClick(u.BitBtn7, p, [this] { BitBtn7Click(); });
-    onClick(u.BitBtn8, p, [this] { BitBtn8Click(); });
-    onClick(u.BitBtn36, p, [this] { BitBtn36Click(); });
-    onClick(u.BitBtn5, p, [this] { BitBtn5Click(); });
-    onClick(u.BitBtn1, p, [this] { BitBtn1Click(); });
-    onClick(u.BitBtn13, p, [this] { BitBtn13Click(); });
-    onClick(u.comje, p, [this] { comjeClick(); });
-    onClick(u.BitBtn12, p, [this] { BitBtn12Click(); });
-    onClick(u.BitBtn2, p, [this] { BitBtn2Click(); });
-    onClick(u.BitBtn4, p, [this] { BitBtn4Click(); });
-    onClick(u.BitBtn3, p, [this] { BitBtn3Click(); });
-    onClick(u.prt, p, [this] { prtClick(); });
-    onClick(u.btnfh, p, [this] { btnfhClick(); });
-    onClick(u.BitBtn31, p, [this] { BitBtn31Click(); });
-    onClick(u.BitBtn76, p, [this] { BitBtn76Click(); });
-    onClick(u.BitBtn10, p, [this] { BitBtn10Click(); });
-    onClick(u.BitBtn11, p, [this] { BitBtn11Click(); });
-    pop2 = new QMenu(this);
-    pop2->setObjectName(QStringLiteral("pop2"));
-    N1 = pop2->addAction(QStringLiteral("空白报表打印"));
-    N1->setObjectName(QStringLiteral("N1"));
-    N2 = pop2->addAction(QStringLiteral("空白表格设计"));
-    N2->setObjectName(QStringLiteral("N2"));
-    connect(N1, &QAction::triggered, this,
-            [this] { guarded(*session_.prompter, [this] { N1Click(); }); });
-    connect(N2, &QAction::triggered, this,
-            [this] { guarded(*session_.prompter, [this] { N2Click(); }); });
+    onClick(u.BitBtn9, p, [this] { onNewDocument(); });
+    onSelected(u.rrb7, p, [this] { onChooseOutbound(); });
+    onSelected(u.rrb8, p, [this] { onChooseInbound(); });
+    onClick(u.BitBtn7, p, [this] { onPickParty(); });
+    onClick(u.BitBtn8, p, [this] { onPickGoodsBatch(); });
+    onClick(u.BitBtn36, p, [this] { onPickManufacturer(); });
+    onClick(u.BitBtn5, p, [this] { onConfirmLine(); });
+    onClick(u.BitBtn1, p, [this] { onClearLine(); });
+    onClick(u.BitBtn13, p, [this] { onDeleteLine(); });
+    onClick(u.comje, p, [this] { onComputeLineAmount(); });
+    onClick(u.BitBtn12, p, [this] { onEditLineHidden(); });
+    onClick(u.BitBtn2, p, [this] { onSaveDocument(); });
+    onClick(u.BitBtn4, p, [this] { onDeleteDocument(); });
+    onClick(u.BitBtn3, p, [this] { onPreviewDocument(); });
+    onClick(u.prt, p, [this] { onPrintDocument(); });
+    onClick(u.btnfh, p, [this] { onNumberLinePages(); });
+    onClick(u.BitBtn31, p, [this] { onDesignTemplate(); });
+    onClick(u.BitBtn76, p, [this] { onShowBlankFormMenu(); });
+    onClick(u.BitBtn10, p, [this] { onPreviousDocument(); });
+    onClick(u.BitBtn11, p, [this] { onNextDocument(); });
+    blankFormMenu_ = new QMenu(this);
+    blankFormMenu_->setObjectName(QStringLiteral("pop2"));
+    printBlankFormAction_ = blankFormMenu_->addAction(QStringLiteral("空白报表打印"));
+    printBlankFormAction_->setObjectName(QStringLiteral("N1"));
+    designBlankFormAction_ = blankFormMenu_->addAction(QStringLiteral("空白表格设计"));
+    designBlankFormAction_->setObjectName(QStringLiteral("N2"));
+    connect(printBlankFormAction_, &QAction::triggered, this,
+            [this] { guarded(*session_.prompter, [this] { onPrintBlankForm(); }); });
+    connect(designBlankFormAction_, &QAction::triggered, this,
+            [this] { guarded(*session_.prompter, [this] { onDesignBlankForm(); }); });
     connect(u.DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        guarded(*session_.prompter, [&] { DBGrid1CellClick(index); });
+        guarded(*session_.prompter, [&] { onSelectLine(index); });
     });
     connect(u.DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { guarded(*session_.prompter, [this] { DBGrid1DblClick(); }); });
+            [this] { guarded(*session_.prompter, [this] { onEditLine(); }); });
 }
 
 SalesEntryTab::~SalesEntryTab() = default;
@@ -142,13 +142,13 @@ void SalesEntryTab::limitToOutbound()
 {
     // The radio is selected already, so its click handler is run once here by hand.
     ui->rrb7->setChecked(true);
-    rrb7Click();
+    onChooseOutbound();
     // Hidden controls are disabled too: no key or shortcut selects them.
     ui->rrb8->hide();
     ui->rrb8->setEnabled(false);
 }
 
-void SalesEntryTab::BitBtn9Click()
+void SalesEntryTab::onNewDocument()
 {
     auto &u = *ui;
     // The tab always works as an outbound tab.
@@ -164,8 +164,8 @@ void SalesEntryTab::BitBtn9Click()
     const bool numberByDate = session_.settings->numberByEntryDate;
     if (numberByDate && u.Edit1->text().isEmpty())
         u.Edit1->setText(dateText(session_.today()));
-    const QString number = numberByDate ? NextSalesNumberForDate(session_, u.Edit1->text())
-                                        : NextSalesNumber(session_);
+    const QString number = numberByDate ? nextSalesNumberForDate(session_, u.Edit1->text())
+                                        : nextSalesNumber(session_);
     u.Edit2->setText(number);
     u.Edit74->setText(number);
     for (QLineEdit *box : {u.Edit73, u.Edit37, u.Edit3, u.Edit4, u.Edit5, u.Edit6, u.Edit7, u.Edit8,
@@ -177,68 +177,68 @@ void SalesEntryTab::BitBtn9Click()
     u.Edit57->clear();
     u.Edit51->clear();
     clearTotals();
-    ResetLineEditors();
+    resetLineEditors();
     lines_.clear();
-    ReloadWorkingLines();
+    reloadWorkingLines();
     focusPartyForNewDocument();
 }
 
-void SalesEntryTab::rrb7Click()
+void SalesEntryTab::onChooseOutbound()
 {
     ui->Label3->setText(QStringLiteral("购货单位"));
-    BitBtn9Click();
+    onNewDocument();
     ui->Label75->setText(QStringLiteral("已收款金额"));
 }
 
-void SalesEntryTab::rrb8Click()
+void SalesEntryTab::onChooseInbound()
 {
     // A new document selects rrb7 again: the tab stays outbound.
-    BitBtn9Click();
+    onNewDocument();
     ui->Label75->setText(QStringLiteral("已付款金额"));
 }
 
-void SalesEntryTab::BitBtn7Click()
+void SalesEntryTab::onPickParty()
 {
-    PickParty();
+    pickDocumentParty();
 }
-void SalesEntryTab::BitBtn8Click()
+void SalesEntryTab::onPickGoodsBatch()
 {
-    PickGoodsBatch();
+    pickLineGoodsBatch();
 }
-void SalesEntryTab::BitBtn36Click()
+void SalesEntryTab::onPickManufacturer()
 {
-    PickManufacturer();
+    pickLineManufacturer();
 }
-void SalesEntryTab::BitBtn6Click()
+void SalesEntryTab::onPickDate()
 {
     pickDate(ui->Edit1);
 }
-void SalesEntryTab::BitBtn71Click()
+void SalesEntryTab::onPickProductionDate()
 {
     pickDate(ui->Edit73);
 }
-void SalesEntryTab::BitBtn37Click()
+void SalesEntryTab::onPickExpiryDate()
 {
     pickDate(ui->Edit37);
 }
-void SalesEntryTab::BitBtn5Click()
+void SalesEntryTab::onConfirmLine()
 {
-    AddWorkingLine();
+    addWorkingLine();
 }
-void SalesEntryTab::BitBtn1Click()
+void SalesEntryTab::onClearLine()
 {
-    ResetLineEditors();
+    resetLineEditors();
 }
-void SalesEntryTab::BitBtn13Click()
+void SalesEntryTab::onDeleteLine()
 {
-    DeleteWorkingLine();
+    deleteWorkingLine();
 }
-void SalesEntryTab::comjeClick()
+void SalesEntryTab::onComputeLineAmount()
 {
-    ComputeLineAmount();
+    computeLineAmount();
 }
 
-void SalesEntryTab::DBGrid1CellClick(const QModelIndex &index)
+void SalesEntryTab::onSelectLine(const QModelIndex &index)
 {
     Dataset &q = session_.dm->qsplsb;
     if (!q.active() || q.isEmpty())
@@ -249,7 +249,7 @@ void SalesEntryTab::DBGrid1CellClick(const QModelIndex &index)
     session_.CurrentRowIid = clickedLine_;
 }
 
-void SalesEntryTab::DBGrid1DblClick()
+void SalesEntryTab::onEditLine()
 {
     Dataset &q = session_.dm->qsplsb;
     if (!q.active() || q.isEmpty())
@@ -270,30 +270,30 @@ void SalesEntryTab::DBGrid1DblClick()
     u.Edit2->setText(q.active() && !q.isEmpty() ? text("djh") : QString());
 
     loadSavedHeaderExtras();
-    u.Edit57->setText(generalFormat(AmountBookedAgainst(session_, u.Edit2->text())));
-    ShowWorkingTotals();
-    BitBtn12Click();
+    u.Edit57->setText(generalFormat(amountBookedAgainst(session_, u.Edit2->text())));
+    showWorkingTotals();
+    onEditLineHidden();
 }
 
-void SalesEntryTab::BitBtn12Click()
+void SalesEntryTab::onEditLineHidden()
 {
-    editWorkingLine();
+    editCurrentLine();
 }
 
-void SalesEntryTab::BitBtn2Click()
+void SalesEntryTab::onSaveDocument()
 {
-    if (!SaveSalesDocument(session_, documentHeader(), [this] { prtClick(); }))
+    if (!saveSalesDocument(session_, documentHeader(), [this] { onPrintDocument(); }))
         return;
-    BitBtn9Click();
+    onNewDocument();
     ui->Edit57->clear();
 }
 
-void SalesEntryTab::BitBtn4Click()
+void SalesEntryTab::onDeleteDocument()
 {
-    if (!DeleteSalesDocument(session_))
+    if (!deleteSalesDocument(session_))
         return;
     auto &u = *ui;
-    const QString number = NextSalesNumber(session_);
+    const QString number = nextSalesNumber(session_);
     u.Edit2->setText(number);
     u.Edit74->setText(number);
     u.Edit1->setText(dateText(session_.today()));
@@ -308,46 +308,46 @@ void SalesEntryTab::BitBtn4Click()
     clearTotals();
 }
 
-void SalesEntryTab::BitBtn3Click()
+void SalesEntryTab::onPreviewDocument()
 {
-    previewDocument();
+    previewCurrentDocument();
 }
-void SalesEntryTab::prtClick()
+void SalesEntryTab::onPrintDocument()
 {
-    printDocumentDirect();
+    printCurrentDocument();
 }
-void SalesEntryTab::btnfhClick()
+void SalesEntryTab::onNumberLinePages()
 {
-    assignPrintPages();
+    numberCurrentPages();
 }
-void SalesEntryTab::BitBtn31Click()
+void SalesEntryTab::onDesignTemplate()
 {
-    designDocumentTemplate();
+    designCurrentTemplate();
 }
-void SalesEntryTab::BitBtn76Click()
+void SalesEntryTab::onShowBlankFormMenu()
 {
-    pop2->popup(QCursor::pos());
+    blankFormMenu_->popup(QCursor::pos());
 }
 
-void SalesEntryTab::N1Click()
+void SalesEntryTab::onPrintBlankForm()
 {
     EntryDocument d = entryDocument();
-    PrintBlankForm(session_, d);
+    printBlankForm(session_, d);
 }
 
-void SalesEntryTab::N2Click()
+void SalesEntryTab::onDesignBlankForm()
 {
-    DesignBlankForm(session_);
+    designBlankForm(session_);
 }
 
-void SalesEntryTab::BitBtn10Click()
+void SalesEntryTab::onPreviousDocument()
 {
-    LoadAdjacentDocument(Adjacent::Previous);
+    loadAdjacentDocument(Adjacent::Previous);
 }
 
-void SalesEntryTab::BitBtn11Click()
+void SalesEntryTab::onNextDocument()
 {
-    LoadAdjacentDocument(Adjacent::Next);
+    loadAdjacentDocument(Adjacent::Next);
 }
 
 void SalesEntryTab::resetForDocumentType(const QString &djlx)
@@ -356,15 +356,15 @@ void SalesEntryTab::resetForDocumentType(const QString &djlx)
     // here, while selecting rrb8 runs its own.
     if (djlx == QStringLiteral("出库单")) {
         ui->rrb7->setChecked(true);
-        rrb7Click();
+        onChooseOutbound();
     } else if (djlx == QStringLiteral("入库单")) {
         ui->rrb8->setChecked(true);
     }
 }
 
-void SalesEntryTab::OpenDocumentForEdit(const ReopenedLine &line)
+void SalesEntryTab::openDocumentForEdit(const ReopenedLine &line)
 {
-    BitBtn9Click();
+    onNewDocument();
     ui->Label3->setText(QStringLiteral("客户名称"));
     loadSavedDocument(line.djh, &line, true);
 }

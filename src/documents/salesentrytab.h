@@ -32,44 +32,44 @@ public:
     // salesman filter of the sales line query (ComboBox8) and the profit tab's (ComboBox9).
     void setStaffDropDowns(const QList<QComboBox *> &boxes);
 
-    void BitBtn9Click(); // 新增一张单据: a new sales document
-    void rrb7Click();
-    void rrb8Click();
-    void BitBtn7Click();  // >>> party
-    void BitBtn8Click();  // >>> goods batch, by the model box
-    void BitBtn36Click(); // >>> manufacturer
-    void BitBtn6Click();  // >>> date
-    void BitBtn71Click(); // >>> production date
-    void BitBtn37Click(); // >>> expiry date
-    void BitBtn5Click();  // 输入完一行确定
-    void BitBtn1Click();  // 重填一行
-    void BitBtn13Click(); // 删除一行
-    void comjeClick();    // the line's amount, on every change of price or quantity
-    void DBGrid1CellClick(const QModelIndex &index);
-    void DBGrid1DblClick();
-    void BitBtn12Click(); // 修改 (hidden): the line-edit dialog
-    void BitBtn2Click();  // 保存整张单据
-    void BitBtn4Click();  // 删除整张单据
-    void BitBtn3Click();  // 打印预览
-    void prtClick();      // (hidden) print without preview
-    void btnfhClick();    // (hidden) page ids of the working lines
-    void BitBtn31Click(); // 报表设计
-    void BitBtn76Click(); // 打印空白表: pops up pop2
-    void N1Click();       // 空白报表打印
-    void N2Click();       // 空白表格设计
-    void BitBtn10Click(); // 前一张单据
-    void BitBtn11Click(); // 后一张单据
+    void onNewDocument(); // 新增一张单据: a new sales document
+    void onChooseOutbound();
+    void onChooseInbound();
+    void onPickParty();          // >>> party
+    void onPickGoodsBatch();     // >>> goods batch, by the model box
+    void onPickManufacturer();   // >>> manufacturer
+    void onPickDate();           // >>> date
+    void onPickProductionDate(); // >>> production date
+    void onPickExpiryDate();     // >>> expiry date
+    void onConfirmLine();        // 输入完一行确定
+    void onClearLine();          // 重填一行
+    void onDeleteLine();         // 删除一行
+    void onComputeLineAmount();  // the line's amount, on every change of price or quantity
+    void onSelectLine(const QModelIndex &index);
+    void onEditLine();
+    void onEditLineHidden();    // 修改 (hidden): the line-edit dialog
+    void onSaveDocument();      // 保存整张单据
+    void onDeleteDocument();    // 删除整张单据
+    void onPreviewDocument();   // 打印预览
+    void onPrintDocument();     // (hidden) print without preview
+    void onNumberLinePages();   // (hidden) page ids of the working lines
+    void onDesignTemplate();    // 报表设计
+    void onShowBlankFormMenu(); // 打印空白表: pops up blankFormMenu_
+    void onPrintBlankForm();    // 空白报表打印
+    void onDesignBlankForm();   // 空白表格设计
+    void onPreviousDocument();  // 前一张单据
+    void onNextDocument();      // 后一张单据
 
     // "修改" of the sales line query: a new document, then the saved document of the selected
     // line, whose values fill the header and batch boxes.
-    void OpenDocumentForEdit(const ReopenedLine &line);
+    void openDocumentForEdit(const ReopenedLine &line);
 
     // The blank-form menu of BitBtn76.
-    QMenu *pop2 = nullptr;
-    QAction *N1 = nullptr, *N2 = nullptr;
+    QMenu *blankFormMenu_ = nullptr;
+    QAction *printBlankFormAction_ = nullptr, *designBlankFormAction_ = nullptr;
 
 protected:
-    void startNewDocument() override { BitBtn9Click(); }
+    void startNewDocument() override { onNewDocument(); }
     void resetForDocumentType(const QString &djlx) override;
 
 private:

@@ -1,8 +1,8 @@
 #include "documents/saleslinequerytab.h"
 #include "ui_saleslinequerytab.h"
 
+#include "data/datamodule.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"
 #include "documents/printing.h"
@@ -23,14 +23,14 @@ SalesLineQueryTab::SalesLineQueryTab(Session &session, QWidget *parent)
     totals_ = new LaterTotals(*session_.prompter, ui->sb2_1, ui->sb2_3, this);
 
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn14, p, [this] { BitBtn14Click(); });
-    onClick(ui->BitBtn15, p, [this] { BitBtn15Click(); });
-    onClick(ui->BitBtn16, p, [this] { BitBtn16Click(); });
-    onClick(ui->BitBtn17, p, [this] { BitBtn17Click(); });
-    onClick(ui->BitBtn127, p, [this] { BitBtn127Click(); });
-    onClick(ui->btnfh2, p, [this] { btnfh2Click(); });
+    onClick(ui->BitBtn14, p, [this] { onSearch(); });
+    onClick(ui->BitBtn15, p, [this] { onEditDocument(); });
+    onClick(ui->BitBtn16, p, [this] { onReprintDocument(); });
+    onClick(ui->BitBtn17, p, [this] { onExportLines(); });
+    onClick(ui->BitBtn127, p, [this] { onPickCustomer(); });
+    onClick(ui->btnfh2, p, [this] { onNumberReprintPages(); });
     connect(ui->DBGrid2, &QAbstractItemView::clicked, this,
-            [this] { guarded(*session_.prompter, [this] { DBGrid2CellClick(); }); });
+            [this] { guarded(*session_.prompter, [this] { onRememberLine(); }); });
     ui->ComboBox8->installEventFilter(this);
 }
 
@@ -42,14 +42,14 @@ bool SalesLineQueryTab::eventFilter(QObject *watched, QEvent *event)
     if (watched == ui->ComboBox8 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            guarded(*session_.prompter, [this] { BitBtn14Click(); });
+            guarded(*session_.prompter, [this] { onSearch(); });
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void SalesLineQueryTab::BitBtn14Click()
+void SalesLineQueryTab::onSearch()
 {
     LineQueryFilter f;
     f.kind = QStringLiteral("出库单");
@@ -83,37 +83,37 @@ void SalesLineQueryTab::setEntryTab(SalesEntryTab *tab, std::function<void(QWidg
     showPage_ = std::move(showPage);
 }
 
-void SalesLineQueryTab::BitBtn15Click()
+void SalesLineQueryTab::onEditDocument()
 {
-    const auto line = SelectedQueryLine(session_, QStringLiteral("出库单"));
+    const auto line = selectedQueryLine(session_, QStringLiteral("出库单"));
     if (!line || !entryTab_)
         return;
     if (showPage_)
         showPage_(entryTab_);
-    entryTab_->OpenDocumentForEdit(*line);
+    entryTab_->openDocumentForEdit(*line);
 }
 
-void SalesLineQueryTab::BitBtn16Click()
+void SalesLineQueryTab::onReprintDocument()
 {
-    ReprintDocument(session_, EntryTab::Sales);
+    reprintDocument(session_, EntryTab::Sales);
 }
 
-void SalesLineQueryTab::btnfh2Click()
+void SalesLineQueryTab::onNumberReprintPages()
 {
-    AssignSavedPrintPages(session_);
+    assignSavedPrintPages(session_);
 }
 
-void SalesLineQueryTab::BitBtn17Click()
+void SalesLineQueryTab::onExportLines()
 {
-    ExportDBGridEhToXls(*ui->DBGrid2, *session_.prompter);
+    exportDBGridEhToXls(*ui->DBGrid2, *session_.prompter);
 }
 
-void SalesLineQueryTab::BitBtn127Click()
+void SalesLineQueryTab::onPickCustomer()
 {
     pickQueryParty(session_, ui->Edit12, ui->Edit11, false, true);
 }
 
-void SalesLineQueryTab::DBGrid2CellClick()
+void SalesLineQueryTab::onRememberLine()
 {
     const Dataset &q = session_.dm->qdjcx;
     if (q.active() && !q.isEmpty())

@@ -30,13 +30,13 @@ public:
     // it the active page without its start action (which would start a new document).
     void setEntryTab(SalesEntryTab *tab, std::function<void(QWidget *)> showPage);
 
-    void BitBtn14Click();    // 查询; also entering the tab
-    void BitBtn15Click();    // 修改: the selected line's document into the sales entry tab
-    void BitBtn16Click();    // 重打印
-    void BitBtn17Click();    // 导出明细到Excel
-    void BitBtn127Click();   // ">>>" beside the customer box
-    void btnfh2Click();      // numbers the pages of the selected document for a reprint
-    void DBGrid2CellClick(); // remembers the clicked line
+    void onSearch();             // 查询; also entering the tab
+    void onEditDocument();       // 修改: the selected line's document into the sales entry tab
+    void onReprintDocument();    // 重打印
+    void onExportLines();        // 导出明细到Excel
+    void onPickCustomer();       // ">>>" beside the customer box
+    void onNumberReprintPages(); // numbers the pages of the selected document for a reprint
+    void onRememberLine();       // remembers the clicked line
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

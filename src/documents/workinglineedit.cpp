@@ -1,12 +1,12 @@
 #include "documents/workinglineedit.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "data/values.h"
-#include "documents/tformxgyh.h"
+#include "documents/workinglineeditdialog.h"
 #include "domain/documents/workinglines.h"
 #include "platform/pickdialog.h"
 #include "platform/prompter.h"
@@ -41,12 +41,12 @@ bool headerComplete(Prompter &prompter, const LineEditHeader &h)
 }
 
 // The line as the working table holds it, into the dialog.
-TFormxgyh::Values dialogValues(const Dataset &line)
+WorkingLineEditDialog::Values dialogValues(const Dataset &line)
 {
     auto text = [&line](const char *column) {
         return line.field(QLatin1String(column)).asString();
     };
-    TFormxgyh::Values v;
+    WorkingLineEditDialog::Values v;
     v.xhgg = text("xhgg");
     v.spmc = text("spmc");
     v.dw = text("dw");
@@ -63,7 +63,7 @@ TFormxgyh::Values dialogValues(const Dataset &line)
 }
 
 // The batch and quantity of a line as the dialog holds it; the number is the header's.
-WorkingLines::Line dialogLine(const TFormxgyh::Values &v, const QString &djh)
+WorkingLines::Line dialogLine(const WorkingLineEditDialog::Values &v, const QString &djh)
 {
     WorkingLines::Line l;
     l.djh = djh;
@@ -113,7 +113,7 @@ bool fitsInStock(Session &session, const WorkingLines::Line &before, WorkingLine
 
 // The edited line with the header boxes, converted: the date first, then price, quantity and
 // amount, each refused before anything is written.
-WorkingLines::Line editedLine(const LineEditHeader &h, const TFormxgyh::Values &v)
+WorkingLines::Line editedLine(const LineEditHeader &h, const WorkingLineEditDialog::Values &v)
 {
     WorkingLines::Line l = dialogLine(v, h.number);
     l.khmc = h.party;
@@ -131,7 +131,7 @@ WorkingLines::Line editedLine(const LineEditHeader &h, const TFormxgyh::Values &
 
 } // namespace
 
-bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &header, bool *written)
+bool editWorkingLine(Session &session, QWidget *owner, const LineEditHeader &header, bool *written)
 {
     if (written)
         *written = false;
@@ -147,16 +147,16 @@ bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &hea
     const WorkingLines::Line before = storedLine(lines);
     const double jhdjBefore = lines.field(QStringLiteral("jhdj")).asFloat();
     {
-        TFormxgyh dialog(session, owner);
+        WorkingLineEditDialog dialog(session, owner);
         dialog.setGoodsEditable(!saved);
         dialog.showValues(dialogValues(lines));
         if (header.sales && session.settings->refuseBeyondStock)
             dialog.acceptCheck = [&] {
-                const TFormxgyh::Values v = dialog.values();
+                const WorkingLineEditDialog::Values v = dialog.values();
                 return fitsInStock(session, before, dialogLine(v, header.number), v.sl, iid);
             };
         if (session.prompter->execDialog(dialog) == mrYes) {
-            const TFormxgyh::Values v = dialog.values();
+            const WorkingLineEditDialog::Values v = dialog.values();
             // A sales line moved to another batch carries that batch's purchase price.
             const WorkingLines::Line after = dialogLine(v, header.number);
             const double jhdj = header.sales && !sameBatch(before, after)

@@ -31,5 +31,5 @@ struct LineEditHeader {
 // batch takes that batch's purchase price. written tells whether the line was written back.
 // A price, quantity, amount or date that does not convert throws AppError; the line is then
 // unchanged and the grid not reloaded.
-bool EditWorkingLine(Session &session, QWidget *owner, const LineEditHeader &header,
+bool editWorkingLine(Session &session, QWidget *owner, const LineEditHeader &header,
                      bool *written = nullptr);

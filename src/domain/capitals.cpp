@@ -17,7 +17,7 @@ constexpr int MaxIntegerDigits = 16;
 QString placeUnit(int q)
 {
     if (q <= 9)
-        return IntegerPlaceUnit(QChar(u'0' + q));
+        return integerPlaceUnit(QChar(u'0' + q));
     static const QString inGroup[] = {QStringLiteral("万"), QStringLiteral("拾"),
                                       QStringLiteral("佰"), QStringLiteral("仟")};
     return inGroup[q % 4];
@@ -37,7 +37,7 @@ QString plainAmount(const QString &original, const QString &body, bool &negative
     const double value = (negative ? QLatin1Char('-') + body : body).toDouble(&ok);
     if (!ok || !std::isfinite(value) || body.startsWith(QLatin1Char('-')))
         throw AppError(QStringLiteral("“%1”不是有效的金额").arg(original));
-    const double cents = RoundToDecimals(2, value);
+    const double cents = roundToDecimals(2, value);
     negative = cents < 0;
     return QString::number(std::fabs(cents), 'f', 2);
 }
@@ -67,7 +67,7 @@ QString capitalsOf(const QString &s, const QString &original)
             else if (q == 0)
                 r += QStringLiteral("元");
         } else {
-            const QString t = CapitalDigit(digit) + placeUnit(q);
+            const QString t = capitalDigit(digit) + placeUnit(q);
             r += z.isEmpty() ? t : QStringLiteral("零") + t;
             z.clear();
         }
@@ -81,8 +81,8 @@ QString capitalsOf(const QString &s, const QString &original)
                 z = QStringLiteral("零");
                 continue;
             }
-            const QString unit = DecimalPlaceUnit(QChar(u'0' + d)); // d is 1 or 2 here
-            const QString t = CapitalDigit(digit) + unit;
+            const QString unit = decimalPlaceUnit(QChar(u'0' + d)); // d is 1 or 2 here
+            const QString t = capitalDigit(digit) + unit;
             r += (z.isEmpty() || unit == QStringLiteral("角")) ? t : QStringLiteral("零") + t;
             z.clear();
         }
@@ -92,7 +92,7 @@ QString capitalsOf(const QString &s, const QString &original)
 
 } // namespace
 
-QString AmountInChineseCapitals(const QString &amount)
+QString amountInChineseCapitals(const QString &amount)
 {
     const QString text = amount.trimmed();
     if (text.isEmpty())
@@ -106,14 +106,14 @@ QString AmountInChineseCapitals(const QString &amount)
     return negative && !zero ? QStringLiteral("负") + capitals : capitals;
 }
 
-QString CapitalDigit(QChar digit)
+QString capitalDigit(QChar digit)
 {
     static const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
     const int d = digit.unicode() - '0';
     return d >= 0 && d <= 9 ? QString(digits.at(d)) : QString();
 }
 
-QString IntegerPlaceUnit(QChar placeFirstChar)
+QString integerPlaceUnit(QChar placeFirstChar)
 {
     switch (placeFirstChar.unicode()) {
     case '0':
@@ -137,7 +137,7 @@ QString IntegerPlaceUnit(QChar placeFirstChar)
     }
 }
 
-QString DecimalPlaceUnit(QChar place)
+QString decimalPlaceUnit(QChar place)
 {
     if (place == QLatin1Char('1'))
         return QStringLiteral("角");

@@ -58,7 +58,7 @@ QString decimalsAwayFromZero(double v, int n)
 
 } // namespace
 
-QString FormatNumber(double v, const QString &format)
+QString formatNumber(double v, const QString &format)
 {
     qsizetype start = 0;
     while (start < format.size() && format.at(start) != QLatin1Char('0') &&

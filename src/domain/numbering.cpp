@@ -1,8 +1,8 @@
 #include "domain/numbering.h"
 
+#include "data/datamodule.h"
 #include "data/errors.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ QString nextSerial(int highest, int width, const QString &prefix)
 
 } // namespace
 
-QString NextDocumentNumber(Session &session, const QString &kind, const QDate &date)
+QString nextDocumentNumber(Session &session, const QString &kind, const QDate &date)
 {
     const QString prefix = kind + yymmdd(date);
     // Money records keep the number of a deleted document: a new document must not take it
@@ -65,17 +65,17 @@ QString NextDocumentNumber(Session &session, const QString &kind, const QDate &d
     return prefix + nextSerial(highest, DocumentSerialDigits, prefix);
 }
 
-QString NextSalesNumber(Session &session)
+QString nextSalesNumber(Session &session)
 {
-    return NextDocumentNumber(session, QStringLiteral("XS"), session.today());
+    return nextDocumentNumber(session, QStringLiteral("XS"), session.today());
 }
 
-QString NextPurchaseNumber(Session &session)
+QString nextPurchaseNumber(Session &session)
 {
-    return NextDocumentNumber(session, QStringLiteral("RK"), session.today());
+    return nextDocumentNumber(session, QStringLiteral("RK"), session.today());
 }
 
-QString NextMoneyRecordNumber(Session &session)
+QString nextMoneyRecordNumber(Session &session)
 {
     const QString prefix = QStringLiteral("HK") + yymmdd(session.today()) + QStringLiteral("001");
     Dataset &q = session.dm->qlsh;
@@ -88,7 +88,7 @@ QString NextMoneyRecordNumber(Session &session)
     return prefix + nextSerial(highest, MoneySerialDigits, prefix);
 }
 
-QString NextSalesNumberForDate(Session &session, const QString &text)
+QString nextSalesNumberForDate(Session &session, const QString &text)
 {
-    return NextDocumentNumber(session, QStringLiteral("XS"), dateFromText(text));
+    return nextDocumentNumber(session, QStringLiteral("XS"), dateFromText(text));
 }

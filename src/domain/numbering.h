@@ -11,14 +11,14 @@ class Session;
 // AppError: no number that exists is handed out.
 
 // "XS" + today + six digits, above the saved sales lines and the money records that name them.
-QString NextSalesNumber(Session &session);
+QString nextSalesNumber(Session &session);
 // "RK" + today + six digits, likewise for purchases.
-QString NextPurchaseNumber(Session &session);
+QString nextPurchaseNumber(Session &session);
 // "HK" + today + "001" + five digits, above the money records' entry numbers.
-QString NextMoneyRecordNumber(Session &session);
+QString nextMoneyRecordNumber(Session &session);
 // "XS" + the date in the sales tab's date box + six digits. Throws AppError when the text is no
 // valid date; the tab puts today in an empty box first.
-QString NextSalesNumberForDate(Session &session, const QString &text);
+QString nextSalesNumberForDate(Session &session, const QString &text);
 
 // The next "XS" or "RK" number of a date.
-QString NextDocumentNumber(Session &session, const QString &kind, const QDate &date);
+QString nextDocumentNumber(Session &session, const QString &kind, const QDate &date);

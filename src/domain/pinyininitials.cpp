@@ -117,25 +117,25 @@ const char *readingOf(const char *p, int n)
 
 } // namespace
 
-QString PinyinOfChar(const char *c, int n)
+QString pinyinOfChar(const char *c, int n)
 {
     return QString::fromLatin1(readingOf(c, n));
 }
 
-QString PinyinInitialOfChar(const char *c, int n)
+QString pinyinInitialOfChar(const char *c, int n)
 {
     const char *r = readingOf(c, n);
     return *r ? QString(QLatin1Char(*r)) : QString();
 }
 
-QString PinyinInitialsOfGbk(const QByteArray &gbk)
+QString pinyinInitialsOfGbk(const QByteArray &gbk)
 {
     QString result;
     result.reserve(gbk.size());
     const char *p = gbk.constData();
     const int size = int(gbk.size());
     for (int i = 0; i < size;) {
-        const int n = IsGbkLeadByte(static_cast<unsigned char>(p[i])) && i + 1 < size ? 2 : 1;
+        const int n = isGbkLeadByte(static_cast<unsigned char>(p[i])) && i + 1 < size ? 2 : 1;
         if (const char first = *readingOf(p + i, n))
             result.append(QLatin1Char(first));
         i += n;
@@ -143,8 +143,8 @@ QString PinyinInitialsOfGbk(const QByteArray &gbk)
     return result;
 }
 
-QString PinyinInitials(const QString &text)
+QString pinyinInitials(const QString &text)
 {
     // toGbk leaves out characters without a GBK code and lone surrogates, so none becomes "?".
-    return PinyinInitialsOfGbk(toGbk(text));
+    return pinyinInitialsOfGbk(toGbk(text));
 }

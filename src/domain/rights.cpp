@@ -1,7 +1,7 @@
 #include "domain/rights.h"
 
 #include "data/session.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "domain/prompter.h"
 
 bool salesOnlyOperator(const Session &session)

@@ -1,14 +1,14 @@
 #include "masterdata/cataloguetab.h"
 #include "ui_cataloguetab.h"
 
-#include "admin/tformqcsj.h"
-#include "admin/tformqdlj2.h"
-#include "admin/tformxtbf.h"
-#include "admin/tformzxbz.h"
+#include "admin/autobackupfolderchooser.h"
+#include "admin/backuprestoredialog.h"
+#include "admin/clearingdialog.h"
+#include "admin/supportdialog.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "domain/masterdata/catalogues.h"
 #include "domain/pinyininitials.h"
 #include "platform/guard.h"
@@ -33,7 +33,7 @@ CatalogueTab::CatalogueTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::CatalogueTab>()), session_(session)
 {
     ui->setupUi(this);
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     ui->DBGrid11->setColumns({{"sccj", "生产厂家名称", 200}, {"pyzjh", "拼音助记符", 100}});
     ui->DBGrid11->setDataset(&dm.qcj);
     ui->DBGrid20->setColumns({{"pzwj", "注册证号", 220}});
@@ -43,20 +43,20 @@ CatalogueTab::CatalogueTab(Session &session, QWidget *parent)
 
     Prompter &p = *session_.prompter;
     connect(ui->cbxs, &QComboBox::currentIndexChanged, this,
-            [this] { guarded(*session_.prompter, [this] { cbxsChange(); }); });
-    onToggled(ui->cbdjh, p, [this] { cbdjhClick(); });
-    onClick(ui->SpeedButton35, p, [this] { SpeedButton35Click(); });
-    onClick(ui->SpeedButton36, p, [this] { SpeedButton36Click(); });
-    onClick(ui->SpeedButton1, p, [this] { SpeedButton1Click(); });
-    onClick(ui->SpeedButton27, p, [this] { SpeedButton27Click(); });
-    onClick(ui->SpeedButton2, p, [this] { SpeedButton2Click(); });
-    onClick(ui->BitBtn151, p, [this] { BitBtn151Click(); });
-    onClick(ui->BitBtn43, p, [this] { BitBtn43Click(); });
-    onClick(ui->BitBtn44, p, [this] { BitBtn44Click(); });
-    onClick(ui->BitBtn64, p, [this] { BitBtn64Click(); });
-    onClick(ui->BitBtn65, p, [this] { BitBtn65Click(); });
-    onClick(ui->BitBtn123, p, [this] { BitBtn123Click(); });
-    onClick(ui->BitBtn124, p, [this] { BitBtn124Click(); });
+            [this] { guarded(*session_.prompter, [this] { onSetPriceDecimals(); }); });
+    onToggled(ui->cbdjh, p, [this] { onToggleNumberByDate(); });
+    onClick(ui->SpeedButton35, p, [this] { onDesignFirstTemplate(); });
+    onClick(ui->SpeedButton36, p, [this] { onOpenBackupRestore(); });
+    onClick(ui->SpeedButton1, p, [this] { onOpenClearing(); });
+    onClick(ui->SpeedButton27, p, [this] { onOpenSupport(); });
+    onClick(ui->SpeedButton2, p, [this] { onOpenHelpFolder(); });
+    onClick(ui->BitBtn151, p, [this] { onPickAutoBackupFolder(); });
+    onClick(ui->BitBtn43, p, [this] { onSaveManufacturer(); });
+    onClick(ui->BitBtn44, p, [this] { onDeleteManufacturer(); });
+    onClick(ui->BitBtn64, p, [this] { onSaveCertificate(); });
+    onClick(ui->BitBtn65, p, [this] { onDeleteCertificate(); });
+    onClick(ui->BitBtn123, p, [this] { onSaveCondition(); });
+    onClick(ui->BitBtn124, p, [this] { onDeleteCondition(); });
     // Leaving either box fills the manufacturer's search code.
     ui->Edit45->installEventFilter(this);
     ui->Edit67->installEventFilter(this);
@@ -70,7 +70,7 @@ bool CatalogueTab::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && (watched == ui->Edit45 || watched == ui->Edit67)) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            guarded(*session_.prompter, [this] { Edit45Exit(); });
+            guarded(*session_.prompter, [this] { onFillManufacturerPinyin(); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -136,7 +136,7 @@ void CatalogueTab::reloadCatalogues()
 void CatalogueTab::enter()
 {
     reloadCatalogues();
-    const TGlobal &g = *session_.settings;
+    const Settings &g = *session_.settings;
     {
         QSignalBlocker block(ui->cbxs);
         ui->cbxs->setCurrentIndex(ui->cbxs->findText(g.priceDecimals.text()));
@@ -154,17 +154,17 @@ QString CatalogueTab::autoBackupFolder() const
     return ui->Edit213->text();
 }
 
-void CatalogueTab::cbxsChange()
+void CatalogueTab::onSetPriceDecimals()
 {
-    TGlobal &g = *session_.settings;
+    Settings &g = *session_.settings;
     g.priceDecimals.setText(ui->cbxs->currentText().isEmpty() ? QStringLiteral("2")
                                                               : ui->cbxs->currentText());
     g.saveSettings();
 }
 
-void CatalogueTab::cbdjhClick()
+void CatalogueTab::onToggleNumberByDate()
 {
-    TGlobal &g = *session_.settings;
+    Settings &g = *session_.settings;
     g.numberByEntryDate = ui->cbdjh->isChecked();
     g.saveSettings();
 }
@@ -174,15 +174,15 @@ void CatalogueTab::setFirstTemplateDesigner(std::function<void()> design)
     designFirstTemplate_ = std::move(design);
 }
 
-void CatalogueTab::SpeedButton35Click()
+void CatalogueTab::onDesignFirstTemplate()
 {
     if (designFirstTemplate_)
         designFirstTemplate_();
 }
 
-void CatalogueTab::SpeedButton36Click()
+void CatalogueTab::onOpenBackupRestore()
 {
-    TFormxtbf dialog(session_, window());
+    BackupRestoreDialog dialog(session_, window());
     session_.prompter->execDialog(dialog);
     // A backup or restore closes the connection and every list with it: the lists on show are
     // read again, so that a restored file's catalogues appear at once.
@@ -191,35 +191,35 @@ void CatalogueTab::SpeedButton36Click()
     refillConditionDropDowns();
 }
 
-void CatalogueTab::SpeedButton1Click()
+void CatalogueTab::onOpenClearing()
 {
-    TFormqcsj dialog(session_, window());
+    ClearingDialog dialog(session_, window());
     session_.prompter->execDialog(dialog);
 }
 
-void CatalogueTab::SpeedButton27Click()
+void CatalogueTab::onOpenSupport()
 {
-    TFormzxbz dialog(window());
+    SupportDialog dialog(window());
     session_.prompter->execDialog(dialog);
 }
 
-void CatalogueTab::SpeedButton2Click()
+void CatalogueTab::onOpenHelpFolder()
 {
     session_.prompter->openFolder(QDir(session_.programDir).filePath(QStringLiteral("帮助说明")));
 }
 
-void CatalogueTab::BitBtn151Click()
+void CatalogueTab::onPickAutoBackupFolder()
 {
-    TFormqdlj2::execute(session_, ui->Edit213);
+    AutoBackupFolderChooser::execute(session_, ui->Edit213);
 }
 
-void CatalogueTab::Edit45Exit()
+void CatalogueTab::onFillManufacturerPinyin()
 {
     if (!ui->Edit45->text().isEmpty())
-        ui->Edit50->setText(PinyinInitials(ui->Edit45->text()));
+        ui->Edit50->setText(pinyinInitials(ui->Edit45->text()));
 }
 
-void CatalogueTab::BitBtn43Click()
+void CatalogueTab::onSaveManufacturer()
 {
     const QString name = ui->Edit45->text();
     if (name.isEmpty()) {
@@ -233,7 +233,7 @@ void CatalogueTab::BitBtn43Click()
     listManufacturers();
 }
 
-void CatalogueTab::BitBtn44Click()
+void CatalogueTab::onDeleteManufacturer()
 {
     const qint64 iid = currentIid(session_.dm->qcj);
     if (iid == 0)
@@ -242,7 +242,7 @@ void CatalogueTab::BitBtn44Click()
     listManufacturers();
 }
 
-void CatalogueTab::BitBtn64Click()
+void CatalogueTab::onSaveCertificate()
 {
     const QString number = ui->Edit67->text();
     if (number.isEmpty()) {
@@ -256,7 +256,7 @@ void CatalogueTab::BitBtn64Click()
     refillCertificateDropDowns();
 }
 
-void CatalogueTab::BitBtn65Click()
+void CatalogueTab::onDeleteCertificate()
 {
     const qint64 iid = currentIid(session_.dm->qwj);
     if (iid == 0)
@@ -266,7 +266,7 @@ void CatalogueTab::BitBtn65Click()
     refillCertificateDropDowns();
 }
 
-void CatalogueTab::BitBtn123Click()
+void CatalogueTab::onSaveCondition()
 {
     const QString condition = ui->Edit103->text();
     if (condition.isEmpty()) {
@@ -280,7 +280,7 @@ void CatalogueTab::BitBtn123Click()
     listConditions();
 }
 
-void CatalogueTab::BitBtn124Click()
+void CatalogueTab::onDeleteCondition()
 {
     if (!session_.prompter->question(QStringLiteral("您确定要删除你选择的这条记录吗？")))
         return;

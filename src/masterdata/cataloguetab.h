@@ -39,21 +39,21 @@ public:
     // document printing, which the main window ties in here.
     void setFirstTemplateDesigner(std::function<void()> design);
 
-    void cbxsChange();
-    void cbdjhClick();
-    void SpeedButton35Click(); // the first document template in the designer
-    void SpeedButton36Click(); // backup and restore
-    void SpeedButton1Click();  // clearing document data
-    void SpeedButton27Click(); // technical support notice
-    void SpeedButton2Click();  // help folder
-    void BitBtn151Click();     // folder of the automatic backup
-    void Edit45Exit();         // also on leaving Edit67
-    void BitBtn43Click();      // save manufacturer
-    void BitBtn44Click();      // delete manufacturer
-    void BitBtn64Click();      // save certificate number
-    void BitBtn65Click();      // delete certificate number
-    void BitBtn123Click();     // save condition
-    void BitBtn124Click();     // delete condition
+    void onSetPriceDecimals();
+    void onToggleNumberByDate();
+    void onDesignFirstTemplate();    // the first document template in the designer
+    void onOpenBackupRestore();      // backup and restore
+    void onOpenClearing();           // clearing document data
+    void onOpenSupport();            // technical support notice
+    void onOpenHelpFolder();         // help folder
+    void onPickAutoBackupFolder();   // folder of the automatic backup
+    void onFillManufacturerPinyin(); // also on leaving Edit67
+    void onSaveManufacturer();       // save manufacturer
+    void onDeleteManufacturer();     // delete manufacturer
+    void onSaveCertificate();        // save certificate number
+    void onDeleteCertificate();      // delete certificate number
+    void onSaveCondition();          // save condition
+    void onDeleteCondition();        // delete condition
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,13 +1,13 @@
 #include "masterdata/masterdatatab.h"
 #include "ui_masterdatatab.h"
 
-#include "admin/tformmmxg.h"
-#include "admin/tformxgjqx.h"
-#include "admin/tformxgxm.h"
+#include "admin/operatornamedialog.h"
+#include "admin/passwordchangedialog.h"
+#include "admin/salesonlyflagdialog.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "data/values.h"
 #include "domain/admin/operators.h"
 #include "domain/masterdata/catalogues.h"
@@ -15,12 +15,12 @@
 #include "domain/masterdata/parties.h"
 #include "domain/pinyininitials.h"
 #include "domain/rights.h"
+#include "masterdata/goodssearchdialog.h"
+#include "masterdata/partyeditdialog.h"
+#include "masterdata/partysearchdialog.h"
 #include "masterdata/pickprotocol.h"
+#include "masterdata/priceeditdialog.h"
 #include "masterdata/selectionflagdelegate.h"
-#include "masterdata/tformdjxg.h"
-#include "masterdata/tformkhcxts.h"
-#include "masterdata/tformkhxg.h"
-#include "masterdata/tformspxxcx.h"
 #include "platform/gridexport.h"
 #include "platform/gridfinder.h"
 #include "platform/guard.h"
@@ -67,7 +67,7 @@ MasterDataTab::MasterDataTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::MasterDataTab>()), session_(session)
 {
     ui->setupUi(this);
-    Formmmxg = std::make_unique<TFormmmxg>(session_, this);
+    passwordDialog = std::make_unique<PasswordChangeDialog>(session_, this);
     bindGrids();
     connectHandlers();
     NumericKeyFilter::install(ui->Edit52);
@@ -88,7 +88,7 @@ MasterDataTab::~MasterDataTab() = default;
 
 void MasterDataTab::bindGrids()
 {
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     Prompter *p = session_.prompter;
 
     DataGrid *parties = ui->DBGrid5;
@@ -143,39 +143,39 @@ void MasterDataTab::connectHandlers()
     const auto click = [this, &p](QAbstractButton *b, void (MasterDataTab::*handler)()) {
         onClick(b, p, [this, handler] { (this->*handler)(); });
     };
-    onSelected(ui->rbkh1, p, [this] { rbkh1Click(); });
-    onSelected(ui->rbkh2, p, [this] { rbkh2Click(); });
-    click(ui->BitBtn21, &MasterDataTab::BitBtn21Click);
-    click(ui->BitBtn66, &MasterDataTab::BitBtn66Click);
-    click(ui->BitBtn67, &MasterDataTab::BitBtn67Click);
-    click(ui->BitBtn68, &MasterDataTab::BitBtn68Click);
-    click(ui->BitBtn26, &MasterDataTab::BitBtn26Click);
-    click(ui->BitBtn22, &MasterDataTab::BitBtn22Click);
+    onSelected(ui->rbkh1, p, [this] { onShowCustomers(); });
+    onSelected(ui->rbkh2, p, [this] { onShowSuppliers(); });
+    click(ui->BitBtn21, &MasterDataTab::onSaveParty);
+    click(ui->BitBtn66, &MasterDataTab::onSearchParties);
+    click(ui->BitBtn67, &MasterDataTab::onEditParty);
+    click(ui->BitBtn68, &MasterDataTab::onListAllParties);
+    click(ui->BitBtn26, &MasterDataTab::onExportParties);
+    click(ui->BitBtn22, &MasterDataTab::onDeleteParty);
 
     connect(ui->dbgrid6, &QAbstractItemView::doubleClicked, this,
-            [this, &p] { guarded(p, [this] { dbgrid6DblClick(); }); });
-    click(ui->BitBtn29, &MasterDataTab::BitBtn29Click);
-    click(ui->BitBtn125, &MasterDataTab::BitBtn125Click);
-    click(ui->BitBtn126, &MasterDataTab::BitBtn126Click);
-    onToggled(ui->cbxz, p, [this] { cbxzClick(); });
-    click(ui->BitBtn72, &MasterDataTab::BitBtn72Click);
-    click(ui->BitBtn69, &MasterDataTab::BitBtn69Click);
-    click(ui->BitBtn70, &MasterDataTab::BitBtn70Click);
-    click(ui->BitBtn27, &MasterDataTab::BitBtn27Click);
-    click(ui->BitBtn28, &MasterDataTab::BitBtn28Click);
-    click(ui->BitBtn74, &MasterDataTab::BitBtn74Click);
+            [this, &p] { guarded(p, [this] { onShowGoodsDetails(); }); });
+    click(ui->BitBtn29, &MasterDataTab::onSaveGoods);
+    click(ui->BitBtn125, &MasterDataTab::onSearchGoods);
+    click(ui->BitBtn126, &MasterDataTab::onListAllGoods);
+    onToggled(ui->cbxz, p, [this] { onSelectAllGoods(); });
+    click(ui->BitBtn72, &MasterDataTab::onClearGoodsBoxes);
+    click(ui->BitBtn69, &MasterDataTab::onEditGoodsPrice);
+    click(ui->BitBtn70, &MasterDataTab::onPickGoodsManufacturer);
+    click(ui->BitBtn27, &MasterDataTab::onExportGoods);
+    click(ui->BitBtn28, &MasterDataTab::onDeleteGoods);
+    click(ui->BitBtn74, &MasterDataTab::onDeleteSelectedGoods);
 
-    click(ui->SpeedButton17, &MasterDataTab::SpeedButton17Click);
-    click(ui->SpeedButton18, &MasterDataTab::SpeedButton18Click);
-    click(ui->SpeedButton25, &MasterDataTab::SpeedButton25Click);
-    click(ui->SpeedButton3, &MasterDataTab::SpeedButton3Click);
-    click(ui->SpeedButton5, &MasterDataTab::SpeedButton5Click);
+    click(ui->SpeedButton17, &MasterDataTab::onSaveOperator);
+    click(ui->SpeedButton18, &MasterDataTab::onDeleteOperator);
+    click(ui->SpeedButton25, &MasterDataTab::onChangePassword);
+    click(ui->SpeedButton3, &MasterDataTab::onChangeOperatorName);
+    click(ui->SpeedButton5, &MasterDataTab::onChangeSalesOnlyFlag);
 
     for (const FlagOption &o : flagOptions())
         onToggled(o.box, p, [this, o] { flagOptionToggled(o); });
     for (const LayoutOption &o : layoutOptions())
         onSelected(o.button, p, [this, o] { layoutOptionSelected(o); });
-    click(ui->BitBtn30, &MasterDataTab::BitBtn30Click);
+    click(ui->BitBtn30, &MasterDataTab::onSaveCompany);
 }
 
 bool MasterDataTab::eventFilter(QObject *watched, QEvent *event)
@@ -186,9 +186,9 @@ bool MasterDataTab::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             guarded(*session_.prompter, [this, watched] {
                 if (watched == ui->Edit18)
-                    Edit18Exit();
+                    onFillPartyPinyin();
                 else
-                    Edit24Exit();
+                    onFillGoodsPinyin();
             });
     }
     return QWidget::eventFilter(watched, event);
@@ -201,8 +201,8 @@ void MasterDataTab::setBillerList(QComboBox *box)
 
 void MasterDataTab::enter()
 {
-    TDemoDM &dm = *session_.dm;
-    const TGlobal &g = *session_.settings;
+    DataModule &dm = *session_.dm;
+    const Settings &g = *session_.settings;
     markGoodsBeforeListing(false);
     ui->cbxz->setChecked(false);
     certificateList().openIn(dm.qwj);
@@ -248,25 +248,25 @@ void MasterDataTab::listPartiesOfKind()
     partiesOfKind(partyKind(!ui->rbkh1->isChecked())).openIn(session_.dm->qkh2);
 }
 
-void MasterDataTab::rbkh1Click()
+void MasterDataTab::onShowCustomers()
 {
     setPartyCaptions(false);
     listPartiesOfKind();
 }
 
-void MasterDataTab::rbkh2Click()
+void MasterDataTab::onShowSuppliers()
 {
     setPartyCaptions(true);
     listPartiesOfKind();
 }
 
-void MasterDataTab::Edit18Exit()
+void MasterDataTab::onFillPartyPinyin()
 {
     if (!ui->Edit18->text().isEmpty())
-        ui->Edit21->setText(PinyinInitials(ui->Edit18->text()));
+        ui->Edit21->setText(pinyinInitials(ui->Edit18->text()));
 }
 
-void MasterDataTab::BitBtn21Click()
+void MasterDataTab::onSaveParty()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -281,11 +281,11 @@ void MasterDataTab::BitBtn21Click()
     listPartiesOfKind();
 }
 
-void MasterDataTab::BitBtn66Click()
+void MasterDataTab::onSearchParties()
 {
     if (refusedToSalesOnly(session_))
         return;
-    TFormkhcxts d(this);
+    PartySearchDialog d(this);
     if (session_.prompter->execDialog(d) != mrYes)
         return;
     Dataset &q = session_.dm->qkh2;
@@ -294,7 +294,7 @@ void MasterDataTab::BitBtn66Click()
         session_.prompter->message(QStringLiteral("没有查询到您需要的记录！"));
 }
 
-void MasterDataTab::BitBtn67Click()
+void MasterDataTab::onEditParty()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -302,9 +302,9 @@ void MasterDataTab::BitBtn67Click()
     ui->DBGrid5->postEdits();
     if (!hasRows(q))
         return;
-    TFormkhxg d(this);
+    PartyEditDialog d(this);
     // The search code shown is made afresh from the name.
-    d.showParty({text(q, "khmc"), text(q, "khdh"), text(q, "khdz"), PinyinInitials(text(q, "khmc")),
+    d.showParty({text(q, "khmc"), text(q, "khdh"), text(q, "khdz"), pinyinInitials(text(q, "khmc")),
                  text(q, "bz")});
     const qint64 iid = q.field(QStringLiteral("iid")).asInt();
     if (session_.prompter->execDialog(d) == mrYes)
@@ -312,21 +312,21 @@ void MasterDataTab::BitBtn67Click()
     q.refresh(); // the search or the kind it showed
 }
 
-void MasterDataTab::BitBtn68Click()
+void MasterDataTab::onListAllParties()
 {
     if (refusedToSalesOnly(session_))
         return;
     listPartiesOfKind();
 }
 
-void MasterDataTab::BitBtn26Click()
+void MasterDataTab::onExportParties()
 {
     if (refusedToSalesOnly(session_))
         return;
-    ExportDBGridEhToXls(*ui->DBGrid5, *session_.prompter);
+    exportDBGridEhToXls(*ui->DBGrid5, *session_.prompter);
 }
 
-void MasterDataTab::BitBtn22Click()
+void MasterDataTab::onDeleteParty()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -342,7 +342,7 @@ void MasterDataTab::BitBtn22Click()
 
 // ---- Goods batches ----
 
-void MasterDataTab::dbgrid6DblClick()
+void MasterDataTab::onShowGoodsDetails()
 {
     const Dataset &q = session_.dm->qsp;
     if (!hasRows(q))
@@ -361,10 +361,10 @@ void MasterDataTab::dbgrid6DblClick()
                 {ui->Edit72, "scrq"}});
 }
 
-void MasterDataTab::Edit24Exit()
+void MasterDataTab::onFillGoodsPinyin()
 {
     if (!ui->Edit24->text().isEmpty())
-        ui->Edit25->setText(PinyinInitials(ui->Edit24->text()));
+        ui->Edit25->setText(pinyinInitials(ui->Edit24->text()));
 }
 
 void MasterDataTab::clearGoodsEditor(bool all)
@@ -379,7 +379,7 @@ void MasterDataTab::clearGoodsEditor(bool all)
             box->clear();
 }
 
-void MasterDataTab::BitBtn29Click()
+void MasterDataTab::onSaveGoods()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -406,11 +406,11 @@ void MasterDataTab::BitBtn29Click()
     allGoodsList().openIn(session_.dm->qsp);
 }
 
-void MasterDataTab::BitBtn125Click()
+void MasterDataTab::onSearchGoods()
 {
     if (refusedToSalesOnly(session_))
         return;
-    TFormspxxcx d(this);
+    GoodsSearchDialog d(this);
     if (session_.prompter->execDialog(d) != mrYes)
         return;
     markGoodsBeforeListing(false);
@@ -431,7 +431,7 @@ void MasterDataTab::markGoodsBeforeListing(bool selected)
     setAllGoodsSelected(*session_.dm, selected);
 }
 
-void MasterDataTab::BitBtn126Click()
+void MasterDataTab::onListAllGoods()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -439,7 +439,7 @@ void MasterDataTab::BitBtn126Click()
     allGoodsList().openIn(session_.dm->qsp);
 }
 
-void MasterDataTab::cbxzClick()
+void MasterDataTab::onSelectAllGoods()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -447,7 +447,7 @@ void MasterDataTab::cbxzClick()
     allGoodsList().openIn(session_.dm->qsp);
 }
 
-void MasterDataTab::BitBtn72Click()
+void MasterDataTab::onClearGoodsBoxes()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -458,14 +458,14 @@ void MasterDataTab::BitBtn72Click()
         if (ui->cbxz->isChecked()) {
             const QSignalBlocker block(ui->cbxz);
             ui->cbxz->setChecked(false);
-            cbxzClick();
+            onSelectAllGoods();
         }
     } catch (const std::exception &) {
     }
     clearGoodsEditor(true);
 }
 
-void MasterDataTab::BitBtn69Click()
+void MasterDataTab::onEditGoodsPrice()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -473,7 +473,7 @@ void MasterDataTab::BitBtn69Click()
     ui->dbgrid6->postEdits();
     if (!hasRows(q))
         return;
-    TFormdjxg d(this);
+    PriceEditDialog d(this);
     d.showBatch(q);
     const qint64 iid = q.field(QStringLiteral("iid")).asInt();
     const BatchKey oldKey = BatchKey::fromRow(q);
@@ -487,7 +487,7 @@ void MasterDataTab::BitBtn69Click()
     q.locate(QStringLiteral("iid"), iid);
 }
 
-void MasterDataTab::BitBtn70Click()
+void MasterDataTab::onPickGoodsManufacturer()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -500,14 +500,14 @@ void MasterDataTab::BitBtn70Click()
         ui->Edit71->setFocus();
 }
 
-void MasterDataTab::BitBtn27Click()
+void MasterDataTab::onExportGoods()
 {
     if (refusedToSalesOnly(session_))
         return;
-    ExportDBGridEhToXls(*ui->dbgrid6, *session_.prompter);
+    exportDBGridEhToXls(*ui->dbgrid6, *session_.prompter);
 }
 
-void MasterDataTab::BitBtn28Click()
+void MasterDataTab::onDeleteGoods()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -521,7 +521,7 @@ void MasterDataTab::BitBtn28Click()
     q.refresh();
 }
 
-void MasterDataTab::BitBtn74Click()
+void MasterDataTab::onDeleteSelectedGoods()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -559,7 +559,7 @@ void MasterDataTab::refillStaffTypes()
     ui->ComboBox3->addItems(types);
 }
 
-void MasterDataTab::SpeedButton17Click()
+void MasterDataTab::onSaveOperator()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -589,7 +589,7 @@ void MasterDataTab::SpeedButton17Click()
         p.message(QStringLiteral("登密码和确认密码不相同，不能保存数据！"));
         return;
     }
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     if (staffCodeTaken(dm, code)) {
         p.message(QStringLiteral("员工编号相同，不能保存！"));
         return;
@@ -608,11 +608,11 @@ void MasterDataTab::SpeedButton17Click()
     ui->Edit46->setFocus();
 }
 
-void MasterDataTab::SpeedButton18Click()
+void MasterDataTab::onDeleteOperator()
 {
     if (refusedToSalesOnly(session_))
         return;
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     Dataset &q = dm.qzg;
     if (!hasRows(q))
         return;
@@ -629,7 +629,7 @@ void MasterDataTab::SpeedButton18Click()
     refillBillerList();
 }
 
-void MasterDataTab::SpeedButton25Click()
+void MasterDataTab::onChangePassword()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -639,10 +639,10 @@ void MasterDataTab::SpeedButton25Click()
     if (!session_.prompter->question(QStringLiteral("您确定要修改姓名为：") + text(q, "zgxm") +
                                      QStringLiteral("的密码吗？")))
         return;
-    session_.prompter->execDialog(*Formmmxg);
+    session_.prompter->execDialog(*passwordDialog);
 }
 
-void MasterDataTab::SpeedButton3Click()
+void MasterDataTab::onChangeOperatorName()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -651,7 +651,7 @@ void MasterDataTab::SpeedButton3Click()
         return;
     // The number shown is read-only: the row is found by its number as stored.
     const QString code = text(q, "py");
-    TFormxgxm d(this);
+    OperatorNameDialog d(this);
     d.showMember(code, text(q, "zgxm"));
     if (session_.prompter->execDialog(d) != mrYes)
         return;
@@ -659,7 +659,7 @@ void MasterDataTab::SpeedButton3Click()
     q.refresh();
 }
 
-void MasterDataTab::SpeedButton5Click()
+void MasterDataTab::onChangeSalesOnlyFlag()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -676,7 +676,7 @@ void MasterDataTab::SpeedButton5Click()
         p.message(QStringLiteral("系统超级用户不能设置此功能"));
         return;
     }
-    TFormxgjqx d(this);
+    SalesOnlyFlagDialog d(this);
     d.showOperator(code, text(q, "jqx"));
     if (p.execDialog(d) != mrYes)
         return;
@@ -698,11 +698,11 @@ bool MasterDataTab::optionsLocked() const
 
 std::vector<MasterDataTab::FlagOption> MasterDataTab::flagOptions() const
 {
-    return {{ui->cbdy, &TGlobal::printOnSave},
-            {ui->cbkc, &TGlobal::refuseBeyondStock},
-            {ui->cbjy, &TGlobal::enableCheck},
-            {ui->CheckBox1, &TGlobal::followLastPrice},
-            {ui->ccbb2, &TGlobal::printLicenceNumber}};
+    return {{ui->cbdy, &Settings::printOnSave},
+            {ui->cbkc, &Settings::refuseBeyondStock},
+            {ui->cbjy, &Settings::enableCheck},
+            {ui->CheckBox1, &Settings::followLastPrice},
+            {ui->ccbb2, &Settings::printLicenceNumber}};
 }
 
 std::vector<MasterDataTab::LayoutOption> MasterDataTab::layoutOptions() const
@@ -728,11 +728,11 @@ void MasterDataTab::layoutOptionSelected(const LayoutOption &option)
     saveSettings();
 }
 
-void MasterDataTab::BitBtn30Click()
+void MasterDataTab::onSaveCompany()
 {
     if (refusedToSalesOnly(session_))
         return;
-    TGlobal &g = *session_.settings;
+    Settings &g = *session_.settings;
     g.companyName = ui->Edit29->text();
     g.companyPhone = ui->Edit30->text();
     g.companyAddress = ui->Edit31->text();

@@ -1,5 +1,5 @@
 #pragma once
-#include "data/tglobal.h"
+#include "data/settings.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QRadioButton;
 class Session;
-class TFormmmxg;
+class PasswordChangeDialog;
 namespace Ui
 {
 class MasterDataTab;
@@ -26,7 +26,7 @@ public:
     ~MasterDataTab() override;
 
     // The password dialog: one instance for the whole run.
-    std::unique_ptr<TFormmmxg> Formmmxg;
+    std::unique_ptr<PasswordChangeDialog> passwordDialog;
 
     // The sales tab's biller list, refilled with the staff names after an add or a delete.
     void setBillerList(QComboBox *box);
@@ -37,39 +37,39 @@ public:
     void showRefuseBeyondStock(bool on);
 
     // Customers and suppliers.
-    void rbkh1Click();
-    void rbkh2Click();
-    void Edit18Exit();
-    void BitBtn21Click(); // 保存
-    void BitBtn66Click(); // 查询
-    void BitBtn67Click(); // 修改
-    void BitBtn68Click(); // 所有数据
-    void BitBtn26Click(); // 导出Excel
-    void BitBtn22Click(); // 删除
+    void onShowCustomers();
+    void onShowSuppliers();
+    void onFillPartyPinyin();
+    void onSaveParty();      // 保存
+    void onSearchParties();  // 查询
+    void onEditParty();      // 修改
+    void onListAllParties(); // 所有数据
+    void onExportParties();  // 导出Excel
+    void onDeleteParty();    // 删除
 
     // Goods batches.
-    void dbgrid6DblClick();
-    void Edit24Exit();
-    void BitBtn29Click();  // 保存
-    void BitBtn125Click(); // 查询
-    void BitBtn126Click(); // 所有数据
-    void cbxzClick();      // 全选
-    void BitBtn72Click();  // 重填
-    void BitBtn69Click();  // 修改
-    void BitBtn70Click();  // >>> manufacturer
-    void BitBtn27Click();  // 导出Excel
-    void BitBtn28Click();  // 删除
-    void BitBtn74Click();  // 批量删除
+    void onShowGoodsDetails();
+    void onFillGoodsPinyin();
+    void onSaveGoods();             // 保存
+    void onSearchGoods();           // 查询
+    void onListAllGoods();          // 所有数据
+    void onSelectAllGoods();        // 全选
+    void onClearGoodsBoxes();       // 重填
+    void onEditGoodsPrice();        // 修改
+    void onPickGoodsManufacturer(); // >>> manufacturer
+    void onExportGoods();           // 导出Excel
+    void onDeleteGoods();           // 删除
+    void onDeleteSelectedGoods();   // 批量删除
 
     // Staff and operators.
-    void SpeedButton17Click(); // 保存
-    void SpeedButton18Click(); // 删除
-    void SpeedButton25Click(); // 密码修改
-    void SpeedButton3Click();  // 修改姓名
-    void SpeedButton5Click();  // 修改 (sales-only flag)
+    void onSaveOperator();        // 保存
+    void onDeleteOperator();      // 删除
+    void onChangePassword();      // 密码修改
+    void onChangeOperatorName();  // 修改姓名
+    void onChangeSalesOnlyFlag(); // 修改 (sales-only flag)
 
     // Company data.
-    void BitBtn30Click(); // 保存
+    void onSaveCompany(); // 保存
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -95,7 +95,7 @@ private:
     // its lines per page, and the settings file is saved.
     struct FlagOption {
         QCheckBox *box;
-        FlagSetting TGlobal::*setting;
+        FlagSetting Settings::*setting;
     };
     struct LayoutOption {
         QRadioButton *button;

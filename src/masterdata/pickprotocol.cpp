@@ -1,13 +1,13 @@
 #include "masterdata/pickprotocol.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "masterdata/tformdccj.h"
-#include "masterdata/tformdckcxx.h"
-#include "masterdata/tformdckhxx.h"
-#include "masterdata/tformdcspxx.h"
-#include "masterdata/tformdczyxx.h"
+#include "masterdata/goodspickdialog.h"
+#include "masterdata/manufacturerpickdialog.h"
+#include "masterdata/partypickdialog.h"
+#include "masterdata/phrasepickdialog.h"
+#include "masterdata/stockpickdialog.h"
 #include "platform/pickdialog.h"
 #include "platform/prompter.h"
 
@@ -44,16 +44,16 @@ PickOutcome pickParty(Session &session, QWidget *owner, bool suppliers, const Co
     session.PickSuppliers = suppliers;
     return runPick(
         session, session.dm->qdckh, true,
-        [&] { return std::make_unique<TFormdckhxx>(session, owner); }, copy);
+        [&] { return std::make_unique<PartyPickDialog>(session, owner); }, copy);
 }
 
 PickOutcome pickGoods(Session &session, QWidget *owner, const CopyRow &copy,
-                      const std::function<void(TFormdcspxx &)> &setup)
+                      const std::function<void(GoodsPickDialog &)> &setup)
 {
     return runPick(
         session, session.dm->qdcsp, false,
         [&] {
-            auto d = std::make_unique<TFormdcspxx>(session, owner);
+            auto d = std::make_unique<GoodsPickDialog>(session, owner);
             if (setup)
                 setup(*d);
             return d;
@@ -65,21 +65,21 @@ PickOutcome pickStockRow(Session &session, QWidget *owner, const CopyRow &copy)
 {
     return runPick(
         session, session.dm->qdcsp, false,
-        [&] { return std::make_unique<TFormdckcxx>(session, owner); }, copy);
+        [&] { return std::make_unique<StockPickDialog>(session, owner); }, copy);
 }
 
 PickOutcome pickManufacturer(Session &session, QWidget *owner, const CopyRow &copy)
 {
     return runPick(
         session, session.dm->qdccj, true,
-        [&] { return std::make_unique<TFormdccj>(session, owner); }, copy);
+        [&] { return std::make_unique<ManufacturerPickDialog>(session, owner); }, copy);
 }
 
 PickOutcome pickPhrase(Session &session, QWidget *owner, const CopyRow &copy)
 {
     return runPick(
         session, session.dm->qzy, true,
-        [&] { return std::make_unique<TFormdczyxx>(session, owner); }, copy);
+        [&] { return std::make_unique<PhrasePickDialog>(session, owner); }, copy);
 }
 
 PickOutcome pickPartyMatching(Session &session, QWidget *owner, const QString &pattern,

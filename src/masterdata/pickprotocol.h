@@ -10,7 +10,7 @@ class Dataset;
 class QDialog;
 class QWidget;
 class Session;
-class TFormdcspxx;
+class GoodsPickDialog;
 
 using CopyRow = std::function<void(const Dataset &)>;
 
@@ -28,7 +28,7 @@ PickOutcome runPick(Session &session, Dataset &lookup, bool takeSingleMatch,
 PickOutcome pickParty(Session &session, QWidget *owner, bool suppliers, const CopyRow &copy);
 // Goods batches on qdcsp: the dialog also for a single row; setup adjusts its columns.
 PickOutcome pickGoods(Session &session, QWidget *owner, const CopyRow &copy,
-                      const std::function<void(TFormdcspxx &)> &setup = {});
+                      const std::function<void(GoodsPickDialog &)> &setup = {});
 // Stock rows on qdcsp: the dialog also for a single row.
 PickOutcome pickStockRow(Session &session, QWidget *owner, const CopyRow &copy);
 // Manufacturers on qdccj and summary phrases on qzy.

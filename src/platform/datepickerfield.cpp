@@ -2,10 +2,10 @@
 
 #include "data/session.h"
 #include "data/values.h"
+#include "platform/calendardialog.h"
 #include "platform/focusbutton.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "platform/tbrdateform.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -132,10 +132,10 @@ void DatePickerField::pick()
         }
         setButtonShown(false);
     });
-    TBrDateForm dialog(session_.today(), box_->window());
+    CalendarDialog dialog(session_.today(), box_->window());
     if (session_.prompter->execDialog(dialog) != QDialog::Accepted)
         return;
-    box_->setText(dateText(dialog.GetPickedDate()));
+    box_->setText(dateText(dialog.getPickedDate()));
     if (next_)
         next_->setFocus(Qt::OtherFocusReason);
 }

@@ -49,7 +49,7 @@ DatePickerField *attachDatePicker(QLineEdit *box, Session &session,
                                   const DatePickerOptions &options = {});
 
 // Attaches every date box of a form that exists under root, by the object names of that form's
-// date fields ("TFormmain" for the main window; "TFormcwskgl", "TFormckpd", "TFormxzhk" ...).
-// Boxes not found are skipped. Returns the number of boxes attached.
+// date fields ("MainWindow" for the main window; "CustomerReconciliationForm", "StocktakingForm",
+// "DocumentPaymentDialog" ...). Boxes not found are skipped. Returns the number of boxes attached.
 int attachDatePickers(QWidget *root, Session &session,
                       const QString &form = QStringLiteral("TFormmain"));

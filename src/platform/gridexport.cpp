@@ -327,7 +327,7 @@ ExportTarget exportTarget(const QString &typed, SheetFormat own)
             own};
 }
 
-void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter)
+void exportDBGridEhToXls(DataGrid &grid, Prompter &prompter)
 {
     // Once written, the list stands on its first row, as after walking it to the end and back.
     QPointer<Dataset> list = grid.dataset();
@@ -341,12 +341,12 @@ void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter)
         prompter.openFolder(QFileInfo(fileName).absolutePath());
 }
 
-void ExportDBGridToXls(DataGrid &grid, Prompter &prompter)
+void exportDBGridToXls(DataGrid &grid, Prompter &prompter)
 {
-    ExportDBGridEhToXls(grid, prompter);
+    exportDBGridEhToXls(grid, prompter);
 }
 
-void ExportDBGridToExcel(DataGrid &grid, Prompter &prompter)
+void exportDBGridToExcel(DataGrid &grid, Prompter &prompter)
 {
     const QString fileName =
         runExport(grid, prompter, WorkbookFilter, SheetFormat::Xlsx, [&](const QString &name) {

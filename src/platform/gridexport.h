@@ -8,7 +8,7 @@ class QIODevice;
 class XlsxWorkbook;
 
 // Saving what a list shows as a spreadsheet file, from the lists' "导出到Excel" buttons:
-//     ExportDBGridEhToXls(*DBGrid2, *session.prompter);
+//     exportDBGridEhToXls(*DBGrid2, *session.prompter);
 // Each runs the whole exchange with the operator (file chooser, notices) and does nothing for a
 // closed or empty list. One export runs at a time: a call while another runs returns at once.
 // A name the operator types ending in ".xls" or ".xlsx" (in any case) decides the file's format;
@@ -20,14 +20,14 @@ class XlsxWorkbook;
 // column of each cell is the grid column's index (hidden columns leave their column empty); a
 // Null is written as its column's empty value (0 or empty text). Afterwards the list stands on
 // its first row and the file's folder is shown.
-void ExportDBGridEhToXls(DataGrid &grid, Prompter &prompter);
+void exportDBGridEhToXls(DataGrid &grid, Prompter &prompter);
 // The same file, for the lists shown in plain grids: one writer serves both kinds of list.
-void ExportDBGridToXls(DataGrid &grid, Prompter &prompter);
+void exportDBGridToXls(DataGrid &grid, Prompter &prompter);
 
 // The way of the .xlsx workbook laid out as a workbook filled cell by cell: titles in row 1,
 // visible columns only from column 1, no gaps; a Null leaves its cell empty. An existing file
 // is replaced only after a question. Afterwards the file is opened for the operator.
-void ExportDBGridToExcel(DataGrid &grid, Prompter &prompter);
+void exportDBGridToExcel(DataGrid &grid, Prompter &prompter);
 
 // True while an export writes.
 bool gridExportRunning();

@@ -5,7 +5,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 
-void FilterNumericKey(QChar &key)
+void filterNumericKey(QChar &key)
 {
     const char16_t c = key.unicode();
     if (!(c == u'-' || c == u'.' || (c >= u'0' && c <= u'9') || c == 8))
@@ -29,7 +29,7 @@ QString kept(const QString &text)
 {
     QString out;
     for (QChar c : text) {
-        FilterNumericKey(c);
+        filterNumericKey(c);
         if (!c.isNull())
             out += c;
     }

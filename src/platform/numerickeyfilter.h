@@ -5,9 +5,9 @@ class QLineEdit;
 
 // Lets only the characters of a decimal number through: digits, "-", "." and backspace
 // (code 8). Any other character, Enter included, becomes the null character.
-void FilterNumericKey(QChar &key);
+void filterNumericKey(QChar &key);
 
-// FilterNumericKey as an event filter on an edit box: typed and input-method characters outside
+// filterNumericKey as an event filter on an edit box: typed and input-method characters outside
 // the set are refused. Keys that type nothing pass: navigation, Delete, Backspace, Enter (the
 // box's own Enter handling runs) and the editing shortcuts (copy, cut, paste, select all,
 // undo, redo). A pasted text is checked only when it is converted, as typed text is.

@@ -51,7 +51,7 @@ QPen penFor(double lineWidthMm, double scale)
 
 } // namespace
 
-QFont ReportQFont(const ReportFont &font, double pixelsPerMm)
+QFont reportQFont(const ReportFont &font, double pixelsPerMm)
 {
     QFont f;
     f.setFamilies({font.family, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
@@ -65,7 +65,7 @@ QFont ReportQFont(const ReportFont &font, double pixelsPerMm)
     return f;
 }
 
-int ReportTextFlags(const ReportObject &o)
+int reportTextFlags(const ReportObject &o)
 {
     int flags = o.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
     flags |= o.align == ReportObject::HAlign::Left     ? Qt::AlignLeft
@@ -77,7 +77,7 @@ int ReportTextFlags(const ReportObject &o)
     return flags;
 }
 
-QRectF ReportTextRect(const QRectF &cell, double pixelsPerMm)
+QRectF reportTextRect(const QRectF &cell, double pixelsPerMm)
 {
     // A little room inside a cell's frame.
     return cell.normalized().adjusted(0.5 * pixelsPerMm, 0, -0.5 * pixelsPerMm, 0);
@@ -136,7 +136,7 @@ std::optional<QFont> largestFitting(const ReportObject &o, double from, double s
     ReportFont font = o.font;
     for (double size = from; size >= smallest - 1e-9; size -= 0.25) {
         font.size = size;
-        const QFont f = ReportQFont(font, pixelsPerMm);
+        const QFont f = reportQFont(font, pixelsPerMm);
         if (fitsIn(QFontMetricsF(f), room, flags, o.text))
             return f;
     }
@@ -146,7 +146,7 @@ std::optional<QFont> largestFitting(const ReportObject &o, double from, double s
 ReportFittedText fitWhole(const ReportObject &o, const QRectF &room, double pixelsPerMm)
 {
     const double from = std::max(o.font.size, ReportMinimumFontSize);
-    const int align = ReportTextFlags(o) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
+    const int align = reportTextFlags(o) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
     const int oneLine = align | Qt::TextSingleLine;
     if (const auto f = largestFitting(o, from, ReportMinimumFontSize, room, oneLine, pixelsPerMm))
         return {*f, o.text, true, oneLine};
@@ -158,17 +158,17 @@ ReportFittedText fitWhole(const ReportObject &o, const QRectF &room, double pixe
             return {*f, o.text, true, lines};
     ReportFont smallest = o.font;
     smallest.size = ReportMinimumFontSize;
-    return {ReportQFont(smallest, pixelsPerMm), o.text, true, wrapped};
+    return {reportQFont(smallest, pixelsPerMm), o.text, true, wrapped};
 }
 
 } // namespace
 
-ReportFittedText FitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm)
+ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm)
 {
-    const int flags = ReportTextFlags(o);
+    const int flags = reportTextFlags(o);
     if (o.keepWhole && !o.text.isEmpty())
         return fitWhole(o, room, pixelsPerMm);
-    ReportFittedText fitted{ReportQFont(o.font, pixelsPerMm), o.text, true, flags};
+    ReportFittedText fitted{reportQFont(o.font, pixelsPerMm), o.text, true, flags};
     if (o.text.isEmpty() || fitsIn(QFontMetricsF(fitted.font), room, flags, o.text))
         return fitted;
     // Smaller by quarter points: the largest size at which the whole text fits.
@@ -179,13 +179,13 @@ ReportFittedText FitReportText(const ReportObject &o, const QRectF &room, double
     }
     ReportFont font = o.font;
     font.size = smallest;
-    fitted.font = ReportQFont(font, pixelsPerMm);
+    fitted.font = reportQFont(font, pixelsPerMm);
     fitted.text = cutToRoom(fitted.font, room, flags, o.text);
     fitted.whole = false;
     return fitted;
 }
 
-void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
+void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
                        double pixelsPerMm, const QColor &textColor)
 {
     const double k = pixelsPerMm;
@@ -216,8 +216,8 @@ void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
     }
     if (o.text.isEmpty())
         return;
-    const QRectF room = ReportTextRect(n, k);
-    const ReportFittedText fitted = FitReportText(o, room, k);
+    const QRectF room = reportTextRect(n, k);
+    const ReportFittedText fitted = fitReportText(o, room, k);
     painter.setFont(fitted.font);
     painter.setPen(textColor);
     painter.save();
@@ -238,7 +238,7 @@ void PreparedReport::paintPage(QPainter &painter, int page, double dpi) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const ReportObject &o : pages.at(page).objects)
-        PaintReportObject(painter, o, QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
+        paintReportObject(painter, o, QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
     painter.restore();
 }
 

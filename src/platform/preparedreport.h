@@ -15,10 +15,10 @@ class QPrinter;
 // The font a text object is drawn in on a device with this many pixels per millimetre. Templates
 // name Windows fonts (宋体); where one is missing a CJK font stands in for the whole text, so
 // that Latin letters and digits do not come from another, wider font.
-QFont ReportQFont(const ReportFont &font, double pixelsPerMm);
-// The text flags PaintReportObject draws a text object with, and the rectangle inside the cell.
-int ReportTextFlags(const ReportObject &o);
-QRectF ReportTextRect(const QRectF &cell, double pixelsPerMm);
+QFont reportQFont(const ReportFont &font, double pixelsPerMm);
+// The text flags paintReportObject draws a text object with, and the rectangle inside the cell.
+int reportTextFlags(const ReportObject &o);
+QRectF reportTextRect(const QRectF &cell, double pixelsPerMm);
 
 // The smallest size, in points, a text is made smaller to; a template's smaller size stays for
 // free text, while a text kept whole is never printed smaller.
@@ -38,10 +38,10 @@ struct ReportFittedText {
     bool whole = true;
     int flags = 0; // the text flags to draw it with
 };
-ReportFittedText FitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm);
+ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm);
 
 // Draws one object into r (device pixels; a line runs from r's top-left corner by r's size).
-void PaintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
+void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
                        double pixelsPerMm, const QColor &textColor = Qt::black);
 
 // A page ready to print: the template's objects placed on the page (millimetres from the

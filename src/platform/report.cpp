@@ -10,7 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-Report::Report(TDemoDM &dm, Prompter &prompter) : dm_(dm), prompter_(prompter) {}
+Report::Report(DataModule &dm, Prompter &prompter) : dm_(dm), prompter_(prompter) {}
 
 bool Report::loadFromFile(const QString &fileName)
 {

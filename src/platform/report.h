@@ -6,14 +6,14 @@
 #include <QString>
 
 class Prompter;
-class TDemoDM;
+class DataModule;
 
 // The report component of a form: holds one template, prepares it from the print buffers
 // through the data module's report datasets, and shows, prints, exports or designs it.
 class Report
 {
 public:
-    Report(TDemoDM &dm, Prompter &prompter);
+    Report(DataModule &dm, Prompter &prompter);
 
     // Loads a template file (".rmf" is added to a name without an ending). A missing file
     // answers false and leaves the template as it was; a file that is not a template throws.
@@ -38,7 +38,7 @@ public:
     void designReport();
 
 private:
-    TDemoDM &dm_;
+    DataModule &dm_;
     Prompter &prompter_;
     ReportTemplate template_;
     QString fileName_;

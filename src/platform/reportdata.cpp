@@ -1,7 +1,7 @@
 #include "platform/reportdata.h"
 
+#include "data/datamodule.h"
 #include "data/errors.h"
-#include "data/tdemodm.h"
 
 namespace
 {
@@ -9,16 +9,16 @@ namespace
 struct Pair {
     const char *master;
     const char *detail;
-    Dataset TDemoDM::*masterSet;
-    Dataset TDemoDM::*detailSet;
+    Dataset DataModule::*masterSet;
+    Dataset DataModule::*detailSet;
     const char *link;        // the master field the detail rows are selected by
     const char *detailOrder; // the order of a master's detail rows
 };
 
 const Pair pairs[] = {
-    {"qkhdb_s", "qdddb_s", &TDemoDM::qkh, &TDemoDM::qdd, "zdjh", "zdjh,iid"},
-    {"qkhdbd_s", "qddddb_s", &TDemoDM::qkhd, &TDemoDM::qddd, "khmc", "khmc,iid"},
-    {"qkhdzdb_s", "qdddzdb_s", &TDemoDM::qkhdz, &TDemoDM::qdddz, "zdjh", "zdjh,ixh,iid"},
+    {"qkhdb_s", "qdddb_s", &DataModule::qkh, &DataModule::qdd, "zdjh", "zdjh,iid"},
+    {"qkhdbd_s", "qddddb_s", &DataModule::qkhd, &DataModule::qddd, "khmc", "khmc,iid"},
+    {"qkhdzdb_s", "qdddzdb_s", &DataModule::qkhdz, &DataModule::qdddz, "zdjh", "zdjh,ixh,iid"},
 };
 
 const Pair *findPair(const QString &masterName)
@@ -66,7 +66,7 @@ QString ReportData::detailNameOf(const QString &masterName)
     return p ? QLatin1String(p->detail) : QString();
 }
 
-ReportData ReportData::read(TDemoDM &dm, const QString &masterName, const QString &detailName)
+ReportData ReportData::read(DataModule &dm, const QString &masterName, const QString &detailName)
 {
     const Pair *p = findPair(masterName);
     if (!p)

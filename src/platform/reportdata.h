@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 
-class TDemoDM;
+class DataModule;
 
 // One record of a print buffer: field name in lower case -> value (an invalid QVariant is Null).
 using ReportRecord = QHash<QString, QVariant>;
@@ -34,5 +34,5 @@ public:
 
     // Opens the pair's datasets on the print buffers and reads them; the datasets are closed
     // again afterwards. Throws AppError for an unknown pair.
-    static ReportData read(TDemoDM &dm, const QString &masterName, const QString &detailName);
+    static ReportData read(DataModule &dm, const QString &masterName, const QString &detailName);
 };

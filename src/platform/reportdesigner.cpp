@@ -95,7 +95,7 @@ public:
             p->setPen(QPen(QColor(190, 190, 220), 0, Qt::DotLine));
             p->drawRect(r.normalized());
         }
-        PaintReportObject(*p, o_, r, Scale, QColor(0, 0, 120));
+        paintReportObject(*p, o_, r, Scale, QColor(0, 0, 120));
         if (isSelected()) {
             p->setPen(QPen(Qt::blue, 0, Qt::DashLine));
             p->setBrush(Qt::NoBrush);

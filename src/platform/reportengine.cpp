@@ -78,7 +78,7 @@ QString ReportEngine::formatValue(const QVariant &value, const QString &format)
         if (!n)
             return raw;
         try {
-            const QString capitals = AmountInChineseCapitals(generalFormat(std::fabs(*n)));
+            const QString capitals = amountInChineseCapitals(generalFormat(std::fabs(*n)));
             return *n < 0 ? QStringLiteral("负") + capitals : capitals;
         } catch (const AppError &) {
             return raw; // too large to write in capitals
@@ -86,7 +86,7 @@ QString ReportEngine::formatValue(const QVariant &value, const QString &format)
     }
     if (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'))) {
         const auto n = numberOf(value);
-        return n ? FormatNumber(*n, format) : raw;
+        return n ? formatNumber(*n, format) : raw;
     }
     if (isDatePattern(format)) {
         const QDateTime dt = dateTimeFromStored(raw.trimmed());

@@ -1,9 +1,9 @@
 #include "stock/profittab.h"
 #include "ui_profittab.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/rights.h"
 #include "domain/stock/profit.h"
@@ -24,8 +24,8 @@ ProfitTab::ProfitTab(Session &session, QWidget *parent)
                               {"llje", "销售利润", 100, true, false, "0"}});
     ui->DBGrid12->setDataset(&session_.dm->qllcx);
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn47, p, [this] { BitBtn47Click(); });
-    onClick(ui->BitBtn48, p, [this] { BitBtn48Click(); });
+    onClick(ui->BitBtn47, p, [this] { onSearch(); });
+    onClick(ui->BitBtn48, p, [this] { onExportProfit(); });
 }
 
 ProfitTab::~ProfitTab() = default;
@@ -51,7 +51,7 @@ QComboBox *ProfitTab::salesmanList() const
     return ui->ComboBox9;
 }
 
-void ProfitTab::BitBtn47Click()
+void ProfitTab::onSearch()
 {
     if (!mayUse())
         return;
@@ -65,11 +65,11 @@ void ProfitTab::BitBtn47Click()
     ui->sbb1->setPanelText(3, generalFormat(totals.profit));
 }
 
-void ProfitTab::BitBtn48Click()
+void ProfitTab::onExportProfit()
 {
     if (!mayUse())
         return;
     const Dataset &q = session_.dm->qllcx;
     if (q.active() && !q.isEmpty())
-        ExportDBGridToXls(*ui->DBGrid12, *session_.prompter);
+        exportDBGridToXls(*ui->DBGrid12, *session_.prompter);
 }

@@ -23,8 +23,8 @@ public:
     // The salesman list, refilled with the staff names by the sales entry tab.
     QComboBox *salesmanList() const;
 
-    void BitBtn47Click(); // 查询
-    void BitBtn48Click(); // 导出Excel
+    void onSearch();       // 查询
+    void onExportProfit(); // 导出Excel
 
 private:
     std::unique_ptr<Ui::ProfitTab> ui;

@@ -1,10 +1,10 @@
 #include "stock/salesanalysistab.h"
 #include "ui_salesanalysistab.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/rights.h"
 #include "domain/stock/salesanalysis.h"
@@ -24,16 +24,16 @@ SalesAnalysisTab::SalesAnalysisTab(Session &session, QWidget *parent)
     for (DataGrid *g : {ui->DBGrid8, ui->DBGrid9, ui->DBGrid16})
         g->setDataset(&session_.dm->qfx);
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn32, p, [this] { BitBtn32Click(); });
-    onClick(ui->BitBtn33, p, [this] { BitBtn33Click(); });
-    onSelected(ui->rb1, p, [this] { rb1Click(); });
-    onSelected(ui->rb2, p, [this] { rb2Click(); });
-    onSelected(ui->rb5, p, [this] { rb5Click(); });
+    onClick(ui->BitBtn32, p, [this] { onSearch(); });
+    onClick(ui->BitBtn33, p, [this] { onExportAnalysis(); });
+    onSelected(ui->rb1, p, [this] { onByParty(); });
+    onSelected(ui->rb2, p, [this] { onByGoods(); });
+    onSelected(ui->rb5, p, [this] { onBySalesman(); });
 }
 
 SalesAnalysisTab::~SalesAnalysisTab() = default;
 
-void SalesAnalysisTab::BitBtn32Click()
+void SalesAnalysisTab::onSearch()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -77,13 +77,13 @@ DataGrid *SalesAnalysisTab::currentGrid() const
     return ui->DBGrid8;
 }
 
-void SalesAnalysisTab::BitBtn33Click()
+void SalesAnalysisTab::onExportAnalysis()
 {
     if (refusedToSalesOnly(session_))
         return;
     const Dataset &q = session_.dm->qfx;
     if (q.active() && !q.isEmpty())
-        ExportDBGridToXls(*currentGrid(), *session_.prompter);
+        exportDBGridToXls(*currentGrid(), *session_.prompter);
 }
 
 void SalesAnalysisTab::showGrid(DataGrid *grid)
@@ -93,15 +93,15 @@ void SalesAnalysisTab::showGrid(DataGrid *grid)
     session_.dm->qfx.close();
 }
 
-void SalesAnalysisTab::rb1Click()
+void SalesAnalysisTab::onByParty()
 {
     showGrid(ui->DBGrid8);
 }
-void SalesAnalysisTab::rb2Click()
+void SalesAnalysisTab::onByGoods()
 {
     showGrid(ui->DBGrid9);
 }
-void SalesAnalysisTab::rb5Click()
+void SalesAnalysisTab::onBySalesman()
 {
     showGrid(ui->DBGrid16);
 }

@@ -21,11 +21,11 @@ public:
     // The date range shown at start-up.
     void presetPeriod(const QString &from, const QString &to);
 
-    void BitBtn32Click(); // 查询
-    void BitBtn33Click(); // 导出到Excel
-    void rb1Click();
-    void rb2Click();
-    void rb5Click();
+    void onSearch();         // 查询
+    void onExportAnalysis(); // 导出到Excel
+    void onByParty();
+    void onByGoods();
+    void onBySalesman();
 
 private:
     std::unique_ptr<Ui::SalesAnalysisTab> ui;

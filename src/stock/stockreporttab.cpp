@@ -3,9 +3,9 @@
 #include "domain/masterdata/picks.h"
 #include "ui_stockreporttab.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/admin/operators.h"
 #include "domain/rights.h"
@@ -15,8 +15,8 @@
 #include "platform/gridexport.h"
 #include "platform/guard.h"
 #include "platform/prompter.h"
-#include "stock/tformckpd.h"
-#include "stock/tformgxkc.h"
+#include "stock/openingstockdialog.h"
+#include "stock/stocktakingform.h"
 
 StockReportTab::StockReportTab(Session &session, QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::StockReportTab>()), session_(session)
@@ -34,11 +34,11 @@ StockReportTab::StockReportTab(Session &session, QWidget *parent)
                               {"kcje2", "库存金额(成本金额)", 120}});
     ui->DBGrid10->setDataset(&session_.dm->qtj);
     Prompter &p = *session_.prompter;
-    onClick(ui->BitBtn38, p, [this] { BitBtn38Click(); });
-    onClick(ui->BitBtn39, p, [this] { BitBtn39Click(); });
-    onClick(ui->BitBtn73, p, [this] { BitBtn73Click(); });
-    onClick(ui->BitBtn51, p, [this] { BitBtn51Click(); });
-    onClick(ui->BitBtn42, p, [this] { BitBtn42Click(); });
+    onClick(ui->BitBtn38, p, [this] { onSearch(); });
+    onClick(ui->BitBtn39, p, [this] { onExportStock(); });
+    onClick(ui->BitBtn73, p, [this] { onEditOpeningStock(); });
+    onClick(ui->BitBtn51, p, [this] { onOpenStocktaking(); });
+    onClick(ui->BitBtn42, p, [this] { onPickManufacturer(); });
 }
 
 StockReportTab::~StockReportTab() = default;
@@ -49,7 +49,7 @@ void StockReportTab::startAction()
     ui->ComboBox7->addItems(staffNames(*session_.dm));
     // Nothing is chosen until the operator chooses.
     ui->ComboBox7->setCurrentIndex(-1);
-    BitBtn38Click();
+    onSearch();
 }
 
 void StockReportTab::presetPeriod(const QString &from, const QString &to)
@@ -58,7 +58,7 @@ void StockReportTab::presetPeriod(const QString &from, const QString &to)
     ui->Edit40->setText(to);
 }
 
-void StockReportTab::BitBtn38Click()
+void StockReportTab::onSearch()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -74,7 +74,7 @@ void StockReportTab::BitBtn38Click()
         request.order = StockReportRequest::Order::BatchNumber;
     const ListQuery report = stockReportStatements(request);
 
-    TDemoDM &dm = *session_.dm;
+    DataModule &dm = *session_.dm;
     linkUnlinkedStockRows(dm.democnn);
     Dataset &list = dm.qtj;
     report.list.applyTo(list);
@@ -86,16 +86,16 @@ void StockReportTab::BitBtn38Click()
     ui->pgg1->setValue(0);
 }
 
-void StockReportTab::BitBtn39Click()
+void StockReportTab::onExportStock()
 {
     if (refusedToSalesOnly(session_))
         return;
     const Dataset &q = session_.dm->qtj;
     if (q.active() && !q.isEmpty())
-        ExportDBGridToXls(*ui->DBGrid10, *session_.prompter);
+        exportDBGridToXls(*ui->DBGrid10, *session_.prompter);
 }
 
-void StockReportTab::BitBtn73Click()
+void StockReportTab::onEditOpeningStock()
 {
     if (refusedToSalesOnly(session_))
         return;
@@ -103,25 +103,25 @@ void StockReportTab::BitBtn73Click()
     if (!q.active() || q.isEmpty())
         return;
     {
-        TFormgxkc dialog(session_, this);
+        OpeningStockDialog dialog(session_, this);
         dialog.showRow(q);
         session_.prompter->execDialog(dialog);
     }
-    BitBtn38Click();
+    onSearch();
 }
 
-void StockReportTab::BitBtn51Click()
+void StockReportTab::onOpenStocktaking()
 {
     if (refusedToSalesOnly(session_))
         return;
     {
-        TFormckpd dialog(session_, this);
+        StocktakingForm dialog(session_, this);
         session_.prompter->execDialog(dialog);
     }
-    BitBtn38Click();
+    onSearch();
 }
 
-void StockReportTab::BitBtn42Click()
+void StockReportTab::onPickManufacturer()
 {
     if (refusedToSalesOnly(session_))
         return;

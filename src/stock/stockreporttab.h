@@ -25,11 +25,11 @@ public:
     // The hidden date range, preset at start-up.
     void presetPeriod(const QString &from, const QString &to);
 
-    void BitBtn38Click(); // 查询
-    void BitBtn39Click(); // 导出到Excel
-    void BitBtn73Click(); // 修改期初库存
-    void BitBtn51Click(); // 仓库盘点
-    void BitBtn42Click(); // 选择 (manufacturer, not shown)
+    void onSearch();           // 查询
+    void onExportStock();      // 导出到Excel
+    void onEditOpeningStock(); // 修改期初库存
+    void onOpenStocktaking();  // 仓库盘点
+    void onPickManufacturer(); // 选择 (manufacturer, not shown)
 
 private:
     std::unique_ptr<Ui::StockReportTab> ui;

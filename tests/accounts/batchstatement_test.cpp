@@ -53,7 +53,7 @@ class BatchStatementTest : public ProgramTest
 protected:
     BatchStatementTest()
     {
-        TGlobal &g = *p.settings;
+        Settings &g = *p.settings;
         g.companyName = "华康医药";
         g.companyPhone = "0571-1234";
         g.companyAddress = "杭州市";
@@ -355,7 +355,7 @@ TEST_F(BatchStatementTest, ExportDatesAndTemplateDesign)
     // The ">>>" buttons write the calendar's date.
     p.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
     u.erq2->clear();
-    tab->BitBtn88Click();
+    tab->onPickEndDate();
     EXPECT_EQ(u.erq2->text(), "2025-01-05");
 
     // The design button pops up the two template items.

@@ -1,7 +1,7 @@
 #include "data/dataset.h"
 #include "documents/documentcontrols.h"
+#include "documents/documentpaymentdialog.h"
 #include "documents/documentsummarytab.h"
-#include "documents/tformxzhk.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
 #include "platform/pickdialog.h"
@@ -46,10 +46,10 @@ protected:
     }
 
     // The next dialog is "还款管理": shown, handed to f, and its result returned.
-    void onDialog(std::function<void(TFormxzhk &, RepaymentControls &)> f)
+    void onDialog(std::function<void(DocumentPaymentDialog &, RepaymentControls &)> f)
     {
         p.prompter.dialogs.push_back([f](QDialog &d) {
-            auto &form = dynamic_cast<TFormxzhk &>(d);
+            auto &form = dynamic_cast<DocumentPaymentDialog &>(d);
             form.show();
             RepaymentControls controls{&form};
             f(form, controls);
@@ -59,7 +59,7 @@ protected:
     // Enters an amount (and optionally a summary) and saves.
     void onPost(const QString &amount, const QString &summary = {}, const QString &date = {})
     {
-        onDialog([=](TFormxzhk &, RepaymentControls &x) {
+        onDialog([=](DocumentPaymentDialog &, RepaymentControls &x) {
             x.Edit9->setText(amount);
             x.Edit8->setText(summary);
             if (!date.isEmpty())
@@ -94,7 +94,7 @@ TEST_F(ReceiptsTest, AReceiptIsBookedAgainstTheSalesDocumentAndMovesItsAmounts)
     u.pgg2->setCurrentWidget(u.TabSheet10);
     clickRow(0);
     ASSERT_EQ(currentHeader(), "XS250105000001");
-    onDialog([&](TFormxzhk &d, RepaymentControls &x) {
+    onDialog([&](DocumentPaymentDialog &d, RepaymentControls &x) {
         EXPECT_EQ(d.windowTitle(), "应收管理");
         EXPECT_EQ(x.Label1->text(), "销售单号");
         EXPECT_EQ(x.Label2->text(), "客户名称");
@@ -165,7 +165,7 @@ TEST_F(ReceiptsTest, APaymentIsBookedAgainstAPurchaseDocumentOnly)
     EXPECT_EQ(p.count("x_hkb"), 0);
 
     p.prompter.clear();
-    onDialog([](TFormxzhk &d, RepaymentControls &x) {
+    onDialog([](DocumentPaymentDialog &d, RepaymentControls &x) {
         EXPECT_EQ(d.windowTitle(), "应付管理");
         EXPECT_EQ(x.Label1->text(), "进货单号");
         EXPECT_EQ(x.Label2->text(), "供应商名称");
@@ -199,7 +199,7 @@ TEST_F(ReceiptsTest, AnIncompleteOrUnreadableEntryWritesNothingAndKeepsTheDialog
         {&RepaymentControls::Edit10, "2025/01/05", ""},
         {&RepaymentControls::Edit10, "", ""},
     };
-    onDialog([&](TFormxzhk &d, RepaymentControls &x) {
+    onDialog([&](DocumentPaymentDialog &d, RepaymentControls &x) {
         for (const Case &c : cases) {
             const QString before = (x.*c.box)->text();
             x.Edit9->setText("20");
@@ -230,7 +230,7 @@ TEST_F(ReceiptsTest, LeavingTheDialogReopensTheHeadersOnTheOneLastClicked)
     ASSERT_EQ(tab->rememberedHeader(), 2);
     ASSERT_EQ(p.session.CurrentRowIid, 2);
     p.dm->qdjhz.first(); // moved by the keyboard: the dialog takes this header
-    onDialog([](TFormxzhk &d, RepaymentControls &x) {
+    onDialog([](DocumentPaymentDialog &d, RepaymentControls &x) {
         EXPECT_EQ(x.Edit1->text(), "XS250105000001");
         QTest::mouseClick(x.spSkinButton2, Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());
@@ -242,14 +242,14 @@ TEST_F(ReceiptsTest, LeavingTheDialogReopensTheHeadersOnTheOneLastClicked)
 
     // A header no longer listed: the first one stays current.
     p.sql("delete from x_djhzb where iid=2");
-    onDialog([](TFormxzhk &, RepaymentControls &) {});
+    onDialog([](DocumentPaymentDialog &, RepaymentControls &) {});
     click(u.spSkinButton7);
     EXPECT_EQ(currentHeader(), "XS250105000001");
 }
 
 TEST_F(ReceiptsTest, ADocumentDeletedMeanwhileTakesNoMoneyAndAFailedUpdateUndoesTheRecord)
 {
-    onDialog([&](TFormxzhk &d, RepaymentControls &x) {
+    onDialog([&](DocumentPaymentDialog &d, RepaymentControls &x) {
         p.sql("delete from x_djhzb where djh='XS250105000001'");
         x.Edit9->setText("100");
         QTest::mouseClick(x.spSkinButton1, Qt::LeftButton);
@@ -275,7 +275,7 @@ TEST_F(ReceiptsTest, ADocumentDeletedMeanwhileTakesNoMoneyAndAFailedUpdateUndoes
 TEST_F(ReceiptsTest, TheDateButtonAndTheSummaryPhrasePick)
 {
     p.sql("insert into x_zyb(zymc) values('首付款'),('首期'),('尾款')");
-    onDialog([&](TFormxzhk &, RepaymentControls &x) {
+    onDialog([&](DocumentPaymentDialog &, RepaymentControls &x) {
         // The calendar opens on today; OK writes its date.
         x.Edit10->setText("2024-01-01");
         p.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });

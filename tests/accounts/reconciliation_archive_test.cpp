@@ -1,6 +1,6 @@
-#include "accounts/tformcwskgl.h"
-#include "accounts/tformcwskgl_fk.h"
-#include "data/tdemodm.h"
+#include "accounts/customerreconciliationform.h"
+#include "accounts/supplierreconciliationform.h"
+#include "data/datamodule.h"
 #include "platform/datagrid.h"
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
@@ -29,7 +29,7 @@ protected:
         add(p, DocLine{"2024-12-10", "XS2", "布洛芬", 2, 30, "甲医院"});
         add(p, Money{"2024-12-05", 80, "转账", "HK1", "甲医院"});
         add(p, DocLine{"2024-12-12", "RK1", "感冒灵", 3, 4, "丙药业", "入库单"});
-        customer = std::make_unique<TFormcwskgl>(p.session, nullptr);
+        customer = std::make_unique<CustomerReconciliationForm>(p.session, nullptr);
         customer->show();
     }
 
@@ -70,7 +70,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TFormcwskgl> customer;
+    std::unique_ptr<CustomerReconciliationForm> customer;
 };
 
 } // namespace
@@ -80,7 +80,7 @@ TEST_F(ReconciliationArchiveTest, ArchiveKeepsOneCopyPerPartyAndPeriodInTheOrder
     EXPECT_FALSE(ui().BitBtn3->isVisibleTo(customer.get()));
     // Nothing shown: nothing asked.
     p.sql("delete from x_cwmxb");
-    ShowStatementRows(p.session);
+    showStatementRows(p.session);
     ui().BitBtn3->click();
     EXPECT_TRUE(p.prompter.records.empty());
 
@@ -160,7 +160,7 @@ TEST_F(ReconciliationArchiveTest, HistoryListsHeadsByNameAndStartAndShowsTheRows
     archive(*customer, "甲医院", "2024-11-01", "2024-12-31");
     archive(*customer, "甲医院", "2024-12-01", "2024-12-31"); // a shorter one inside
     archive(*customer, "乙医院", "2024-10-01", "2024-12-31");
-    auto supplier = std::make_unique<TFormcwskgl_fk>(p.session, nullptr);
+    auto supplier = std::make_unique<SupplierReconciliationForm>(p.session, nullptr);
     supplier->show();
     archive(*supplier, "丙药业", "2024-12-01", "2025-01-05");
 
@@ -282,7 +282,7 @@ TEST_F(ReconciliationArchiveTest, HistoryPrintNumbersTheSelectedStatementAndPrin
             pages << page.texts().join(' ');
         return 0;
     });
-    auto supplier = std::make_unique<TFormcwskgl_fk>(p.session, nullptr);
+    auto supplier = std::make_unique<SupplierReconciliationForm>(p.session, nullptr);
     FormControls(supplier.get()).BitBtn13->click();
     EXPECT_EQ(title, "打印预览 - sdgck2w_dz.rmf");
     ASSERT_EQ(pages.size(), 1);

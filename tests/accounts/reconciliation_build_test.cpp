@@ -1,5 +1,5 @@
+#include "data/datamodule.h"
 #include "data/errors.h"
-#include "data/tdemodm.h"
 #include "domain/accounts/reconciliation.h"
 #include "reconciliation_fixture.h"
 
@@ -24,7 +24,7 @@ protected:
     bool build(const QString &party, const QString &start, const QString &end,
                ReconciliationSide side = ReconciliationSide::Customer)
     {
-        return BuildPeriodStatement(p.session, side, {party, start, end});
+        return buildPeriodStatement(p.session, side, {party, start, end});
     }
     void setToday(const QDate &d)
     {
@@ -51,7 +51,7 @@ TEST_F(ReconciliationBuildTest, QuarterWithAMonthWithoutLines)
     setToday(QDate(2024, 4, 8));
     given(Quarter);
     std::vector<int> positions;
-    ASSERT_TRUE(BuildPeriodStatement(p.session, ReconciliationSide::Customer,
+    ASSERT_TRUE(buildPeriodStatement(p.session, ReconciliationSide::Customer,
                                      {"客户甲", "2024-01-10", "2024-04-03"},
                                      [&](int, int, int pos) { positions.push_back(pos); }));
 
@@ -276,7 +276,7 @@ TEST_F(ReconciliationBuildTest, RefusalsAndBadDatesWriteNothing)
     };
     for (const Refusal &r : refusals) {
         p.prompter.clear();
-        EXPECT_FALSE(BuildPeriodStatement(p.session, r.side, r.request));
+        EXPECT_FALSE(buildPeriodStatement(p.session, r.side, r.request));
         EXPECT_EQ(p.prompter.messages(), QStringList{r.message});
     }
     EXPECT_THROW(build("客户甲", "2024-01-01", "2024-13-01"), AppError);
@@ -308,18 +308,18 @@ TEST_F(ReconciliationBuildTest, StatementNumberFromTheEarliestDocumentRow)
 {
     given(Quarter);
     ASSERT_TRUE(build("客户甲", "2024-01-10", "2024-04-03"));
-    ShowStatementRows(p.session);
+    showStatementRows(p.session);
     p.dm->qcwhzbd.setRecNo(3);
-    AssignStatementNumber(p.session);
+    assignStatementNumber(p.session);
     EXPECT_EQ(rowsOf(p, "select distinct zdjh from x_cwmxb", {"zdjh"}), QStringList{"XS1_1"});
     EXPECT_EQ(p.dm->qcwhzbd.recNo(), 0);
     EXPECT_EQ(p.dm->qcwhzbd.sqlText().trimmed(), "select * from x_cwmxb order by iid");
 
     ASSERT_TRUE(build("客户甲", "2024-02-01", "2024-02-29"));
-    AssignStatementNumber(p.session);
+    assignStatementNumber(p.session);
     EXPECT_EQ(rowsOf(p, "select distinct zdjh from x_cwmxb", {"zdjh"}), QStringList{"_1"});
 
-    DeletePeriodStatement(p.session);
+    deletePeriodStatement(p.session);
     EXPECT_EQ(p.count("x_cwmxb") + p.count("x_cwhzb"), 0);
     EXPECT_EQ(p.count("x_hkb"), 4);
 }

@@ -1,8 +1,8 @@
+#include "accounts/customerreconciliationform.h"
 #include "accounts/reconciliationform.h"
 #include "accounts/reconciliationopeners.h"
-#include "accounts/tformcwskgl.h"
-#include "accounts/tformcwskgl_fk.h"
-#include "data/tdemodm.h"
+#include "accounts/supplierreconciliationform.h"
+#include "data/datamodule.h"
 #include "platform/datagrid.h"
 #include "reconciliation_fixture.h"
 
@@ -67,16 +67,17 @@ protected:
 TEST_F(ReconciliationFormTest, TwinFormsOpenOnTheLastMonthAndShowTheWorkTableInWritingOrder)
 {
     // A supplier statement built earlier is what the customer form shows, in insertion order.
-    ASSERT_TRUE(BuildPeriodStatement(p.session, ReconciliationSide::Supplier,
+    ASSERT_TRUE(buildPeriodStatement(p.session, ReconciliationSide::Supplier,
                                      {"丙药业", "2024-12-01", "2024-12-31"}));
     struct Twin {
         std::function<std::unique_ptr<ReconciliationForm>()> open;
         const char *objectName, *caption, *tab, *label, *amount, *money, *hintEnd;
     };
     const Twin twins[] = {
-        {[this] { return open<TFormcwskgl>(); }, "Formcwskgl", "财务应收账期对账管理",
-         "财务应收款账期对账管理", "客户名称", "销售金额", "收款金额", "收款金额"},
-        {[this] { return open<TFormcwskgl_fk>(); }, "Formcwskgl_fk",
+        {[this] { return open<CustomerReconciliationForm>(); }, "Formcwskgl",
+         "财务应收账期对账管理", "财务应收款账期对账管理", "客户名称", "销售金额", "收款金额",
+         "收款金额"},
+        {[this] { return open<SupplierReconciliationForm>(); }, "Formcwskgl_fk",
          "财务应付款对账管理(和供应商对账)", "财务应付款账期对账管理", "供应商名", "购货金额",
          "付款金额", "付款金额"},
     };
@@ -137,7 +138,7 @@ TEST_F(ReconciliationFormTest, OpenersRunTheFormModally)
 
 TEST_F(ReconciliationFormTest, PartyPickCompletesOneMatchListsSeveralAndKeepsUnknownText)
 {
-    auto form = open<TFormcwskgl>();
+    auto form = open<CustomerReconciliationForm>();
     FormControls ui(form.get());
 
     // The button shows while the box has the focus and stays when the focus moves onto it.
@@ -172,7 +173,7 @@ TEST_F(ReconciliationFormTest, PartyPickCompletesOneMatchListsSeveralAndKeepsUnk
     EXPECT_FALSE(p.dm->qdckh.active());
 
     // The supplier form lists suppliers and leaves the focus where it is on no match.
-    auto supplier = open<TFormcwskgl_fk>();
+    auto supplier = open<SupplierReconciliationForm>();
     FormControls su(supplier.get());
     su.Edit1->setText("byy");
     click(su.BitBtn9);
@@ -188,7 +189,7 @@ TEST_F(ReconciliationFormTest, PartyPickCompletesOneMatchListsSeveralAndKeepsUnk
 
 TEST_F(ReconciliationFormTest, BuildShowsTheStatementExportsItAndDeletesIt)
 {
-    auto form = open<TFormcwskgl>();
+    auto form = open<CustomerReconciliationForm>();
     FormControls ui(form.get());
     DataGrid &grid = *ui.DBGridEh2;
 
@@ -243,7 +244,7 @@ TEST_F(ReconciliationFormTest, BuildShowsTheStatementExportsItAndDeletesIt)
 
 TEST_F(ReconciliationFormTest, SupplierBuildRefusesAnEmptyPartyWithTheFocusInItsBox)
 {
-    auto form = open<TFormcwskgl_fk>();
+    auto form = open<SupplierReconciliationForm>();
     FormControls ui(form.get());
     ui.Edit3->setFocus();
     click(ui.BitBtn1);
@@ -259,7 +260,7 @@ TEST_F(ReconciliationFormTest, SupplierBuildRefusesAnEmptyPartyWithTheFocusInIts
 
 TEST_F(ReconciliationFormTest, DatePickAndTemplateDesign)
 {
-    auto form = open<TFormcwskgl>();
+    auto form = open<CustomerReconciliationForm>();
     FormControls ui(form.get());
     ui.Edit2->setFocus();
     EXPECT_TRUE(ui.BitBtn7->isVisible());

@@ -1,8 +1,8 @@
+#include "accounts/customerreconciliationform.h"
 #include "accounts/reconciliationprint.h"
-#include "accounts/tformcwskgl.h"
-#include "accounts/tformcwskgl_fk.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "accounts/supplierreconciliationform.h"
+#include "data/datamodule.h"
+#include "data/settings.h"
 #include "platform/datagrid.h"
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
@@ -83,7 +83,7 @@ protected:
 TEST_F(ReconciliationPrintTest, PrintFollowsTheStatementAsShownWithOneHeadAndPreviews)
 {
     add(p, Money{"2025-01-03", 5, "月后", "HK3", "甲医院"});
-    auto form = openOn<TFormcwskgl>("甲医院");
+    auto form = openOn<CustomerReconciliationForm>("甲医院");
     click(FormControls(form.get()).BitBtn1);
     expectPreview();
     click(FormControls(form.get()).BitBtn17);
@@ -132,7 +132,7 @@ TEST_F(ReconciliationPrintTest, PrintFollowsTheStatementAsShownWithOneHeadAndPre
 
 TEST_F(ReconciliationPrintTest, HeadNamesThePartyAndPeriodTheStatementWasBuiltFor)
 {
-    auto form = openOn<TFormcwskgl>("甲医院");
+    auto form = openOn<CustomerReconciliationForm>("甲医院");
     click(FormControls(form.get()).BitBtn1);
     p.sql("update x_cwhzb set lxr='王五'");
     FormControls(form.get()).Edit1->setText("别家");
@@ -148,7 +148,7 @@ TEST_F(ReconciliationPrintTest, HeadNamesThePartyAndPeriodTheStatementWasBuiltFo
 
     // A form opened later prints the statement the work table holds, in the order shown.
     form.reset();
-    auto other = std::make_unique<TFormcwskgl_fk>(p.session, nullptr);
+    auto other = std::make_unique<SupplierReconciliationForm>(p.session, nullptr);
     other->show();
     expectPreview();
     click(FormControls(other.get()).BitBtn17);
@@ -160,7 +160,7 @@ TEST_F(ReconciliationPrintTest, HeadNamesThePartyAndPeriodTheStatementWasBuiltFo
 
 TEST_F(ReconciliationPrintTest, SupplierPrintsItsTemplateAndAStatementWithoutDocumentsIsNumbered_1)
 {
-    auto form = openOn<TFormcwskgl_fk>("甲医院");
+    auto form = openOn<SupplierReconciliationForm>("甲医院");
     click(FormControls(form.get()).BitBtn1);
     expectPreview();
     click(FormControls(form.get()).BitBtn17);
@@ -174,7 +174,7 @@ TEST_F(ReconciliationPrintTest, SupplierPrintsItsTemplateAndAStatementWithoutDoc
 TEST_F(ReconciliationPrintTest, NothingShownPrintsNothing)
 {
     add(p, DocLine{"2024-12-11", "XS9", "旧单", 1, 1, "乙"});
-    auto form = openOn<TFormcwskgl>("甲医院");
+    auto form = openOn<CustomerReconciliationForm>("甲医院");
     click(FormControls(form.get()).BitBtn1);
     expectPreview();
     click(FormControls(form.get()).BitBtn17);
@@ -190,7 +190,7 @@ TEST_F(ReconciliationPrintTest, NothingShownPrintsNothing)
 
 TEST_F(ReconciliationPrintTest, AMissingTemplateIsReportedAfterTheBuffersAreFilled)
 {
-    auto form = openOn<TFormcwskgl>("甲医院");
+    auto form = openOn<CustomerReconciliationForm>("甲医院");
     click(FormControls(form.get()).BitBtn1);
     QFile::remove(p.dir() + "report/sdgck2w_dz.rmf");
     click(FormControls(form.get()).BitBtn17);

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "admin/tformxtbf.h"
+#include "admin/backuprestoredialog.h"
 #include "app/instancelock.h"
 #include "app/programcopy.h"
 #include "data/schemaupgrade.h"
@@ -85,11 +85,11 @@ protected:
     }
 
     // Opens the dialog from "数据备份" and runs steps in it; returns the dialog's result.
-    int runDialog(const std::function<void(TFormxtbf &, BackupControls &)> &steps)
+    int runDialog(const std::function<void(BackupRestoreDialog &, BackupControls &)> &steps)
     {
         int result = -1;
         p.prompter.dialogs.push_back([&](QDialog &d) {
-            auto &dialog = dynamic_cast<TFormxtbf &>(d);
+            auto &dialog = dynamic_cast<BackupRestoreDialog &>(d);
             BackupControls controls(&dialog);
             steps(dialog, controls);
             result = d.result();
@@ -103,7 +103,7 @@ protected:
     int restoreFrom(const QString &file)
     {
         p.prompter.answers = {true};
-        return runDialog([&](TFormxtbf &, BackupControls &ui) {
+        return runDialog([&](BackupRestoreDialog &, BackupControls &ui) {
             ui.rb3->setChecked(true);
             ui.Edit2->setText(file);
             click(ui.spb2);
@@ -161,7 +161,7 @@ TEST_F(BackupRestoreTest, ControlsAtStartAndTheCloseButtons)
         p.session.CurrentOperatorCode = code;
         const bool super = QString(code) == "005"; // exactly the built-in operator's number
         for (const char *closer : {"spSkinButton3", "BitBtn3"}) {
-            EXPECT_EQ(runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
+            EXPECT_EQ(runDialog([&](BackupRestoreDialog &dialog, BackupControls &ui) {
                           EXPECT_EQ(dialog.windowTitle(), "数据备份与恢复");
                           EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
                           EXPECT_TRUE(ui.RadioButton1->isChecked());
@@ -179,7 +179,7 @@ TEST_F(BackupRestoreTest, ControlsAtStartAndTheCloseButtons)
                           EXPECT_TRUE(ui.Edit2->text().isEmpty());
                           QSignalSpy closed(&dialog, &QDialog::rejected);
                           if (QString(closer) == "BitBtn3")
-                              dialog.BitBtn3Click(); // hidden: reached only through its handler
+                              dialog.onCloseDialog(); // hidden: reached only through its handler
                           else
                               click(ui.spSkinButton3);
                           EXPECT_EQ(closed.count(), 1);
@@ -194,7 +194,7 @@ TEST_F(BackupRestoreTest, BackupCreatesTheDefaultFolderAndReplacesTheCopyNextTim
 {
     addParty("甲医院");
     const QString folder = p.dir() + "backup";
-    EXPECT_EQ(runDialog([&](TFormxtbf &, BackupControls &ui) {
+    EXPECT_EQ(runDialog([&](BackupRestoreDialog &, BackupControls &ui) {
                   EXPECT_EQ(ui.Edit1->text(), folder);
                   EXPECT_FALSE(ui.Edit1->isEnabled());
                   click(ui.spb1);
@@ -208,7 +208,7 @@ TEST_F(BackupRestoreTest, BackupCreatesTheDefaultFolderAndReplacesTheCopyNextTim
     EXPECT_EQ(p.count("x_khmcb"), 1);
 
     addParty("乙医院");
-    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); });
     EXPECT_EQ(p.prompter.messages(), QStringList({"数据备份完毕", "数据备份完毕"}));
     EXPECT_EQ(rowsIn(backupFile(folder), "x_khmcb"), 2);
     EXPECT_EQ(filesIn(folder), QStringList{"qmrdemo.mdb"});
@@ -219,7 +219,7 @@ TEST_F(BackupRestoreTest, ChosenFolderComesFromTheChooserAndMustTakeAFile)
     const QString chosen = p.dir() + "usb";
     QDir().mkdir(chosen);
     p.prompter.paths = {chosen + "/", "", "/proc"};
-    runDialog([&](TFormxtbf &, BackupControls &ui) {
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) {
         ui.RadioButton2->setChecked(true);
         EXPECT_TRUE(ui.Edit1->isEnabled());
         EXPECT_TRUE(ui.BitBtn4->isEnabled());
@@ -239,7 +239,7 @@ TEST_F(BackupRestoreTest, ChosenFolderComesFromTheChooserAndMustTakeAFile)
     EXPECT_EQ(rowsIn(backupFile(chosen), "zgxxb"), 1);
 
     // Back to the default folder: the box shows it again and is locked.
-    runDialog([&](TFormxtbf &, BackupControls &ui) {
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) {
         ui.RadioButton2->setChecked(true);
         ui.Edit1->setText("elsewhere");
         ui.RadioButton1->setChecked(true);
@@ -251,7 +251,7 @@ TEST_F(BackupRestoreTest, ChosenFolderComesFromTheChooserAndMustTakeAFile)
 
 TEST_F(BackupRestoreTest, FolderBoxTakesLettersAndDigitsOnly)
 {
-    runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
+    runDialog([&](BackupRestoreDialog &dialog, BackupControls &ui) {
         dialog.show();
         ui.RadioButton2->setChecked(true);
         ui.Edit1->clear();
@@ -292,7 +292,7 @@ TEST_F(BackupRestoreTest, BackupRefusesWithoutTouchingAnything)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         p.prompter.clear();
-        EXPECT_EQ(runDialog([&](TFormxtbf &, BackupControls &ui) {
+        EXPECT_EQ(runDialog([&](BackupRestoreDialog &, BackupControls &ui) {
                       c.set(ui);
                       click(ui.spb1);
                   }),
@@ -309,13 +309,13 @@ TEST_F(BackupRestoreTest, BackupRefusesWithoutTouchingAnything)
 
 TEST_F(BackupRestoreTest, SuperOperatorRestoresABackupOverTheLiveFile)
 {
-    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); });
     const QString backup = backupFile(p.dir() + "backup");
     addParty("甲医院");
     p.prompter.clear();
     p.prompter.paths = {backup};
     p.prompter.answers = {true};
-    EXPECT_EQ(runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
+    EXPECT_EQ(runDialog([&](BackupRestoreDialog &dialog, BackupControls &ui) {
                   dialog.show();
                   EXPECT_TRUE(ui.spb2->isVisibleTo(&dialog));
                   ui.rb3->setChecked(true);
@@ -341,7 +341,7 @@ TEST_F(BackupRestoreTest, TheCatalogueListsShowTheRestoredRowsAtOnce)
 {
     p.sql("insert into x_sccjb(sccj,pyzjh) values('甲厂','jc')");
     p.sql("insert into x_pzwjb(pzwj) values('国械注准1')");
-    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); });
     p.sql("insert into x_sccjb(sccj,pyzjh) values('乙厂','yc')");
     tab->enter();
     auto *makers = named<DataGrid>(tab, "DBGrid11");
@@ -354,7 +354,7 @@ TEST_F(BackupRestoreTest, TheCatalogueListsShowTheRestoredRowsAtOnce)
 
 TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
 {
-    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); });
     const QString backup = backupFile(p.dir() + "backup");
     addParty("甲医院");
     const QString app = Prompter::appTitle();
@@ -401,13 +401,13 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
         p.prompter.clear();
         p.prompter.answers = {c.answer};
         p.session.CurrentOperatorCode = c.operatorCode;
-        EXPECT_EQ(runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
+        EXPECT_EQ(runDialog([&](BackupRestoreDialog &dialog, BackupControls &ui) {
                       if (c.operatorCode != "005") {
                           // Nothing to restore with: the buttons and boxes are hidden.
                           for (QWidget *w : {(QWidget *)ui.spb2, (QWidget *)ui.rb3,
                                              (QWidget *)ui.Edit2, (QWidget *)ui.BitBtn5})
                               EXPECT_TRUE(w->isHidden());
-                          dialog.BitBtn2Click(); // however it is reached
+                          dialog.onRestore(); // however it is reached
                           return;
                       }
                       ui.rb3->setChecked(c.chooseSource);
@@ -431,13 +431,13 @@ TEST_F(BackupRestoreTest, RestoreRefusesAndKeepsTheLiveFile)
 
 TEST_F(BackupRestoreTest, RestoreWhileAnotherWriterHoldsTheFileFailsAndKeepsIt)
 {
-    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); });
     addParty("甲医院");
     // A rollback journal beside the live file: someone else is writing it.
     writeBytes(p.session.databasePath() + "-journal", QByteArray(512, '\0'));
     p.prompter.clear();
     p.prompter.answers = {true};
-    runDialog([&](TFormxtbf &, BackupControls &ui) {
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) {
         ui.rb3->setChecked(true);
         ui.Edit2->setText(backupFile(p.dir() + "backup"));
         click(ui.spb2);
@@ -452,7 +452,7 @@ TEST_F(BackupRestoreTest, RestoreWhileAnotherWriterHoldsTheFileFailsAndKeepsIt)
 
 TEST_F(BackupRestoreTest, RestoreFileButtonShowsWhileTheSourceBoxHasTheFocus)
 {
-    runDialog([&](TFormxtbf &dialog, BackupControls &ui) {
+    runDialog([&](BackupRestoreDialog &dialog, BackupControls &ui) {
         dialog.show();
         QApplication::setActiveWindow(&dialog);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -576,7 +576,7 @@ TEST_F(BackupRestoreTest, AnEarlierBuildsFileIsUpgradedOnTheCopyBeforeItIsInstal
 
 TEST_F(BackupRestoreTest, ABackupCopyThatFailsItsCheckReplacesNothing)
 {
-    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); });
     const QString backup = backupFile(p.dir() + "backup");
     const QByteArray good = fileBytes(backup);
     p.dm->closeAll();
@@ -584,7 +584,7 @@ TEST_F(BackupRestoreTest, ABackupCopyThatFailsItsCheckReplacesNothing)
     damageMiddlePage(p.session.databasePath());
     p.db.open(p.session.databasePath()); // the start sees the header and the structure only
     p.prompter.clear();
-    EXPECT_EQ(runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); }),
+    EXPECT_EQ(runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); }),
               QDialog::Rejected);
     ASSERT_EQ(p.prompter.messages().size(), 1);
     EXPECT_TRUE(p.prompter.messages()[0].startsWith(
@@ -684,7 +684,7 @@ TEST_F(BackupRestoreTest, AFullDiskIsNamedAndTheLiveFileAndTheLastBackupStayWhol
     p.session.programDir = disk + "/";
     p.db.open(p.session.databasePath());
     addParty("甲医院");
-    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); });
     ASSERT_EQ(p.prompter.lastMessage(), "数据备份完毕");
     const QString backup = backupFile(disk + "/backup");
     const QByteArray lastBackup = fileBytes(backup);
@@ -695,7 +695,7 @@ TEST_F(BackupRestoreTest, AFullDiskIsNamedAndTheLiveFileAndTheLastBackupStayWhol
     small.fillLeaving(size / 2);
 
     p.prompter.clear();
-    EXPECT_EQ(runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); }),
+    EXPECT_EQ(runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); }),
               QDialog::Rejected);
     const QString full = "磁盘空间不足：文件夹 " + disk;
     ASSERT_EQ(p.prompter.messages().size(), 1);
@@ -719,7 +719,7 @@ TEST_F(BackupRestoreTest, AFullDiskIsNamedAndTheLiveFileAndTheLastBackupStayWhol
 
 TEST_F(BackupRestoreTest, TheRunningCopysLockFollowsTheRestoredFile)
 {
-    runDialog([&](TFormxtbf &, BackupControls &ui) { click(ui.spb1); });
+    runDialog([&](BackupRestoreDialog &, BackupControls &ui) { click(ui.spb1); });
     const QString live = p.session.databasePath();
     InstanceLock lock(live);
     ASSERT_TRUE(lock.held());

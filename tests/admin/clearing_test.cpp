@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "admin/tformqcsj.h"
+#include "admin/clearingdialog.h"
 #include "data/errors.h"
 #include "domain/admin/clearing.h"
 #include "masterdata/cataloguetab.h"

@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "admin/tformzxbz.h"
+#include "admin/supportdialog.h"
 #include "data/inifile.h"
 #include "masterdata/cataloguetab.h"
 
@@ -117,11 +117,11 @@ TEST_F(HelpTabOptionsTest, HiddenHelpButtonsShowTheSupportNoticeAndTheHelpFolder
         result = d.result();
         return result;
     });
-    tab->SpeedButton27Click();
+    tab->onOpenSupport();
     EXPECT_EQ(p.prompter.records.back().caption, "在线技术支持");
     EXPECT_EQ(result, QDialog::Rejected);
 
-    tab->SpeedButton2Click();
+    tab->onOpenHelpFolder();
     EXPECT_EQ(p.prompter.records.back().kind, "openFolder");
     EXPECT_EQ(p.prompter.records.back().text, p.dir() + "帮助说明");
 }

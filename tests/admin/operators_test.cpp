@@ -1,6 +1,6 @@
-#include "admin/tformmmxg.h"
-#include "admin/tformxgjqx.h"
-#include "admin/tformxgxm.h"
+#include "admin/operatornamedialog.h"
+#include "admin/passwordchangedialog.h"
+#include "admin/salesonlyflagdialog.h"
 #include "data/passwordhash.h"
 #include "masterdata/masterdatatabtest.h"
 
@@ -81,7 +81,7 @@ TEST_F(OperatorsTest, AddChecksEachBoxInOrderAndStoresOnlyAHash)
     // The list never shows a password; the password boxes show stars.
     for (const GridColumn &c : u().DBGrid7->columns())
         EXPECT_NE(c.field, "mm");
-    const TFormmmxg *d = tab->Formmmxg.get();
+    const PasswordChangeDialog *d = tab->passwordDialog.get();
     for (QLineEdit *box : {u().Edit48, u().Edit49, named<QLineEdit>(d, "Edit1"),
                            named<QLineEdit>(d, "Edit2"), named<QLineEdit>(d, "Edit3")}) {
         box->setText("ab");
@@ -135,7 +135,7 @@ TEST_F(OperatorsTest, PasswordChangeNeedsTheOldPasswordOfTheSelectedRow)
     auto tryPasswords = [&](QList<QStringList> attempts) {
         p.prompter.answers = {true};
         p.prompter.dialogs.push_back([attempts](QDialog &d) {
-            auto &f = static_cast<TFormmmxg &>(d);
+            auto &f = static_cast<PasswordChangeDialog &>(d);
             EXPECT_TRUE(named<QLineEdit>(&f, "Edit1")
                             ->text()
                             .isEmpty()); // nothing typed is kept between uses
@@ -166,7 +166,7 @@ TEST_F(OperatorsTest, PasswordChangeNeedsTheOldPasswordOfTheSelectedRow)
     EXPECT_TRUE(verifyPassword(hashOf("007"), "new7"));
     EXPECT_FALSE(verifyPassword(hashOf("007"), "old7"));
     EXPECT_TRUE(verifyPassword(hashOf("005"), TestProgram::password));
-    EXPECT_TRUE(named<QLineEdit>(tab->Formmmxg.get(), "Edit2")->text().isEmpty());
+    EXPECT_TRUE(named<QLineEdit>(tab->passwordDialog.get(), "Edit2")->text().isEmpty());
 }
 
 TEST_F(OperatorsTest, RenameAndTheSalesOnlyFlag)
@@ -175,7 +175,7 @@ TEST_F(OperatorsTest, RenameAndTheSalesOnlyFlag)
     const QString billerItems = biller->itemText(1);
     select("007");
     p.prompter.dialogs.push_back([](QDialog &d) {
-        auto &f = static_cast<TFormxgxm &>(d);
+        auto &f = static_cast<OperatorNameDialog &>(d);
         EXPECT_EQ(named<QLineEdit>(&f, "Edit1")->text(), "007");
         EXPECT_TRUE(named<QLineEdit>(&f, "Edit1")->isReadOnly());
         named<QLineEdit>(&f, "Edit2")->setText("张三丰");
@@ -197,7 +197,7 @@ TEST_F(OperatorsTest, RenameAndTheSalesOnlyFlag)
 
     select("007");
     p.prompter.dialogs.push_back([](QDialog &d) {
-        auto &f = static_cast<TFormxgjqx &>(d);
+        auto &f = static_cast<SalesOnlyFlagDialog &>(d);
         EXPECT_EQ(named<QComboBox>(&f, "cbqx")->currentText(), "否");
         EXPECT_EQ(named<QLineEdit>(&f, "Edit1")->text(), "007");
         named<QComboBox>(&f, "cbqx")->setEditText("是");
@@ -237,12 +237,12 @@ TEST_F(OperatorsTest, OnlyTheRowStoredAsExactly005KeepsItsProtection)
 
     // Its flag is set like anyone's, and a rename reaches that row only.
     select("005 ");
-    scriptDialog<TFormxgjqx>([](TFormxgjqx &f) { named<QComboBox>(&f, "cbqx")->setEditText("是"); },
-                             6);
+    scriptDialog<SalesOnlyFlagDialog>(
+        [](SalesOnlyFlagDialog &f) { named<QComboBox>(&f, "cbqx")->setEditText("是"); }, 6);
     click(u().SpeedButton5);
     select("005 ");
-    scriptDialog<TFormxgxm>([](TFormxgxm &f) { named<QLineEdit>(&f, "Edit2")->setText("王五"); },
-                            6);
+    scriptDialog<OperatorNameDialog>(
+        [](OperatorNameDialog &f) { named<QLineEdit>(&f, "Edit2")->setText("王五"); }, 6);
     click(u().SpeedButton3);
     EXPECT_EQ(rows("select py,zgxm,jqx from zgxxb order by iid"),
               (QStringList{"005|系统管理员|否", "005 |王五|是"}));

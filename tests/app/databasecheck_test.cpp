@@ -1,5 +1,5 @@
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "data/filecheck.h"
 #include "data/schemaupgrade.h"
 #include "fixture.h"
@@ -27,8 +27,8 @@ protected:
     // The login dialog's show step: it opens the database; false ends the program.
     bool start()
     {
-        TFormdl login(p.session);
-        return login.FormShow();
+        LoginDialog login(p.session);
+        return login.onShow();
     }
 
     const QString file = p.session.databasePath();
@@ -109,10 +109,10 @@ TEST_F(DatabaseCheckTest, ADamagedPageOrHeaderIsFoundAtTheLoginAndNothingIsWritt
         makeFileWithManyLines(file);
         c.damage();
         const QByteArray before = fileBytes(file);
-        TFormdl login(p.session);
-        TFormmain main(p.session, login);
+        LoginDialog login(p.session);
+        MainWindow main(p.session, login);
         p.answerLoginAs005();
-        EXPECT_FALSE(main.FormShow());
+        EXPECT_FALSE(main.onShow());
         EXPECT_FALSE(p.session.LoginSucceeded);
         ASSERT_EQ(p.prompter.messages().size(), 1);
         const QString text = p.prompter.messages()[0];
@@ -141,7 +141,7 @@ TEST_F(DatabaseCheckTest, TheDaysWholeCheckRunsAfterTheLoginAndItsFindingsStopTh
         writeFileBytes(file, bytes);
     }
     const QString folder = p.dir() + "data";
-    TFormmain::setDailyCheckDelay(0);
+    MainWindow::setDailyCheckDelay(0);
     struct Case {
         const char *name;
         bool copyOfToday;
@@ -153,10 +153,10 @@ TEST_F(DatabaseCheckTest, TheDaysWholeCheckRunsAfterTheLoginAndItsFindingsStopTh
         if (c.copyOfToday)
             writeFileBytes(folder + "/2025010508qmrdemo.mdb", "this morning's copy");
         p.prompter.clear();
-        TFormdl login(p.session);
-        TFormmain main(p.session, login);
+        LoginDialog login(p.session);
+        MainWindow main(p.session, login);
         p.answerLoginAs005();
-        ASSERT_TRUE(main.FormShow());
+        ASSERT_TRUE(main.onShow());
         EXPECT_TRUE(p.prompter.messages().isEmpty());
         // A save while the check may be reading: it does not wait for the check.
         p.sql("insert into x_zyb(zymc) values('货款')");
@@ -166,7 +166,7 @@ TEST_F(DatabaseCheckTest, TheDaysWholeCheckRunsAfterTheLoginAndItsFindingsStopTh
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(main.dailyCheck().finished(), 30000);
         }
-        main.FormClose();
+        main.onClose();
         if (c.copyOfToday) {
             // Not the day's first copy: made without a check, as every later copy of the day.
             EXPECT_TRUE(p.prompter.messages().isEmpty());
@@ -179,7 +179,7 @@ TEST_F(DatabaseCheckTest, TheDaysWholeCheckRunsAfterTheLoginAndItsFindingsStopTh
             << p.prompter.messages()[0].toStdString();
         EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
     }
-    TFormmain::setDailyCheckDelay(30000);
+    MainWindow::setDailyCheckDelay(30000);
 }
 
 TEST(BackgroundFileCheck, AFullCheckThatStepsAsideForAWriterStartsAgainAndEnds)
@@ -315,15 +315,15 @@ TEST_F(DatabaseCheckTest, TheDaysFirstAutomaticCopyIsCheckedAndAFailedOneReplace
     const QString folder = p.dir() + "data";
     QDir().mkpath(folder);
     writeFileBytes(folder + "/2025010410qmrdemo.mdb", "yesterday's copy");
-    TFormdl login(p.session);
-    TFormmain main(p.session, login);
+    LoginDialog login(p.session);
+    MainWindow main(p.session, login);
     p.answerLoginAs005();
-    ASSERT_TRUE(main.FormShow());
+    ASSERT_TRUE(main.onShow());
     // The file goes bad while the program runs.
     p.dm->closeAll();
     p.db.close();
     damageMiddlePage(file);
-    main.FormClose();
+    main.onClose();
     ASSERT_EQ(p.prompter.messages().size(), 1);
     EXPECT_TRUE(p.prompter.messages()[0].startsWith(
         "自动备份时检查发现数据文件可能已经损坏！这次的备份没有保存，以前的备份没有被替换。请尽快"

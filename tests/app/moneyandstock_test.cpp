@@ -1,12 +1,12 @@
 // Money and stock through the whole window across reopening, line edits, deletes and closing:
 // each document's header and each batch's stock checked against figures worked out by hand.
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "app/tabsheets.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
 #include "documents/documentcontrols.h"
 #include "documents/documentlines.h"
-#include "documents/tformxgyh.h"
-#include "documents/tformxzhk.h"
+#include "documents/documentpaymentdialog.h"
+#include "documents/workinglineeditdialog.h"
 #include "platform/datagrid.h"
 #include "platform/pickdialog.h"
 
@@ -28,12 +28,12 @@ protected:
     MoneyAndStockTest()
     {
         p.prompter.dialogs.push_back([](QDialog &d) {
-            auto &dl = static_cast<TFormdl &>(d);
+            auto &dl = static_cast<LoginDialog &>(d);
             named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
             QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             return dl.result();
         });
-        EXPECT_TRUE(main.FormShow());
+        EXPECT_TRUE(main.onShow());
         main.resize(1200, 800);
         main.show();
         EXPECT_EQ(p.settings->refuseBeyondStock.text(), "Y"); // the stock check is on
@@ -71,13 +71,13 @@ protected:
     // A new purchase document of (batch, quantity, price) lines, saved; returns its number.
     QString buy(const QList<QStringList> &lines)
     {
-        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.purchaseEntryTab);
         r.Edit83->setText("国药公司");
         for (const QStringList &l : lines)
             purchaseLine(l[0], l[1], l[2]);
         const QString number = r.Edit82->text();
         QTest::mouseClick(r.BitBtn83, Qt::LeftButton);
-        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet1);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.salesEntryTab);
         return number;
     }
 
@@ -85,23 +85,23 @@ protected:
     void book(const QString &djh, const QString &amount)
     {
         const bool sales = djh.startsWith("XS");
-        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet3);
-        named<QRadioButton>(main.TabSheet3, sales ? "rrb2" : "rrb1")->setChecked(true);
-        main.TabSheet3->BitBtn20Click();
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.documentSummaryTab);
+        named<QRadioButton>(main.documentSummaryTab, sales ? "rrb2" : "rrb1")->setChecked(true);
+        main.documentSummaryTab->onSearch();
         ASSERT_TRUE(p.dm->qdjhz.locate("djh", djh));
-        main.TabSheet3->dbgrid3CellClick();
+        main.documentSummaryTab->onSelectHeader();
         p.prompter.dialogs.push_back([amount](QDialog &d) {
-            auto &x = static_cast<TFormxzhk &>(d);
+            auto &x = static_cast<DocumentPaymentDialog &>(d);
             named<QLineEdit>(&x, "Edit9")->setText(amount);
             QTest::mouseClick(named<QAbstractButton>(&x, "spSkinButton1"), Qt::LeftButton);
             return x.result();
         });
         if (sales)
-            main.TabSheet3->spSkinButton7Click();
+            main.documentSummaryTab->onAddReceipt();
         else
-            main.TabSheet3->spSkinButton1Click();
+            main.documentSummaryTab->onAddPayment();
         EXPECT_EQ(p.prompter.lastMessage(), "数据保存成功！");
-        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet1);
+        named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.salesEntryTab);
         p.prompter.clear();
     }
 
@@ -149,10 +149,10 @@ protected:
     }
 
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
-    SalesEntryControls s{main.TabSheet1};
-    PurchaseEntryControls r{main.TabSheet24};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
+    SalesEntryControls s{main.salesEntryTab};
+    PurchaseEntryControls r{main.purchaseEntryTab};
 };
 
 } // namespace
@@ -252,7 +252,7 @@ TEST_F(MoneyAndStockTest, ARePostedPurchaseKeepsWhatWasPaid)
     ASSERT_EQ(paid(bought), "30.0|50.0");
 
     // Saved again unchanged, then with one more line of 5 at 8.
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.purchaseEntryTab);
     QTest::mouseClick(r.BitBtn113, Qt::LeftButton);
     ASSERT_EQ(r.Edit82->text(), bought);
     QTest::mouseClick(r.BitBtn83, Qt::LeftButton);
@@ -391,7 +391,7 @@ TEST_F(MoneyAndStockTest, ClosingWithUnsavedLinesAsksWhatLeavingTheTabAsks)
 
     // On the purchase tab, Yes closes the window with the backup copy.
     p.prompter.answers = {true};
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.purchaseEntryTab);
     r.Edit83->setText("国药公司");
     purchaseLine("A", "3", "5");
     p.prompter.clear();
@@ -403,7 +403,7 @@ TEST_F(MoneyAndStockTest, ClosingWithUnsavedLinesAsksWhatLeavingTheTabAsks)
 
 TEST_F(MoneyAndStockTest, ClosingWithoutLinesOrFromAnotherTabAsksNothing)
 {
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet7);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.stockReportTab);
     p.sql("insert into x_djmxlsb(djh,spmc) values('XS250105000001','阿莫西林')");
     EXPECT_TRUE(main.close());
     EXPECT_TRUE(p.prompter.questions().isEmpty());

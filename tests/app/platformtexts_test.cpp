@@ -1,7 +1,7 @@
 // The platform's own dialogs speak Chinese, as the program's texts do.
 #include "app/application.h"
+#include "platform/calendardialog.h"
 #include "platform/filechooser.h"
-#include "platform/tbrdateform.h"
 
 #include <QAbstractProxyModel>
 #include <QApplication>
@@ -63,7 +63,7 @@ TEST(PlatformTexts, StandardButtonsAndFileDialogReadChinese)
 
 TEST(PlatformTexts, CalendarHasChineseDayNamesFromSunday)
 {
-    TBrDateForm f(QDate(2026, 12, 12));
+    CalendarDialog f(QDate(2026, 12, 12));
     auto *calendar = f.findChild<QCalendarWidget *>("Calendar");
     EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
     const QAbstractItemModel *days = calendar->findChild<QTableView *>()->model();

@@ -1,13 +1,13 @@
-#include "admin/tformmmxg.h"
-#include "admin/tformqcsj.h"
+#include "admin/clearingdialog.h"
+#include "admin/passwordchangedialog.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "app/tabsheets.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
 #include "data/passwordhash.h"
 #include "fixture.h"
-#include "stock/tformckpd.h"
-#include "stock/tformgxkc.h"
-#include "stock/tformxzpd.h"
+#include "stock/openingstockdialog.h"
+#include "stock/stocktakingentrydialog.h"
+#include "stock/stocktakingform.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -48,16 +48,16 @@ protected:
     }
 
     bool logIn(const QString &code, const QString &pw) { return logIn(main, code, pw); }
-    bool logIn(TFormmain &window, const QString &code, const QString &pw)
+    bool logIn(MainWindow &window, const QString &code, const QString &pw)
     {
         p.prompter.dialogs.push_back([code, pw](QDialog &d) {
-            auto &dl = static_cast<TFormdl &>(d);
+            auto &dl = static_cast<LoginDialog &>(d);
             named<QComboBox>(&dl, "ComboBox1")->setEditText(code);
             named<QLineEdit>(&dl, "Edit1")->setText(pw);
             QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             return dl.result();
         });
-        return window.FormShow();
+        return window.onShow();
     }
 
     // The database's rows and the settings file: equal snapshots mean nothing was changed.
@@ -69,8 +69,8 @@ protected:
     }
 
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
 };
 
 } // namespace
@@ -84,8 +84,8 @@ TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
     for (const Operator &op :
          {Operator{"007", "pw7", 6}, Operator{"005", TestProgram::password, 12}}) {
         SCOPED_TRACE(op.code);
-        TFormdl dl(p.session);
-        TFormmain w(p.session, dl);
+        LoginDialog dl(p.session);
+        MainWindow w(p.session, dl);
         ASSERT_TRUE(logIn(w, op.code, op.pw));
         QTabWidget *pg1 = named<QTabWidget>(&w, "pg1");
         QList<QWidget *> shown;
@@ -96,7 +96,7 @@ TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
         w.show();
         QApplication::setActiveWindow(&w);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        w.TabSheet1->findChild<QLineEdit *>("Edit3")->setFocus();
+        w.salesEntryTab->findChild<QLineEdit *>("Edit3")->setFocus();
 
         // Keys go to the widget that has the focus: first a box of the page (a page with inner
         // pages of its own takes the page keys there), then the tab bar.
@@ -145,8 +145,8 @@ TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
         }
 
         // The inner pages of the summary: its two hidden pages are skipped the same way.
-        pg1->setCurrentWidget(w.TabSheet3);
-        QTabWidget *pgg2 = w.TabSheet3->findChild<QTabWidget *>("pgg2");
+        pg1->setCurrentWidget(w.documentSummaryTab);
+        QTabWidget *pgg2 = w.documentSummaryTab->findChild<QTabWidget *>("pgg2");
         pgg2->tabBar()->setFocus();
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
@@ -156,15 +156,15 @@ TEST_F(RightsTest, NoKeyWheelOrCodeReachesAHiddenPage)
 
         // Code that makes a hidden page current is turned back before any start action runs: the
         // master-data tab would clear the goods selection marks on entering.
-        pg1->setCurrentWidget(w.TabSheet1);
+        pg1->setCurrentWidget(w.salesEntryTab);
         const QString before = snapshot();
         for (int i = 0; i < pg1->count(); ++i) {
             if (shown.contains(pg1->widget(i)))
                 continue;
             pg1->setCurrentIndex(i);
-            EXPECT_EQ(pg1->currentWidget(), w.TabSheet1) << i;
+            EXPECT_EQ(pg1->currentWidget(), w.salesEntryTab) << i;
             w.setActivePage(pg1->widget(i));
-            EXPECT_EQ(pg1->currentWidget(), w.TabSheet1) << i;
+            EXPECT_EQ(pg1->currentWidget(), w.salesEntryTab) << i;
             // Nothing on a hidden page takes a click.
             for (auto *b : pg1->widget(i)->findChildren<QAbstractButton *>())
                 EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
@@ -198,9 +198,9 @@ TEST_F(RightsTest, TheSalesOnlyOperatorIsRefusedEveryHiddenActionHoweverReached)
     const std::pair<const char *, const char *> member[] = {
         {"Edit46", "李四"}, {"Edit47", "008"}, {"Edit48", "pw"}, {"Edit49", "pw"}};
     for (const auto &[name, text] : member)
-        box(m.TabSheet4, name)->setText(QString::fromUtf8(text));
-    m.TabSheet4->findChild<QComboBox *>("ComboBox3")->setEditText("业务员");
-    box(m.TabSheet4, "Edit29")->setText("新公司");
+        box(m.masterDataTab, name)->setText(QString::fromUtf8(text));
+    m.masterDataTab->findChild<QComboBox *>("ComboBox3")->setEditText("业务员");
+    box(m.masterDataTab, "Edit29")->setText("新公司");
 
     struct Case {
         const char *name;
@@ -211,48 +211,56 @@ TEST_F(RightsTest, TheSalesOnlyOperatorIsRefusedEveryHiddenActionHoweverReached)
         int refusals = 1;
     };
     const Case cases[] = {
-        {"add a member", m.TabSheet4, "SpeedButton17", [&] { m.TabSheet4->SpeedButton17Click(); }},
-        {"delete a member", m.TabSheet4, "SpeedButton18",
-         [&] { m.TabSheet4->SpeedButton18Click(); }},
-        {"change a password", m.TabSheet4, "SpeedButton25",
-         [&] { m.TabSheet4->SpeedButton25Click(); }},
-        {"rename a member", m.TabSheet4, "SpeedButton3", [&] { m.TabSheet4->SpeedButton3Click(); }},
-        {"delete a party", m.TabSheet4, "BitBtn22", [&] { m.TabSheet4->BitBtn22Click(); }},
-        {"delete goods", m.TabSheet4, "BitBtn28", [&] { m.TabSheet4->BitBtn28Click(); }},
-        {"delete selected goods", m.TabSheet4, "BitBtn74", [&] { m.TabSheet4->BitBtn74Click(); }},
-        {"select all goods", m.TabSheet4, nullptr, [&] { m.TabSheet4->cbxzClick(); }},
-        {"company data", m.TabSheet4, "BitBtn30", [&] { m.TabSheet4->BitBtn30Click(); }},
-        {"an option", m.TabSheet4, "cbdy",
-         [&] { m.TabSheet4->findChild<QAbstractButton *>("cbdy")->toggle(); }, true},
-        {"new purchase document", m.TabSheet24, "BitBtn112",
-         [&] { m.TabSheet24->BitBtn112Click(); }},
-        {"save a purchase document", m.TabSheet24, "BitBtn83",
-         [&] { m.TabSheet24->BitBtn83Click(); }},
-        {"purchase lines", m.TabSheet25, "BitBtn116", [&] { m.TabSheet25->BitBtn116Click(); }},
-        {"stock report", m.TabSheet7, "BitBtn38", [&] { m.TabSheet7->BitBtn38Click(); }},
-        {"opening stock", m.TabSheet7, "BitBtn73", [&] { m.TabSheet7->BitBtn73Click(); }},
-        {"stocktaking", m.TabSheet7, "BitBtn51", [&] { m.TabSheet7->BitBtn51Click(); }},
-        {"sales analysis", m.TabSheet6, "BitBtn32", [&] { m.TabSheet6->BitBtn32Click(); }},
-        {"profit", m.TabSheet8, "BitBtn47", [&] { m.TabSheet8->BitBtn47Click(); }},
-        {"payables", m.TabSheet15, "BitBtn58", [&] { m.TabSheet15->BitBtn58Click(); }},
+        {"add a member", m.masterDataTab, "SpeedButton17",
+         [&] { m.masterDataTab->onSaveOperator(); }},
+        {"delete a member", m.masterDataTab, "SpeedButton18",
+         [&] { m.masterDataTab->onDeleteOperator(); }},
+        {"change a password", m.masterDataTab, "SpeedButton25",
+         [&] { m.masterDataTab->onChangePassword(); }},
+        {"rename a member", m.masterDataTab, "SpeedButton3",
+         [&] { m.masterDataTab->onChangeOperatorName(); }},
+        {"delete a party", m.masterDataTab, "BitBtn22", [&] { m.masterDataTab->onDeleteParty(); }},
+        {"delete goods", m.masterDataTab, "BitBtn28", [&] { m.masterDataTab->onDeleteGoods(); }},
+        {"delete selected goods", m.masterDataTab, "BitBtn74",
+         [&] { m.masterDataTab->onDeleteSelectedGoods(); }},
+        {"select all goods", m.masterDataTab, nullptr,
+         [&] { m.masterDataTab->onSelectAllGoods(); }},
+        {"company data", m.masterDataTab, "BitBtn30", [&] { m.masterDataTab->onSaveCompany(); }},
+        {"an option", m.masterDataTab, "cbdy",
+         [&] { m.masterDataTab->findChild<QAbstractButton *>("cbdy")->toggle(); }, true},
+        {"new purchase document", m.purchaseEntryTab, "BitBtn112",
+         [&] { m.purchaseEntryTab->onNewDocument(); }},
+        {"save a purchase document", m.purchaseEntryTab, "BitBtn83",
+         [&] { m.purchaseEntryTab->onSaveDocument(); }},
+        {"purchase lines", m.purchaseLineQueryTab, "BitBtn116",
+         [&] { m.purchaseLineQueryTab->onSearch(); }},
+        {"stock report", m.stockReportTab, "BitBtn38", [&] { m.stockReportTab->onSearch(); }},
+        {"opening stock", m.stockReportTab, "BitBtn73",
+         [&] { m.stockReportTab->onEditOpeningStock(); }},
+        {"stocktaking", m.stockReportTab, "BitBtn51",
+         [&] { m.stockReportTab->onOpenStocktaking(); }},
+        {"sales analysis", m.salesAnalysisTab, "BitBtn32", [&] { m.salesAnalysisTab->onSearch(); }},
+        {"profit", m.profitTab, "BitBtn47", [&] { m.profitTab->onSearch(); }},
+        {"payables", m.payablesTab, "BitBtn58", [&] { m.payablesTab->onSumOpenAmounts(); }},
         // The dialogs of those pages that write on their own.
-        {"password dialog", nullptr, nullptr, [&] { m.TabSheet4->Formmmxg->BitBtn1Click(); }},
+        {"password dialog", nullptr, nullptr,
+         [&] { m.masterDataTab->passwordDialog->onConfirmPassword(); }},
         {"opening stock dialog", nullptr, nullptr,
          [&] {
-             TFormgxkc d(p.session, &m);
-             d.BitBtn2Click();
+             OpeningStockDialog d(p.session, &m);
+             d.onSave();
          }},
         {"stocktaking dialog", nullptr, nullptr,
          [&] {
-             TFormckpd d(p.session, &m);
-             d.BitBtn2Click();
-             d.BitBtn3Click();
+             StocktakingForm d(p.session, &m);
+             d.onAddRecord();
+             d.onDeleteRecord();
          },
          false, 2},
         {"new stocktaking record", nullptr, nullptr,
          [&] {
-             TFormxzpd d(p.session, &m);
-             d.BitBtn2Click();
+             StocktakingEntryDialog d(p.session, &m);
+             d.onSave();
          }},
     };
     for (const Case &c : cases) {
@@ -277,10 +285,10 @@ TEST_F(RightsTest, TheSalesOnlyOperatorIsRefusedEveryHiddenActionHoweverReached)
     // The inbound kinds of the summary and the statements: selected by code, refused, and back to
     // the outbound kind.
     const std::pair<QRadioButton *, QRadioButton *> kinds[] = {
-        {m.TabSheet3->findChild<QRadioButton *>("rrb1"),
-         m.TabSheet3->findChild<QRadioButton *>("rrb2")},
-        {m.TabSheet18->findChild<QRadioButton *>("rbdz2"),
-         m.TabSheet18->findChild<QRadioButton *>("rbdz1")}};
+        {m.documentSummaryTab->findChild<QRadioButton *>("rrb1"),
+         m.documentSummaryTab->findChild<QRadioButton *>("rrb2")},
+        {m.batchStatementTab->findChild<QRadioButton *>("rbdz2"),
+         m.batchStatementTab->findChild<QRadioButton *>("rbdz1")}};
     for (const auto &[inbound, outbound] : kinds) {
         SCOPED_TRACE(inbound->objectName().toStdString());
         p.prompter.clear();
@@ -296,7 +304,7 @@ TEST_F(RightsTest, TheSalesOnlyOperatorMovesNoStockAndPaysNoSupplier)
     ASSERT_TRUE(logIn("007", "pw7"));
     p.sql("insert into x_hkb(zddh,khmc,hkje,djrq,bz) values('FK1','乙医药',50,'2025-01-02 "
           "00:00:00','应付款')");
-    QWidget *finance = main.TabSheet19;
+    QWidget *finance = main.financeTab;
     const auto click = [](QWidget *parent, const char *name) {
         auto *b = parent->findChild<QAbstractButton *>(QString::fromLatin1(name));
         ASSERT_TRUE(b) << name;
@@ -316,7 +324,7 @@ TEST_F(RightsTest, TheSalesOnlyOperatorMovesNoStockAndPaysNoSupplier)
             inPick = p.prompter.messages();
             return 0;
         });
-        auto *model = main.TabSheet1->findChild<QLineEdit *>("Edit6");
+        auto *model = main.salesEntryTab->findChild<QLineEdit *>("Edit6");
         model->setText("阿莫");
         QTest::keyClick(model, Qt::Key_Return);
         EXPECT_EQ(inPick, QStringList{"您没有此权限！"});
@@ -387,7 +395,8 @@ TEST_F(RightsTest, ClearingIsRefusedToTheSalesOnlyOperatorBeforeAnyQuestion)
         QTest::mouseClick(named<QAbstractButton>(&d, "BitBtn1"), Qt::LeftButton);
         return d.result();
     });
-    QTest::mouseClick(main.TabSheet5->findChild<QAbstractButton *>("SpeedButton1"), Qt::LeftButton);
+    QTest::mouseClick(main.catalogueTab->findChild<QAbstractButton *>("SpeedButton1"),
+                      Qt::LeftButton);
     EXPECT_EQ(p.prompter.messages(), QStringList{"您没有此权限！"});
     EXPECT_TRUE(p.prompter.questions().isEmpty());
     EXPECT_EQ(snapshot(), before);
@@ -399,8 +408,8 @@ TEST_F(RightsTest, BlanksAroundTheTypedNumberNeverReachAnotherRow)
     addOperator("005 ", "冒充者", "x", "否");
     for (const char *typed : {"005 ", " 005", "005"}) {
         SCOPED_TRACE(typed);
-        TFormdl dl(p.session);
-        ASSERT_TRUE(dl.FormShow());
+        LoginDialog dl(p.session);
+        ASSERT_TRUE(dl.onShow());
         named<QComboBox>(&dl, "ComboBox1")->setEditText(typed);
         named<QLineEdit>(&dl, "Edit1")->setText("x");
         QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);

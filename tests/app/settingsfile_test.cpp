@@ -1,5 +1,5 @@
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "data/safefile.h"
 #include "diskfaults.h"
 #include "fixture.h"
@@ -17,7 +17,7 @@ TEST(SettingsFile, LoginAndEndOnAFullDiskKeepEverySetting)
     TestProgram p;
     FullDisk disk(p.dir() + "full");
     const QString ini = disk.folder() + "/orvane.ini";
-    auto settings = std::make_unique<TGlobal>(ini);
+    auto settings = std::make_unique<Settings>(ini);
     settings->companyName = QStringLiteral("康达医药");
     settings->saveSettings();
     const QByteArray before = fileBytes(ini);
@@ -27,10 +27,10 @@ TEST(SettingsFile, LoginAndEndOnAFullDiskKeepEverySetting)
     disk.fill();
 
     {
-        TFormdl login(p.session);
-        TFormmain main(p.session, login);
+        LoginDialog login(p.session);
+        MainWindow main(p.session, login);
         p.answerLoginAs005();
-        EXPECT_FALSE(main.FormShow());
+        EXPECT_FALSE(main.onShow());
     }
     const QString said =
         QStringLiteral("设置文件 %1 没有保存，文件里原来的设置没有改变。").arg(ini) +
@@ -48,7 +48,7 @@ TEST(SettingsFile, LoginAndEndOnAFullDiskKeepEverySetting)
 
     // Room again: the next save writes the change.
     disk.free();
-    TGlobal again(ini);
+    Settings again(ini);
     again.companyName = QStringLiteral("改过的名称");
     again.saveSettings();
     EXPECT_TRUE(fileBytes(ini).contains("str_gsmc=改过的名称"));

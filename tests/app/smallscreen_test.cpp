@@ -1,7 +1,7 @@
 // The window on the screens clerks have: every page usable at 1024×768, the lists taking the
 // height the window gives.
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         p.answerLoginAs005();
-        ASSERT_TRUE(main.FormShow());
+        ASSERT_TRUE(main.onShow());
         pages = main.findChild<QTabWidget *>("pg1");
     }
     // The window at a size (a maximised window: the screen less title and task bars) on a page.
@@ -37,8 +37,8 @@ protected:
     }
 
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
     QTabWidget *pages = nullptr;
 };
 
@@ -84,8 +84,8 @@ TEST_F(SmallScreen, MasterDataListsShowSixRowsOnAWideLowScreen)
 TEST(ProgramLook, WindowsCarryTheIconAndTheLoginPasswordShowsStars)
 {
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_FALSE(main.windowIcon().isNull());
     auto *password = named<QLineEdit>(&login, "Edit1");

@@ -1,6 +1,6 @@
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "app/tabsheets.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
 #include "data/passwordhash.h"
 #include "documents/documentcontrols.h"
 #include "fixture.h"
@@ -25,14 +25,14 @@ class StartupTest : public ::testing::Test
 {
 protected:
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
 
     // Scripts the login dialog: each attempt is (number, password); the last one decides.
     void scriptLogin(QList<QPair<QString, QString>> attempts)
     {
         p.prompter.dialogs.push_back([attempts](QDialog &d) {
-            auto &dl = static_cast<TFormdl &>(d);
+            auto &dl = static_cast<LoginDialog &>(d);
             for (const auto &[code, pw] : attempts) {
                 named<QComboBox>(&dl, "ComboBox1")->setEditText(code);
                 named<QLineEdit>(&dl, "Edit1")->setText(pw);
@@ -45,7 +45,7 @@ protected:
     bool loginAs(const QString &code, const QString &pw)
     {
         scriptLogin({{code, pw}});
-        return main.FormShow();
+        return main.onShow();
     }
 
     void addOperator(const QString &code, const QString &name, const QString &pw,
@@ -81,7 +81,7 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
                  {"张三", ""},
                  {"005", ""},
                  {" 005 ", TestProgram::password}});
-    ASSERT_TRUE(main.FormShow());
+    ASSERT_TRUE(main.onShow());
     EXPECT_EQ(p.prompter.messages(),
               (QStringList{"用户编号不能为空", "用户编号或密码不对！", "用户编号不能为空",
                            "用户编号或密码不对！", "用户编号或密码不对！"}));
@@ -94,28 +94,29 @@ TEST_F(StartupTest, LoginRefusesEmptyNumberAndWrongPasswordThenPresetsTheWindow)
     EXPECT_EQ(p.session.CurrentOperatorName, "系统管理员");
 
     // Presets from the fixed clock 2025-01-05.
-    EXPECT_EQ(named<QLineEdit>(main.TabSheet2, "Edit14")->text(), "2024-12-06");
-    EXPECT_EQ(named<QLineEdit>(main.TabSheet2, "Edit15")->text(), "2025-01-05");
-    EXPECT_EQ(named<QLineEdit>(main.TabSheet1, "Edit1")->text(), "2025-01-05");
-    EXPECT_EQ(named<QLineEdit>(main.TabSheet19, "Edit76")->text(), "2025-01-01");
-    EXPECT_EQ(named<QLineEdit>(main.TabSheet19, "Edit80")->text(), "2025-01-31");
+    EXPECT_EQ(named<QLineEdit>(main.salesLineQueryTab, "Edit14")->text(), "2024-12-06");
+    EXPECT_EQ(named<QLineEdit>(main.salesLineQueryTab, "Edit15")->text(), "2025-01-05");
+    EXPECT_EQ(named<QLineEdit>(main.salesEntryTab, "Edit1")->text(), "2025-01-05");
+    EXPECT_EQ(named<QLineEdit>(main.financeTab, "Edit76")->text(), "2025-01-01");
+    EXPECT_EQ(named<QLineEdit>(main.financeTab, "Edit80")->text(), "2025-01-31");
     // The new sales document refills the biller box from the last biller used.
-    EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox2")->currentText(), p.settings->lastBiller);
-    EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox6")->count(), 2);
-    EXPECT_EQ(named<QComboBox>(main.TabSheet1, "ComboBox6")->currentText(), "");
-    EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox14")->itemText(1), "国药准字H1");
-    EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox12")->itemText(0), "阴凉");
-    EXPECT_EQ(named<QComboBox>(main.TabSheet24, "ComboBox10")->currentText(), "系统管理员");
-    EXPECT_EQ(named<QLineEdit>(main.TabSheet5, "Edit213")->text(), p.dir() + "data");
-    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet1);
-    EXPECT_TRUE(main.Timer4.isActive());
-    for (QWidget *t :
-         {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet24, (QWidget *)main.TabSheet7})
+    EXPECT_EQ(named<QComboBox>(main.salesEntryTab, "ComboBox2")->currentText(),
+              p.settings->lastBiller);
+    EXPECT_EQ(named<QComboBox>(main.salesEntryTab, "ComboBox6")->count(), 2);
+    EXPECT_EQ(named<QComboBox>(main.salesEntryTab, "ComboBox6")->currentText(), "");
+    EXPECT_EQ(named<QComboBox>(main.purchaseEntryTab, "ComboBox14")->itemText(1), "国药准字H1");
+    EXPECT_EQ(named<QComboBox>(main.purchaseEntryTab, "ComboBox12")->itemText(0), "阴凉");
+    EXPECT_EQ(named<QComboBox>(main.purchaseEntryTab, "ComboBox10")->currentText(), "系统管理员");
+    EXPECT_EQ(named<QLineEdit>(main.catalogueTab, "Edit213")->text(), p.dir() + "data");
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.salesEntryTab);
+    EXPECT_TRUE(main.maximizeTimer.isActive());
+    for (QWidget *t : {(QWidget *)main.masterDataTab, (QWidget *)main.purchaseEntryTab,
+                       (QWidget *)main.stockReportTab})
         EXPECT_TRUE(tabVisible(t));
-    EXPECT_FALSE(tabVisible((QWidget *)main.TabSheet12));
+    EXPECT_FALSE(tabVisible((QWidget *)main.receivablesTab));
 
     // The login and the first show saved the settings at once.
-    TGlobal reread(p.settings->IniFileName);
+    Settings reread(p.settings->IniFileName);
     EXPECT_EQ(reread.lastOperator, "005");
     EXPECT_EQ(reread.autoBackupFolder, p.dir() + "data");
     EXPECT_EQ(reread.numberByEntryDate.text(), "否");
@@ -128,17 +129,17 @@ TEST_F(StartupTest, NextStartOffersTheLastOperatorAndARestrictedOperatorSeesSale
     EXPECT_EQ(p.settings->lastOperator, "007");
     EXPECT_EQ(p.settings->salesOnlyOperator.text(), "是");
     for (QWidget *t :
-         {(QWidget *)main.TabSheet4, (QWidget *)main.TabSheet6, (QWidget *)main.TabSheet7,
-          (QWidget *)main.TabSheet8, (QWidget *)main.TabSheet15, (QWidget *)main.TabSheet24,
-          (QWidget *)main.TabSheet25})
+         {(QWidget *)main.masterDataTab, (QWidget *)main.salesAnalysisTab,
+          (QWidget *)main.stockReportTab, (QWidget *)main.profitTab, (QWidget *)main.payablesTab,
+          (QWidget *)main.purchaseEntryTab, (QWidget *)main.purchaseLineQueryTab})
         EXPECT_FALSE(tabVisible(t)) << t->objectName().toStdString();
-    EXPECT_TRUE(tabVisible(main.TabSheet1));
-    EXPECT_TRUE(named<QRadioButton>(main.TabSheet1, "rrb8")->isHidden());
-    EXPECT_TRUE(named<QRadioButton>(main.TabSheet3, "rrb1")->isHidden());
-    EXPECT_TRUE(named<QRadioButton>(main.TabSheet18, "rbdz2")->isHidden());
+    EXPECT_TRUE(tabVisible(main.salesEntryTab));
+    EXPECT_TRUE(named<QRadioButton>(main.salesEntryTab, "rrb8")->isHidden());
+    EXPECT_TRUE(named<QRadioButton>(main.documentSummaryTab, "rrb1")->isHidden());
+    EXPECT_TRUE(named<QRadioButton>(main.batchStatementTab, "rbdz2")->isHidden());
 
-    TFormdl again(p.session);
-    ASSERT_TRUE(again.FormShow());
+    LoginDialog again(p.session);
+    ASSERT_TRUE(again.onShow());
     EXPECT_EQ(named<QComboBox>(&again, "ComboBox1")->currentText(), "007");
     EXPECT_EQ(named<QComboBox>(&again, "ComboBox1")->count(), 2);
 }
@@ -149,7 +150,7 @@ TEST_F(StartupTest, QuitEndsTheProgramWithoutBackupButWritesTheSettings)
         QTest::mouseClick(named<QAbstractButton>(&d, "BitBtn2"), Qt::LeftButton);
         return d.result();
     });
-    EXPECT_FALSE(main.FormShow());
+    EXPECT_FALSE(main.onShow());
     EXPECT_FALSE(p.session.LoginSucceeded);
     EXPECT_FALSE(QDir(p.dir() + "data").exists());
     p.settings.reset(); // the program block frees the settings at the end
@@ -160,7 +161,7 @@ TEST_F(StartupTest, AMissingDatabaseShowsDataErrorABrokenOneIsNamedDamagedNothin
 {
     p.db.close();
     ASSERT_TRUE(QFile::remove(p.session.databasePath()));
-    EXPECT_FALSE(main.FormShow()); // the login dialog never opens
+    EXPECT_FALSE(main.onShow()); // the login dialog never opens
     EXPECT_EQ(p.prompter.messages(), QStringList{"data error"});
     EXPECT_TRUE(p.prompter.dialogs.empty() && p.prompter.records.size() == 1);
     EXPECT_FALSE(QFile::exists(p.session.databasePath()));
@@ -169,7 +170,7 @@ TEST_F(StartupTest, AMissingDatabaseShowsDataErrorABrokenOneIsNamedDamagedNothin
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
     broken.write("not a database at all");
     broken.close();
-    EXPECT_FALSE(login.FormShow());
+    EXPECT_FALSE(login.onShow());
     ASSERT_EQ(p.prompter.messages().size(), 2);
     // It is the file the program folder names as its database: damaged, not someone else's.
     EXPECT_TRUE(p.prompter.messages()[1].contains("不能使用：文件已损坏（不是数据库文件）"))
@@ -182,43 +183,43 @@ TEST_F(StartupTest, LeavingAnEntryTabWithLinesAsksFirst)
     ASSERT_TRUE(loginAs("005", TestProgram::password));
     QTabWidget *pg1 = named<QTabWidget>(&main, "pg1");
 
-    pg1->setCurrentWidget(main.TabSheet2); // empty working table: no question
+    pg1->setCurrentWidget(main.salesLineQueryTab); // empty working table: no question
     EXPECT_TRUE(p.prompter.questions().isEmpty());
-    EXPECT_EQ(pg1->currentWidget(), main.TabSheet2);
+    EXPECT_EQ(pg1->currentWidget(), main.salesLineQueryTab);
 
-    pg1->setCurrentWidget(main.TabSheet1);
+    pg1->setCurrentWidget(main.salesEntryTab);
     p.sql("insert into x_djmxlsb(djh,spmc) values('XS250105000001','阿莫西林')");
     p.prompter.answers = {false};
-    pg1->setCurrentWidget(main.TabSheet3);
-    EXPECT_EQ(pg1->currentWidget(), main.TabSheet1);
+    pg1->setCurrentWidget(main.documentSummaryTab);
+    EXPECT_EQ(pg1->currentWidget(), main.salesEntryTab);
     ASSERT_EQ(p.prompter.questions().size(), 1);
     EXPECT_EQ(p.prompter.records.back().caption, "询问");
     EXPECT_EQ(p.count("x_djmxlsb"), 1);
 
     p.prompter.answers = {true};
-    pg1->setCurrentWidget(main.TabSheet3);
-    EXPECT_EQ(pg1->currentWidget(), main.TabSheet3);
+    pg1->setCurrentWidget(main.documentSummaryTab);
+    EXPECT_EQ(pg1->currentWidget(), main.documentSummaryTab);
     EXPECT_EQ(p.count("x_djmxlsb"), 1);
 }
 
 TEST_F(StartupTest, ClosingCopiesTheDatabaseOncePerHour)
 {
     ASSERT_TRUE(loginAs("005", TestProgram::password));
-    main.FormClose();
+    main.onClose();
     const QString copy = p.dir() + "data/2025010510qmrdemo.mdb";
     ASSERT_TRUE(QFile::exists(copy));
     EXPECT_EQ(QFile(copy).size(), QFile(p.session.databasePath()).size());
 
     // A second run closed within the same hour overwrites that hour's copy.
-    TFormdl login2(p.session);
-    TFormmain main2(p.session, login2);
+    LoginDialog login2(p.session);
+    MainWindow main2(p.session, login2);
     p.prompter.dialogs.push_back([](QDialog &d) {
-        auto &dl = static_cast<TFormdl &>(d);
+        auto &dl = static_cast<LoginDialog &>(d);
         named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
         QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
         return dl.result();
     });
-    ASSERT_TRUE(main2.FormShow());
+    ASSERT_TRUE(main2.onShow());
     p.sql("insert into x_zyb(zymc) values('货款')");
     main2.close();
     EXPECT_EQ(QDir(p.dir() + "data").entryList(QDir::Files), QStringList{"2025010510qmrdemo.mdb"});
@@ -256,10 +257,10 @@ TEST_F(StartupTest, AnAutomaticBackupThatCannotBeMadeSaysWhyAtTheClose)
         SCOPED_TRACE(c.name);
         p.prompter.clear();
         p.settings->autoBackupFolder = c.folder;
-        TFormdl login(p.session);
-        TFormmain main(p.session, login);
+        LoginDialog login(p.session);
+        MainWindow main(p.session, login);
         p.answerLoginAs005();
-        ASSERT_TRUE(main.FormShow());
+        ASSERT_TRUE(main.onShow());
         main.close();
         ASSERT_EQ(p.prompter.messages().size(), 1);
         const QString said = p.prompter.messages()[0];
@@ -280,7 +281,7 @@ TEST_F(StartupTest, WheelMovesOneRowInTheNamedListsOnly)
         p.sql("insert into x_djmxlsb(djh) values('XS1')");
     p.dm->qsplsb.refresh();
     main.show();
-    DataGrid *grid = named<DataGrid>(main.TabSheet1, "DBGrid1");
+    DataGrid *grid = named<DataGrid>(main.salesEntryTab, "DBGrid1");
     grid->setFocus();
     QApplication::processEvents();
     ASSERT_TRUE(grid->hasFocus());
@@ -303,9 +304,9 @@ TEST_F(StartupTest, EnteringMasterDataClearsSelectionsAndShowsTheOptions)
     p.settings->paperLayout.setText("N");
     p.settings->printOnSave.setText("y");
     p.settings->companyName = "康达医药";
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet4);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.masterDataTab);
     EXPECT_EQ(p.scalar("select sum(sfxz) from x_spmcb"), "0");
-    const MasterDataTab *tab = main.TabSheet4;
+    const MasterDataTab *tab = main.masterDataTab;
     EXPECT_TRUE(named<QRadioButton>(tab, "rba3")->isChecked());
     EXPECT_FALSE(named<QCheckBox>(tab, "cbdy")->isChecked());
     EXPECT_EQ(named<QLineEdit>(tab, "Edit29")->text(), "康达医药");
@@ -322,10 +323,11 @@ TEST_F(StartupTest, ReopenFromTheSalesLineQueryShowsTheEntryTabWithItsLines)
           "'2025-01-04 00:00:00','阿莫西林',2,3,6,'出库单')");
     p.sql("insert into x_djhzb(djh,khmc,drq,zsl,zje,djlx) values('XS250104000001','甲',"
           "'2025-01-04 00:00:00',3,6,'出库单')");
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.salesLineQueryTab);
     ASSERT_EQ(p.dm->qdjcx.recordCount(), 1);
-    QTest::mouseClick(main.TabSheet2->findChild<QAbstractButton *>("BitBtn15"), Qt::LeftButton);
-    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet1);
+    QTest::mouseClick(main.salesLineQueryTab->findChild<QAbstractButton *>("BitBtn15"),
+                      Qt::LeftButton);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.salesEntryTab);
     EXPECT_EQ(p.scalar("select iid || djh from x_djmxlsb"), "7XS250104000001");
     EXPECT_TRUE(p.prompter.questions().isEmpty());
     EXPECT_TRUE(p.prompter.errors().isEmpty()) << p.prompter.errors().join("|").toStdString();
@@ -333,7 +335,7 @@ TEST_F(StartupTest, ReopenFromTheSalesLineQueryShowsTheEntryTabWithItsLines)
 
 TEST_F(StartupTest, DefaultCompanyAddressNamesTheTabWhereItIsSet)
 {
-    const QString defaultAddress = TGlobal(p.dir() + "fresh.ini").companyAddress;
+    const QString defaultAddress = Settings(p.dir() + "fresh.ini").companyAddress;
     QWidget *page = main.findChild<QLineEdit *>("Edit31");
     QTabWidget *pg1 = named<QTabWidget>(&main, "pg1");
     while (page && pg1->indexOf(page) < 0)

@@ -1,9 +1,9 @@
 #include "accounts/reconciliationform.h"
-#include "admin/tformqcsj.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "admin/clearingdialog.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "fixture.h"
-#include "stock/tformckpd.h"
+#include "stock/stocktakingform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -113,10 +113,10 @@ protected:
 
 TEST_F(StillWindowTest, FocusMovesNothingOnAnyPageOfTheMainWindow)
 {
-    TFormdl login(p.session);
-    TFormmain main(p.session, login);
+    LoginDialog login(p.session);
+    MainWindow main(p.session, login);
     p.answerLoginAs005();
-    ASSERT_TRUE(main.FormShow());
+    ASSERT_TRUE(main.onShow());
     main.show();
     // The window maximises itself once after the first show.
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.isMaximized(); }));
@@ -147,11 +147,11 @@ TEST_F(StillWindowTest, FocusMovesNothingOnTheDialogsWithFocusButtons)
         QApplication::setActiveWindow(&form);
         EXPECT_EQ(checkStillUnderFocus(&form, form.windowTitle()), 3);
     }
-    TFormckpd count(p.session, nullptr);
+    StocktakingForm count(p.session, nullptr);
     count.show();
     QApplication::setActiveWindow(&count);
     EXPECT_EQ(checkStillUnderFocus(&count, "TFormckpd"), 2);
-    TFormqcsj clearing(p.session);
+    ClearingDialog clearing(p.session);
     clearing.show();
     QApplication::setActiveWindow(&clearing);
     EXPECT_EQ(checkStillUnderFocus(&clearing, "TFormqcsj"), 2);
@@ -159,10 +159,10 @@ TEST_F(StillWindowTest, FocusMovesNothingOnTheDialogsWithFocusButtons)
 
 TEST_F(StillWindowTest, EveryWindowUsesTheOneInstalledChineseFont)
 {
-    TFormdl login(p.session);
-    TFormmain main(p.session, login);
+    LoginDialog login(p.session);
+    MainWindow main(p.session, login);
     ReconciliationForm form(p.session, ReconciliationSide::Customer, &main);
-    TFormckpd count(p.session, &main);
+    StocktakingForm count(p.session, &main);
     const QString family = main.font().family();
     EXPECT_TRUE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(family))
         << family.toStdString();

@@ -38,26 +38,26 @@ const Row Rows[] = {
 
 } // namespace
 
-TEST(RoundToDecimals, Table)
+TEST(roundToDecimals, Table)
 {
     for (const Row &r : Rows)
-        EXPECT_EQ(RoundToDecimals(r.n, r.x), r.rounded) << "n=" << r.n << " x=" << r.x;
+        EXPECT_EQ(roundToDecimals(r.n, r.x), r.rounded) << "n=" << r.n << " x=" << r.x;
 }
 
-TEST(RoundToDecimals, ValuesWithoutDecimalsToRoundComeBackUnchanged)
+TEST(roundToDecimals, ValuesWithoutDecimalsToRoundComeBackUnchanged)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_EQ(RoundToDecimals(2, inf), inf);
-    EXPECT_EQ(RoundToDecimals(2, -inf), -inf);
-    EXPECT_TRUE(std::isnan(RoundToDecimals(2, std::nan(""))));
-    EXPECT_EQ(RoundToDecimals(2, 1e300), 1e300);
-    EXPECT_EQ(RoundToDecimals(9, 9.3e9 + 0.5), 9.3e9 + 0.5);
-    EXPECT_EQ(RoundToDecimals(40, 0.1), 0.1);
+    EXPECT_EQ(roundToDecimals(2, inf), inf);
+    EXPECT_EQ(roundToDecimals(2, -inf), -inf);
+    EXPECT_TRUE(std::isnan(roundToDecimals(2, std::nan(""))));
+    EXPECT_EQ(roundToDecimals(2, 1e300), 1e300);
+    EXPECT_EQ(roundToDecimals(9, 9.3e9 + 0.5), 9.3e9 + 0.5);
+    EXPECT_EQ(roundToDecimals(40, 0.1), 0.1);
 }
 
 // A line amount is price x quantity, both with two decimals: away from exact halves the result
 // is the nearest cent of the true product.
-TEST(RoundToDecimals, ProductsOfTwoDecimalNumbersGiveTheNearestCent)
+TEST(roundToDecimals, ProductsOfTwoDecimalNumbersGiveTheNearestCent)
 {
     for (int price = 0; price <= 5000; price += 7) {
         for (int qty = -300; qty <= 3000; qty += 13) {
@@ -65,7 +65,7 @@ TEST(RoundToDecimals, ProductsOfTwoDecimalNumbersGiveTheNearestCent)
             if (std::llabs(exact) % 100 == 50)
                 continue; // a tie: which side the double lies on decides
             const long long cents = (exact >= 0 ? exact + 50 : exact - 50) / 100;
-            const double got = RoundToDecimals(2, (price / 100.0) * (qty / 100.0));
+            const double got = roundToDecimals(2, (price / 100.0) * (qty / 100.0));
             ASSERT_EQ(got, cents / 100.0) << price << " x " << qty;
         }
     }
@@ -80,7 +80,7 @@ TEST_F(ProgramTest, SqlRoundAgreesWithRoundToDecimals)
         q.param("x").setFloat(r.x);
         q.param("n").setInt(r.n);
         q.open();
-        EXPECT_EQ(q.field("expr1000").asFloat(), RoundToDecimals(r.n, r.x)) << r.n << " " << r.x;
+        EXPECT_EQ(q.field("expr1000").asFloat(), roundToDecimals(r.n, r.x)) << r.n << " " << r.x;
     }
     EXPECT_EQ(p.scalar("select round(null, 2) is null"), "1");
     EXPECT_EQ(p.scalar("select round(2.5)"), "2.0");

@@ -1,9 +1,9 @@
 // The database file failing under a real save: locked by another program, disk full, read-only,
 // a failing disk, a damaged page. The operator reads what happened and what to do, nothing is
 // reported as done, the rows stay as they were, and SQLite's own text goes to standard error.
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "app/tabsheets.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
 #include "data/errors.h"
 #include "documents/documentlines.h"
 #include "platform/pickdialog.h"
@@ -109,13 +109,13 @@ protected:
             click(d, "BitBtn1");
             return d.result();
         });
-        EXPECT_TRUE(main.FormShow());
+        EXPECT_TRUE(main.onShow());
         p.prompter.clear();
     }
 
     QLineEdit *edit(const char *name)
     {
-        return main.TabSheet1->findChild<QLineEdit *>(QString::fromLatin1(name));
+        return main.salesEntryTab->findChild<QLineEdit *>(QString::fromLatin1(name));
     }
 
     // A document of many long lines (so that saving it needs new pages of the file): one picked
@@ -131,9 +131,9 @@ protected:
             return d.result();
         });
         edit("Edit6")->setText(first.xhgg);
-        click(*main.TabSheet1, "BitBtn8");
+        click(*main.salesEntryTab, "BitBtn8");
         edit("Edit9")->setText("4");
-        click(*main.TabSheet1, "BitBtn5");
+        click(*main.salesEntryTab, "BitBtn5");
         for (int i = 0; i < 40; ++i) {
             DocLine l;
             l.spmc = QString(60, QChar(0x836F)) + QString::number(i); // 60 × "药"
@@ -170,12 +170,12 @@ protected:
         return out;
     }
 
-    void save() { click(*main.TabSheet1, "BitBtn2"); }
+    void save() { click(*main.salesEntryTab, "BitBtn2"); }
 
     FailingDisk disk; // before the program, which opens its database through it
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
 };
 
 // Makes the root page of a table unreadable, as a damaged disk sector would, and lets the

@@ -140,7 +140,7 @@ struct SummaryControls {
     NAMED_CONTROL(QPushButton, spSkinButton9)
 };
 
-// The dialog "还款管理" (TFormxzhk).
+// The dialog "还款管理" (DocumentPaymentDialog).
 struct RepaymentControls {
     explicit RepaymentControls(const QObject *form) : form_(form) {}
     const QObject *form_;
@@ -168,7 +168,7 @@ struct RepaymentControls {
     NAMED_CONTROL(QPushButton, spSkinButton2)
 };
 
-// The line edit "数据修改" (TFormxgyh).
+// The line edit "数据修改" (WorkingLineEditDialog).
 struct LineEditControls {
     explicit LineEditControls(const QObject *form) : form_(form) {}
     const QObject *form_;

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
-#include "data/tdemodm.h"
 #include "fixture.h"
 
 #include <QDialog>

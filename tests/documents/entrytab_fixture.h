@@ -18,7 +18,7 @@ protected:
     EntryTabTest()
     {
         s.Edit1->setText("2025-01-05");
-        sales.BitBtn9Click();
+        sales.onNewDocument();
     }
 
     SalesEntryTab sales{p.session};

@@ -1,12 +1,12 @@
 // The entry tabs inside the main window: start-up, entering the tabs, and the document
 // buttons that hand the tab's document over to posting, printing and the line edit.
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "app/tabsheets.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "documentcontrols.h"
 #include "documentlines.h"
-#include "documents/tformxgyh.h"
+#include "documents/workinglineeditdialog.h"
 #include "platform/pickdialog.h"
 
 #include <QAbstractButton>
@@ -23,13 +23,13 @@ protected:
     EntryTabInMainWindow()
     {
         p.prompter.dialogs.push_back([](QDialog &d) {
-            auto &dl = static_cast<TFormdl &>(d);
+            auto &dl = static_cast<LoginDialog &>(d);
             named<QComboBox>(&dl, "ComboBox1")->setEditText("005");
             named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
             QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
             return dl.result();
         });
-        EXPECT_TRUE(main.FormShow());
+        EXPECT_TRUE(main.onShow());
         p.prompter.clear();
     }
 
@@ -64,10 +64,10 @@ protected:
     }
 
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
-    SalesEntryControls s{main.TabSheet1};
-    PurchaseEntryControls r{main.TabSheet24};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
+    SalesEntryControls s{main.salesEntryTab};
+    PurchaseEntryControls r{main.purchaseEntryTab};
 };
 
 } // namespace
@@ -108,8 +108,8 @@ TEST_F(EntryTabInMainWindow, EnteringThePurchaseTabStartsAPurchaseDocument)
     addBatch(p, DocLine{}, 12.5, 10, 100);
     addSalesLine("1");
     p.prompter.answers = {true}; // leave the sales tab with its line
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
-    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.purchaseEntryTab);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.purchaseEntryTab);
     EXPECT_EQ(p.count("x_djmxlsb"), 0);
     EXPECT_EQ(r.Edit82->text(), "RK250105000001");
     EXPECT_EQ(r.Edit81->text(), "2025-01-05");
@@ -134,7 +134,7 @@ TEST_F(EntryTabInMainWindow, DeleteOfTheSavedDocumentOnTheTab)
     addBatch(p, saved, 12.5, 10, 98);
     addLine(p, saved, "x_djmxb");
     addLine(p, saved); // reopened into the working table
-    main.TabSheet1->ReloadWorkingLines();
+    main.salesEntryTab->reloadWorkingLines();
     s.Edit3->setText("华东医院");
     s.Edit32->setText("华北制药");
     s.Edit51->setText("备注");
@@ -163,7 +163,7 @@ TEST_F(EntryTabInMainWindow, DoubleClickOpensTheLineForEditing)
     addLine(p, l);
     l.xhgg = "0.5g";
     addLine(p, l);
-    main.TabSheet1->ReloadWorkingLines();
+    main.salesEntryTab->reloadWorkingLines();
     main.show();
     QApplication::setActiveWindow(&main);
     QString opened;
@@ -191,8 +191,8 @@ TEST_F(EntryTabInMainWindow, PreviewFillsThePrintBuffersFromTheTab)
     DocLine l;
     l.djh = s.Edit2->text();
     addLine(p, l);
-    main.TabSheet1->ReloadWorkingLines();
-    main.TabSheet1->ShowWorkingTotals();
+    main.salesEntryTab->reloadWorkingLines();
+    main.salesEntryTab->showWorkingTotals();
     s.Edit3->setText("华东医院");
     QTest::mouseClick(s.BitBtn3, Qt::LeftButton);
     EXPECT_TRUE(p.prompter.messages().isEmpty()) << p.prompter.messages().join(';').toStdString();
@@ -209,13 +209,13 @@ TEST_F(EntryTabInMainWindow, PreviewFillsThePrintBuffersFromTheTab)
     EXPECT_EQ(p.prompter.records.back().text, "PrintDialog");
 
     // The blank form menu.
-    EXPECT_EQ(main.TabSheet1->N1->text(), "空白报表打印");
-    EXPECT_EQ(main.TabSheet1->N2->text(), "空白表格设计");
+    EXPECT_EQ(main.salesEntryTab->printBlankFormAction_->text(), "空白报表打印");
+    EXPECT_EQ(main.salesEntryTab->designBlankFormAction_->text(), "空白表格设计");
 }
 
 TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
 {
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet24);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.purchaseEntryTab);
     DocLine l;
     l.djh = "RK250104000003";
     l.khmc = "华北制药厂";
@@ -225,7 +225,7 @@ TEST_F(EntryTabInMainWindow, PurchaseDoubleClickLoadsTheHeaderOnly)
     addLine(p, l);
     p.sql("insert into x_djhzb(djh,bz,ylk,ywy,sgdh) "
           "values('RK250104000003','备注','冷冻','李四','S-3')");
-    main.TabSheet24->ReloadWorkingLines();
+    main.purchaseEntryTab->reloadWorkingLines();
     r.Edit87->setText("正在输入");
     main.show();
     QApplication::setActiveWindow(&main);

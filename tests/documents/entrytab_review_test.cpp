@@ -2,7 +2,7 @@
 // choice, and stepping through the documents of the entry date when numbers follow it.
 #include "entrytab_fixture.h"
 
-#include "data/tglobal.h"
+#include "data/settings.h"
 
 TEST_F(EntryTabTest, PartyListLeftWithoutChoosingCopiesNothing)
 {

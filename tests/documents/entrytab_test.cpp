@@ -1,9 +1,9 @@
 #include "entrytab_fixture.h"
 
-#include "data/tglobal.h"
-#include "masterdata/tformdcspxx.h"
+#include "data/settings.h"
+#include "masterdata/goodspickdialog.h"
+#include "platform/calendardialog.h"
 #include "platform/datagrid.h"
-#include "platform/tbrdateform.h"
 
 namespace
 {
@@ -64,10 +64,10 @@ TEST_F(EntryTabTest, NewSalesDocumentDrawsTheNextNumberAndEmptiesTheWorkingTable
     // Numbers that follow the entry date.
     p.settings->numberByEntryDate.setText("是");
     s.Edit1->setText("2024-12-31");
-    sales.BitBtn9Click();
+    sales.onNewDocument();
     EXPECT_EQ(s.Edit2->text(), "XS241231000001");
     s.Edit1->clear(); // an empty date box gets today
-    sales.BitBtn9Click();
+    sales.onNewDocument();
     EXPECT_EQ(s.Edit1->text(), "2025-01-05");
     EXPECT_TRUE(s.Edit2->text().startsWith("XS250105")) << s.Edit2->text().toStdString();
 }
@@ -86,7 +86,7 @@ TEST_F(EntryTabTest, SelectingTheInboundRadioFromCodeLeavesAnEmptyOutboundDocume
     EXPECT_TRUE(s.GroupBox15->isHidden());
     EXPECT_TRUE(s.Edit57->isHidden());
 
-    sales.rrb7Click();
+    sales.onChooseOutbound();
     EXPECT_EQ(s.Label75->text(), "已收款金额");
 }
 
@@ -157,12 +157,12 @@ TEST_F(EntryTabTest, PartyPickTakesASingleMatchAndListsSeveral)
 
     pickRow(-1);
     s.Edit3->setText("华东");
-    sales.BitBtn7Click();
+    sales.onPickParty();
     EXPECT_EQ(s.Edit3->text(), "华东");
 
     // The purchase tab lists suppliers only, and closes the list afterwards.
     r.Edit83->setText("华东");
-    purchase.BitBtn79Click();
+    purchase.onPickParty();
     EXPECT_EQ(r.Edit83->text(), "华东医院");
     EXPECT_EQ(r.Edit84->text(), "021-9");
     EXPECT_EQ(r.Edit85->text(), "南京");
@@ -177,7 +177,7 @@ TEST_F(EntryTabTest, GoodsPickFillsTheLineWithTheTabsPrice)
     show(sales);
     bool saleShown = false, purchaseHidden = false;
     pickRow(0, [&](QDialog &d) {
-        DataGrid *g = static_cast<TFormdcspxx &>(d).grid();
+        DataGrid *g = static_cast<GoodsPickDialog &>(d).grid();
         saleShown = !g->isColumnHidden(g->columnOfField("dj")) &&
                     g->columnWidth(g->columnOfField("dj")) == 88;
         purchaseHidden = g->isColumnHidden(g->columnOfField("jhdj"));
@@ -202,16 +202,16 @@ TEST_F(EntryTabTest, GoodsPickFillsTheLineWithTheTabsPrice)
           "'华北制药','B1','国药准字1','2026-01','2024-01',11,'华东医院')");
     s.Edit3->setText("华东医院");
     pickRow(0);
-    sales.BitBtn8Click();
+    sales.onPickGoodsBatch();
     EXPECT_EQ(s.Edit8->text(), "11");
     p.settings->followLastPrice.setText("N");
     pickRow(0);
-    sales.BitBtn8Click();
+    sales.onPickGoodsBatch();
     EXPECT_EQ(s.Edit8->text(), "12.5");
 
     // Nothing matches: no list, the name box is next.
     s.Edit6->setText("没有");
-    sales.BitBtn8Click();
+    sales.onPickGoodsBatch();
     EXPECT_EQ(dialogsShown(), 3);
     EXPECT_FALSE(p.dm->qdcsp.active());
     EXPECT_EQ(focused(), s.Edit7);
@@ -226,7 +226,7 @@ TEST_F(EntryTabTest, PurchaseGoodsPickTakesThePurchasePriceOnly)
     show(purchase);
     bool purchaseShown = false, saleHidden = false;
     pickRow(0, [&](QDialog &d) {
-        DataGrid *g = static_cast<TFormdcspxx &>(d).grid();
+        DataGrid *g = static_cast<GoodsPickDialog &>(d).grid();
         purchaseShown = !g->isColumnHidden(g->columnOfField("jhdj"));
         saleHidden = g->isColumnHidden(g->columnOfField("dj"));
     });
@@ -269,7 +269,7 @@ TEST_F(EntryTabTest, ManufacturerPickByPrefixOfNameOrCode)
     EXPECT_EQ(dialogsShown(), 1);
 
     r.Edit93->setText("华北");
-    purchase.BitBtn107Click();
+    purchase.onPickManufacturer();
     EXPECT_EQ(r.Edit93->text(), "华北制药");
     EXPECT_FALSE(p.dm->qdccj.active());
 }
@@ -299,7 +299,7 @@ TEST_F(EntryTabTest, EnterWalksTheBoxesOfEachTab)
     EXPECT_EQ(focused(), s.Edit74);
 
     show(purchase);
-    purchase.BitBtn112Click();
+    purchase.onNewDocument();
     const std::vector<std::pair<const char *, const char *>> purchaseSteps = {
         {"Edit81", "Edit83"},      {"Edit84", "Edit85"},         {"Edit85", "Edit86"},
         {"Edit86", "ComboBox10"},  {"ComboBox10", "ComboBox11"}, {"ComboBox11", "ComboBox12"},
@@ -356,7 +356,7 @@ TEST_F(EntryTabTest, PickButtonsShowWhileTheirBoxHasTheFocus)
     show(purchase);
     r.Edit97->setFocus(Qt::MouseFocusReason);
     p.prompter.dialogs.push_back([](QDialog &) { return int(QDialog::Accepted); });
-    purchase.BitBtn109Click();
+    purchase.onPickProductionDate();
     EXPECT_EQ(r.Edit97->text(), "2025-01-05");
     EXPECT_EQ(focused(), r.Edit96);
 }
@@ -419,7 +419,7 @@ TEST_F(EntryTabTest, ClickOnAGridLineRemembersItsIid)
         l.xhgg = model;
         iids << addLine(p, l);
     }
-    sales.ReloadWorkingLines();
+    sales.reloadWorkingLines();
     show(sales);
     const QRect cell = s.DBGrid1->visualRect(s.DBGrid1->model()->index(1, 3));
     QTest::mouseClick(s.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
@@ -438,8 +438,8 @@ TEST_F(EntryTabTest, ClickOnAGridLineRemembersItsIid)
 
     // An empty list remembers nothing.
     p.session.CurrentRowIid = 7;
-    sales.BitBtn9Click();
-    sales.DBGrid1CellClick({});
+    sales.onNewDocument();
+    sales.onSelectLine({});
     EXPECT_EQ(sales.clickedLine(), iids[1]);
     EXPECT_EQ(p.session.CurrentRowIid, 7);
 }

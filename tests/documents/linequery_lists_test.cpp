@@ -111,7 +111,7 @@ protected:
     void query()
     {
         // Called, not clicked: a click lets the idle reading run to the end.
-        tab->BitBtn14Click();
+        tab->onSearch();
         // Only the first screen is read yet: what follows must reach the rest itself.
         ASSERT_TRUE(p.dm->qdjcx.loading());
         ASSERT_LT(p.dm->qdjcx.loadedCount(), 700);

@@ -1,5 +1,5 @@
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "documents/purchaselinequerytab.h"
 #include "documents/saleslinequerytab.h"
 #include "linequery_rows.h"
@@ -252,7 +252,7 @@ TEST_F(LineQueryTest, SortRadiosOrderTheList)
     r.Edit102->clear();
     insertLines(p, {{"RK250104000001", "国药供应", "gygy", "x", "x", "2025-01-04 00:00:00",
                      "入库单", 1, 1, "", "A0"}});
-    purchase->BitBtn116Click();
+    purchase->onSearch();
     EXPECT_EQ(listed(), (QStringList{"7", "5"}));
 }
 
@@ -320,24 +320,24 @@ TEST_F(LineQueryTest, PartyPickFindsTheNameAnywhereAndTakesASingleMatch)
         p.dm->qdckh.setRecNo(1);
         return 6;
     });
-    sales->BitBtn127Click();
+    sales->onPickCustomer();
     EXPECT_EQ(s.Edit12->text(), "华东制药");
 
     // None: the notice on the sales tab, the text stays; a supplier is no customer.
     s.Edit12->setText("国药");
-    sales->BitBtn127Click();
+    sales->onPickCustomer();
     EXPECT_EQ(p.prompter.messages(), QStringList{"没有查询到您需要的数据！"});
     EXPECT_EQ(s.Edit12->text(), "国药");
     EXPECT_EQ(QApplication::focusWidget(), s.Edit12);
 
     // The purchase tab picks suppliers and stays silent when none matches.
     r.Edit99->setText("药供");
-    purchase->BitBtn128Click();
+    purchase->onPickSupplier();
     EXPECT_EQ(r.Edit99->text(), "国药供应");
     EXPECT_TRUE(p.session.PickSuppliers);
     EXPECT_EQ(QApplication::focusWidget(), r.Edit98);
     r.Edit99->setText("华东");
-    purchase->BitBtn128Click();
+    purchase->onPickSupplier();
     EXPECT_EQ(r.Edit99->text(), "华东");
     EXPECT_EQ(QApplication::focusWidget(), r.Edit99);
     EXPECT_EQ(p.prompter.messages().size(), 1);
@@ -445,8 +445,8 @@ namespace
 class LineQueryFrameTest : public ProgramTest
 {
 protected:
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
 };
 
 } // namespace
@@ -459,22 +459,22 @@ TEST_F(LineQueryFrameTest, EnteringTheSalesTabQueriesAgainAndFindsTheRememberedL
                        {"RK250105000001", "乙", "y", "c", "c", "2025-01-05 00:00:00", "入库单"},
                    });
     QTabWidget *pg1 = named<QTabWidget>(&main, "pg1");
-    pg1->setCurrentWidget(main.TabSheet2);
+    pg1->setCurrentWidget(main.salesLineQueryTab);
     EXPECT_EQ(column(p.dm->qdjcx, "iid"), (QStringList{"1", "2"}));
     EXPECT_EQ(p.dm->qdjcx.recNo(), 0);
     p.session.CurrentRowIid = 2; // as a click on the second line leaves it
 
-    pg1->setCurrentWidget(main.TabSheet25);
+    pg1->setCurrentWidget(main.purchaseLineQueryTab);
     EXPECT_EQ(column(p.dm->qdjcx, "iid"), QStringList{"3"});
-    pg1->setCurrentWidget(main.TabSheet2);
+    pg1->setCurrentWidget(main.salesLineQueryTab);
     EXPECT_EQ(column(p.dm->qdjcx, "iid"), (QStringList{"1", "2"}));
     EXPECT_EQ(p.dm->qdjcx.field("iid").asInt(), 2);
-    EXPECT_EQ(named<DataGrid>(main.TabSheet2, "DBGrid2")->currentIndex().row(), 1);
+    EXPECT_EQ(named<DataGrid>(main.salesLineQueryTab, "DBGrid2")->currentIndex().row(), 1);
 
     // A remembered line no longer listed: the first row stays current.
     p.session.CurrentRowIid = 3;
-    pg1->setCurrentWidget(main.TabSheet25);
-    pg1->setCurrentWidget(main.TabSheet2);
+    pg1->setCurrentWidget(main.purchaseLineQueryTab);
+    pg1->setCurrentWidget(main.salesLineQueryTab);
     EXPECT_EQ(p.dm->qdjcx.recNo(), 0);
     EXPECT_TRUE(p.prompter.records.empty());
 }

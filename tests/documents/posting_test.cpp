@@ -1,5 +1,5 @@
 #include "data/errors.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "documentlines.h"
 #include "domain/documents/posting.h"
 
@@ -68,12 +68,12 @@ protected:
     bool saveSales(const DocumentHeader &h = salesHeader())
     {
         openWorkingLines(p);
-        return SaveSalesDocument(p.session, h);
+        return saveSalesDocument(p.session, h);
     }
     bool savePurchase(const DocumentHeader &h = purchaseHeader())
     {
         openWorkingLines(p);
-        return SavePurchaseDocument(p.session, h);
+        return savePurchaseDocument(p.session, h);
     }
 };
 
@@ -275,7 +275,7 @@ TEST_F(PostingTest, SalesTakesBackAnEarlierSaveByTheKindOfItsFirstLine)
         addLine(t, old, "x_djmxb");
         addLine(t, l);
         openWorkingLines(t);
-        ASSERT_TRUE(SaveSalesDocument(t.session, salesHeader())) << c.kind;
+        ASSERT_TRUE(saveSalesDocument(t.session, salesHeader())) << c.kind;
         EXPECT_EQ(stockOf(t, l).first(), c.stock) << c.kind;
         EXPECT_EQ(t.count("x_djmxb"), 1) << c.kind;
     }
@@ -304,7 +304,7 @@ TEST_F(PostingTest, DeletesTakeBackBySideAndKindOfTheFirstSavedLine)
         addLine(t, l);
         openWorkingLines(t);
         t.prompter.answers = {true};
-        ASSERT_TRUE(c.sales ? DeleteSalesDocument(t.session) : DeletePurchaseDocument(t.session));
+        ASSERT_TRUE(c.sales ? deleteSalesDocument(t.session) : deletePurchaseDocument(t.session));
         EXPECT_EQ(stockOf(t, l).first(), c.stock) << c.sales << c.kind;
         EXPECT_EQ(t.count("x_djmxb") + t.count("x_djmxlsb"), 0);
     }
@@ -319,7 +319,7 @@ TEST_F(PostingTest, ReversalUsesThePurchasePriceOfTheMomentOfTheMovement)
     reopen("RK250105000001");
 
     p.prompter.answers = {true};
-    ASSERT_TRUE(DeletePurchaseDocument(p.session));
+    ASSERT_TRUE(deletePurchaseDocument(p.session));
 
     EXPECT_EQ(stockOf(p, l), (QStringList{"0", "-10"}));
     EXPECT_EQ(p.prompter.questions(), QStringList{"您确定要删除整张入库单据吗？"});
@@ -335,13 +335,13 @@ TEST_F(PostingTest, SalesDeleteMovesBackAndRemovesEverythingButMoneyRecords)
     reopen("XS250105000001");
 
     // No changes nothing.
-    EXPECT_FALSE(DeleteSalesDocument(p.session));
+    EXPECT_FALSE(deleteSalesDocument(p.session));
     EXPECT_EQ(p.prompter.questions(), QStringList{"您选择的是出库单,确定要删除整张单据吗？"});
     EXPECT_EQ(p.count("x_djmxlsb"), 1);
     EXPECT_EQ(stockOf(p, l), (QStringList{"98", "588"}));
 
     p.prompter.answers = {true};
-    ASSERT_TRUE(DeleteSalesDocument(p.session));
+    ASSERT_TRUE(deleteSalesDocument(p.session));
     EXPECT_EQ(stockOf(p, l), (QStringList{"100", "600"}));
     EXPECT_EQ(p.count("x_djmxb"), 0);
     EXPECT_EQ(p.count("x_djhzb"), 0);
@@ -359,7 +359,7 @@ TEST_F(PostingTest, DeletingAnUnsavedDocumentOnlyEmptiesTheWorkingTable)
     openWorkingLines(p);
     p.prompter.answers = {true};
 
-    ASSERT_TRUE(DeleteSalesDocument(p.session));
+    ASSERT_TRUE(deleteSalesDocument(p.session));
 
     EXPECT_EQ(p.count("x_djmxlsb"), 0);
     EXPECT_EQ(stockOf(p, l), (QStringList{"100", "600"}));
@@ -368,12 +368,12 @@ TEST_F(PostingTest, DeletingAnUnsavedDocumentOnlyEmptiesTheWorkingTable)
 TEST_F(PostingTest, NothingToPostStopsSilently)
 {
     openWorkingLines(p);
-    EXPECT_FALSE(SaveSalesDocument(p.session, salesHeader()));
-    EXPECT_FALSE(SavePurchaseDocument(p.session, purchaseHeader()));
-    EXPECT_FALSE(DeleteSalesDocument(p.session));
+    EXPECT_FALSE(saveSalesDocument(p.session, salesHeader()));
+    EXPECT_FALSE(savePurchaseDocument(p.session, purchaseHeader()));
+    EXPECT_FALSE(deleteSalesDocument(p.session));
     p.dm->qsplsb.close();
     addLine(p, DocLine{});
-    EXPECT_FALSE(SaveSalesDocument(p.session, salesHeader())); // a closed grid
+    EXPECT_FALSE(saveSalesDocument(p.session, salesHeader())); // a closed grid
     EXPECT_TRUE(p.prompter.records.empty());
     EXPECT_EQ(p.count("x_djmxb"), 0);
 }
@@ -398,8 +398,8 @@ TEST_F(PostingTest, EmptyHeaderBoxesRefuseBeforeAnythingIsTouched)
         p.prompter.clear();
         DocumentHeader h = c.sales ? salesHeader() : purchaseHeader();
         h.*c.box = "";
-        EXPECT_FALSE(c.sales ? SaveSalesDocument(p.session, h)
-                             : SavePurchaseDocument(p.session, h));
+        EXPECT_FALSE(c.sales ? saveSalesDocument(p.session, h)
+                             : savePurchaseDocument(p.session, h));
         EXPECT_EQ(p.prompter.messages(), QStringList{c.message});
     }
     EXPECT_EQ(p.settings->lastBiller, "");
@@ -420,7 +420,7 @@ TEST_F(PostingTest, TextThatDoesNotConvertWritesNothing)
     for (const auto &c : cases) {
         DocumentHeader h = salesHeader();
         h.*c.box = c.text;
-        EXPECT_THROW(SaveSalesDocument(p.session, h), AppError) << c.text;
+        EXPECT_THROW(saveSalesDocument(p.session, h), AppError) << c.text;
     }
     EXPECT_EQ(p.scalar("select ywy||djlx||jsr from x_djmxlsb"), "出库单");
     EXPECT_EQ(p.count("x_djmxb") + p.count("x_spmcb") + p.count("x_djhzb"), 0);
@@ -485,17 +485,17 @@ TEST_F(PostingTest, PrintsOnSaveOnlyWithTheOptionAndAfterTheDocumentIsSaved)
         EXPECT_EQ(p.count("x_djmxlsb"), 1); // the document is still on the tab
     };
     p.settings->printOnSave.setText("N");
-    ASSERT_TRUE(SaveSalesDocument(p.session, salesHeader(), print));
+    ASSERT_TRUE(saveSalesDocument(p.session, salesHeader(), print));
     EXPECT_EQ(prints, 0);
 
     p.settings->printOnSave.setText("Y");
-    ASSERT_TRUE(SaveSalesDocument(p.session, salesHeader(), print));
+    ASSERT_TRUE(saveSalesDocument(p.session, salesHeader(), print));
     EXPECT_EQ(prints, 1);
 
     // A failing print leaves the document saved.
     p.sql("update x_djmxlsb set sl=4");
     openWorkingLines(p);
-    EXPECT_THROW(SaveSalesDocument(p.session, salesHeader(), [] { throw AppError("打印失败"); }),
+    EXPECT_THROW(saveSalesDocument(p.session, salesHeader(), [] { throw AppError("打印失败"); }),
                  AppError);
     EXPECT_EQ(p.scalar("select sl from x_djmxb"), "4.0");
 }
@@ -518,7 +518,7 @@ TEST_F(PostingTest, AFailurePartWayLeavesEverythingAsItWas)
           "select raise(abort, 'header refused'); end");
     DocumentHeader h = salesHeader();
     h.party = "别的医院";
-    EXPECT_THROW(SaveSalesDocument(p.session, h), DbError);
+    EXPECT_THROW(saveSalesDocument(p.session, h), DbError);
 
     EXPECT_EQ(stockOf(p, l), (QStringList{"98", "588"}));
     EXPECT_EQ(savedLines("XS250105000001"), savedBefore);
@@ -535,7 +535,7 @@ TEST_F(PostingTest, AFailurePartWayLeavesEverythingAsItWas)
     p.sql("create trigger fail_delete before delete on x_djhzb begin "
           "select raise(abort, 'delete refused'); end");
     p.prompter.answers = {true};
-    EXPECT_THROW(DeleteSalesDocument(p.session), DbError);
+    EXPECT_THROW(deleteSalesDocument(p.session), DbError);
     EXPECT_EQ(stockOf(p, l), (QStringList{"98", "588"}));
     EXPECT_EQ(savedLines("XS250105000001"), savedBefore);
     EXPECT_EQ(p.count("x_djmxlsb"), 2);

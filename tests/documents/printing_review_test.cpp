@@ -26,7 +26,7 @@ class PrintedLayoutTest : public ProgramTest
 protected:
     PrintedLayoutTest()
     {
-        TGlobal &g = *p.settings;
+        Settings &g = *p.settings;
         g.companyName = "杭州华康医药有限公司";
         g.companyPhone = "0571-88881234";
         g.companyAddress = "浙江省杭州市拱墅区莫干山路1088号华康大厦5楼";
@@ -108,18 +108,18 @@ TEST_F(PrintedLayoutTest, EveryDocumentTemplatePrintsWholeAndClear)
         {EntryTab::Purchase, "k", "3", "1"}, {EntryTab::Purchase, "k", "3", "0"},
     };
     for (const auto &[tab, stra2, strdyhs, strxkzh] : cases) {
-        TGlobal &g = *p.settings;
+        Settings &g = *p.settings;
         g.paperLayout.setText(stra2);
         g.linesPerPage.setText(strdyhs);
         g.printLicenceNumber.setText(strxkzh);
         const bool sales = tab == EntryTab::Sales;
         SCOPED_TRACE(
-            SelectDocumentTemplate(g, sales ? DocumentKind::Outbound : DocumentKind::Inbound)
+            selectDocumentTemplate(g, sales ? DocumentKind::Outbound : DocumentKind::Inbound)
                 .toStdString());
         PreparedReport shown;
         expectPreview(shown);
         EntryDocument doc = document(tab);
-        PreviewDocument(p.session, doc);
+        previewDocument(p.session, doc);
 
         const int perPage = QString(strdyhs).toInt();
         ASSERT_EQ(shown.pages.size(), (7 + perPage - 1) / perPage);
@@ -156,14 +156,14 @@ TEST_F(PrintedLayoutTest, BlankFormsPrintWholeUpToSevenLinesAPage)
 {
     for (const char *strxkzh : {"1", "0"}) {
         for (const char *strdyhs : {"3", "5", "7"}) {
-            TGlobal &g = *p.settings;
+            Settings &g = *p.settings;
             g.printLicenceNumber.setText(strxkzh);
             g.linesPerPage.setText(strdyhs);
             SCOPED_TRACE(std::string(strxkzh) + " " + strdyhs);
             PreparedReport shown;
             expectPreview(shown);
             EntryDocument doc = document(EntryTab::Sales);
-            PrintBlankForm(p.session, doc);
+            printBlankForm(p.session, doc);
 
             const int perPage = QString(strdyhs).toInt();
             ASSERT_EQ(shown.pages.size(), (7 + perPage - 1) / perPage);
@@ -187,7 +187,7 @@ TEST_F(PrintedLayoutTest, LongPartyNameShrinksToItsBoxAndNeverRunsIntoTheNext)
         expectPreview(shown);
         EntryDocument doc = document(EntryTab::Sales);
         doc.party = party;
-        PreviewDocument(p.session, doc);
+        previewDocument(p.session, doc);
         ASSERT_FALSE(shown.pages.isEmpty());
         const QList<ReportObject> &objects = shown.pages.first().objects;
         const auto partyBox =
@@ -200,9 +200,9 @@ TEST_F(PrintedLayoutTest, LongPartyNameShrinksToItsBoxAndNeverRunsIntoTheNext)
         EXPECT_GE(size, ReportMinimumFontSize);
 
         const double k = 300 / 25.4;
-        const QRectF room = ReportTextRect(
+        const QRectF room = reportTextRect(
             QRectF(partyBox->x * k, partyBox->y * k, partyBox->w * k, partyBox->h * k), k);
-        const ReportFittedText fitted = FitReportText(*partyBox, room, k);
+        const ReportFittedText fitted = fitReportText(*partyBox, room, k);
         EXPECT_LE(QFontMetricsF(fitted.font).horizontalAdvance(fitted.text), room.width() + 1);
         EXPECT_EQ(fitted.whole, party == longName);
         if (!fitted.whole) {
@@ -238,12 +238,12 @@ TEST_F(PrintedLayoutTest, NumbersAndAmountsPrintWholeOnOneLineInEveryLayout)
             const bool blankForm = QString(stra2).isEmpty();
             if (blankForm && tab == EntryTab::Purchase)
                 continue;
-            TGlobal &g = *p.settings;
+            Settings &g = *p.settings;
             g.paperLayout.setText(blankForm ? "Y" : stra2);
             g.linesPerPage.setText(strdyhs);
             g.printLicenceNumber.setText(strxkzh);
-            const QString name = blankForm ? SelectBlankFormTemplate(g)
-                                           : SelectDocumentTemplate(g, tab == EntryTab::Sales
+            const QString name = blankForm ? selectBlankFormTemplate(g)
+                                           : selectDocumentTemplate(g, tab == EntryTab::Sales
                                                                            ? DocumentKind::Outbound
                                                                            : DocumentKind::Inbound);
             SCOPED_TRACE(name.toStdString());
@@ -252,9 +252,9 @@ TEST_F(PrintedLayoutTest, NumbersAndAmountsPrintWholeOnOneLineInEveryLayout)
             EntryDocument doc = document(tab);
             doc.totalAmount = "9876543.21";
             if (blankForm)
-                PrintBlankForm(p.session, doc);
+                printBlankForm(p.session, doc);
             else
-                PreviewDocument(p.session, doc);
+                previewDocument(p.session, doc);
             ASSERT_FALSE(shown.pages.isEmpty());
             EXPECT_EQ(layoutFaults(shown), QStringList());
 
@@ -269,8 +269,8 @@ TEST_F(PrintedLayoutTest, NumbersAndAmountsPrintWholeOnOneLineInEveryLayout)
                 const ReportObject *o = printed(text);
                 ASSERT_TRUE(o) << text.toStdString();
                 const QRectF room =
-                    ReportTextRect(QRectF(o->x * k, o->y * k, o->w * k, o->h * k), k);
-                const ReportFittedText fitted = FitReportText(*o, room, k);
+                    reportTextRect(QRectF(o->x * k, o->y * k, o->w * k, o->h * k), k);
+                const ReportFittedText fitted = fitReportText(*o, room, k);
                 EXPECT_TRUE(fitted.whole) << text.toStdString();
                 EXPECT_EQ(fitted.text, o->text);
                 EXPECT_GE(printedlayout::printedPointSize(*o), ReportMinimumFontSize - 0.01)

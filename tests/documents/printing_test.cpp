@@ -20,7 +20,7 @@ class PrintingTest : public ProgramTest
 protected:
     PrintingTest()
     {
-        TGlobal &g = *p.settings;
+        Settings &g = *p.settings;
         g.companyName = "华康医药";
         g.companyPhone = "0571-1234";
         g.companyAddress = "杭州市";
@@ -118,46 +118,46 @@ TEST_F(PrintingTest, TemplateNamesFollowTheSettings)
         {"k", "0", DocumentKind::Outbound, "report/sdgkw.rmf"},
         {"k", "", DocumentKind::Inbound, "report/sdgrkw.rmf"},
     };
-    TGlobal &g = *p.settings;
+    Settings &g = *p.settings;
     for (const auto &[stra2, strxkzh, kind, name] : cases) {
         g.paperLayout.setText(stra2);
         g.printLicenceNumber.setText(strxkzh);
-        EXPECT_EQ(SelectDocumentTemplate(g, kind), name) << stra2 << " " << strxkzh;
-        EXPECT_TRUE(QFile::exists(TemplatePath(p.session, name))) << name;
+        EXPECT_EQ(selectDocumentTemplate(g, kind), name) << stra2 << " " << strxkzh;
+        EXPECT_TRUE(QFile::exists(templatePath(p.session, name))) << name;
     }
     // The blank form tests strxkzh against "0", the documents against "1".
     for (const auto &[strxkzh, name] : {std::pair{"1", "report/sdg_ky.rmf"},
                                         {"0", "report/sdg_k.rmf"},
                                         {"2", "report/sdg_ky.rmf"}}) {
         g.printLicenceNumber.setText(strxkzh);
-        EXPECT_EQ(SelectBlankFormTemplate(g), name);
-        EXPECT_TRUE(QFile::exists(TemplatePath(p.session, name)));
+        EXPECT_EQ(selectBlankFormTemplate(g), name);
+        EXPECT_TRUE(QFile::exists(templatePath(p.session, name)));
     }
     for (const char *name : {"report/sdgdz.rmf", "report/sdgdzr.rmf", "report/sdgck2w_dz.rmf",
                              "report/sdgck2w_dzf.rmf"})
-        EXPECT_TRUE(QFile::exists(TemplatePath(p.session, name))) << name;
-    EXPECT_EQ(StatementTemplate(DocumentKind::Outbound), "report/sdgdz.rmf");
-    EXPECT_EQ(StatementTemplate(DocumentKind::Inbound), "report/sdgdzr.rmf");
+        EXPECT_TRUE(QFile::exists(templatePath(p.session, name))) << name;
+    EXPECT_EQ(statementTemplate(DocumentKind::Outbound), "report/sdgdz.rmf");
+    EXPECT_EQ(statementTemplate(DocumentKind::Inbound), "report/sdgdzr.rmf");
 }
 
 TEST_F(PrintingTest, WorkingLinesArePagedByTheLinesPerPageSetting)
 {
     addLines(11);
-    AssignPrintPages(p.session); // the working lines are not shown: nothing happens
+    assignPrintPages(p.session); // the working lines are not shown: nothing happens
     EXPECT_EQ(rows("select zdjh from x_djmxlsb order by iid"), QStringList(11, ""));
 
     showWorkingLines();
-    AssignPrintPages(p.session);
+    assignPrintPages(p.session);
     EXPECT_EQ(rows("select zdjh from x_djmxlsb order by iid"), pageIds(11, 5));
     EXPECT_EQ(p.dm->qsplsb.recNo(), 0);
     EXPECT_EQ(p.dm->qsplsb.field("zdjh").asString(), "XS250105000001_1");
 
     // Another setting renumbers every line; one that is no number changes nothing.
     p.settings->linesPerPage.setText("3");
-    AssignPrintPages(p.session);
+    assignPrintPages(p.session);
     EXPECT_EQ(rows("select zdjh from x_djmxlsb order by iid"), pageIds(11, 3));
     p.settings->linesPerPage.setText("五");
-    EXPECT_THROW(AssignPrintPages(p.session), AppError);
+    EXPECT_THROW(assignPrintPages(p.session), AppError);
     EXPECT_EQ(rows("select zdjh from x_djmxlsb order by iid"), pageIds(11, 3));
 }
 
@@ -166,10 +166,10 @@ TEST_F(PrintingTest, WorkingDocumentFillsOneHeadPerPageAndOneRowPerLine)
     addLines(11);
     p.sql("update x_djmxlsb set je=-12.5 where spmc='药2'");
     showWorkingLines();
-    AssignPrintPages(p.session);
+    assignPrintPages(p.session);
     p.settings->priceDecimals.setText("3");
     EntryDocument doc = salesDocument();
-    FillWorkingPrintTables(p.session, doc);
+    fillWorkingPrintTables(p.session, doc);
 
     EXPECT_EQ(rows("select ixh from tb_mxb order by iid"),
               QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
@@ -179,7 +179,7 @@ TEST_F(PrintingTest, WorkingDocumentFillsOneHeadPerPageAndOneRowPerLine)
               QStringList({"12.500|2|25.00|贰拾伍元整|2025-01-04|y1|证1|许1"}));
     // A line's own amount in capitals keeps its sign.
     EXPECT_EQ(rows("select je,jedx from tb_mxb where ixh=2"),
-              QStringList({"-12.50|" + AmountInChineseCapitals("-12.5")}));
+              QStringList({"-12.50|" + amountInChineseCapitals("-12.5")}));
 
     EXPECT_EQ(rows("select zdjh from tb_khb order by iid"),
               QStringList({"XS250105000001_1", "XS250105000001_2", "XS250105000001_3"}));
@@ -217,7 +217,7 @@ TEST_F(PrintingTest, PricesAndAmountsRoundHalfAwayFromZeroAsTyped)
         QList<QStringList> pages;
         expectPreview(pages);
         EntryDocument doc = salesDocument();
-        PreviewDocument(p.session, doc);
+        previewDocument(p.session, doc);
         QStringList texts;
         for (const QStringList &page : pages)
             texts += page;
@@ -238,7 +238,7 @@ TEST_F(PrintingTest, NegativeAndEmptyTotalsChooseTitleAndCapitals)
 {
     addLines(1);
     showWorkingLines();
-    AssignPrintPages(p.session);
+    assignPrintPages(p.session);
     struct Case {
         const char *panel;
         DocumentKind kind;
@@ -250,7 +250,7 @@ TEST_F(PrintingTest, NegativeAndEmptyTotalsChooseTitleAndCapitals)
         {"-12.5", DocumentKind::Outbound, "华康医药销售退货单", "-12.50", "负壹拾贰元伍角整"},
         {"-12.5", DocumentKind::Inbound, "华康医药入库退货单", "-12.50", "负壹拾贰元伍角整"},
         {"30", DocumentKind::Inbound, "华康医药入库单", "30.00", "叁拾元整"},
-        {"", DocumentKind::Outbound, "华康医药销售单", "0.00", AmountInChineseCapitals("0")},
+        {"", DocumentKind::Outbound, "华康医药销售单", "0.00", amountInChineseCapitals("0")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.panel);
@@ -259,7 +259,7 @@ TEST_F(PrintingTest, NegativeAndEmptyTotalsChooseTitleAndCapitals)
         doc.totalAmount = c.panel;
         QString panelShown = "untouched";
         doc.setTotalAmount = [&](const QString &t) { panelShown = t; };
-        FillWorkingPrintTables(p.session, doc);
+        fillWorkingPrintTables(p.session, doc);
         EXPECT_EQ(rows("select gsmc,zje,jedx from tb_khb"),
                   QStringList({QString("%1|%2|%3").arg(c.title, c.zje, c.jedx)}));
         EXPECT_EQ(panelShown, QString(c.panel).isEmpty() ? "0" : "untouched");
@@ -267,12 +267,12 @@ TEST_F(PrintingTest, NegativeAndEmptyTotalsChooseTitleAndCapitals)
     // An empty decimals setting prints two decimals and stays "2".
     p.settings->priceDecimals.setText("");
     EntryDocument doc = salesDocument();
-    FillWorkingPrintTables(p.session, doc);
+    fillWorkingPrintTables(p.session, doc);
     EXPECT_EQ(rows("select dj from tb_mxb"), QStringList({"12.50"}));
     EXPECT_EQ(p.settings->priceDecimals.text(), "2");
     // Decimals that are no number stop before the buffers are touched.
     p.settings->priceDecimals.setText("两位");
-    EXPECT_THROW(FillWorkingPrintTables(p.session, doc), AppError);
+    EXPECT_THROW(fillWorkingPrintTables(p.session, doc), AppError);
     EXPECT_EQ(p.count("tb_mxb"), 1);
 }
 
@@ -280,9 +280,9 @@ TEST_F(PrintingTest, TenPagesAndMoreComeOutInPageOrder)
 {
     addLines(52);
     showWorkingLines();
-    AssignPrintPages(p.session);
+    assignPrintPages(p.session);
     EntryDocument doc = salesDocument();
-    FillWorkingPrintTables(p.session, doc);
+    fillWorkingPrintTables(p.session, doc);
     QStringList expected;
     for (int i = 1; i <= 11; ++i)
         expected << QString("XS250105000001_%1").arg(i);
@@ -313,14 +313,14 @@ TEST_F(PrintingTest, PreviewRefusesAnEmptyHeaderBoxAndTouchesNothing)
         doc.*c.box = "";
         bool zeroed = false;
         doc.afterChecks = [&] { zeroed = true; };
-        PreviewDocument(p.session, doc);
+        previewDocument(p.session, doc);
         EXPECT_EQ(p.prompter.messages(), QStringList({c.message}));
         EXPECT_FALSE(zeroed);
     }
     // A date that is no date stops before the header is stamped.
     EntryDocument doc = salesDocument();
     doc.date = "2025-13-01";
-    EXPECT_THROW(PreviewDocument(p.session, doc), AppError);
+    EXPECT_THROW(previewDocument(p.session, doc), AppError);
     EXPECT_EQ(rows("select distinct khmc,zdjh from x_djmxlsb"), QStringList({"老客户|"}));
     EXPECT_EQ(p.count("tb_khb"), 0);
 
@@ -328,7 +328,7 @@ TEST_F(PrintingTest, PreviewRefusesAnEmptyHeaderBoxAndTouchesNothing)
     p.sql("delete from x_djmxlsb");
     showWorkingLines();
     p.prompter.clear();
-    PreviewDocument(p.session, doc);
+    previewDocument(p.session, doc);
     EXPECT_TRUE(p.prompter.records.empty());
 }
 
@@ -341,7 +341,7 @@ TEST_F(PrintingTest, PreviewStampsTheHeaderAndShowsEveryPage)
     doc.afterChecks = [&] { zeroed = true; };
     QList<QStringList> pages;
     expectPreview(pages);
-    PreviewDocument(p.session, doc);
+    previewDocument(p.session, doc);
 
     EXPECT_TRUE(zeroed);
     EXPECT_EQ(lastDialog(), "打印预览 - sdg.rmf");
@@ -363,7 +363,7 @@ TEST_F(PrintingTest, PreviewStampsTheHeaderAndShowsEveryPage)
     p.settings->printLicenceNumber.setText("0");
     pages.clear();
     expectPreview(pages);
-    PreviewDocument(p.session, doc);
+    previewDocument(p.session, doc);
     EXPECT_EQ(lastDialog(), "打印预览 - sdg3w.rmf");
     ASSERT_EQ(pages.size(), 3);
     EXPECT_FALSE(pages[0].contains("许1"));
@@ -384,7 +384,7 @@ TEST_F(PrintingTest, ReprintNumbersTheSavedDocumentAgainAndTakesItsHeader)
 
     QList<QStringList> pages;
     expectPreview(pages);
-    ReprintDocument(p.session, EntryTab::Sales);
+    reprintDocument(p.session, EntryTab::Sales);
 
     EXPECT_EQ(lastDialog(), "打印预览 - sdg.rmf");
     EXPECT_EQ(rows("select zdjh from x_djmxb order by iid"),
@@ -400,19 +400,19 @@ TEST_F(PrintingTest, ReprintNumbersTheSavedDocumentAgainAndTakesItsHeader)
     p.sql("update x_djmxb set djlx='入库单'");
     query.open();
     expectPreview(pages);
-    ReprintDocument(p.session, EntryTab::Sales);
+    reprintDocument(p.session, EntryTab::Sales);
     EXPECT_EQ(lastDialog(), "打印预览 - sdgr.rmf");
     EXPECT_EQ(rows("select distinct gsmc from tb_khb"), QStringList({"华康医药入库单"}));
     p.sql("update x_djmxb set djlx='出库单'");
     query.open();
     expectPreview(pages);
-    ReprintDocument(p.session, EntryTab::Purchase);
+    reprintDocument(p.session, EntryTab::Purchase);
     EXPECT_EQ(lastDialog(), "打印预览 - sdgr.rmf");
 
     // No row in the query: nothing.
     query.close();
     p.prompter.clear();
-    ReprintDocument(p.session, EntryTab::Sales);
+    reprintDocument(p.session, EntryTab::Sales);
     EXPECT_TRUE(p.prompter.records.empty());
 }
 
@@ -430,7 +430,7 @@ TEST_F(PrintingTest, DirectPrintGoesThroughThePrintDialog)
         printer->setOutputFileName(pdf);
         return int(QDialog::Accepted);
     });
-    PrintDocumentDirect(p.session, doc);
+    printDocumentDirect(p.session, doc);
     EXPECT_EQ(rows("select distinct gsmc from tb_khb"), QStringList({"华康医药入库单"}));
     EXPECT_EQ(rows("select zdjh from x_djmxlsb order by iid"), pageIds(6, 5));
     QFile f(pdf);
@@ -442,7 +442,7 @@ TEST_F(PrintingTest, DirectPrintGoesThroughThePrintDialog)
     // A cancelled print dialog prints nothing and reports nothing.
     p.prompter.clear();
     QFile::remove(pdf);
-    PrintDocumentDirect(p.session, doc);
+    printDocumentDirect(p.session, doc);
     ASSERT_EQ(p.prompter.records.size(), 1u);
     EXPECT_EQ(p.prompter.records[0].text, "PrintDialog");
     EXPECT_FALSE(QFile::exists(pdf));
@@ -452,15 +452,15 @@ TEST_F(PrintingTest, AMissingTemplateIsReportedAndTheDesignerCreatesIt)
 {
     addLines(1);
     showWorkingLines();
-    QFile::remove(TemplatePath(p.session, "report/sdg.rmf"));
+    QFile::remove(templatePath(p.session, "report/sdg.rmf"));
     EntryDocument doc = salesDocument();
-    PreviewDocument(p.session, doc);
+    previewDocument(p.session, doc);
     EXPECT_EQ(p.prompter.messages(), QStringList({"报表模板没有找到！"}));
     EXPECT_EQ(lastDialog(), "");
 
     // The help tab's design button refuses; the tab's design button starts a new template.
     p.prompter.clear();
-    DesignFirstDocumentTemplate(p.session);
+    designFirstDocumentTemplate(p.session);
     EXPECT_EQ(p.prompter.messages(), QStringList({"报表模板没有找到！"}));
     p.prompter.dialogs.push_back([](QDialog &d) {
         auto &designer = dynamic_cast<ReportDesigner &>(d);
@@ -469,12 +469,12 @@ TEST_F(PrintingTest, AMissingTemplateIsReportedAndTheDesignerCreatesIt)
         EXPECT_TRUE(designer.save());
         return int(QDialog::Accepted);
     });
-    DesignDocumentTemplate(p.session, DocumentKind::Outbound);
-    EXPECT_EQ(lastDialog(), "报表设计 - " + TemplatePath(p.session, "report/sdg.rmf"));
-    const ReportTemplate made = ReportTemplate::load(TemplatePath(p.session, "report/sdg.rmf"));
+    designDocumentTemplate(p.session, DocumentKind::Outbound);
+    EXPECT_EQ(lastDialog(), "报表设计 - " + templatePath(p.session, "report/sdg.rmf"));
+    const ReportTemplate made = ReportTemplate::load(templatePath(p.session, "report/sdg.rmf"));
     EXPECT_EQ(made.band(ReportBand::Kind::Detail)->objects.size(), 1);
-    DesignFirstDocumentTemplate(p.session);
-    EXPECT_EQ(lastDialog(), "报表设计 - " + TemplatePath(p.session, "report/sdg.rmf"));
+    designFirstDocumentTemplate(p.session);
+    EXPECT_EQ(lastDialog(), "报表设计 - " + templatePath(p.session, "report/sdg.rmf"));
 }
 
 // A template no page can hold (here a hand-edited size of 1e308 mm) prints nothing and says which
@@ -483,7 +483,7 @@ TEST_F(PrintingTest, ARefusedTemplateIsReportedAndNothingIsPrinted)
 {
     addLines(1);
     showWorkingLines();
-    const QString path = TemplatePath(p.session, "report/sdg.rmf");
+    const QString path = templatePath(p.session, "report/sdg.rmf");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("orvane-report 1\npage width=241 height=93\nband detail height=7\n"
@@ -493,7 +493,7 @@ TEST_F(PrintingTest, ARefusedTemplateIsReportedAndNothingIsPrinted)
     for (const ReportAction action :
          {ReportAction::Preview, ReportAction::Print, ReportAction::Design}) {
         p.prompter.clear();
-        EXPECT_FALSE(RunReport(p.session, "report/sdg.rmf", action));
+        EXPECT_FALSE(runReport(p.session, "report/sdg.rmf", action));
         ASSERT_EQ(p.prompter.errors().size(), 1);
         const QString error = p.prompter.errors().first();
         EXPECT_TRUE(error.contains("第 4 行有误：w 的值 1e308 超出范围")) << error.toStdString();
@@ -501,7 +501,7 @@ TEST_F(PrintingTest, ARefusedTemplateIsReportedAndNothingIsPrinted)
         EXPECT_EQ(p.prompter.records.size(), 1u); // the error, and no dialog
     }
     p.prompter.clear();
-    PrintDocumentDirect(p.session, doc);
+    printDocumentDirect(p.session, doc);
     EXPECT_EQ(p.prompter.errors().size(), 1);
     EXPECT_EQ(p.prompter.records.size(), 1u); // the error, and no dialog
 }
@@ -510,10 +510,10 @@ TEST_F(PrintingTest, BlankFormPrintsTheWorkingDocumentOnItsOwnTemplate)
 {
     // Nothing to print: no message; the design item still opens the designer.
     EntryDocument nothing = salesDocument();
-    PrintBlankForm(p.session, nothing);
+    printBlankForm(p.session, nothing);
     EXPECT_TRUE(p.prompter.records.empty());
-    DesignBlankForm(p.session);
-    EXPECT_EQ(lastDialog(), "报表设计 - " + TemplatePath(p.session, "report/sdg_ky.rmf"));
+    designBlankForm(p.session);
+    EXPECT_EQ(lastDialog(), "报表设计 - " + templatePath(p.session, "report/sdg_ky.rmf"));
 
     addLines(8);
     showWorkingLines();
@@ -523,7 +523,7 @@ TEST_F(PrintingTest, BlankFormPrintsTheWorkingDocumentOnItsOwnTemplate)
     EntryDocument doc = salesDocument();
     QList<QStringList> pages;
     expectPreview(pages);
-    PrintBlankForm(p.session, doc);
+    printBlankForm(p.session, doc);
     EXPECT_EQ(lastDialog(), "打印预览 - sdg_k.rmf");
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].contains("新客户"));
@@ -532,16 +532,16 @@ TEST_F(PrintingTest, BlankFormPrintsTheWorkingDocumentOnItsOwnTemplate)
 
     p.settings->printLicenceNumber.setText("1");
     expectPreview(pages);
-    PrintBlankForm(p.session, doc);
+    printBlankForm(p.session, doc);
     EXPECT_EQ(lastDialog(), "打印预览 - sdg_ky.rmf");
 }
 
 TEST_F(PrintingTest, StatementTemplatesOpenInTheDesignerWithoutAnyQuery)
 {
-    DesignStatementTemplate(p.session, DocumentKind::Outbound);
-    EXPECT_EQ(lastDialog(), "报表设计 - " + TemplatePath(p.session, "report/sdgdz.rmf"));
-    DesignStatementTemplate(p.session, DocumentKind::Inbound);
-    EXPECT_EQ(lastDialog(), "报表设计 - " + TemplatePath(p.session, "report/sdgdzr.rmf"));
-    EXPECT_TRUE(RunReport(p.session, "report/sdgck2w_dzf.rmf", ReportAction::Preview));
+    designStatementTemplate(p.session, DocumentKind::Outbound);
+    EXPECT_EQ(lastDialog(), "报表设计 - " + templatePath(p.session, "report/sdgdz.rmf"));
+    designStatementTemplate(p.session, DocumentKind::Inbound);
+    EXPECT_EQ(lastDialog(), "报表设计 - " + templatePath(p.session, "report/sdgdzr.rmf"));
+    EXPECT_TRUE(runReport(p.session, "report/sdgck2w_dzf.rmf", ReportAction::Preview));
     EXPECT_EQ(lastDialog(), "打印预览 - sdgck2w_dzf.rmf");
 }

@@ -1,9 +1,9 @@
 // Reopening saved documents: stepping to the previous and next document of the day on both
 // entry tabs, "修改" from the line queries, and saving a reopened document again.
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "app/tabsheets.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "documentcontrols.h"
 #include "documentlines.h"
 
@@ -42,13 +42,13 @@ protected:
     {
         p.settings->refuseBeyondStock.setText("N");
         const auto showPage = [this](QWidget *page) { main.setActivePage(page); };
-        main.TabSheet2->setEntryTab(main.TabSheet1, showPage);
-        main.TabSheet25->setEntryTab(main.TabSheet24, showPage);
+        main.salesLineQueryTab->setEntryTab(main.salesEntryTab, showPage);
+        main.purchaseLineQueryTab->setEntryTab(main.purchaseEntryTab, showPage);
     }
 
     EntryControls salesTab()
     {
-        return {.newDocument = [this] { main.TabSheet1->BitBtn9Click(); },
+        return {.newDocument = [this] { main.salesEntryTab->onNewDocument(); },
                 .date = s.Edit1,
                 .number = s.Edit2,
                 .party = s.Edit3,
@@ -70,7 +70,7 @@ protected:
     }
     EntryControls purchaseTab()
     {
-        return {.newDocument = [this] { main.TabSheet24->BitBtn112Click(); },
+        return {.newDocument = [this] { main.purchaseEntryTab->onNewDocument(); },
                 .date = r.Edit81,
                 .number = r.Edit82,
                 .party = r.Edit83,
@@ -169,10 +169,10 @@ protected:
     }
 
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
-    SalesEntryControls s{main.TabSheet1};
-    PurchaseEntryControls r{main.TabSheet24};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
+    SalesEntryControls s{main.salesEntryTab};
+    PurchaseEntryControls r{main.purchaseEntryTab};
 };
 
 } // namespace
@@ -329,20 +329,20 @@ TEST_F(ReopeningTest, ModifyOnTheSalesLineQueryOpensTheSelectedLinesDocument)
     saveSales("乙", {{"B3", "3"}});
     p.sql("insert into x_hkb(zddh,qkdh,hkje) values('HK1','" + number + "',3),('HK2','" + number +
           "',1)");
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2); // runs the query
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.salesLineQueryTab); // runs the query
     Dataset &q = p.dm->qdjcx;
     ASSERT_TRUE(q.locate("ph", "B2"));
     // Unsaved lines on the entry tab are dropped without a question.
-    main.TabSheet1->BitBtn9Click();
+    main.salesEntryTab->onNewDocument();
     s.Edit3->setText("丙");
     s.Edit6->setText("0.25g");
     s.Edit7->setText("阿莫西林");
-    main.TabSheet1->BitBtn5Click();
+    main.salesEntryTab->onConfirmLine();
     ASSERT_EQ(p.count("x_djmxlsb"), 1);
     p.prompter.clear();
 
-    QTest::mouseClick(named<QPushButton>(main.TabSheet2, "BitBtn15"), Qt::LeftButton);
-    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet1);
+    QTest::mouseClick(named<QPushButton>(main.salesLineQueryTab, "BitBtn15"), Qt::LeftButton);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.salesEntryTab);
     EXPECT_TRUE(p.prompter.records.empty());
     EXPECT_EQ(s.Edit2->text(), number) << "the tab's start action would draw a new number";
     EXPECT_EQ(s.Label3->text(), "客户名称");
@@ -364,11 +364,11 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
 {
     const QString number = savePurchase("供甲", {{"B1", "10"}}, "2025-01-05", "入库备注");
     saveSales("乙", {{"B3", "3"}});
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet25);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.purchaseLineQueryTab);
     ASSERT_EQ(p.dm->qdjcx.recordCount(), 1);
 
-    QTest::mouseClick(named<QPushButton>(main.TabSheet25, "BitBtn117"), Qt::LeftButton);
-    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet24);
+    QTest::mouseClick(named<QPushButton>(main.purchaseLineQueryTab, "BitBtn117"), Qt::LeftButton);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.purchaseEntryTab);
     EXPECT_EQ(r.Edit82->text(), number);
     EXPECT_EQ(r.Edit83->text(), "供甲");
     EXPECT_EQ(r.Edit86->text(), "入库备注");
@@ -377,13 +377,13 @@ TEST_F(ReopeningTest, ModifyOnThePurchaseLineQueryOpensThePurchaseDocumentOnly)
 
     // Sales lines in the shared query never go into the purchase tab, nor an empty query.
     p.prompter.answers = {true}; // leave the reopened document
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet2);
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.salesLineQueryTab);
     ASSERT_EQ(p.dm->qdjcx.field("djlx").asString(), "出库单");
-    main.setActivePage(main.TabSheet25);
-    QTest::mouseClick(named<QPushButton>(main.TabSheet25, "BitBtn117"), Qt::LeftButton);
+    main.setActivePage(main.purchaseLineQueryTab);
+    QTest::mouseClick(named<QPushButton>(main.purchaseLineQueryTab, "BitBtn117"), Qt::LeftButton);
     p.dm->qdjcx.close();
-    QTest::mouseClick(named<QPushButton>(main.TabSheet2, "BitBtn15"), Qt::LeftButton);
-    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.TabSheet25);
+    QTest::mouseClick(named<QPushButton>(main.salesLineQueryTab, "BitBtn15"), Qt::LeftButton);
+    EXPECT_EQ(named<QTabWidget>(&main, "pg1")->currentWidget(), main.purchaseLineQueryTab);
     EXPECT_EQ(r.Edit82->text(), number);
 }
 

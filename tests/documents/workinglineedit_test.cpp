@@ -1,7 +1,7 @@
 #include "data/errors.h"
 #include "documentlines.h"
-#include "documents/tformxgyh.h"
 #include "documents/workinglineedit.h"
+#include "documents/workinglineeditdialog.h"
 #include "domain/documents/reopening.h"
 #include "platform/pickdialog.h"
 
@@ -118,7 +118,7 @@ TEST_F(LineEditTest, EditsEveryFieldOfAnUnsavedLineAndRewritesItsHeader)
     LineEditHeader h = salesBoxes();
     h.party = "新医院";
 
-    ASSERT_TRUE(EditWorkingLine(p.session, nullptr, h));
+    ASSERT_TRUE(editWorkingLine(p.session, nullptr, h));
 
     EXPECT_EQ(line(iids[1], "spmc||'/'||spzjh||'/'||ph||'/'||zl||'/'||dj||'/'||sl||'/'||je"),
               "头孢/tb/C9/国药准字9/0.333/3.0/0.999");
@@ -148,7 +148,7 @@ TEST_F(LineEditTest, ASavedDocumentOffersOnlyPriceQuantityAndAmount)
         click(d, "BitBtn2");
         return d.result();
     });
-    ASSERT_TRUE(EditWorkingLine(p.session, nullptr, salesBoxes()));
+    ASSERT_TRUE(editWorkingLine(p.session, nullptr, salesBoxes()));
     EXPECT_EQ(line(iids[1], "sl||'/'||je"), "4.0/40.0");
 }
 
@@ -162,7 +162,7 @@ TEST_F(LineEditTest, CancelWritesNothingButReloadsTheGrid)
             return *button ? d.result() : int(QDialog::Rejected); // or the close box
         });
         p.dm->qsplsb.setRecNo(1);
-        ASSERT_TRUE(EditWorkingLine(p.session, nullptr, salesBoxes()));
+        ASSERT_TRUE(editWorkingLine(p.session, nullptr, salesBoxes()));
         EXPECT_EQ(line(iids[1], "sl"), "2.0");
         EXPECT_EQ(p.dm->qsplsb.field("iid").asInt(), iids[1]);
     }
@@ -188,18 +188,18 @@ TEST_F(LineEditTest, EmptyHeaderBoxesRefuseWithoutOpeningTheDialog)
         p.prompter.clear();
         LineEditHeader h = c.sales ? salesBoxes() : purchaseBoxes();
         h.*c.box = "";
-        EXPECT_FALSE(EditWorkingLine(p.session, nullptr, h));
+        EXPECT_FALSE(editWorkingLine(p.session, nullptr, h));
         EXPECT_EQ(p.prompter.messages(), QStringList{c.message});
         EXPECT_EQ(dialogsShown(), 0);
     }
     // The purchase tab checks no goods box.
     p.prompter.clear();
-    EXPECT_TRUE(EditWorkingLine(p.session, nullptr, purchaseBoxes()));
+    EXPECT_TRUE(editWorkingLine(p.session, nullptr, purchaseBoxes()));
 
     p.sql("delete from x_djmxlsb");
     openWorkingLines(p);
     p.prompter.clear();
-    EXPECT_FALSE(EditWorkingLine(p.session, nullptr, salesBoxes()));
+    EXPECT_FALSE(editWorkingLine(p.session, nullptr, salesBoxes()));
     EXPECT_TRUE(p.prompter.records.empty());
 }
 
@@ -216,7 +216,7 @@ TEST_F(LineEditTest, TextThatIsNotANumber)
         click(d, "BitBtn2");
         return d.result();
     });
-    EXPECT_THROW(EditWorkingLine(p.session, nullptr, salesBoxes()), AppError);
+    EXPECT_THROW(editWorkingLine(p.session, nullptr, salesBoxes()), AppError);
     EXPECT_EQ(line(iids[1], "dj||'/'||sl"), "10.0/2.0");
 
     p.prompter.dialogs.push_back([&](QDialog &d) {
@@ -225,7 +225,7 @@ TEST_F(LineEditTest, TextThatIsNotANumber)
     });
     LineEditHeader h = salesBoxes();
     h.date = "2025-02-30";
-    EXPECT_THROW(EditWorkingLine(p.session, nullptr, h), AppError);
+    EXPECT_THROW(editWorkingLine(p.session, nullptr, h), AppError);
     EXPECT_EQ(line(iids[1], "drq"), "2025-01-04 00:00:00");
 }
 
@@ -238,7 +238,7 @@ TEST_F(LineEditTest, PurchaseTabReturnsToTheLineItOpened)
         click(d, "BitBtn2");
         return d.result();
     });
-    ASSERT_TRUE(EditWorkingLine(p.session, nullptr, purchaseBoxes()));
+    ASSERT_TRUE(editWorkingLine(p.session, nullptr, purchaseBoxes()));
     EXPECT_EQ(line(iids[2], "djlx||'/'||khmc||'/'||sl||'/'||je"), "入库单/国药公司/5.0/50.0");
     EXPECT_EQ(p.dm->qsplsb.field("iid").asInt(), iids[2]);
 }
@@ -278,7 +278,7 @@ TEST_F(LineEditTest, GoodsPickCopiesTheBatchAndKeepsThePrice)
         click(d, "BitBtn1");
         return d.result();
     });
-    ASSERT_TRUE(EditWorkingLine(p.session, nullptr, salesBoxes()));
+    ASSERT_TRUE(editWorkingLine(p.session, nullptr, salesBoxes()));
     listed.sort();
     EXPECT_EQ(listed, (QStringList{"别的厂:7", "华北制药:30"}));
     // The line carries the purchase price of the batch it moved to.
@@ -301,14 +301,14 @@ TEST_F(LineEditTest, GoodsPickShowsTheListForOneMatchAndNothingForNone)
         EXPECT_EQ(edit(d, "Edit1")->text(), "5m");
         return int(mrNo);
     });
-    ASSERT_TRUE(EditWorkingLine(p.session, nullptr, salesBoxes()));
+    ASSERT_TRUE(editWorkingLine(p.session, nullptr, salesBoxes()));
 }
 
 TEST_F(LineEditTest, SavedHeaderExtras)
 {
-    EXPECT_FALSE(LookupSavedHeader(p.session, "XS1").found);
+    EXPECT_FALSE(lookupSavedHeader(p.session, "XS1").found);
     p.sql("insert into x_djhzb(djh, bz, ylk, ywy, sgdh) values('XS1', '备', '冷冻', '王', 'SG')");
-    const SavedHeaderExtras e = LookupSavedHeader(p.session, "XS1");
+    const SavedHeaderExtras e = lookupSavedHeader(p.session, "XS1");
     EXPECT_TRUE(e.found);
     EXPECT_EQ(QStringList({e.bz, e.ylk, e.ywy, e.sgdh}), (QStringList{"备", "冷冻", "王", "SG"}));
 }

@@ -1,6 +1,6 @@
 #include "entrytab_fixture.h"
 
-#include "data/tglobal.h"
+#include "data/settings.h"
 
 namespace
 {
@@ -64,7 +64,7 @@ TEST_F(WorkingLinesTest, ConfirmedSalesLineWritesEveryColumnAndRecordsPartyMaker
 
     // A second line: the grid is on it, the totals add up, the manufacturer is not doubled.
     typeSales(l, "12", "2");
-    sales.BitBtn5Click();
+    sales.onConfirmLine();
     EXPECT_EQ(p.count("x_djmxlsb"), 2);
     EXPECT_EQ(p.count("x_sccjb"), 1);
     EXPECT_EQ(p.dm->qsplsb.recNo(), 1);
@@ -88,8 +88,8 @@ TEST_F(WorkingLinesTest, EmptyBoxesRefuseTheLineInOrder)
         {false, "Edit87", "商品规格不能为空！"},     {false, "Edit89", "商品名称不能为空！"}};
     for (const Case &c : cases) {
         s.Edit1->setText("2025-01-05");
-        sales.BitBtn9Click();
-        purchase.BitBtn112Click();
+        sales.onNewDocument();
+        purchase.onNewDocument();
         p.prompter.clear();
         p.settings->lastBiller.clear();
         typeSales(DocLine{}, "", "1");
@@ -97,9 +97,9 @@ TEST_F(WorkingLinesTest, EmptyBoxesRefuseTheLineInOrder)
         QWidget &tab = c.sales ? static_cast<QWidget &>(sales) : purchase;
         child<QLineEdit>(tab, c.empty)->clear();
         if (c.sales)
-            sales.BitBtn5Click();
+            sales.onConfirmLine();
         else
-            purchase.BitBtn81Click();
+            purchase.onConfirmLine();
         EXPECT_EQ(p.prompter.messages(), QStringList{QString::fromUtf8(c.message)}) << c.empty;
         EXPECT_EQ(p.prompter.records.front().caption, Prompter::appTitle());
         EXPECT_EQ(p.count("x_djmxlsb") + p.count("x_khmcb") + p.count("x_sccjb"), 0) << c.empty;
@@ -124,12 +124,12 @@ TEST_F(WorkingLinesTest, OutboundQuantityIsCheckedAgainstTheStock)
                  {unstocked, "Y", "0", true}, {unstocked, "N", "100", true},
                  {stocked, "y", "100", true}};
     for (const Case &c : cases) {
-        sales.BitBtn9Click();
+        sales.onNewDocument();
         p.prompter.clear();
         p.settings->refuseBeyondStock.setText(c.check);
         salesHeader();
         typeSales(c.batch, "12.5", c.quantity);
-        sales.BitBtn5Click();
+        sales.onConfirmLine();
         const QString what = QString("%1 of %2, check %3").arg(c.quantity, c.batch.ph, c.check);
         EXPECT_EQ(p.count("x_djmxlsb"), c.accepted ? 1 : 0) << what.toStdString();
         EXPECT_EQ(p.prompter.messages(),
@@ -137,10 +137,10 @@ TEST_F(WorkingLinesTest, OutboundQuantityIsCheckedAgainstTheStock)
             << what.toStdString();
     }
     // The purchase tab checks no stock.
-    purchase.BitBtn112Click();
+    purchase.onNewDocument();
     p.settings->refuseBeyondStock.setText("Y");
     typePurchase(unstocked, "10", "50");
-    purchase.BitBtn81Click();
+    purchase.onConfirmLine();
     EXPECT_EQ(p.count("x_djmxlsb"), 1);
 }
 
@@ -151,24 +151,24 @@ TEST_F(WorkingLinesTest, RecordedCustomerPriceIsProposedByTheNextPick)
     salesHeader();
     for (const char *price : {"13", "14.5"}) {
         typeSales(l, price, "1");
-        sales.BitBtn5Click();
+        sales.onConfirmLine();
     }
     EXPECT_EQ(rows("select khmc,dj from x_jyb"), QStringList{"华东医院|14.5"});
 
     s.Edit6->setText("0.25g");
     pickRow(0);
-    sales.BitBtn8Click();
+    sales.onPickGoodsBatch();
     EXPECT_EQ(s.Edit8->text(), "14.5");
     // Another customer is offered the goods price.
     s.Edit3->setText("华西医院");
     pickRow(0);
-    sales.BitBtn8Click();
+    sales.onPickGoodsBatch();
     EXPECT_EQ(s.Edit8->text(), "12.5");
 
     // Without price tracking nothing is recorded.
     p.settings->followLastPrice.setText("N");
     typeSales(l, "9", "1");
-    sales.BitBtn5Click();
+    sales.onConfirmLine();
     EXPECT_EQ(rows("select khmc,dj from x_jyb"), QStringList{"华东医院|14.5"});
 }
 
@@ -179,18 +179,18 @@ TEST_F(WorkingLinesTest, PartiesAreRecordedPerKindWithTheirLatestTelephoneAndAdd
     addBatch(p, l, 1, 1, 100);
     salesHeader();
     typeSales(l, "1", "1");
-    sales.BitBtn5Click();
+    sales.onConfirmLine();
     s.Edit4->setText("021-2");
     s.Edit5->clear();
     typeSales(l, "1", "1");
-    sales.BitBtn5Click();
+    sales.onConfirmLine();
     EXPECT_EQ(rows("select khmc,khdh,khdz,bz from x_khmcb"), QStringList{"华东医院|021-2||客户"});
     EXPECT_EQ(p.count("x_sccjb"), 0); // an empty manufacturer is no manufacturer
 
-    purchase.BitBtn112Click();
+    purchase.onNewDocument();
     r.Edit84->setText("025-1");
     typePurchase(l, "1", "1");
-    purchase.BitBtn81Click();
+    purchase.onConfirmLine();
     EXPECT_EQ(rows("select khmc,khdh,pyzjh,bz from x_khmcb order by iid"),
               (QStringList{"华东医院|021-2|hdyy|客户", "华东医院|025-1|hdyy|供应商"}));
 }
@@ -199,7 +199,7 @@ TEST_F(WorkingLinesTest, PurchaseLineIsInboundAtPurchasePriceZeroAndKeepsTheLice
 {
     addBatch(p, DocLine{}, 12.5, 10, 100);
     show(purchase);
-    purchase.BitBtn112Click();
+    purchase.onNewDocument();
     r.ComboBox10->setEditText("开票甲");
     r.Edit84->setText("025-1");
     typePurchase(DocLine{}, "", "");
@@ -261,10 +261,10 @@ TEST_F(WorkingLinesTest, DeleteAsksAboutTheCurrentLine)
         iids << addLine(p, l);
     }
     show(purchase);
-    sales.ReloadWorkingLines(); // on the last line, as after adding one
+    sales.reloadWorkingLines(); // on the last line, as after adding one
 
     p.prompter.answers = {false};
-    purchase.BitBtn106Click();
+    purchase.onDeleteLine();
     EXPECT_EQ(p.prompter.questions(), QStringList{"您确定要删除型号规格为3g的一行记录吗？"});
     EXPECT_EQ(p.prompter.records.back().caption, "询问");
     EXPECT_EQ(p.count("x_djmxlsb"), 3);
@@ -279,12 +279,12 @@ TEST_F(WorkingLinesTest, DeleteAsksAboutTheCurrentLine)
 
     for (int i = 0; i < 2; ++i) {
         p.prompter.answers = {true};
-        sales.BitBtn13Click();
+        sales.onDeleteLine();
     }
     EXPECT_EQ(p.count("x_djmxlsb"), 0);
     EXPECT_EQ(s.sb1p1->text(), "0");
     EXPECT_EQ(s.sb1p3->text(), "0");
     p.prompter.clear();
-    sales.BitBtn13Click(); // nothing left: no question
+    sales.onDeleteLine(); // nothing left: no question
     EXPECT_TRUE(p.prompter.records.empty());
 }

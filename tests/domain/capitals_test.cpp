@@ -9,12 +9,12 @@ namespace
 
 void expectRows(std::initializer_list<TextCase> rows)
 {
-    expectConversions(AmountInChineseCapitals, rows);
+    expectConversions(amountInChineseCapitals, rows);
 }
 
 } // namespace
 
-TEST(AmountInChineseCapitals, WorkedResults)
+TEST(amountInChineseCapitals, WorkedResults)
 {
     expectRows({
         {"1005.05", "壹仟零伍元零伍分"},
@@ -32,7 +32,7 @@ TEST(AmountInChineseCapitals, WorkedResults)
     });
 }
 
-TEST(AmountInChineseCapitals, ZerosUnitsAndDecimals)
+TEST(amountInChineseCapitals, ZerosUnitsAndDecimals)
 {
     expectRows({
         {"1.5", "壹元伍角整"},
@@ -52,7 +52,7 @@ TEST(AmountInChineseCapitals, ZerosUnitsAndDecimals)
 }
 
 // The place units go on past 亿 up to 16 integer digits.
-TEST(AmountInChineseCapitals, AmountsOfTenOrMoreDigits)
+TEST(amountInChineseCapitals, AmountsOfTenOrMoreDigits)
 {
     expectRows({
         {"1000000000", "壹拾亿元整"},
@@ -64,10 +64,10 @@ TEST(AmountInChineseCapitals, AmountsOfTenOrMoreDigits)
         {"1000100000000", "壹万零壹亿元整"},
         {"9000000000000000", "玖仟万亿元整"},
     });
-    EXPECT_THROW(AmountInChineseCapitals("10000000000000000"), AppError);
+    EXPECT_THROW(amountInChineseCapitals("10000000000000000"), AppError);
 }
 
-TEST(AmountInChineseCapitals, SignsAndOtherNumberForms)
+TEST(amountInChineseCapitals, SignsAndOtherNumberForms)
 {
     expectRows({
         {"-12.5", "负壹拾贰元伍角整"},
@@ -83,27 +83,27 @@ TEST(AmountInChineseCapitals, SignsAndOtherNumberForms)
     });
 }
 
-TEST(AmountInChineseCapitals, TextThatIsNoAmountIsRefused)
+TEST(amountInChineseCapitals, TextThatIsNoAmountIsRefused)
 {
     for (const char *bad :
          {"abc", "12a", "1.2.3", "-", ".", "--5", "1,000", "¥5", "inf", "nan", "１２", "1e400"})
-        EXPECT_THROW(AmountInChineseCapitals(QString::fromUtf8(bad)), AppError) << bad;
+        EXPECT_THROW(amountInChineseCapitals(QString::fromUtf8(bad)), AppError) << bad;
 }
 
-TEST(AmountInChineseCapitals, LookupFunctions)
+TEST(amountInChineseCapitals, LookupFunctions)
 {
     const QString digits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
     for (int d = 0; d <= 9; ++d)
-        EXPECT_EQ(CapitalDigit(QChar('0' + d)), QString(digits.at(d)));
-    EXPECT_EQ(CapitalDigit('.'), "");
-    EXPECT_EQ(CapitalDigit('a'), "");
+        EXPECT_EQ(capitalDigit(QChar('0' + d)), QString(digits.at(d)));
+    EXPECT_EQ(capitalDigit('.'), "");
+    EXPECT_EQ(capitalDigit('a'), "");
 
     const QString units = QStringLiteral("元拾佰仟万拾佰仟亿拾");
     for (int q = 0; q <= 9; ++q)
-        EXPECT_EQ(IntegerPlaceUnit(QChar('0' + q)), QString(units.at(q))) << q;
-    EXPECT_EQ(IntegerPlaceUnit('-'), "");
+        EXPECT_EQ(integerPlaceUnit(QChar('0' + q)), QString(units.at(q))) << q;
+    EXPECT_EQ(integerPlaceUnit('-'), "");
 
-    EXPECT_EQ(DecimalPlaceUnit('1'), "角");
-    EXPECT_EQ(DecimalPlaceUnit('2'), "分");
-    EXPECT_EQ(DecimalPlaceUnit('3'), "");
+    EXPECT_EQ(decimalPlaceUnit('1'), "角");
+    EXPECT_EQ(decimalPlaceUnit('2'), "分");
+    EXPECT_EQ(decimalPlaceUnit('3'), "");
 }

@@ -75,9 +75,9 @@ TEST_F(DocumentQueriesTest, SummaryListsOneKindByNumberAndItsTotalsAgree)
         {"nothing found", {"入库单", "华", "", "", "", SummaryFilter::All}, {}, 0, 0},
     };
     for (const Case &c : cases) {
-        const SummaryQuery q = DocumentSummaryQuery(c.filter);
+        const SummaryQuery q = documentSummaryQuery(c.filter);
         EXPECT_EQ(column(p, q.headers, "djh"), c.numbers) << c.what;
-        const QuantityAmount t = ReadQuantityAmount(p.db, q.totals);
+        const QuantityAmount t = readQuantityAmount(p.db, q.totals);
         EXPECT_DOUBLE_EQ(t.quantity, c.quantity) << c.what;
         EXPECT_DOUBLE_EQ(t.amount, c.amount) << c.what;
     }
@@ -85,14 +85,14 @@ TEST_F(DocumentQueriesTest, SummaryListsOneKindByNumberAndItsTotalsAgree)
     SummaryFilter bad;
     bad.kind = "出库单";
     bad.dateTo = "2025-02-30";
-    EXPECT_THROW(DocumentSummaryQuery(bad), AppError);
+    EXPECT_THROW(documentSummaryQuery(bad), AppError);
 }
 
 TEST_F(DocumentQueriesTest, SummaryShowsTheLinesAndTheMoneyOfOneDocument)
 {
     p.sql("insert into x_djmxb(djh,spmc,drq) values('XS250102000001','丙','2025-01-02'),"
           "('XS250105000002','乙','2025-01-05'),('XS250102000001','甲','2025-01-02')");
-    EXPECT_EQ(column(p, SummaryLines("XS250102000001"), "spmc"), (QStringList{"丙", "甲"}));
+    EXPECT_EQ(column(p, summaryLines("XS250102000001"), "spmc"), (QStringList{"丙", "甲"}));
 
     p.sql("insert into x_hkb(zddh,qkdh,hkje,djrq,bz) values"
           "('HK2',  'XS250105000002', 5, '2025-01-03 00:00:00', '应收款'),"
@@ -100,9 +100,9 @@ TEST_F(DocumentQueriesTest, SummaryShowsTheLinesAndTheMoneyOfOneDocument)
           "('HK3',  'XS250105000002', 9, '2025-01-01 00:00:00', '应付款'),"
           "('HK4',  'XS250102000001', 1, '2025-01-01 00:00:00', '应收款')");
     EXPECT_EQ(
-        column(p, SummaryMoney("XS250105000002", "应收款", MoneyOrder::ByEntryNumber), "zddh"),
+        column(p, summaryMoney("XS250105000002", "应收款", MoneyOrder::ByEntryNumber), "zddh"),
         (QStringList{"HK1", "HK2"}));
-    EXPECT_EQ(column(p, SummaryMoney("XS250105000002", "应收款", MoneyOrder::ByDate), "zddh"),
+    EXPECT_EQ(column(p, summaryMoney("XS250105000002", "应收款", MoneyOrder::ByDate), "zddh"),
               (QStringList{"HK2", "HK1"}));
 }
 

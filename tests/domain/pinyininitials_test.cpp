@@ -9,12 +9,12 @@ namespace
 
 void expectRows(std::initializer_list<TextCase> rows)
 {
-    expectConversions(PinyinInitials, rows);
+    expectConversions(pinyinInitials, rows);
 }
 
 } // namespace
 
-TEST(PinyinInitials, NamesAndSampleTexts)
+TEST(pinyinInitials, NamesAndSampleTexts)
 {
     expectRows({
         {"隐形眼镜", "yxyj"},
@@ -32,7 +32,7 @@ TEST(PinyinInitials, NamesAndSampleTexts)
 }
 
 // Each character has one reading, whatever its others.
-TEST(PinyinInitials, FixedReadingsOfCharactersWithSeveral)
+TEST(pinyinInitials, FixedReadingsOfCharactersWithSeveral)
 {
     expectRows({
         {"行", "h"},
@@ -46,7 +46,7 @@ TEST(PinyinInitials, FixedReadingsOfCharactersWithSeveral)
     });
 }
 
-TEST(PinyinInitials, AsciiCharactersKeptOrDropped)
+TEST(pinyinInitials, AsciiCharactersKeptOrDropped)
 {
     expectRows({
         {"!\"#$%&()*+-.:<>?@[]^", "!\"#$%&()*+-.:<>?@[]^"},
@@ -58,7 +58,7 @@ TEST(PinyinInitials, AsciiCharactersKeptOrDropped)
     });
 }
 
-TEST(PinyinInitials, SymbolRowsOfGbk)
+TEST(pinyinInitials, SymbolRowsOfGbk)
 {
     expectRows({
         {"ＡＢｃ（１）［２］", "ABc(1)[2]"}, // full-width letters keep their case
@@ -71,7 +71,7 @@ TEST(PinyinInitials, SymbolRowsOfGbk)
 }
 
 // Characters GBK cannot encode contribute nothing, in particular no "?".
-TEST(PinyinInitials, CharactersWithoutGbkCodeAreDropped)
+TEST(pinyinInitials, CharactersWithoutGbkCodeAreDropped)
 {
     expectRows({
         {"😀药", "y"},
@@ -81,13 +81,13 @@ TEST(PinyinInitials, CharactersWithoutGbkCodeAreDropped)
         {"桛", ""},     // in GBK, but without any reading
         {"瓩兡", "qb"}, // joined readings of the unit characters
     });
-    EXPECT_EQ(PinyinInitials(QString(QChar(0xF92C))), "l"); // compatibility form of 郎
+    EXPECT_EQ(pinyinInitials(QString(QChar(0xF92C))), "l"); // compatibility form of 郎
     // Lone surrogates are no characters.
-    EXPECT_EQ(PinyinInitials(QString(QChar(0xD800))), "");
-    EXPECT_EQ(PinyinInitials(QString(QChar(0xDC00)) + "药" + QChar(0xD83D)), "y");
+    EXPECT_EQ(pinyinInitials(QString(QChar(0xD800))), "");
+    EXPECT_EQ(pinyinInitials(QString(QChar(0xDC00)) + "药" + QChar(0xD83D)), "y");
 }
 
-TEST(PinyinInitials, RawGbkBytes)
+TEST(pinyinInitials, RawGbkBytes)
 {
     struct Bytes {
         QByteArray gbk;
@@ -108,27 +108,27 @@ TEST(PinyinInitials, RawGbkBytes)
          "D"},
     };
     for (const Bytes &r : rows)
-        EXPECT_EQ(PinyinInitialsOfGbk(r.gbk), QString::fromLatin1(r.initials))
+        EXPECT_EQ(pinyinInitialsOfGbk(r.gbk), QString::fromLatin1(r.initials))
             << r.gbk.toHex().constData();
 }
 
-TEST(PinyinInitials, CharacterFunctions)
+TEST(pinyinInitials, CharacterFunctions)
 {
-    EXPECT_EQ(PinyinOfChar("\xD2\xA9", 2), "yao");
-    EXPECT_EQ(PinyinOfChar("\xA6\xC8", 2), "th");
-    EXPECT_EQ(PinyinOfChar("\xA2\xE2", 2), "10");
-    EXPECT_EQ(PinyinOfChar("a", 1), "a");
-    EXPECT_EQ(PinyinOfChar("a", 0), "");
-    EXPECT_EQ(PinyinInitialOfChar("\xA6\xC8", 2), "t");
-    EXPECT_EQ(PinyinInitialOfChar("\xA1\xA1", 2), "");
-    EXPECT_FALSE(IsGbkLeadByte(0x80));
-    EXPECT_TRUE(IsGbkLeadByte(0x81));
-    EXPECT_TRUE(IsGbkLeadByte(0xFF));
+    EXPECT_EQ(pinyinOfChar("\xD2\xA9", 2), "yao");
+    EXPECT_EQ(pinyinOfChar("\xA6\xC8", 2), "th");
+    EXPECT_EQ(pinyinOfChar("\xA2\xE2", 2), "10");
+    EXPECT_EQ(pinyinOfChar("a", 1), "a");
+    EXPECT_EQ(pinyinOfChar("a", 0), "");
+    EXPECT_EQ(pinyinInitialOfChar("\xA6\xC8", 2), "t");
+    EXPECT_EQ(pinyinInitialOfChar("\xA1\xA1", 2), "");
+    EXPECT_FALSE(isGbkLeadByte(0x80));
+    EXPECT_TRUE(isGbkLeadByte(0x81));
+    EXPECT_TRUE(isGbkLeadByte(0xFF));
 }
 
 // The first level of GB2312 (B0A1-D7F9) is ordered by pinyin, so the initial of almost every
 // character there follows from where it sits: a check of the generated table as a whole.
-TEST(PinyinInitials, FirstLevelCharactersFollowTheirPinyinOrder)
+TEST(pinyinInitials, FirstLevelCharactersFollowTheirPinyinOrder)
 {
     struct Start {
         int code;
@@ -145,7 +145,7 @@ TEST(PinyinInitials, FirstLevelCharactersFollowTheirPinyinOrder)
                 continue;
             const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
             ++total;
-            agreeing += PinyinInitialOfChar(bytes, 2) == QChar(starts[s].initial);
+            agreeing += pinyinInitialOfChar(bytes, 2) == QChar(starts[s].initial);
         }
     }
     EXPECT_EQ(total, 3755);

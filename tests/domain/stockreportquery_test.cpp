@@ -120,7 +120,7 @@ TEST_F(StockReportQueryTest, TheProgramsWritesLinkEachStockRowToItsGoodsRow)
     h.party = l.khmc;
     h.totalQuantity = "2";
     h.totalAmount = "10";
-    ASSERT_TRUE(SavePurchaseDocument(p.session, h));
+    ASSERT_TRUE(savePurchaseDocument(p.session, h));
     EXPECT_EQ(linkOf("P3").first, linkOf("P3").second);
     EXPECT_EQ(report({.name = "阿莫西林"}), (QStringList{"阿莫西林 P1", "阿莫西林 P3", "= 2 10"}));
 }

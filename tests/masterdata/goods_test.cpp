@@ -1,8 +1,8 @@
 #include "data/errors.h"
 #include "domain/masterdata/goods.h"
-#include "masterdata/tformdccj.h"
-#include "masterdata/tformdjxg.h"
-#include "masterdata/tformspxxcx.h"
+#include "masterdata/goodssearchdialog.h"
+#include "masterdata/manufacturerpickdialog.h"
+#include "masterdata/priceeditdialog.h"
 #include "masterdatatabtest.h"
 
 #include <QLineEdit>
@@ -114,8 +114,8 @@ TEST_F(GoodsTest, ModifyMovesTheStockWithTheBatchKey)
     p.sql("update x_jxcb set sl=7, je=56 where ph='B1'");
     p.dm->qsp.setRecNo(0);
 
-    scriptDialog<TFormdjxg>(
-        [](TFormdjxg &d) {
+    scriptDialog<PriceEditDialog>(
+        [](PriceEditDialog &d) {
             const auto f = [&d](const char *name) { return named<QLineEdit>(&d, name); };
             EXPECT_EQ(QStringList({f("Edit1")->text(), f("Edit2")->text(), f("Edit3")->text(),
                                    f("Edit4")->text(), f("Edit5")->text(), f("Edit6")->text(),
@@ -137,10 +137,11 @@ TEST_F(GoodsTest, ModifyMovesTheStockWithTheBatchKey)
 
     // Cancelled, refused onto the other batch's key, or with a bad price: nothing changes.
     const QStringList before = rows(Goods) + rows(Stock);
-    scriptDialog<TFormdjxg>([](TFormdjxg &d) { named<QLineEdit>(&d, "Edit6")->setText("B3"); }, 7);
+    scriptDialog<PriceEditDialog>(
+        [](PriceEditDialog &d) { named<QLineEdit>(&d, "Edit6")->setText("B3"); }, 7);
     click(u().BitBtn69);
-    scriptDialog<TFormdjxg>(
-        [](TFormdjxg &d) {
+    scriptDialog<PriceEditDialog>(
+        [](PriceEditDialog &d) {
             named<QLineEdit>(&d, "Edit1")->setText("头孢");
             named<QLineEdit>(&d, "Edit2")->setText("0.5g");
             named<QLineEdit>(&d, "Edit6")->setText("C1");
@@ -149,8 +150,8 @@ TEST_F(GoodsTest, ModifyMovesTheStockWithTheBatchKey)
         6);
     click(u().BitBtn69);
     EXPECT_EQ(p.prompter.messages(), QStringList{"该商品批次已经存在，不能修改！"});
-    scriptDialog<TFormdjxg>(
-        [](TFormdjxg &d) {
+    scriptDialog<PriceEditDialog>(
+        [](PriceEditDialog &d) {
             named<QLineEdit>(&d, "Edit6")->setText("B4");
             named<QLineEdit>(&d, "Edit4")->setText("abc");
         },
@@ -217,8 +218,8 @@ TEST_F(GoodsTest, SelectionFlagsFollowTheirButtons)
 
     // Searching clears the flags and unchecks the box too.
     u().cbxz->setChecked(true);
-    scriptDialog<TFormspxxcx>([](TFormspxxcx &d) { named<QLineEdit>(&d, "Edit1")->setText("乙"); },
-                              6);
+    scriptDialog<GoodsSearchDialog>(
+        [](GoodsSearchDialog &d) { named<QLineEdit>(&d, "Edit1")->setText("乙"); }, 6);
     click(u().BitBtn125);
     EXPECT_FALSE(u().cbxz->isChecked());
     EXPECT_EQ(selected(), "000");
@@ -263,10 +264,10 @@ TEST_F(GoodsTest, DoubleClickLoadsTheRowAndSearchReportsNothingFound)
 {
     p.sql("insert into x_spmcb(spmc,pyzjh,xhgg,dw,jhdj,dj,jx,ph,yxrq,pzwj,sccj,scrq) values"
           "('阿莫西林','amxl','0.25g','盒',8.5,10,'XK','B1','2026-01','H1','华北','2024-01')");
-    tab->dbgrid6DblClick(); // the list was opened before the row came: empty
+    tab->onShowGoodsDetails(); // the list was opened before the row came: empty
     EXPECT_TRUE(u().Edit24->text().isEmpty());
     click(u().BitBtn126);
-    tab->dbgrid6DblClick();
+    tab->onShowGoodsDetails();
     EXPECT_EQ(QStringList({u().Edit24->text(), u().Edit25->text(), u().Edit28->text(),
                            u().Edit26->text(), u().Edit52->text(), u().Edit27->text(),
                            u().Edit38->text(), u().Edit68->text(), u().Edit69->text(),
@@ -278,8 +279,8 @@ TEST_F(GoodsTest, DoubleClickLoadsTheRowAndSearchReportsNothingFound)
     leave(u().Edit24);
     EXPECT_EQ(u().Edit25->text(), "tb");
 
-    scriptDialog<TFormspxxcx>(
-        [](TFormspxxcx &d) {
+    scriptDialog<GoodsSearchDialog>(
+        [](GoodsSearchDialog &d) {
             named<QLineEdit>(&d, "Edit1")->setText("阿莫");
             named<QLineEdit>(&d, "Edit2")->setText("0.5");
         },

@@ -97,8 +97,8 @@ protected:
     // The lists the main window opens when the tab is entered.
     void enter()
     {
-        u().rbkh1->isChecked() ? tab->rbkh1Click() : tab->rbkh2Click();
-        tab->BitBtn126Click();
+        u().rbkh1->isChecked() ? tab->onShowCustomers() : tab->onShowSuppliers();
+        tab->onListAllGoods();
         staffList().openIn(p.dm->qzg);
     }
 

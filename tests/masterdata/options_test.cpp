@@ -1,5 +1,5 @@
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "data/inifile.h"
 #include "masterdatatabtest.h"
 
@@ -69,7 +69,7 @@ TEST_F(OptionsTest, CompanyDataIsSavedAsTypedWithTwoDecimalsByDefault)
     click(u().BitBtn30);
     EXPECT_EQ(p.prompter.messages(), QStringList{"保存成功！"});
     EXPECT_EQ(u().Edit66->text(), "2");
-    TGlobal reread(p.settings->IniFileName);
+    Settings reread(p.settings->IniFileName);
     EXPECT_EQ(reread.companyName, "康达医药有限公司");
     EXPECT_EQ(reread.companyPhone, "");
     EXPECT_EQ(reread.companyAddress, "杭州市");
@@ -90,23 +90,23 @@ TEST(OptionsFromSettings, EnteringTheTabSetsTheControlsAndTheirHandlersWriteBack
     p.settings->printOnSave.setText("Y");
     p.settings->printLicenceNumber.setText("7");
     p.settings->refuseBeyondStock.setText("N");
-    TFormdl login(p.session);
-    TFormmain main(p.session, login);
+    LoginDialog login(p.session);
+    MainWindow main(p.session, login);
     p.prompter.dialogs.push_back([](QDialog &d) {
-        auto &dl = static_cast<TFormdl &>(d);
+        auto &dl = static_cast<LoginDialog &>(d);
         named<QComboBox>(&dl, "ComboBox1")->setEditText("005");
         named<QLineEdit>(&dl, "Edit1")->setText(TestProgram::password);
         QTest::mouseClick(named<QAbstractButton>(&dl, "BitBtn1"), Qt::LeftButton);
         return dl.result();
     });
-    ASSERT_TRUE(main.FormShow());
-    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.TabSheet4);
-    MasterDataControls u(main.TabSheet4);
+    ASSERT_TRUE(main.onShow());
+    named<QTabWidget>(&main, "pg1")->setCurrentWidget(main.masterDataTab);
+    MasterDataControls u(main.masterDataTab);
     EXPECT_TRUE(u.rba4->isChecked());
     EXPECT_TRUE(u.cbdy->isChecked());
     EXPECT_FALSE(u.ccbb2->isChecked());
     EXPECT_FALSE(u.cbkc->isChecked());
-    TGlobal reread(p.settings->IniFileName);
+    Settings reread(p.settings->IniFileName);
     EXPECT_EQ(reread.paperLayout.text(), "k");
     EXPECT_EQ(reread.linesPerPage.text(), "3");
     EXPECT_EQ(reread.printOnSave.text(), "Y");

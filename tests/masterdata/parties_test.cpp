@@ -1,5 +1,5 @@
-#include "masterdata/tformkhcxts.h"
-#include "masterdata/tformkhxg.h"
+#include "masterdata/partyeditdialog.h"
+#include "masterdata/partysearchdialog.h"
 #include "masterdatatabtest.h"
 
 #include <QFile>
@@ -78,8 +78,8 @@ TEST_F(PartiesTest, SearchListsBothKindsAndModifyFollowsTheRowsKind)
           "('北方药业','010-1234','北京','bfyy','客户'),"
           "('100%纯','0571-7','','','客户')");
     auto search = [&](const QString &name, const QString &phone, int result = 6) {
-        scriptDialog<TFormkhcxts>(
-            [=](TFormkhcxts &d) {
+        scriptDialog<PartySearchDialog>(
+            [=](PartySearchDialog &d) {
                 EXPECT_TRUE(named<QLineEdit>(&d, "Edit1")->text().isEmpty() &&
                             named<QLineEdit>(&d, "Edit2")->text().isEmpty());
                 named<QLineEdit>(&d, "Edit1")->setText(name);
@@ -100,8 +100,8 @@ TEST_F(PartiesTest, SearchListsBothKindsAndModifyFollowsTheRowsKind)
 
     search("华东", "");
     p.dm->qkh2.setRecNo(1); // the supplier
-    scriptDialog<TFormkhxg>(
-        [](TFormkhxg &d) {
+    scriptDialog<PartyEditDialog>(
+        [](PartyEditDialog &d) {
             EXPECT_TRUE(named<QRadioButton>(&d, "rbkh2")->isChecked());
             EXPECT_EQ(named<QLabel>(&d, "Label28")->text(), "供应商名称");
             EXPECT_EQ(named<QLabel>(&d, "Label32")->text(), "供应商电话");
@@ -120,8 +120,8 @@ TEST_F(PartiesTest, SearchListsBothKindsAndModifyFollowsTheRowsKind)
     EXPECT_EQ(column(p.dm->qkh2, "khmc"), (QStringList{"华东医药", "华东医药宁波公司"}));
 
     p.dm->qkh2.setRecNo(0);
-    scriptDialog<TFormkhxg>(
-        [](TFormkhxg &d) {
+    scriptDialog<PartyEditDialog>(
+        [](PartyEditDialog &d) {
             EXPECT_TRUE(named<QRadioButton>(&d, "rbkh1")->isChecked());
             EXPECT_EQ(named<QLabel>(&d, "Label28")->text(), "客户单位名称");
             named<QLineEdit>(&d, "Edit18")->setText("changed but cancelled");

@@ -1,10 +1,10 @@
 #include "fixture.h"
+#include "masterdata/goodspickdialog.h"
+#include "masterdata/manufacturerpickdialog.h"
+#include "masterdata/partypickdialog.h"
+#include "masterdata/phrasepickdialog.h"
 #include "masterdata/pickprotocol.h"
-#include "masterdata/tformdccj.h"
-#include "masterdata/tformdckcxx.h"
-#include "masterdata/tformdckhxx.h"
-#include "masterdata/tformdcspxx.h"
-#include "masterdata/tformdczyxx.h"
+#include "masterdata/stockpickdialog.h"
 #include "platform/datagrid.h"
 
 #include <QLineEdit>
@@ -536,14 +536,14 @@ TEST_F(PickListTest, DialogsShowTheirCaptionsColumnsAndButtons)
     };
     Session &s = p.session;
     const Design designs[] = {
-        {[&] { return std::make_unique<TFormdckhxx>(s, nullptr); },
+        {[&] { return std::make_unique<PartyPickDialog>(s, nullptr); },
          "查询信息窗体",
          "确定",
          "取消",
          {"序号", "购买单位/供应商", "电话", "单位", "拼音助记符"},
          true,
          true},
-        {[&] { return std::make_unique<TFormdcspxx>(s, nullptr); },
+        {[&] { return std::make_unique<GoodsPickDialog>(s, nullptr); },
          "商品信息",
          "确定",
          "取消",
@@ -551,21 +551,21 @@ TEST_F(PickListTest, DialogsShowTheirCaptionsColumnsAndButtons)
           "注册证号", "有效日期", "生产厂家", "生产日期", "生产许可证号", "拼音助记符"},
          true,
          true},
-        {[&] { return std::make_unique<TFormdckcxx>(s, nullptr); },
+        {[&] { return std::make_unique<StockPickDialog>(s, nullptr); },
          "商品信息",
          "确定",
          "取消",
          {"商品名称", "型号规格", "单位", "库存数量", "拼音助记符", "批号", "有效日期", "批准文号"},
          true,
          false},
-        {[&] { return std::make_unique<TFormdccj>(s, nullptr); },
+        {[&] { return std::make_unique<ManufacturerPickDialog>(s, nullptr); },
          "厂家信息",
          "确定",
          "取消",
          {"生产厂家", "拼音助记符"},
          true,
          true},
-        {[&] { return std::make_unique<TFormdczyxx>(s, nullptr); },
+        {[&] { return std::make_unique<PhrasePickDialog>(s, nullptr); },
          "摘要信息查询",
          "选择",
          "返回",
@@ -596,8 +596,8 @@ TEST_F(PickListTest, DialogsShowTheirCaptionsColumnsAndButtons)
             m->headerData(c, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(),
             m->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     };
-    TFormdcspxx goods(s, nullptr);
-    TFormdckcxx stock(s, nullptr);
+    GoodsPickDialog goods(s, nullptr);
+    StockPickDialog stock(s, nullptr);
     EXPECT_EQ(stockTitle(goods), qMakePair(QColor(Qt::red), false));
     EXPECT_EQ(stockTitle(stock), qMakePair(QColor(Qt::red), true));
 }

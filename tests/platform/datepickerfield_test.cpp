@@ -1,7 +1,7 @@
 #include "data/errors.h"
 #include "fixture.h"
+#include "platform/calendardialog.h"
 #include "platform/datepickerfield.h"
-#include "platform/tbrdateform.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -54,8 +54,8 @@ protected:
     {
         std::vector<const char *> names(clicks);
         p.prompter.dialogs.push_back([this, result, names](QDialog &d) {
-            auto &form = dynamic_cast<TBrDateForm &>(d);
-            opened = form.GetPickedDate();
+            auto &form = dynamic_cast<CalendarDialog &>(d);
+            opened = form.getPickedDate();
             for (const char *name : names)
                 form.findChild<QAbstractButton *>(name)->click();
             return result;
@@ -197,7 +197,7 @@ TEST_F(DateFields, RealModalRunLeavesTheButtonHiddenAfterwards)
     p.session.prompter = &real;
     box("Edit15")->setFocus(Qt::MouseFocusReason);
     QTimer::singleShot(0, [] {
-        auto *form = qobject_cast<TBrDateForm *>(QApplication::activeModalWidget());
+        auto *form = qobject_cast<CalendarDialog *>(QApplication::activeModalWidget());
         if (form)
             form->findChild<QAbstractButton *>("OKBtn")->click();
     });

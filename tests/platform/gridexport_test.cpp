@@ -204,7 +204,7 @@ TEST_F(GridExportTest, XlsFileHoldsTitlesAndEveryCellKindByteForByte)
     fillSample();
     showAllColumns();
     p.prompter.paths.push_back(path(QStringLiteral("list"))); // typed without ".xls"
-    ExportDBGridEhToXls(grid, p.prompter);
+    exportDBGridEhToXls(grid, p.prompter);
 
     ASSERT_EQ(kinds(), (QStringList{"save", "message", "openFolder"}));
     EXPECT_EQ(p.prompter.records[0].text, QStringLiteral("Excel files (*.xls)"));
@@ -237,8 +237,8 @@ TEST_F(GridExportTest, HiddenColumnLeavesAGapInXlsButNotInTheWorkbook)
                      column(QStringLiteral("hkje"), QStringLiteral("金额"), true),
                      column(QStringLiteral("zy"), QStringLiteral("摘要"))});
     p.prompter.paths = {path(QStringLiteral("gap.xls")), path(QStringLiteral("gap"))};
-    ExportDBGridToXls(grid, p.prompter);
-    ExportDBGridToExcel(grid, p.prompter);
+    exportDBGridToXls(grid, p.prompter);
+    exportDBGridToExcel(grid, p.prompter);
 
     const QByteArray expected = header() + format("yyyy-mm-dd hh:mm:ss") +
                                 label(0, 0, gbk("b5a5cebb")) + label(0, 2, gbk("d5aad2aa")) +
@@ -259,7 +259,7 @@ TEST_F(GridExportTest, WorkbookPlacesCellsFromRowOneColumnOne)
     fillSample();
     showAllColumns();
     p.prompter.paths.push_back(path(QStringLiteral("book")));
-    ExportDBGridToExcel(grid, p.prompter);
+    exportDBGridToExcel(grid, p.prompter);
 
     ASSERT_EQ(kinds(), (QStringList{"save", "message", "openFolder"}));
     EXPECT_EQ(p.prompter.records[0].text, QStringLiteral("Excel文件(*.xls)"));
@@ -299,10 +299,10 @@ TEST_F(GridExportTest, SerialNumbersAreLeftOutAndNullsTakeTheirColumnsEmptyValue
 
     // The .xls way leaves the list on its first row; the workbook way where it was.
     list.setRecNo(1);
-    ExportDBGridEhToXls(grid, p.prompter);
+    exportDBGridEhToXls(grid, p.prompter);
     EXPECT_EQ(list.recNo(), 0);
     list.setRecNo(1);
-    ExportDBGridToExcel(grid, p.prompter);
+    exportDBGridToExcel(grid, p.prompter);
     EXPECT_EQ(list.recNo(), 1);
 
     // Null: 0 in a number column (declared, or an expression by its other values), empty text
@@ -370,8 +370,8 @@ TEST_F(GridExportTest, LibreOfficeReadsBothFilesWithTheirChineseTexts)
                      column(QStringLiteral("djrq"), QStringLiteral("日期")),
                      column(QStringLiteral("zy"), QStringLiteral("摘要"))});
     p.prompter.paths = {path(QStringLiteral("list.xls")), path(QStringLiteral("book.xlsx"))};
-    ExportDBGridEhToXls(grid, p.prompter);
-    ExportDBGridToExcel(grid, p.prompter);
+    exportDBGridEhToXls(grid, p.prompter);
+    exportDBGridToExcel(grid, p.prompter);
 
     const QStringList want = {QStringLiteral("单位名称,金额,日期,摘要"),
                               QStringLiteral("华北视康光学科技股份有限公司,12.5,2025-01-05,货款"),
@@ -412,15 +412,15 @@ TEST_F(GridExportTest, TypedExtensionDecidesTheFormatAndOtherNamesGetTheWaysOwn)
         const char *saved;
         const char *format;
     } cases[] = {
-        {ExportDBGridEhToXls, "a", "a.xls", "xls"},
-        {ExportDBGridEhToXls, "stock.xlsx", "stock.xlsx", "xlsx"},
-        {ExportDBGridEhToXls, "b.XLSX", "b.XLSX", "xlsx"},
-        {ExportDBGridEhToXls, "c.Xls", "c.Xls", "xls"},
-        {ExportDBGridEhToXls, "d.csv", "d.csv.xls", "xls"},
-        {ExportDBGridToExcel, "e", "e.xlsx", "xlsx"},
-        {ExportDBGridToExcel, "f.xls", "f.xls", "xls"},
-        {ExportDBGridToExcel, "g.XLS", "g.XLS", "xls"},
-        {ExportDBGridToExcel, "h.xlsx.bak", "h.xlsx.bak.xlsx", "xlsx"},
+        {exportDBGridEhToXls, "a", "a.xls", "xls"},
+        {exportDBGridEhToXls, "stock.xlsx", "stock.xlsx", "xlsx"},
+        {exportDBGridEhToXls, "b.XLSX", "b.XLSX", "xlsx"},
+        {exportDBGridEhToXls, "c.Xls", "c.Xls", "xls"},
+        {exportDBGridEhToXls, "d.csv", "d.csv.xls", "xls"},
+        {exportDBGridToExcel, "e", "e.xlsx", "xlsx"},
+        {exportDBGridToExcel, "f.xls", "f.xls", "xls"},
+        {exportDBGridToExcel, "g.XLS", "g.XLS", "xls"},
+        {exportDBGridToExcel, "h.xlsx.bak", "h.xlsx.bak.xlsx", "xlsx"},
     };
     for (const auto &c : cases) {
         p.prompter.clear();
@@ -445,9 +445,9 @@ TEST_F(GridExportTest, AnExistingWorkbookIsReplacedOnlyOnYes)
     writeFile(path(QStringLiteral("old.xlsx")), "old");
     p.prompter.paths = {path(QStringLiteral("old")), path(QStringLiteral("old"))};
     p.prompter.answers = {false, true};
-    ExportDBGridToExcel(grid, p.prompter); // No: untouched
+    exportDBGridToExcel(grid, p.prompter); // No: untouched
     EXPECT_EQ(readFile(path(QStringLiteral("old.xlsx"))), QByteArray("old"));
-    ExportDBGridToExcel(grid, p.prompter); // Yes: replaced
+    exportDBGridToExcel(grid, p.prompter); // Yes: replaced
     EXPECT_EQ(p.prompter.questions(), QStringList(2, QStringLiteral("该文件已经存在，要覆盖吗？")));
     EXPECT_EQ(sheetCells(path(QStringLiteral("old.xlsx"))).value("B2"), text("甲"));
     EXPECT_EQ(kinds(),
@@ -465,8 +465,8 @@ TEST_F(GridExportTest, NoticeCountsTheTextsTheFormatHadToCut)
     openList();
     showAllColumns();
     p.prompter.paths = {path(QStringLiteral("cut.xls")), path(QStringLiteral("cut.xlsx"))};
-    ExportDBGridEhToXls(grid, p.prompter);
-    ExportDBGridToExcel(grid, p.prompter);
+    exportDBGridEhToXls(grid, p.prompter);
+    exportDBGridToExcel(grid, p.prompter);
     EXPECT_EQ(p.prompter.messages(),
               (QStringList{"数据导出完毕！有 3 个单元格的文字超过 .xls 的长度限制，已截断；"
                            "要保留全文请导出为 .xlsx 文件。",
@@ -479,18 +479,18 @@ TEST_F(GridExportTest, NoticeCountsTheTextsTheFormatHadToCut)
 TEST_F(GridExportTest, EmptyOrClosedListAndCancelledChooserDoNothing)
 {
     showAllColumns();
-    ExportDBGridEhToXls(grid, p.prompter); // no dataset
+    exportDBGridEhToXls(grid, p.prompter); // no dataset
     grid.setDataset(&list);
-    ExportDBGridEhToXls(grid, p.prompter); // closed
+    exportDBGridEhToXls(grid, p.prompter); // closed
     openList();
     ASSERT_EQ(list.recordCount(), 0);
-    ExportDBGridEhToXls(grid, p.prompter);
-    ExportDBGridToExcel(grid, p.prompter);
+    exportDBGridEhToXls(grid, p.prompter);
+    exportDBGridToExcel(grid, p.prompter);
     EXPECT_TRUE(p.prompter.records.empty());
 
     fillSample();
-    ExportDBGridEhToXls(grid, p.prompter); // the chooser is cancelled
-    ExportDBGridToExcel(grid, p.prompter);
+    exportDBGridEhToXls(grid, p.prompter); // the chooser is cancelled
+    exportDBGridToExcel(grid, p.prompter);
     EXPECT_EQ(kinds(), (QStringList{"save", "save"}));
     EXPECT_TRUE(exportedFiles().isEmpty());
 }
@@ -510,10 +510,10 @@ TEST_F(GridExportTest, FailedWriteIsReportedInChineseAndLeavesTheOldFile)
     const struct {
         Export way;
         const char *name;
-    } ways[] = {{ExportDBGridEhToXls, "old.xls"},
-                {ExportDBGridToExcel, "old.xlsx"},
-                {ExportDBGridEhToXls, "old.xlsx"},
-                {ExportDBGridToExcel, "old.xls"}};
+    } ways[] = {{exportDBGridEhToXls, "old.xls"},
+                {exportDBGridToExcel, "old.xlsx"},
+                {exportDBGridEhToXls, "old.xlsx"},
+                {exportDBGridToExcel, "old.xls"}};
     for (const auto &way : ways) {
         writeFile(disk.folder() + "/" + way.name, "old");
         writeFile(locked.folder() + "/" + way.name, "old");
@@ -569,11 +569,11 @@ TEST_F(GridExportTest, ShowsProgressAndCannotBeStartedAgainWhileRunning)
         running = gridExportRunning();
         for (QWidget *w : QApplication::topLevelWidgets())
             progressShown |= qobject_cast<QProgressDialog *>(w) && w->isVisible();
-        ExportDBGridEhToXls(grid, p.prompter); // both ignored while one runs
-        ExportDBGridToExcel(grid, p.prompter);
+        exportDBGridEhToXls(grid, p.prompter); // both ignored while one runs
+        exportDBGridToExcel(grid, p.prompter);
     });
     p.prompter.paths = {path(QStringLiteral("one.xls")), path(QStringLiteral("two.xls"))};
-    ExportDBGridEhToXls(grid, p.prompter);
+    exportDBGridEhToXls(grid, p.prompter);
     ExportProgress::setShowDelay(400);
     EXPECT_TRUE(running);
     EXPECT_TRUE(progressShown);
@@ -586,7 +586,7 @@ TEST_F(GridExportTest, ListQueriedAgainDuringTheExportFailsIt)
 {
     fillSample();
     showAllColumns();
-    for (Export run : {Export(ExportDBGridEhToXls), Export(ExportDBGridToExcel)}) {
+    for (Export run : {Export(exportDBGridEhToXls), Export(exportDBGridToExcel)}) {
         p.prompter.clear();
         p.prompter.paths = {path(QStringLiteral("moving.xls"))};
         QTimer::singleShot(0, [&] { list.refresh(); });
@@ -611,7 +611,7 @@ TEST_F(GridExportTest, HundredThousandRowsExportUpToTheSheetLimit)
     ASSERT_EQ(list.recordCount(), 100000);
 
     // No to the size question: nothing happens.
-    ExportDBGridEhToXls(grid, p.prompter);
+    exportDBGridEhToXls(grid, p.prompter);
     EXPECT_EQ(kinds(), QStringList{"question"});
     EXPECT_EQ(p.prompter.questions().value(0),
               QStringLiteral("需要导出的数据过大，Excel最大只能容纳65536行,是否还要继续？"));
@@ -620,8 +620,8 @@ TEST_F(GridExportTest, HundredThousandRowsExportUpToTheSheetLimit)
     p.prompter.answers = {true, true};
     p.prompter.paths = {path(QStringLiteral("big.xls")), path(QStringLiteral("big.xlsx"))};
     // How long these take is measured in bench/ (the stock report's export).
-    ExportDBGridEhToXls(grid, p.prompter);
-    ExportDBGridToExcel(grid, p.prompter);
+    exportDBGridEhToXls(grid, p.prompter);
+    exportDBGridToExcel(grid, p.prompter);
     EXPECT_TRUE(p.prompter.errors().isEmpty());
 
     // The .xls file ends with the last cell of sheet row 65535 (data row 65535), then EOF.

@@ -1,9 +1,9 @@
-#include "app/tformdl.h"
-#include "app/tformmain.h"
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "fixture.h"
-#include "masterdata/tformdccj.h"
-#include "masterdata/tformdckhxx.h"
-#include "masterdata/tformdczyxx.h"
+#include "masterdata/manufacturerpickdialog.h"
+#include "masterdata/partypickdialog.h"
+#include "masterdata/phrasepickdialog.h"
 #include "platform/datagrid.h"
 #include "platform/guard.h"
 #include "platform/keyboard.h"
@@ -56,7 +56,7 @@ protected:
             QTest::mouseClick(d.findChild<QPushButton *>("BitBtn1"), Qt::LeftButton);
             return d.result();
         });
-        ASSERT_TRUE(main.FormShow());
+        ASSERT_TRUE(main.onShow());
         main.show();
         QApplication::setActiveWindow(&main);
         pages = main.findChild<QTabWidget *>("pg1");
@@ -70,8 +70,8 @@ protected:
     }
 
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
     QTabWidget *pages = nullptr;
 };
 
@@ -189,8 +189,8 @@ TEST(Keyboard, EnterInADialogClicksTheFocusedButtonAndRepeatsClickNothing)
 TEST(Keyboard, EnterInTheLoginNumberBoxMovesToThePassword)
 {
     TestProgram p;
-    TFormdl login(p.session);
-    ASSERT_TRUE(login.FormShow());
+    LoginDialog login(p.session);
+    ASSERT_TRUE(login.onShow());
     login.show();
     QApplication::setActiveWindow(&login);
     auto *number = login.findChild<QComboBox *>("ComboBox1");
@@ -215,7 +215,7 @@ TEST(Keyboard, PickListsTypeIntoTheirSearchBoxDownReturnsEnterAccepts)
     parties.sql({"select * from x_khmcb order by iid"});
     parties.open();
     {
-        TFormdckhxx d(p.session, nullptr);
+        PartyPickDialog d(p.session, nullptr);
         d.show();
         QApplication::setActiveWindow(&d);
         EXPECT_EQ(focusName(), "DBGrid1");
@@ -243,7 +243,7 @@ TEST(Keyboard, PickListsTypeIntoTheirSearchBoxDownReturnsEnterAccepts)
     makers.sql({"select * from x_sccjb order by iid"});
     makers.open();
     {
-        TFormdccj d(p.session, nullptr);
+        ManufacturerPickDialog d(p.session, nullptr);
         d.show();
         QApplication::setActiveWindow(&d);
         type("y");
@@ -264,7 +264,7 @@ TEST(Keyboard, PickListsTypeIntoTheirSearchBoxDownReturnsEnterAccepts)
     Dataset &phrases = p.dm->qzy;
     phrases.sql({"select * from x_zyb order by iid"});
     phrases.open();
-    TFormdczyxx d(p.session, nullptr);
+    PhrasePickDialog d(p.session, nullptr);
     d.show();
     QApplication::setActiveWindow(&d);
     auto *grid = d.findChild<DataGrid *>("DBGrid1");

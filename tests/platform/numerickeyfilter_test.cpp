@@ -8,16 +8,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(FilterNumericKey, KeepsOnlyTheCharactersOfANumber)
+TEST(filterNumericKey, KeepsOnlyTheCharactersOfANumber)
 {
     for (QChar c : QStringLiteral("0123456789-.\b")) {
         QChar k = c;
-        FilterNumericKey(k);
+        filterNumericKey(k);
         EXPECT_EQ(k, c) << int(c.unicode());
     }
     for (QChar c : QStringLiteral("a e+, \r\n\t\x1b\x7f中１．／")) {
         QChar k = c;
-        FilterNumericKey(k);
+        filterNumericKey(k);
         EXPECT_TRUE(k.isNull()) << int(c.unicode());
     }
 }

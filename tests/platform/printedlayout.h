@@ -26,8 +26,8 @@ inline QStringList layoutFaults(const PreparedReport &report)
                 faults << where + "off the page: " + o.text;
             if (o.kind != ReportObject::Kind::Text || o.text.isEmpty())
                 continue;
-            const QRectF room = ReportTextRect(QRectF(box.topLeft() * k, box.size() * k), k);
-            const ReportFittedText fitted = FitReportText(o, room, k);
+            const QRectF room = reportTextRect(QRectF(box.topLeft() * k, box.size() * k), k);
+            const ReportFittedText fitted = fitReportText(o, room, k);
             const QRectF need =
                 QFontMetricsF(fitted.font).boundingRect(room, fitted.flags, fitted.text);
             if (!fitted.whole || fitted.text != o.text || need.width() > room.width() + 1 ||
@@ -50,8 +50,8 @@ inline QStringList layoutFaults(const PreparedReport &report)
 inline double printedPointSize(const ReportObject &o)
 {
     const double k = 300 / 25.4;
-    const QRectF room = ReportTextRect(QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
-    return FitReportText(o, room, k).font.pixelSize() / k * 72 / 25.4;
+    const QRectF room = reportTextRect(QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
+    return fitReportText(o, room, k).font.pixelSize() / k * 72 / 25.4;
 }
 
 } // namespace printedlayout

@@ -517,8 +517,8 @@ TEST_F(ReportBuffersTest, StatementsPrintNumbersAndAmountsWhole)
                      .contains(o.text))
                 continue;
             ++checked;
-            const QRectF room = ReportTextRect(QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
-            const ReportFittedText fitted = FitReportText(o, room, k);
+            const QRectF room = reportTextRect(QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
+            const ReportFittedText fitted = fitReportText(o, room, k);
             EXPECT_EQ(fitted.text, o.text);
             EXPECT_TRUE(fitted.flags & Qt::TextSingleLine) << o.text.toStdString();
             EXPECT_GE(fitted.font.pixelSize() / k * 72 / 25.4, ReportMinimumFontSize - 0.01);
@@ -651,8 +651,8 @@ TEST(ReportText, LongTextsShrinkToTheirBoxDownToALegibleSizeThenAreCutAtACharact
         ReportObject o = textAt(0, 0, c.w, c.h, c.text);
         o.font.size = c.size;
         o.wrap = c.wrap;
-        const QRectF room = ReportTextRect(QRectF(0, 0, c.w * k, c.h * k), k);
-        const ReportFittedText fitted = FitReportText(o, room, k);
+        const QRectF room = reportTextRect(QRectF(0, 0, c.w * k, c.h * k), k);
+        const ReportFittedText fitted = fitReportText(o, room, k);
         const double points = fitted.font.pixelSize() / k * 72 / 25.4;
         EXPECT_EQ(points < c.size - 0.1, c.smaller) << points;
         EXPECT_GE(points, std::min(c.size, ReportMinimumFontSize) - 0.1);
@@ -662,7 +662,7 @@ TEST(ReportText, LongTextsShrinkToTheirBoxDownToALegibleSizeThenAreCutAtACharact
             EXPECT_TRUE(fitted.text.endsWith("…"));
         }
         const QRectF need =
-            QFontMetricsF(fitted.font).boundingRect(room, ReportTextFlags(o), fitted.text);
+            QFontMetricsF(fitted.font).boundingRect(room, reportTextFlags(o), fitted.text);
         EXPECT_LE(need.width(), room.width() + 1);
         EXPECT_LE(need.height(), room.height() + 1);
         EXPECT_EQ(qRound(need.height() / QFontMetricsF(fitted.font).height()), c.lines);

@@ -49,26 +49,26 @@ protected:
 
 TEST_F(ExactTotalsTest, LineQueryAndSalesAnalysisPanelsShowTheDecimalSums)
 {
-    auto *from = named<QLineEdit>(main.TabSheet2, "Edit14"),
-         *to = named<QLineEdit>(main.TabSheet2, "Edit15");
-    auto *fromA = named<QLineEdit>(main.TabSheet6, "Edit34"),
-         *toA = named<QLineEdit>(main.TabSheet6, "Edit35");
+    auto *from = named<QLineEdit>(main.salesLineQueryTab, "Edit14"),
+         *to = named<QLineEdit>(main.salesLineQueryTab, "Edit15");
+    auto *fromA = named<QLineEdit>(main.salesAnalysisTab, "Edit34"),
+         *toA = named<QLineEdit>(main.salesAnalysisTab, "Edit35");
     for (const Case &c : Cases) {
         SCOPED_TRACE(c.amountTotal);
         linesOf(c);
         from->setText("2025-01-01");
         to->setText("2025-01-31");
-        click(named<QAbstractButton>(main.TabSheet2, "BitBtn14"));
+        click(named<QAbstractButton>(main.salesLineQueryTab, "BitBtn14"));
         // The totals follow the list's first screen.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !named<QLabel>(main.TabSheet2, "sb2_1")->text().isEmpty(); }));
-        EXPECT_EQ(named<QLabel>(main.TabSheet2, "sb2_1")->text(), c.quantityTotal);
-        EXPECT_EQ(named<QLabel>(main.TabSheet2, "sb2_3")->text(), c.amountTotal);
+            [&] { return !named<QLabel>(main.salesLineQueryTab, "sb2_1")->text().isEmpty(); }));
+        EXPECT_EQ(named<QLabel>(main.salesLineQueryTab, "sb2_1")->text(), c.quantityTotal);
+        EXPECT_EQ(named<QLabel>(main.salesLineQueryTab, "sb2_3")->text(), c.amountTotal);
 
         fromA->setText("2025-01-01");
         toA->setText("2025-01-31");
-        click(named<QAbstractButton>(main.TabSheet6, "BitBtn32"));
-        auto *sb4 = named<StatusPanels>(main.TabSheet6, "sb4");
+        click(named<QAbstractButton>(main.salesAnalysisTab, "BitBtn32"));
+        auto *sb4 = named<StatusPanels>(main.salesAnalysisTab, "sb4");
         EXPECT_EQ(sb4->panelText(1), c.quantityTotal);
         EXPECT_EQ(sb4->panelText(3), c.amountTotal);
     }
@@ -98,8 +98,8 @@ TEST_F(ExactTotalsTest, StockReportPanelsShowTheDecimalSumsOfQuantityAndValue)
                     p, {.spmc = "阿莫西林", .ph = QString::number(i), .sl = c.sl, .jhdj = c.jhdj});
             t.commit();
         }
-        click(named<QAbstractButton>(main.TabSheet7, "BitBtn38"));
-        auto *sbb7 = named<StatusPanels>(main.TabSheet7, "sbb7");
+        click(named<QAbstractButton>(main.stockReportTab, "BitBtn38"));
+        auto *sbb7 = named<StatusPanels>(main.stockReportTab, "sbb7");
         EXPECT_EQ(sbb7->panelText(1), c.quantity);
         EXPECT_EQ(sbb7->panelText(3), c.value);
     }

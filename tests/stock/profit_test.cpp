@@ -28,7 +28,7 @@ protected:
                         *BitBtn48 = named<QAbstractButton>(page, "BitBtn48");
         DataGrid *DBGrid12 = named<DataGrid>(page, "DBGrid12");
         StatusPanels *sbb1 = named<StatusPanels>(page, "sbb1");
-    } tab{main.TabSheet8};
+    } tab{main.profitTab};
     Dataset &qllcx = p.dm->qllcx;
 
     void SetUp() override
@@ -119,7 +119,7 @@ protected:
 TEST_F(ProfitTest, EnteringTheTabPresetsTheLastThirtyDaysAndEveryItemSoldIsListed)
 {
     tab.Edit55->setText("2000-01-01");
-    enter(main.TabSheet8);
+    enter(main.profitTab);
     EXPECT_EQ(tab.Edit55->text(), "2024-12-06");
     EXPECT_EQ(tab.Edit56->text(), "2025-01-05");
     EXPECT_FALSE(qllcx.active());

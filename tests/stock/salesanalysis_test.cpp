@@ -31,7 +31,7 @@ protected:
                  *DBGrid9 = named<DataGrid>(page, "DBGrid9"),
                  *DBGrid16 = named<DataGrid>(page, "DBGrid16");
         StatusPanels *sb4 = named<StatusPanels>(page, "sb4");
-    } tab{main.TabSheet6};
+    } tab{main.salesAnalysisTab};
     Dataset &qfx = p.dm->qfx;
 
     void SetUp() override
@@ -86,11 +86,11 @@ protected:
 
 TEST_F(SalesAnalysisTest, EnteringTheTabRunsNothing)
 {
-    enter(main.TabSheet6);
+    enter(main.salesAnalysisTab);
     EXPECT_FALSE(qfx.active());
-    EXPECT_TRUE(tab.DBGrid8->isVisibleTo(main.TabSheet6));
-    EXPECT_FALSE(tab.DBGrid9->isVisibleTo(main.TabSheet6));
-    EXPECT_FALSE(tab.DBGrid16->isVisibleTo(main.TabSheet6));
+    EXPECT_TRUE(tab.DBGrid8->isVisibleTo(main.salesAnalysisTab));
+    EXPECT_FALSE(tab.DBGrid9->isVisibleTo(main.salesAnalysisTab));
+    EXPECT_FALSE(tab.DBGrid16->isVisibleTo(main.salesAnalysisTab));
 }
 
 TEST_F(SalesAnalysisTest, EachGroupingTotalsTheOutboundLinesOfTheRange)
@@ -111,7 +111,7 @@ TEST_F(SalesAnalysisTest, EachGroupingTotalsTheOutboundLinesOfTheRange)
         click(tab.BitBtn32);
         EXPECT_EQ(listed(c.key), c.rows);
         for (DataGrid *g : {tab.DBGrid8, tab.DBGrid9, tab.DBGrid16})
-            EXPECT_EQ(g->isVisibleTo(main.TabSheet6), g == c.grid);
+            EXPECT_EQ(g->isVisibleTo(main.salesAnalysisTab), g == c.grid);
         EXPECT_EQ(c.grid->titleOf(0), c.title);
         EXPECT_EQ(c.grid->titleOf(1), "总数量");
         EXPECT_EQ(c.grid->titleOf(2), "总金额");

@@ -1,8 +1,8 @@
 #pragma once
 // Fixture rows for the stock and analysis tests, and a main window to drive the tabs in.
+#include "app/logindialog.h"
+#include "app/mainwindow.h"
 #include "app/tabsheets.h"
-#include "app/tformdl.h"
-#include "app/tformmain.h"
 #include "data/dataset.h"
 #include "data/gbk.h"
 #include "fixture.h"
@@ -167,8 +167,8 @@ class MainWindowTest : public ::testing::Test
 {
 protected:
     TestProgram p;
-    TFormdl login{p.session};
-    TFormmain main{p.session, login};
+    LoginDialog login{p.session};
+    MainWindow main{p.session, login};
 
     void enter(QWidget *page) { named<QTabWidget>(&main, "pg1")->setCurrentWidget(page); }
     // "sl je" of every stock row of a goods name, in row order.

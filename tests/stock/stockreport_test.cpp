@@ -3,9 +3,9 @@
 #include "data/gbk.h"
 #include "diskfaults.h"
 #include "domain/masterdata/goods.h"
-#include "masterdata/tformdccj.h"
+#include "masterdata/manufacturerpickdialog.h"
+#include "stock/openingstockdialog.h"
 #include "stock/statuspanels.h"
-#include "stock/tformgxkc.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -47,7 +47,7 @@ struct StockTabControls {
 class StockReportTest : public MainWindowTest
 {
 protected:
-    StockTabControls tab{main.TabSheet7};
+    StockTabControls tab{main.stockReportTab};
     Dataset &qtj = p.dm->qtj;
 
     void SetUp() override
@@ -86,7 +86,7 @@ protected:
 TEST_F(StockReportTest, EnteringTheTabListsEveryBatchWithItsValueAndTotals)
 {
     tab.ComboBox7->setEditText("旧文字");
-    enter(main.TabSheet7);
+    enter(main.stockReportTab);
 
     EXPECT_EQ(tab.ComboBox7->currentText(), "");
     EXPECT_EQ(tab.ComboBox7->count(), p.count("zgxxb"));
@@ -102,8 +102,8 @@ TEST_F(StockReportTest, EnteringTheTabListsEveryBatchWithItsValueAndTotals)
     // The unrounded sum of quantity × price.
     EXPECT_EQ(total(3), "4.956");
     EXPECT_EQ(tab.pgg1->value(), 0);
-    EXPECT_FALSE(tab.Edit39->isVisibleTo(main.TabSheet7));
-    EXPECT_FALSE(tab.ComboBox7->isVisibleTo(main.TabSheet7));
+    EXPECT_FALSE(tab.Edit39->isVisibleTo(main.stockReportTab));
+    EXPECT_FALSE(tab.ComboBox7->isVisibleTo(main.stockReportTab));
 }
 
 TEST_F(StockReportTest, FiltersAndOrdersApplyToTheListAndItsTotals)
@@ -219,7 +219,7 @@ TEST_F(StockReportTest, ExportTakesTheTypedFormatAndAFullDiskKeepsTheOldFile)
 std::function<int(QDialog &)> correction(const QString &typed, bool save,
                                          QStringList *shown = nullptr)
 {
-    return script<TFormgxkc>([=](TFormgxkc &d) {
+    return script<OpeningStockDialog>([=](OpeningStockDialog &d) {
         if (shown)
             for (const char *box :
                  {"Edit1", "Edit4", "Edit2", "Edit3", "Edit5", "Edit7", "Edit8", "Edit6"})
@@ -311,7 +311,7 @@ TEST_F(StockReportTest, ManufacturerPickOfTheHiddenBox)
         p.prompter.clear();
         tab.Edit43->setText(c.typed);
         p.prompter.dialogs.push_back([](QDialog &d) {
-            dynamic_cast<TFormdccj &>(d).dataset().setRecNo(1);
+            dynamic_cast<ManufacturerPickDialog &>(d).dataset().setRecNo(1);
             return 6;
         });
         click(tab.BitBtn42);

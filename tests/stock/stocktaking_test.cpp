@@ -1,9 +1,9 @@
 #include "stockfixture.h"
 
-#include "masterdata/tformdckcxx.h"
+#include "masterdata/stockpickdialog.h"
 #include "platform/gridexport.h"
-#include "stock/tformckpd.h"
-#include "stock/tformxzpd.h"
+#include "stock/stocktakingentrydialog.h"
+#include "stock/stocktakingform.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,7 +17,7 @@ namespace
 class StocktakingTest : public MainWindowTest
 {
 protected:
-    QWidget &tab = *main.TabSheet7;
+    QWidget &tab = *main.stockReportTab;
     Dataset &records = p.dm->qpdcx;
 
     void SetUp() override
@@ -27,9 +27,9 @@ protected:
     }
 
     // Opens the records dialog from the stock tab and works in it, then leaves by 返回.
-    void inRecords(const std::function<void(TFormckpd &)> &work)
+    void inRecords(const std::function<void(StocktakingForm &)> &work)
     {
-        p.prompter.dialogs.push_back(script<TFormckpd>([work](TFormckpd &d) {
+        p.prompter.dialogs.push_back(script<StocktakingForm>([work](StocktakingForm &d) {
             work(d);
             click(d, "BitBtn4");
         }));
@@ -40,30 +40,31 @@ protected:
     // or -1 for none), the count and remark typed, then 保存. `before` runs after the pick.
     void scriptCount(const QString &name, int pickRow, const QString &counted,
                      const QString &remark = {},
-                     const std::function<void(TFormxzpd &)> &before = {})
+                     const std::function<void(StocktakingEntryDialog &)> &before = {})
     {
-        p.prompter.dialogs.push_back(script<TFormxzpd>([=, this](TFormxzpd &d) {
-            edit(d, "Edit1")->setText(name);
-            if (pickRow >= 0) {
-                p.prompter.dialogs.push_back([pickRow](QDialog &list) {
-                    dynamic_cast<TFormdckcxx &>(list).dataset().setRecNo(pickRow);
-                    return 6;
-                });
-                click(d, "BitBtn1");
-            }
-            if (before)
-                before(d);
-            edit(d, "Edit6")->setText(counted);
-            edit(d, "Edit7")->setText(remark);
-            click(d, "BitBtn2");
-            click(d, "BitBtn3");
-        }));
+        p.prompter.dialogs.push_back(
+            script<StocktakingEntryDialog>([=, this](StocktakingEntryDialog &d) {
+                edit(d, "Edit1")->setText(name);
+                if (pickRow >= 0) {
+                    p.prompter.dialogs.push_back([pickRow](QDialog &list) {
+                        dynamic_cast<StockPickDialog &>(list).dataset().setRecNo(pickRow);
+                        return 6;
+                    });
+                    click(d, "BitBtn1");
+                }
+                if (before)
+                    before(d);
+                edit(d, "Edit6")->setText(counted);
+                edit(d, "Edit7")->setText(remark);
+                click(d, "BitBtn2");
+                click(d, "BitBtn3");
+            }));
     }
 
     // Enters counts through the records dialog.
     void count(const QString &name, int pickRow, const QString &counted, const QString &remark = {})
     {
-        inRecords([&](TFormckpd &d) {
+        inRecords([&](StocktakingForm &d) {
             scriptCount(name, pickRow, counted, remark);
             click(d, "BitBtn2");
         });
@@ -81,12 +82,12 @@ TEST_F(StocktakingTest, CountRecordsTheDifferenceSetsTheStockAndRefreshesBothLis
 {
     click(tab, "BitBtn38");
     QStringList listed;
-    inRecords([&](TFormckpd &d) {
+    inRecords([&](StocktakingForm &d) {
         EXPECT_EQ(d.windowTitle(), "仓库盘点记录");
         EXPECT_EQ(edit(d, "Edit2")->text(), "2025-01-05");
         EXPECT_EQ(edit(d, "Edit3")->text(), "2025-01-05");
         EXPECT_TRUE(records.active());
-        scriptCount("西林", 0, "8", "破损两盒", [&](TFormxzpd &x) {
+        scriptCount("西林", 0, "8", "破损两盒", [&](StocktakingEntryDialog &x) {
             EXPECT_EQ(edit(x, "Edit4")->text(), "0.25g");
             EXPECT_EQ(edit(x, "Edit2")->text(), "盒");
             EXPECT_EQ(edit(x, "Edit3")->text(), "许可1");
@@ -112,8 +113,8 @@ TEST_F(StocktakingTest, CountRecordsTheDifferenceSetsTheStockAndRefreshesBothLis
 TEST_F(StocktakingTest, NewCountDialogClearsItsBoxesOnShowAndAfterEachSave)
 {
     QStringList afterSave;
-    inRecords([&](TFormckpd &d) {
-        p.prompter.dialogs.push_back(script<TFormxzpd>([&](TFormxzpd &x) {
+    inRecords([&](StocktakingForm &d) {
+        p.prompter.dialogs.push_back(script<StocktakingEntryDialog>([&](StocktakingEntryDialog &x) {
             EXPECT_EQ(x.windowTitle(), "新增盘点记录");
             EXPECT_TRUE(edit(x, "Edit1")->text().isEmpty());
             edit(x, "Edit1")->setText("布洛芬");
@@ -163,7 +164,7 @@ TEST_F(StocktakingTest, StockRowPick)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        TFormxzpd d(p.session, nullptr);
+        StocktakingEntryDialog d(p.session, nullptr);
         edit(d, "Edit1")->setText(c.typed);
         QStringList listed;
         QString title;
@@ -180,7 +181,7 @@ TEST_F(StocktakingTest, StockRowPick)
         EXPECT_EQ(edit(d, "Edit5")->text(), "");
     }
 
-    TFormxzpd d(p.session, nullptr);
+    StocktakingEntryDialog d(p.session, nullptr);
     d.show();
     edit(d, "Edit1")->setText("没有");
     click(d, "BitBtn1");
@@ -196,7 +197,7 @@ TEST_F(StocktakingTest, RefusedCountsWriteNothing)
         bool pick;
         const char *counted;
         const char *message, *error;
-        std::function<void(TFormxzpd &)> before;
+        std::function<void(StocktakingEntryDialog &)> before;
     } cases[] = {
         {"", false, "5", "名称不能为空！", nullptr, {}},
         {"阿莫西林", true, "", "盘点库存数量不能为空！", nullptr, {}},
@@ -204,12 +205,12 @@ TEST_F(StocktakingTest, RefusedCountsWriteNothing)
         {"阿莫西林", false, "5", nullptr, "“”不是有效的数字", {}},
         // The name changed after the pick matches no stock row: the count is refused whole.
         {"阿莫西林", true, "5", nullptr, "库存中没有这个批次，未保存！",
-         [](TFormxzpd &x) { edit(x, "Edit1")->setText("阿莫西林片"); }},
+         [](StocktakingEntryDialog &x) { edit(x, "Edit1")->setText("阿莫西林片"); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.name + QString("|") + c.counted).toStdString());
         p.prompter.clear();
-        inRecords([&](TFormckpd &d) {
+        inRecords([&](StocktakingForm &d) {
             scriptCount(c.name, c.pick ? 0 : -1, c.counted, {}, c.before);
             click(d, "BitBtn2");
         });
@@ -222,7 +223,7 @@ TEST_F(StocktakingTest, RefusedCountsWriteNothing)
 
 TEST_F(StocktakingTest, CountedQuantityTakesDigitsAndPointOnly)
 {
-    TFormxzpd d(p.session, nullptr);
+    StocktakingEntryDialog d(p.session, nullptr);
     d.show();
     QTest::keyClicks(edit(d, "Edit6"), "-12a.5-");
     EXPECT_EQ(edit(d, "Edit6")->text(), "12.5");
@@ -239,7 +240,7 @@ TEST_F(StocktakingTest, DeletingARecordGivesItsDifferenceBack)
     EXPECT_EQ(stockOf("阿莫西林"), QStringList{"11 16.5"});
 
     p.prompter.clear();
-    inRecords([&](TFormckpd &d) {
+    inRecords([&](StocktakingForm &d) {
         ASSERT_EQ(records.recordCount(), 2);
         ASSERT_TRUE(records.locate("yksl", "3"));
         p.prompter.answers = {false};
@@ -255,7 +256,7 @@ TEST_F(StocktakingTest, DeletingARecordGivesItsDifferenceBack)
     // Back by the later difference only.
     EXPECT_EQ(stockOf("阿莫西林"), QStringList{"8 12"});
 
-    inRecords([&](TFormckpd &d) {
+    inRecords([&](StocktakingForm &d) {
         p.prompter.answers = {true};
         click(d, "BitBtn3");
         EXPECT_TRUE(records.isEmpty());
@@ -270,7 +271,7 @@ TEST_F(StocktakingTest, DeletingARecordWithoutDifferenceLeavesTheStock)
 {
     count("阿莫西林", 0, "10");
     p.sql("update x_jxcb set sl=4, je=99 where spmc='阿莫西林'");
-    inRecords([&](TFormckpd &d) {
+    inRecords([&](StocktakingForm &d) {
         p.prompter.answers = {true};
         click(d, "BitBtn3");
     });
@@ -304,7 +305,7 @@ TEST_F(StocktakingTest, RecordListFilters)
         {"", "", "2024-12-31", {"阿莫西林|2024-12-20"}},
     };
     QStringList opened;
-    inRecords([&](TFormckpd &d) {
+    inRecords([&](StocktakingForm &d) {
         const auto listed = [this] {
             QStringList out;
             const QStringList names = columnOf(records, "spmc"), days = columnOf(records, "drq");
@@ -333,7 +334,7 @@ TEST_F(StocktakingTest, ExportWritesAWorkbookOfTheListedRecords)
     count("阿莫西林", 0, "8");
     const QString chosen = QDir(p.dir()).filePath("counts");
     p.prompter.clear();
-    inRecords([&](TFormckpd &d) {
+    inRecords([&](StocktakingForm &d) {
         p.prompter.paths.push_back(chosen);
         click(d, "BitBtn7");
         edit(d, "Edit1")->setText("没有");

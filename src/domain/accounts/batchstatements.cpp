@@ -4,7 +4,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "data/values.h"
 #include "domain/capitals.h"
 #include "domain/documents/linequeryconditions.h"
@@ -18,7 +18,7 @@ namespace
 
 // The unit price pattern: "0.00" when s_xsw reads as 2, else "0.000". An empty setting becomes
 // "2" for the rest of the run.
-const char *pricePattern(TGlobal &g)
+const char *pricePattern(Settings &g)
 {
     if (g.priceDecimals.text().isEmpty())
         g.priceDecimals = 2;
@@ -66,13 +66,13 @@ void insertLine(Dataset &in, const Row &line, const char *price, const NumberFor
         .setString(fixed(line.field("dj").asFloat(), QLatin1String(price)));
     const Field je = line.field("je");
     in.param(QStringLiteral("je")).setString(fixed(je.asFloat(), QStringLiteral("0.00")));
-    in.param(QStringLiteral("jedx")).setString(AmountInChineseCapitals(je.asString()));
+    in.param(QStringLiteral("jedx")).setString(amountInChineseCapitals(je.asString()));
     in.exec();
 }
 
 // A party's head from a row that carries its document's header fields (a header, or a line,
 // which posting stamps with them).
-void insertHead(Dataset &in, const TGlobal &g, const Row &source, const PartyLines &party,
+void insertHead(Dataset &in, const Settings &g, const Row &source, const PartyLines &party,
                 const NumberFormat &fixed)
 {
     in.sql({QStringLiteral("insert into "
@@ -86,7 +86,7 @@ void insertHead(Dataset &in, const TGlobal &g, const Row &source, const PartyLin
     in.param(QStringLiteral("gsdh")).setString(g.companyPhone);
     in.param(QStringLiteral("gsdz")).setString(g.companyAddress);
     in.param(QStringLiteral("jedx"))
-        .setString(AmountInChineseCapitals(generalFormat(party.amount.value())));
+        .setString(amountInChineseCapitals(generalFormat(party.amount.value())));
     in.param(QStringLiteral("zdjh")).setString(QString());
     in.param(QStringLiteral("zje")).setString(fixed(party.amount.value(), QStringLiteral("0.00")));
     in.param(QStringLiteral("zsl")).setString(generalFormat(party.quantity.value()));
@@ -95,7 +95,7 @@ void insertHead(Dataset &in, const TGlobal &g, const Row &source, const PartyLin
 
 } // namespace
 
-QString StatementDocumentType(bool inbound)
+QString statementDocumentType(bool inbound)
 {
     return inbound ? QStringLiteral("入库单") : QStringLiteral("出库单");
 }
@@ -114,7 +114,7 @@ LineQueryConditions statementLineConditions(const StatementFilter &f, bool along
     if (!f.number.isEmpty())
         c.addPrefix({QStringLiteral("djh")}, f.number);
     c.addPeriod(alongIndex ? QStringLiteral("+drq") : QStringLiteral("drq"), f.dateFrom, f.dateTo);
-    c.addEquals(QStringLiteral("djlx"), StatementDocumentType(f.inbound));
+    c.addEquals(QStringLiteral("djlx"), statementDocumentType(f.inbound));
     return c;
 }
 
@@ -147,14 +147,14 @@ BoundQuery statementHeadersList(const StatementFilter &f)
     c.addPeriod(QStringLiteral("drq"), f.dateFrom, f.dateTo);
     if (!f.salesman.isEmpty())
         c.addEquals(QStringLiteral("ywy"), f.salesman);
-    c.addEquals(QStringLiteral("djlx"), StatementDocumentType(f.inbound));
+    c.addEquals(QStringLiteral("djlx"), statementDocumentType(f.inbound));
     return c.statement(QStringLiteral("select * from x_djhzb "), QStringLiteral(" order by djh "));
 }
 
-void FillStatementBuffers(Session &session, const Dataset &lines, const Dataset &headers,
+void fillStatementBuffers(Session &session, const Dataset &lines, const Dataset &headers,
                           const NumberFormat &fixed)
 {
-    TGlobal &g = *session.settings;
+    Settings &g = *session.settings;
     const char *price = pricePattern(g);
     Dataset in(*session.db, QStringLiteral("statementbuffers"));
 

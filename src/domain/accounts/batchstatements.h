@@ -21,7 +21,7 @@ struct StatementFilter {
 };
 
 // "出库单" or "入库单".
-QString StatementDocumentType(bool inbound);
+QString statementDocumentType(bool inbound);
 
 // How many saved lines the filter finds, counted up to SortedLinesLimit (the column lines).
 BoundQuery statementLinesCount(const StatementFilter &filter);
@@ -40,5 +40,5 @@ using NumberFormat = std::function<QString(double value, const QString &pattern)
 // one tb_mxb row per line and one tb_khb head per party. A head takes its party's first listed
 // document's header and the totals of the party's listed lines, so what a statement adds up is
 // what it shows. Runs in one transaction; an empty s_xsw becomes "2".
-void FillStatementBuffers(Session &session, const Dataset &lines, const Dataset &headers,
+void fillStatementBuffers(Session &session, const Dataset &lines, const Dataset &headers,
                           const NumberFormat &fixed);

@@ -7,7 +7,7 @@
 #include "data/rounding.h"
 #include "data/session.h"
 
-void PostRepayment(Session &session, const Repayment &r)
+void postRepayment(Session &session, const Repayment &r)
 {
     Transaction t(*session.db);
 
@@ -41,8 +41,8 @@ void PostRepayment(Session &session, const Repayment &r)
 
     Dataset up(*session.db, QStringLiteral("update"));
     up.sql({QStringLiteral("update x_djhzb set yfkje= :yfkje,wfkje= :wfkje  where djh= :djh ")});
-    up.param(QStringLiteral("yfkje")).setFloat(RoundToDecimals(2, paid + r.hkje));
-    up.param(QStringLiteral("wfkje")).setFloat(RoundToDecimals(2, owed - r.hkje));
+    up.param(QStringLiteral("yfkje")).setFloat(roundToDecimals(2, paid + r.hkje));
+    up.param(QStringLiteral("wfkje")).setFloat(roundToDecimals(2, owed - r.hkje));
     up.param(QStringLiteral("djh")).setString(r.qkdh);
     up.exec();
 
@@ -61,7 +61,7 @@ void PostRepayment(Session &session, const Repayment &r)
     t.commit();
 }
 
-double AmountBookedAgainst(Session &session, const QString &djh)
+double amountBookedAgainst(Session &session, const QString &djh)
 {
     Dataset q(*session.db, QStringLiteral("booked"));
     q.sql({QStringLiteral("select %1 as expr1001 from x_hkb where qkdh= :qkdh ")
@@ -71,5 +71,5 @@ double AmountBookedAgainst(Session &session, const QString &djh)
     // No record sums to Null, which reads as 0.
     const double amount = q.field(QStringLiteral("expr1001")).asFloat();
     q.close();
-    return RoundToDecimals(2, amount);
+    return roundToDecimals(2, amount);
 }

@@ -25,8 +25,8 @@ struct Repayment {
 // nothing. The header's stored amounts are read inside the same transaction, so a list shown
 // before another change cannot write old amounts back. Throws AppError, with nothing written,
 // when the document is no longer saved.
-void PostRepayment(Session &session, const Repayment &repayment);
+void postRepayment(Session &session, const Repayment &repayment);
 
 // What has been received or paid against a document so far: the sum of the money records whose
 // qkdh names it, rounded to cents as each record moved the header; 0 when there are none.
-double AmountBookedAgainst(Session &session, const QString &djh);
+double amountBookedAgainst(Session &session, const QString &djh);

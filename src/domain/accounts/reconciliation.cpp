@@ -2,10 +2,10 @@
 #include "data/exactsum.h"
 
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/rounding.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "data/values.h"
 #include "domain/prompter.h"
 
@@ -52,7 +52,7 @@ namespace
 
 double rounded(double x)
 {
-    return RoundToDecimals(2, x);
+    return roundToDecimals(2, x);
 }
 
 // One row of x_cwmxb as the build writes it; an empty optional or an invalid date is Null.
@@ -466,7 +466,7 @@ void reopenStatementView(Session &session, const QString &order)
 
 } // namespace
 
-bool BuildPeriodStatement(Session &session, ReconciliationSide side,
+bool buildPeriodStatement(Session &session, ReconciliationSide side,
                           const ReconciliationRequest &request,
                           const ReconciliationProgress &progress)
 {
@@ -495,7 +495,7 @@ bool BuildPeriodStatement(Session &session, ReconciliationSide side,
     return true;
 }
 
-void AssignStatementNumber(Session &session)
+void assignStatementNumber(Session &session)
 {
     {
         Transaction t(*session.db);
@@ -524,12 +524,12 @@ void AssignStatementNumber(Session &session)
     }
 }
 
-void ShowStatementRows(Session &session)
+void showStatementRows(Session &session)
 {
     reopenStatementView(session, QStringLiteral("iid"));
 }
 
-void DeletePeriodStatement(Session &session)
+void deletePeriodStatement(Session &session)
 {
     Transaction t(*session.db);
     Dataset q(*session.db, QStringLiteral("statementdelete"));

@@ -40,16 +40,16 @@ struct ReconciliationRequest {
 // refused with its message and false, before anything is written; a box that is not a date
 // throws before anything is written. The whole build is one transaction. Afterwards qcwhzbd
 // shows the rows in statement order.
-bool BuildPeriodStatement(Session &session, ReconciliationSide side,
+bool buildPeriodStatement(Session &session, ReconciliationSide side,
                           const ReconciliationRequest &request,
                           const ReconciliationProgress &progress = {});
 
 // Gives every row of the statement the number of its earliest document row + "_1" ("_1" when
 // there is none), then reopens qcwhzbd on its first row.
-void AssignStatementNumber(Session &session);
+void assignStatementNumber(Session &session);
 
 // Shows the work table in qcwhzbd in the order rows were written.
-void ShowStatementRows(Session &session);
+void showStatementRows(Session &session);
 
 // Empties the work tables (the form's "删除当前对账数据", after its question).
-void DeletePeriodStatement(Session &session);
+void deletePeriodStatement(Session &session);

@@ -53,7 +53,7 @@ template <typename Statement> void bindHeadPeriod(Statement &q, const Dataset &h
 
 } // namespace
 
-bool ArchivePeriodStatement(Session &session, ReconciliationSide side,
+bool archivePeriodStatement(Session &session, ReconciliationSide side,
                             const ReconciliationRequest &request, Dataset &view,
                             const ReconciliationProgress &progress)
 {
@@ -141,7 +141,7 @@ BoundQuery archivedRowsList(const Dataset &heads)
     return rows;
 }
 
-void UpdateArchivedRow(Session &session, qint64 iid, double je, double yfkje, double qkje,
+void updateArchivedRow(Session &session, qint64 iid, double je, double yfkje, double qkje,
                        const QString &bzsm)
 {
     Dataset q(*session.db, QStringLiteral("archivedrow"));
@@ -155,7 +155,7 @@ void UpdateArchivedRow(Session &session, qint64 iid, double je, double yfkje, do
     q.exec();
 }
 
-void DeleteArchivedStatement(Session &session, const Dataset &heads)
+void deleteArchivedStatement(Session &session, const Dataset &heads)
 {
     Transaction t(*session.db);
     Dataset q(*session.db, QStringLiteral("archivedelete"));
@@ -168,7 +168,7 @@ void DeleteArchivedStatement(Session &session, const Dataset &heads)
     t.commit();
 }
 
-void AssignArchivedStatementNumber(Session &session, const Dataset &heads)
+void assignArchivedStatementNumber(Session &session, const Dataset &heads)
 {
     // The selected statement's rows, the ones shown and printed.
     Transaction t(*session.db);
@@ -194,23 +194,23 @@ void AssignArchivedStatementNumber(Session &session, const Dataset &heads)
     t.commit();
 }
 
-void FillArchivedPrintTables(Session &session, const Dataset &heads, Dataset &rows)
+void fillArchivedPrintTables(Session &session, const Dataset &heads, Dataset &rows)
 {
     const QString khbh = heads.field(QStringLiteral("khbh")).asString();
     const QString khmc = heads.field(QStringLiteral("khmc")).asString();
     Transaction t(*session.db);
-    EmptyPrintBuffers(session);
+    emptyPrintBuffers(session);
     // Archived rows keep no credit column: a balance below zero, shown as 0 owed, prints its
     // credit again, worked out from the amounts of the opening and total rows.
     Dataset credit(*session.db, QStringLiteral("archivecredit"));
     int ixh = 0;
     double balance = 0;
     for (rows.first(); !rows.eof(); rows.next()) {
-        InsertPeriodPrintLine(session, rows, ++ixh, false, &khbh, &khmc);
+        insertPeriodPrintLine(session, rows, ++ixh, false, &khbh, &khmc);
         const QString label = rows.field(QStringLiteral("strdrq")).asString();
         if (label != openingBalanceLabel() && label != totalLabel())
             continue;
-        balance = RoundToDecimals(2, (label == totalLabel() ? balance : 0) +
+        balance = roundToDecimals(2, (label == totalLabel() ? balance : 0) +
                                          rows.field(QStringLiteral("je")).asFloat() -
                                          rows.field(QStringLiteral("yfkje")).asFloat());
         if (balance < 0 && rows.field(QStringLiteral("qkje")).asFloat() == 0) {
@@ -227,13 +227,13 @@ void FillArchivedPrintTables(Session &session, const Dataset &heads, Dataset &ro
                  QStringLiteral("order by zdjh ")});
     bindHeadPeriod(numbers, heads);
     numbers.open();
-    InsertPeriodPrintHeads(session, numbers,
+    insertPeriodPrintHeads(session, numbers,
                            {.ddbh = rows.field(QStringLiteral("djh")).asString(),
                             .khbh = khbh,
                             .khmc = khmc,
                             .lxr = heads.field(QStringLiteral("lxr")).asString(),
                             .lxdh = heads.field(QStringLiteral("lxdh")).asString(),
-                            .bzsm = PeriodPrintText(heads.field(QStringLiteral("ksrq")).asDate(),
+                            .bzsm = periodPrintText(heads.field(QStringLiteral("ksrq")).asDate(),
                                                     heads.field(QStringLiteral("jsrq")).asDate())});
     t.commit();
 }

@@ -16,7 +16,7 @@ class Session;
 // and the head of x_cwhzb into the archive, replacing an earlier copy of the party and period it
 // was built for (not the boxes as they are now), in one transaction. Asks first; false when
 // nothing was archived (no statement shown, No, an empty party box).
-bool ArchivePeriodStatement(Session &session, ReconciliationSide side,
+bool archivePeriodStatement(Session &session, ReconciliationSide side,
                             const ReconciliationRequest &request, Dataset &shown,
                             const ReconciliationProgress &progress = {});
 
@@ -28,14 +28,14 @@ BoundQuery archivedRowsList(const Dataset &heads);
 
 // Sets the amounts and the remark of the archived row iid. The statement's other rows and its
 // head stay as archived.
-void UpdateArchivedRow(Session &session, qint64 iid, double je, double yfkje, double qkje,
+void updateArchivedRow(Session &session, qint64 iid, double je, double yfkje, double qkje,
                        const QString &bzsm);
 // Deletes the current head of heads and its own rows (same party, same period), both or
 // neither.
-void DeleteArchivedStatement(Session &session, const Dataset &heads);
+void deleteArchivedStatement(Session &session, const Dataset &heads);
 // Numbers the rows of the current head's statement from its earliest row with a document number
 // ("_1" when none has one).
-void AssignArchivedStatementNumber(Session &session, const Dataset &heads);
+void assignArchivedStatementNumber(Session &session, const Dataset &heads);
 // Fills the print buffers from the rows of the current head, walking `rows` (its list, numbered
 // and opened) and leaving it on its first row.
-void FillArchivedPrintTables(Session &session, const Dataset &heads, Dataset &rows);
+void fillArchivedPrintTables(Session &session, const Dataset &heads, Dataset &rows);

@@ -3,7 +3,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "data/values.h"
 
 #include <QHash>
@@ -27,7 +27,7 @@ void bindNumberOrNull(Dataset &q, const char *name, const Field &f)
 
 void insertPeriodPrintHead(Session &session, const PeriodPrintHead &head, const QString &zdjh)
 {
-    const TGlobal &settings = *session.settings;
+    const Settings &settings = *session.settings;
     Dataset q(*session.db, QStringLiteral("printhead"));
     q.sql({QStringLiteral("insert into tb_khb(ddbh,khbh,khmc,khdz,pyzjh,lxr,lxdh,ywy,ddsl,ddje,drq,"
                           "czy,bzsm,htbh,ddzt,zdjh,jedx,gsmc,gsdh,gsdz )"),
@@ -58,7 +58,7 @@ void insertPeriodPrintHead(Session &session, const PeriodPrintHead &head, const 
 
 } // namespace
 
-void EmptyPrintBuffers(Session &session)
+void emptyPrintBuffers(Session &session)
 {
     Dataset q(*session.db, QStringLiteral("emptybuffers"));
     q.sql({QStringLiteral("delete from tb_khb ")});
@@ -67,7 +67,7 @@ void EmptyPrintBuffers(Session &session)
     q.exec();
 }
 
-void InsertPeriodPrintLine(Session &session, const Dataset &row, int ixh, bool withBalance,
+void insertPeriodPrintLine(Session &session, const Dataset &row, int ixh, bool withBalance,
                            const QString *khbh, const QString *khmc)
 {
     auto text = [&row](const char *name) { return row.field(QLatin1String(name)).asString(); };
@@ -101,19 +101,19 @@ void InsertPeriodPrintLine(Session &session, const Dataset &row, int ixh, bool w
     q.exec();
 }
 
-QString PeriodPrintText(const QDate &start, const QDate &end)
+QString periodPrintText(const QDate &start, const QDate &end)
 {
     return QStringLiteral("账期：") + dateText(start) + QStringLiteral(" 到 ") + dateText(end);
 }
 
-void InsertPeriodPrintHeads(Session &session, Dataset &numbers, const PeriodPrintHead &head)
+void insertPeriodPrintHeads(Session &session, Dataset &numbers, const PeriodPrintHead &head)
 {
     for (numbers.first(); !numbers.eof(); numbers.next())
         insertPeriodPrintHead(session, head, numbers.field(QStringLiteral("zdjh")).asString());
     numbers.close();
 }
 
-bool FillPeriodPrintTables(Session &session, const Dataset &view)
+bool fillPeriodPrintTables(Session &session, const Dataset &view)
 {
     if (!view.active() || view.isEmpty())
         return false;
@@ -132,11 +132,11 @@ bool FillPeriodPrintTables(Session &session, const Dataset &view)
     const QString khmc = shownValue(0, "khmc").asString();
     const QString ddbh = shownValue(0, "djh").asString();
     const QString period =
-        PeriodPrintText(shownValue(0, "ksrq").asDate(), shownValue(0, "jsrq").asDate());
-    AssignStatementNumber(session);
+        periodPrintText(shownValue(0, "ksrq").asDate(), shownValue(0, "jsrq").asDate());
+    assignStatementNumber(session);
 
     Transaction t(*session.db);
-    EmptyPrintBuffers(session);
+    emptyPrintBuffers(session);
     Dataset rows(*session.db, QStringLiteral("statementrows"));
     rows.sql({QStringLiteral("select * from x_cwmxb order by iid ")});
     rows.open();
@@ -149,7 +149,7 @@ bool FillPeriodPrintTables(Session &session, const Dataset &view)
         if (found == rowOf.cend())
             continue; // gone since it was shown
         rows.setRecNo(*found);
-        InsertPeriodPrintLine(session, rows, ++ixh, true);
+        insertPeriodPrintLine(session, rows, ++ixh, true);
     }
 
     // The total row always shows a balance.
@@ -172,7 +172,7 @@ bool FillPeriodPrintTables(Session &session, const Dataset &view)
     Dataset numbers(*session.db, QStringLiteral("statementnumbers"));
     numbers.sql({QStringLiteral("select distinct zdjh from x_cwmxb order by zdjh ")});
     numbers.open();
-    InsertPeriodPrintHeads(session, numbers,
+    insertPeriodPrintHeads(session, numbers,
                            {.ddbh = ddbh,
                             .khbh = khbh,
                             .khmc = khmc,

@@ -1,10 +1,10 @@
 #include "domain/admin/backup.h"
 
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/errors.h"
 #include "data/schemaupgrade.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "domain/prompter.h"
 
 #include <QDir>

@@ -1,15 +1,15 @@
 #include "domain/admin/operators.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/passwordhash.h"
-#include "data/tdemodm.h"
 
 #include <algorithm>
 
 namespace
 {
 
-void updateByCode(TDemoDM &dm, const QString &column, const QString &value, const QString &code)
+void updateByCode(DataModule &dm, const QString &column, const QString &value, const QString &code)
 {
     Dataset q(dm.democnn, QStringLiteral("staffUpdate"));
     q.sql({QStringLiteral("update zgxxb set %1= :%1 where py= :py ").arg(column)});
@@ -25,20 +25,20 @@ BoundQuery staffList()
     return {{QStringLiteral("select * from zgxxb  order by iid ")}, {}};
 }
 
-QStringList staffNames(TDemoDM &dm)
+QStringList staffNames(DataModule &dm)
 {
     Dataset q(dm.democnn, QStringLiteral("staffNames"));
     return columnValues(q, QStringLiteral("select  * from zgxxb "), QStringLiteral("zgxm"));
 }
 
-QStringList staffTypes(TDemoDM &dm)
+QStringList staffTypes(DataModule &dm)
 {
     Dataset q(dm.democnn, QStringLiteral("staffTypes"));
     return columnValues(q, QStringLiteral("select distinct bz from zgxxb order by bz "),
                         QStringLiteral("bz"));
 }
 
-bool staffCodeTaken(TDemoDM &dm, const QString &code)
+bool staffCodeTaken(DataModule &dm, const QString &code)
 {
     // An older file may hold numbers with blanks around them; they still count as taken.
     const QString wanted = code.trimmed();
@@ -50,7 +50,7 @@ bool staffCodeTaken(TDemoDM &dm, const QString &code)
     });
 }
 
-void addStaff(TDemoDM &dm, const StaffMember &member)
+void addStaff(DataModule &dm, const StaffMember &member)
 {
     Dataset q(dm.democnn, QStringLiteral("staffInsert"));
     q.sql({QStringLiteral("insert into zgxxb(py,zgxm,bz,mm,jqx) values(:py,:zgxm,:bz,:mm,:jqx)")});
@@ -62,7 +62,7 @@ void addStaff(TDemoDM &dm, const StaffMember &member)
     q.exec();
 }
 
-int deleteStaffByName(TDemoDM &dm, const QString &name)
+int deleteStaffByName(DataModule &dm, const QString &name)
 {
     Dataset q(dm.democnn, QStringLiteral("staffDelete"));
     q.sql({QStringLiteral("delete from zgxxb where zgxm= :zgxm and py<> :super ")});
@@ -71,7 +71,7 @@ int deleteStaffByName(TDemoDM &dm, const QString &name)
     return q.exec();
 }
 
-bool changePassword(TDemoDM &dm, const QString &code, const QString &oldPassword,
+bool changePassword(DataModule &dm, const QString &code, const QString &oldPassword,
                     const QString &newPassword)
 {
     // The row is found by number; the old password is checked against its stored hash.
@@ -89,12 +89,12 @@ bool changePassword(TDemoDM &dm, const QString &code, const QString &oldPassword
     return true;
 }
 
-void renameStaff(TDemoDM &dm, const QString &code, const QString &name)
+void renameStaff(DataModule &dm, const QString &code, const QString &name)
 {
     updateByCode(dm, QStringLiteral("zgxm"), name, code);
 }
 
-void setSalesOnly(TDemoDM &dm, const QString &code, const QString &salesOnly)
+void setSalesOnly(DataModule &dm, const QString &code, const QString &salesOnly)
 {
     updateByCode(dm, QStringLiteral("jqx"), salesOnly, code);
 }

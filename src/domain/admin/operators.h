@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-class TDemoDM;
+class DataModule;
 
 // The built-in super operator: never deleted, its sales-only flag never changed, and the only
 // operator who may change that flag of others.
@@ -25,18 +25,18 @@ BoundQuery staffList();
 
 // The reads and writes below run statements of their own on dm's connection.
 // Every name, in the order the database returns them (the biller lists).
-QStringList staffNames(TDemoDM &dm);
+QStringList staffNames(DataModule &dm);
 // The staff types in use, sorted.
-QStringList staffTypes(TDemoDM &dm);
+QStringList staffTypes(DataModule &dm);
 
 // True when a stored number equals code once both are trimmed of blanks, letter case ignored.
-bool staffCodeTaken(TDemoDM &dm, const QString &code);
-void addStaff(TDemoDM &dm, const StaffMember &member);
+bool staffCodeTaken(DataModule &dm, const QString &code);
+void addStaff(DataModule &dm, const StaffMember &member);
 // Deletes every member of that name except the super operator; returns the rows deleted.
-int deleteStaffByName(TDemoDM &dm, const QString &name);
+int deleteStaffByName(DataModule &dm, const QString &name);
 // Replaces the password of operator code when oldPassword is its current one; false (nothing
 // written) otherwise.
-bool changePassword(TDemoDM &dm, const QString &code, const QString &oldPassword,
+bool changePassword(DataModule &dm, const QString &code, const QString &oldPassword,
                     const QString &newPassword);
-void renameStaff(TDemoDM &dm, const QString &code, const QString &name);
-void setSalesOnly(TDemoDM &dm, const QString &code, const QString &salesOnly);
+void renameStaff(DataModule &dm, const QString &code, const QString &name);
+void setSalesOnly(DataModule &dm, const QString &code, const QString &salesOnly);

@@ -16,7 +16,7 @@ BoundQuery withPattern(const QStringList &lines, const QString &pattern,
 
 } // namespace
 
-BoundQuery BatchesContaining(const QString &text)
+BoundQuery batchesContaining(const QString &text)
 {
     return withPattern(
         {QStringLiteral(
@@ -34,7 +34,7 @@ BoundQuery BatchesContaining(const QString &text)
         likeContains(text), {"spmc", "pyzjh", "xhgg"});
 }
 
-BoundQuery BatchesStartingWith(const QString &text)
+BoundQuery batchesStartingWith(const QString &text)
 {
     // Goods and stock are joined on the whole batch key, so each batch is listed once with its
     // own stock.

@@ -9,8 +9,8 @@
 
 // Goods batches with their stock (goods joined with stock on the batch key) whose name, search
 // code or model holds the text anywhere, by name, model and batch number: the entry tabs' pick.
-BoundQuery BatchesContaining(const QString &text);
+BoundQuery batchesContaining(const QString &text);
 
 // Goods batches with their stock, joined on the whole batch key with unit and licence number,
 // whose name, search code or model starts with the text: the line edit's pick.
-BoundQuery BatchesStartingWith(const QString &text);
+BoundQuery batchesStartingWith(const QString &text);

@@ -1,11 +1,11 @@
 #include "domain/documents/posting.h"
 
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/gbk.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "data/values.h"
 #include "domain/accounts/receipts.h"
 #include "domain/batchkey.h"
@@ -85,7 +85,7 @@ void moveSavedLines(Session &session, const QString &djh, int sign)
     }
     if (sign != 0)
         for (q.first(); !q.eof(); q.next())
-            ApplyStockMovement(session, q, sign);
+            applyStockMovement(session, q, sign);
     q.close();
 }
 
@@ -118,7 +118,7 @@ void stampWorkingLines(Session &session, const Kind &kind, const DocumentHeader 
     qup.param(QStringLiteral("ywy")).setString(h.salesperson);
     qup.exec();
 
-    StampHeaderOnWorkingLines(session, h, date);
+    stampHeaderOnWorkingLines(session, h, date);
 }
 
 // Goods and stock rows for the batches met for the first time. A sale brings a batch in with its
@@ -146,7 +146,7 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
             .setString(goodsSortKey(spmc, lines.field(QStringLiteral("xhgg")).asString()));
         qin.param(QStringLiteral("dj"))
             .setFloat(kind.sales ? lines.field(QStringLiteral("dj")).asFloat() : 0.0);
-        qin.param(QStringLiteral("pyzjh")).setString(PinyinInitials(spmc));
+        qin.param(QStringLiteral("pyzjh")).setString(pinyinInitials(spmc));
         qin.param(QStringLiteral("jhdj")).setFloat(0);
         qin.exec();
         const qint64 goodsIid = session.dm->democnn.lastInsertId();
@@ -190,7 +190,7 @@ void insertHeader(Session &session, const Kind &kind, const DocumentHeader &h,
 {
     // Receipts and payments already booked against the number stay in its new header.
     const double paid =
-        AmountBookedAgainst(session, firstLine.field(QStringLiteral("djh")).asString());
+        amountBookedAgainst(session, firstLine.field(QStringLiteral("djh")).asString());
     Dataset qin(session.dm->democnn, QStringLiteral("insert"));
     qin.sql({QStringLiteral("insert into x_djhzb(djh,khmc,khzjh,khdh,khdz,drq,jsr,zsl,zje,ylk,ywy,"
                             "djlx,bz,yfkje,wfkje,sgdh )"),
@@ -304,7 +304,7 @@ bool deleteDocument(Session &session, bool sales, const QString &question)
 
 } // namespace
 
-void StampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const QDate &date)
+void stampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const QDate &date)
 {
     Dataset qup(session.dm->democnn, QStringLiteral("update"));
     qup.sql({QStringLiteral("update x_djmxlsb set jsr= :jsr,ywy= :ywy,khmc= :khmc,khdh= :khdh,"
@@ -319,7 +319,7 @@ void StampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const 
     qup.exec();
 }
 
-void ApplyStockMovement(Session &session, const Dataset &line, int sign)
+void applyStockMovement(Session &session, const Dataset &line, int sign)
 {
     Dataset qy(session.dm->democnn, QStringLiteral("batch price"));
     qy.sql({QStringLiteral("select * from x_spmcb where ") + BatchKey::condition()});
@@ -338,24 +338,24 @@ void ApplyStockMovement(Session &session, const Dataset &line, int sign)
     qup.exec();
 }
 
-bool SaveSalesDocument(Session &session, const DocumentHeader &header,
+bool saveSalesDocument(Session &session, const DocumentHeader &header,
                        const PrintDirect &printDirect)
 {
     return saveDocument(session, SalesKind, header, printDirect);
 }
 
-bool SavePurchaseDocument(Session &session, const DocumentHeader &header,
+bool savePurchaseDocument(Session &session, const DocumentHeader &header,
                           const PrintDirect &printDirect)
 {
     return saveDocument(session, PurchaseKind, header, printDirect);
 }
 
-bool DeleteSalesDocument(Session &session)
+bool deleteSalesDocument(Session &session)
 {
     return deleteDocument(session, true, QStringLiteral("您选择的是出库单,确定要删除整张单据吗？"));
 }
 
-bool DeletePurchaseDocument(Session &session)
+bool deletePurchaseDocument(Session &session)
 {
     return deleteDocument(session, false, QStringLiteral("您确定要删除整张入库单据吗？"));
 }

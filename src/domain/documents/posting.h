@@ -30,7 +30,7 @@ struct DocumentHeader {
 
 // Writes the header boxes (biller, salesperson, party, phone, address, date, manual number) onto
 // every working line, as saving and printing both do first.
-void StampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const QDate &date);
+void stampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const QDate &date);
 
 // Prints the document still held in the working lines, without preview (the hidden buttons
 // prt / prtr). Called after the document is saved when the setting strdyf is "Y".
@@ -43,20 +43,20 @@ using PrintDirect = std::function<void()>;
 // Returns true when the document is saved and the print on save, if any, has run; the caller then
 // starts a new document. Text that is not a date or a number, or a database error, throws AppError
 // before anything is written or after everything is rolled back.
-bool SaveSalesDocument(Session &session, const DocumentHeader &header,
+bool saveSalesDocument(Session &session, const DocumentHeader &header,
                        const PrintDirect &printDirect = {});
-bool SavePurchaseDocument(Session &session, const DocumentHeader &header,
+bool savePurchaseDocument(Session &session, const DocumentHeader &header,
                           const PrintDirect &printDirect = {});
 
 // "删除整张单据": asks first, then moves back the stock of the saved document whose number the
 // current working line carries, deletes its lines and header and empties the working table,
 // and reopens session.dm->qsplsb. Returns false when it stopped (no working line, or No); true
 // when done, and the caller then shows a new document.
-bool DeleteSalesDocument(Session &session);
-bool DeletePurchaseDocument(Session &session);
+bool deleteSalesDocument(Session &session);
+bool deletePurchaseDocument(Session &session);
 
 // The one stock rule: the stock row of line's batch moves by sign * sl in quantity and by
 // sign * sl * the batch's purchase price (jhdj of x_spmcb now; 0 without a goods row) in value.
 // line is positioned on a document line (x_djmxlsb or x_djmxb columns; the certificate number
 // is its column zl). A batch without a stock row moves nothing.
-void ApplyStockMovement(Session &session, const Dataset &line, int sign);
+void applyStockMovement(Session &session, const Dataset &line, int sign);

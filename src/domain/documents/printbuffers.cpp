@@ -2,11 +2,11 @@
 #include "data/exactsum.h"
 
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
-#include "data/tglobal.h"
+#include "data/settings.h"
 #include "data/values.h"
 #include "domain/capitals.h"
 #include "domain/numberformat.h"
@@ -43,18 +43,18 @@ private:
 
 QString fixed(double v, const char *pattern)
 {
-    return FormatNumber(v, QLatin1String(pattern));
+    return formatNumber(v, QLatin1String(pattern));
 }
 
 // Lines per page, checked before anything is written.
-int linesPerPage(const TGlobal &g)
+int linesPerPage(const Settings &g)
 {
     return g.linesPerPage.toInt();
 }
 
 // The unit price pattern: "0.00" when s_xsw reads as 2, else "0.000". An empty setting
 // becomes "2" for the rest of the run.
-const char *pricePattern(TGlobal &g)
+const char *pricePattern(Settings &g)
 {
     if (g.priceDecimals.text().isEmpty())
         g.priceDecimals = 2;
@@ -113,7 +113,7 @@ void insertLineRow(Session &session, const Dataset &line, int ixh, const char *p
         .setString(fixed(line.field(QStringLiteral("dj")).asFloat(), price));
     in.param(QStringLiteral("sl")).setString(line.field(QStringLiteral("sl")).asString());
     in.param(QStringLiteral("je")).setString(fixed(je.asFloat(), "0.00"));
-    in.param(QStringLiteral("jedx")).setString(AmountInChineseCapitals(je.asString()));
+    in.param(QStringLiteral("jedx")).setString(amountInChineseCapitals(je.asString()));
     in.param(QStringLiteral("ixh")).setInt(ixh);
     in.exec();
 }
@@ -149,7 +149,7 @@ struct PageHead {
 PageHead headFromFirstLine(Session &session, const Dataset &first, DocumentKind kind, double total,
                            const QString &totalText)
 {
-    const TGlobal &g = *session.settings;
+    const Settings &g = *session.settings;
     PageHead h;
     h.khmc = first.field(QStringLiteral("khmc")).asString();
     h.khdh = first.field(QStringLiteral("khdh")).asString();
@@ -157,12 +157,12 @@ PageHead headFromFirstLine(Session &session, const Dataset &first, DocumentKind 
     h.jsr = first.field(QStringLiteral("jsr")).asString();
     h.drq = first.field(QStringLiteral("drq")).asString();
     h.djh = first.field(QStringLiteral("djh")).asString();
-    h.gsmc = g.companyName + DocumentTitle(kind, total);
+    h.gsmc = g.companyName + documentTitle(kind, total);
     h.gsdh = g.companyPhone;
     h.gsdz = g.companyAddress;
     h.jedx = total >= 0
-                 ? AmountInChineseCapitals(totalText)
-                 : QStringLiteral("负") + AmountInChineseCapitals(generalFormat(std::fabs(total)));
+                 ? amountInChineseCapitals(totalText)
+                 : QStringLiteral("负") + amountInChineseCapitals(generalFormat(std::fabs(total)));
     h.zje = fixed(total, "0.00");
     return h;
 }
@@ -202,22 +202,22 @@ void insertHeadsAndClose(Session &session, const PageHead &h, Dataset &pages, Da
 
 } // namespace
 
-bool WorkingLinesShown(Session &session)
+bool workingLinesShown(Session &session)
 {
     const Dataset &q = session.dm->qsplsb;
     return q.active() && !q.isEmpty();
 }
 
-QString DocumentTitle(DocumentKind kind, double total)
+QString documentTitle(DocumentKind kind, double total)
 {
     if (kind == DocumentKind::Outbound)
         return total >= 0 ? QStringLiteral("销售单") : QStringLiteral("销售退货单");
     return total >= 0 ? QStringLiteral("入库单") : QStringLiteral("入库退货单");
 }
 
-void AssignPrintPages(Session &session)
+void assignPrintPages(Session &session)
 {
-    if (!WorkingLinesShown(session))
+    if (!workingLinesShown(session))
         return;
     const int perPage = linesPerPage(*session.settings);
     PrintTransaction t(*session.db);
@@ -235,7 +235,7 @@ void AssignPrintPages(Session &session)
     lines.first();
 }
 
-void AssignSavedPrintPages(Session &session)
+void assignSavedPrintPages(Session &session)
 {
     const Dataset &query = session.dm->qdjcx;
     if (!query.active() || query.isEmpty())
@@ -259,7 +259,7 @@ void AssignSavedPrintPages(Session &session)
     t.commit();
 }
 
-void FillWorkingPrintTables(Session &session, EntryDocument &doc)
+void fillWorkingPrintTables(Session &session, EntryDocument &doc)
 {
     const char *price = pricePattern(*session.settings);
     if (doc.totalAmount.isEmpty()) {
@@ -291,9 +291,9 @@ void FillWorkingPrintTables(Session &session, EntryDocument &doc)
     t.commit();
 }
 
-void FillSavedPrintTables(Session &session, DocumentKind kind)
+void fillSavedPrintTables(Session &session, DocumentKind kind)
 {
-    TDemoDM &dm = *session.dm;
+    DataModule &dm = *session.dm;
     const Dataset &query = dm.qdjcx;
     if (!query.active() || query.isEmpty())
         return;
@@ -339,10 +339,10 @@ void FillSavedPrintTables(Session &session, DocumentKind kind)
     t.commit();
 }
 
-void StampHeaderForPrint(Session &session, const DocumentHeader &doc)
+void stampHeaderForPrint(Session &session, const DocumentHeader &doc)
 {
     const QDate date = dateFromText(doc.date); // refused before anything is written
-    StampHeaderOnWorkingLines(session, doc, date);
+    stampHeaderOnWorkingLines(session, doc, date);
     Dataset &lines = session.dm->qsplsb;
     lines.sql({WorkingLines});
     lines.open();

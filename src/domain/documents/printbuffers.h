@@ -28,23 +28,23 @@ struct EntryDocument : DocumentHeader {
 };
 
 // str_gsmc + this: "销售单" / "销售退货单" (negative total), "入库单" / "入库退货单".
-QString DocumentTitle(DocumentKind kind, double total);
+QString documentTitle(DocumentKind kind, double total);
 
 // Whether the working lines (qsplsb, the entry tab's grid) are open and hold a line.
-bool WorkingLinesShown(Session &session);
+bool workingLinesShown(Session &session);
 
 // Page ids of the working lines (btnfh, btnfhr): djh + "_" + page, strdyhs lines a page, in
 // iid order. Stops silently when the working lines (qsplsb) are closed or empty.
-void AssignPrintPages(Session &session);
+void assignPrintPages(Session &session);
 // The same for the saved document of the selected line-query row (btnfh2, btnfh2r). Stops
 // silently when the line query (qdjcx) is closed or empty.
-void AssignSavedPrintPages(Session &session);
+void assignSavedPrintPages(Session &session);
 
 // Fills the print buffers from the working lines (numbered already) and the tab's boxes.
-void FillWorkingPrintTables(Session &session, EntryDocument &doc);
+void fillWorkingPrintTables(Session &session, EntryDocument &doc);
 // Fills them from the saved document of the selected line-query row.
-void FillSavedPrintTables(Session &session, DocumentKind kind);
+void fillSavedPrintTables(Session &session, DocumentKind kind);
 
 // The header boxes stamped on every working line before a preview (the date refused first when
 // it is no date), and the working lines listed again.
-void StampHeaderForPrint(Session &session, const DocumentHeader &header);
+void stampHeaderForPrint(Session &session, const DocumentHeader &header);

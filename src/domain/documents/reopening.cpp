@@ -1,12 +1,12 @@
 #include "domain/documents/reopening.h"
 
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 
-ReopenedLine LineValues(const Dataset &lines, int row)
+ReopenedLine lineValues(const Dataset &lines, int row)
 {
     const auto text = [&](const char *name) {
         return lines.value(row, lines.fieldIndex(QLatin1String(name))).asString();
@@ -30,18 +30,18 @@ ReopenedLine LineValues(const Dataset &lines, int row)
     return l;
 }
 
-std::optional<ReopenedLine> SelectedQueryLine(Session &session, const QString &djlx)
+std::optional<ReopenedLine> selectedQueryLine(Session &session, const QString &djlx)
 {
     const Dataset &q = session.dm->qdjcx;
     if (!q.active() || q.isEmpty())
         return std::nullopt;
-    ReopenedLine line = LineValues(q, q.recNo());
+    ReopenedLine line = lineValues(q, q.recNo());
     if (line.djlx != djlx)
         return std::nullopt;
     return line;
 }
 
-int CopySavedDocument(Session &session, const QString &djh)
+int copySavedDocument(Session &session, const QString &djh)
 {
     Transaction t(*session.db);
     Dataset q(*session.db, QStringLiteral("copy saved document"));
@@ -72,14 +72,14 @@ QString firstByNumber(Database &db, const QString &sql, const QString &djh, cons
 
 } // namespace
 
-QString SavedDocumentType(Session &session, const QString &djh)
+QString savedDocumentType(Session &session, const QString &djh)
 {
     return firstByNumber(*session.db,
                          QStringLiteral("select * from x_djmxb where djh= :djh order by iid "), djh,
                          QStringLiteral("djlx"));
 }
 
-SavedHeaderExtras LookupSavedHeader(Session &session, const QString &djh)
+SavedHeaderExtras lookupSavedHeader(Session &session, const QString &djh)
 {
     Dataset q(*session.db, QStringLiteral("saved header"));
     q.sql({QStringLiteral("select * from x_djhzb where djh= :djh ")});
@@ -96,7 +96,7 @@ SavedHeaderExtras LookupSavedHeader(Session &session, const QString &djh)
     return out;
 }
 
-QString DayPrefix(const QString &kindPrefix, const QDate &day)
+QString dayNumberPrefix(const QString &kindPrefix, const QDate &day)
 {
     return kindPrefix + day.toString(QStringLiteral("yyMMdd"));
 }
@@ -111,16 +111,16 @@ qint64 DocumentSerial(const QString &number)
     return serial;
 }
 
-QString NumberOfSerial(const QString &dayPrefix, qint64 serial)
+QString numberOfSerial(const QString &dayPrefix, qint64 serial)
 {
     return dayPrefix + QStringLiteral("%1").arg(serial, 6, 10, QLatin1Char('0'));
 }
 
-QString NumberAfter(Session &session, const QString &dayPrefix, qint64 serial)
+QString numberAfter(Session &session, const QString &dayPrefix, qint64 serial)
 {
     Dataset q(*session.db, QStringLiteral("number named"));
     for (;;) {
-        const QString number = NumberOfSerial(dayPrefix, ++serial);
+        const QString number = numberOfSerial(dayPrefix, ++serial);
         q.sql({QStringLiteral("select count(*) as expr1001 from x_hkb where qkdh= :qkdh ")});
         q.param(QStringLiteral("qkdh")).setString(number);
         q.open();
@@ -131,7 +131,7 @@ QString NumberAfter(Session &session, const QString &dayPrefix, qint64 serial)
     }
 }
 
-QString AdjacentSavedNumber(Session &session, const QString &dayPrefix, qint64 serial,
+QString adjacentSavedNumber(Session &session, const QString &dayPrefix, qint64 serial,
                             Adjacent direction)
 {
     // Numbers of one day have one length, so their text order is the order of their serials.
@@ -142,7 +142,7 @@ QString AdjacentSavedNumber(Session &session, const QString &dayPrefix, qint64 s
            QStringLiteral(" where djh like :day and djh") +
                (previous ? QStringLiteral("< :djh ") : QStringLiteral("> :djh "))});
     q.param(QStringLiteral("day")).setString(dayPrefix + QStringLiteral("______"));
-    q.param(QStringLiteral("djh")).setString(NumberOfSerial(dayPrefix, serial));
+    q.param(QStringLiteral("djh")).setString(numberOfSerial(dayPrefix, serial));
     q.open();
     const QString number = q.field(QStringLiteral("expr1001")).asString();
     q.close();

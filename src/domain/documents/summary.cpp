@@ -4,7 +4,7 @@
 #include "data/dataset.h"
 #include "domain/documents/linequeryconditions.h"
 
-SummaryQuery DocumentSummaryQuery(const SummaryFilter &f)
+SummaryQuery documentSummaryQuery(const SummaryFilter &f)
 {
     LineQueryConditions c;
     c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
@@ -23,7 +23,7 @@ SummaryQuery DocumentSummaryQuery(const SummaryFilter &f)
                     .arg(quantitySum(QStringLiteral("zsl")), amountSum(QStringLiteral("zje"))))};
 }
 
-QuantityAmount ReadQuantityAmount(Database &db, const BoundQuery &totals)
+QuantityAmount readQuantityAmount(Database &db, const BoundQuery &totals)
 {
     Dataset q(db, QStringLiteral("totals"));
     totals.applyTo(q);
@@ -32,14 +32,14 @@ QuantityAmount ReadQuantityAmount(Database &db, const BoundQuery &totals)
             q.field(QStringLiteral("expr1002")).asFloat()};
 }
 
-BoundQuery SummaryLines(const QString &djh)
+BoundQuery summaryLines(const QString &djh)
 {
     BoundQuery s{{QStringLiteral("select * from x_djmxb where djh= :djh order by iid  ")}, {}};
     s.param(QStringLiteral("djh")).setString(djh);
     return s;
 }
 
-BoundQuery SummaryMoney(const QString &djh, const QString &kind, MoneyOrder order)
+BoundQuery summaryMoney(const QString &djh, const QString &kind, MoneyOrder order)
 {
     BoundQuery s{
         {order == MoneyOrder::ByEntryNumber

@@ -21,19 +21,19 @@ struct SummaryQuery {
     BoundQuery headers;
     BoundQuery totals;
 };
-SummaryQuery DocumentSummaryQuery(const SummaryFilter &filter);
+SummaryQuery documentSummaryQuery(const SummaryFilter &filter);
 
 // The sums a totals statement reads (expr1001 and expr1002); a sum over no rows is 0.
 struct QuantityAmount {
     double quantity = 0;
     double amount = 0;
 };
-QuantityAmount ReadQuantityAmount(Database &db, const BoundQuery &totals);
+QuantityAmount readQuantityAmount(Database &db, const BoundQuery &totals);
 
 // The saved lines of document djh, in the order they were entered.
-BoundQuery SummaryLines(const QString &djh);
+BoundQuery summaryLines(const QString &djh);
 
 // The money records of one kind ("应收款" or "应付款") booked against document djh, by entry
 // number, or by entry date after a record was taken back.
 enum class MoneyOrder { ByEntryNumber, ByDate };
-BoundQuery SummaryMoney(const QString &djh, const QString &kind, MoneyOrder order);
+BoundQuery summaryMoney(const QString &djh, const QString &kind, MoneyOrder order);

@@ -2,9 +2,9 @@
 #include "data/exactsum.h"
 
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/tdemodm.h"
 #include "domain/batchkey.h"
 #include "domain/pinyininitials.h"
 
@@ -23,12 +23,12 @@ void bindLine(Dataset &q, const WorkingLines::Line &l, WorkingLines::Kind kind, 
 {
     const QList<QPair<const char *, QString>> texts = {{"djh", l.djh},
                                                        {"khmc", l.khmc},
-                                                       {"khzjh", PinyinInitials(l.khmc)},
+                                                       {"khzjh", pinyinInitials(l.khmc)},
                                                        {"khdh", l.khdh},
                                                        {"khdz", l.khdz},
                                                        {"jsr", l.jsr},
                                                        {"spmc", l.spmc},
-                                                       {"spzjh", PinyinInitials(l.spmc)},
+                                                       {"spzjh", pinyinInitials(l.spmc)},
                                                        {"xhgg", l.xhgg},
                                                        {"dw", l.dw},
                                                        {"ylk", l.ylk},
@@ -167,7 +167,7 @@ void WorkingLines::recordParty(const Line &l, Kind kind)
     } else {
         q.sql({QStringLiteral(
             "insert into x_khmcb(khmc,khdh,khdz,pyzjh,bz) values(:khmc,:khdh,:khdz,:pyzjh,:bz)")});
-        q.param(QStringLiteral("pyzjh")).setString(PinyinInitials(l.khmc));
+        q.param(QStringLiteral("pyzjh")).setString(pinyinInitials(l.khmc));
     }
     q.param(QStringLiteral("khmc")).setString(l.khmc);
     q.param(QStringLiteral("khdh")).setString(l.khdh);
@@ -189,7 +189,7 @@ void WorkingLines::recordManufacturer(const QString &sccj)
     Dataset q(*session_.db, QStringLiteral("record manufacturer"));
     q.sql({QStringLiteral("insert into x_sccjb(sccj,pyzjh) values(:sccj,:pyzjh )")});
     q.param(QStringLiteral("sccj")).setString(sccj);
-    q.param(QStringLiteral("pyzjh")).setString(PinyinInitials(sccj));
+    q.param(QStringLiteral("pyzjh")).setString(pinyinInitials(sccj));
     q.exec();
 }
 

@@ -1,9 +1,9 @@
 #include "domain/masterdata/goods.h"
 
 #include "data/database.h"
+#include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/gbk.h"
-#include "data/tdemodm.h"
 #include "domain/likepatterns.h"
 #include "domain/pinyininitials.h"
 #include "domain/stock/stocklink.h"
@@ -26,7 +26,7 @@ BoundQuery allGoodsList()
     return {{QStringLiteral("select * from x_spmcb order by iid ")}, {}};
 }
 
-void setAllGoodsSelected(TDemoDM &dm, bool selected)
+void setAllGoodsSelected(DataModule &dm, bool selected)
 {
     Dataset q(dm.democnn, QStringLiteral("goodsMarks"));
     // Only the rows that change are written: rewriting every batch costs a write per row. The
@@ -52,7 +52,7 @@ BoundQuery goodsSearch(const QString &name, const QString &model)
     return q;
 }
 
-void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
+void saveGoodsBatch(DataModule &dm, const GoodsBatch &batch)
 {
     const BatchKey &key = batch.key;
     Transaction t(dm.democnn);
@@ -87,7 +87,7 @@ void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
     g.param(QStringLiteral("pxm")).setString(goodsSortKey(key.spmc, key.xhgg));
     g.param(QStringLiteral("dw")).setString(batch.dw);
     g.param(QStringLiteral("dj")).setFloat(batch.dj);
-    g.param(QStringLiteral("pyzjh")).setString(PinyinInitials(key.spmc));
+    g.param(QStringLiteral("pyzjh")).setString(pinyinInitials(key.spmc));
     g.param(QStringLiteral("jx")).setString(batch.jx);
     g.param(QStringLiteral("jhdj")).setFloat(batch.jhdj);
     g.exec();
@@ -95,7 +95,7 @@ void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch)
     t.commit();
 }
 
-ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const BatchKey &oldKey,
+ModifyOutcome modifyGoodsBatch(DataModule &dm, qint64 iid, const BatchKey &oldKey,
                                const GoodsBatch &batch)
 {
     const QString zero = QStringLiteral("0"), one = QStringLiteral("1");
@@ -133,7 +133,7 @@ ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const BatchKey &oldKey,
     q.param(QStringLiteral("pxm")).setString(goodsSortKey(batch.key.spmc, batch.key.xhgg));
     q.param(QStringLiteral("dj")).setFloat(batch.dj);
     q.param(QStringLiteral("jhdj")).setFloat(batch.jhdj);
-    q.param(QStringLiteral("pyzjh")).setString(PinyinInitials(batch.key.spmc));
+    q.param(QStringLiteral("pyzjh")).setString(pinyinInitials(batch.key.spmc));
     q.param(QStringLiteral("jx")).setString(batch.jx);
     q.param(QStringLiteral("iid")).setInt(iid);
     q.exec();
@@ -141,7 +141,7 @@ ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const BatchKey &oldKey,
     return ModifyOutcome::Done;
 }
 
-void deleteGoodsBatch(TDemoDM &dm, const BatchKey &key)
+void deleteGoodsBatch(DataModule &dm, const BatchKey &key)
 {
     Transaction t(dm.democnn);
     Dataset q(dm.democnn, QStringLiteral("goodsWrite"));
@@ -154,7 +154,7 @@ void deleteGoodsBatch(TDemoDM &dm, const BatchKey &key)
     t.commit();
 }
 
-int countSelectedGoods(TDemoDM &dm)
+int countSelectedGoods(DataModule &dm)
 {
     Dataset c(dm.democnn, QStringLiteral("goodsCount"));
     c.sql({QStringLiteral("select count(*) as expr1001 from x_spmcb where sfxz= :sfxz ")});
@@ -162,7 +162,7 @@ int countSelectedGoods(TDemoDM &dm)
     return countOf(c);
 }
 
-void deleteSelectedGoods(TDemoDM &dm)
+void deleteSelectedGoods(DataModule &dm)
 {
     QStringList same;
     for (const char *c : BatchKey::Columns)

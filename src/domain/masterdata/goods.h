@@ -5,7 +5,7 @@
 #include <QString>
 
 class Dataset;
-class TDemoDM;
+class DataModule;
 
 // One goods row as the editor or the modify dialog holds it.
 struct GoodsBatch {
@@ -25,11 +25,11 @@ BoundQuery goodsSearch(const QString &name, const QString &model);
 // The writes run statements of their own on dm's connection.
 
 // Sets or clears the selection flag of every goods row.
-void setAllGoodsSelected(TDemoDM &dm, bool selected);
+void setAllGoodsSelected(DataModule &dm, bool selected);
 
 // Adds the batch with a stock row of quantity 0, or replaces the goods row(s) of an existing
 // batch (new iid, selection cleared) and leaves its stock row as it is. One transaction.
-void saveGoodsBatch(TDemoDM &dm, const GoodsBatch &batch);
+void saveGoodsBatch(DataModule &dm, const GoodsBatch &batch);
 
 enum class ModifyOutcome {
     Done,
@@ -38,12 +38,12 @@ enum class ModifyOutcome {
 // Gives goods row iid the values of batch (its unit excepted) and moves its stock row, quantity
 // and value included, to the new key. One transaction. A new key that another batch already
 // holds is refused: two rows of one key would both move at every posting.
-ModifyOutcome modifyGoodsBatch(TDemoDM &dm, qint64 iid, const BatchKey &oldKey,
+ModifyOutcome modifyGoodsBatch(DataModule &dm, qint64 iid, const BatchKey &oldKey,
                                const GoodsBatch &batch);
 
 // Deletes a batch's goods rows and stock row. One transaction.
-void deleteGoodsBatch(TDemoDM &dm, const BatchKey &key);
+void deleteGoodsBatch(DataModule &dm, const BatchKey &key);
 // The number of goods rows whose selection flag is set.
-int countSelectedGoods(TDemoDM &dm);
+int countSelectedGoods(DataModule &dm);
 // Deletes every selected goods row with its stock row. One transaction.
-void deleteSelectedGoods(TDemoDM &dm);
+void deleteSelectedGoods(DataModule &dm);

@@ -1,7 +1,7 @@
 #include "domain/masterdata/parties.h"
 
+#include "data/datamodule.h"
 #include "data/dataset.h"
-#include "data/tdemodm.h"
 #include "domain/likepatterns.h"
 
 QString partyKind(bool suppliers)
@@ -43,7 +43,7 @@ void bindParty(Dataset &q, const Party &party)
 
 } // namespace
 
-void saveParty(TDemoDM &dm, const Party &party)
+void saveParty(DataModule &dm, const Party &party)
 {
     Dataset c(dm.democnn, QStringLiteral("partyCount"));
     c.sql({QStringLiteral(
@@ -63,7 +63,7 @@ void saveParty(TDemoDM &dm, const Party &party)
     q.exec();
 }
 
-void updateParty(TDemoDM &dm, qint64 iid, const Party &party)
+void updateParty(DataModule &dm, qint64 iid, const Party &party)
 {
     Dataset q(dm.democnn, QStringLiteral("partyUpdate"));
     q.sql({QStringLiteral("update x_khmcb set khmc= :khmc,khdh= :khdh,khdz= :khdz,pyzjh= "
@@ -73,7 +73,7 @@ void updateParty(TDemoDM &dm, qint64 iid, const Party &party)
     q.exec();
 }
 
-void deleteParty(TDemoDM &dm, qint64 iid)
+void deleteParty(DataModule &dm, qint64 iid)
 {
     Dataset q(dm.democnn, QStringLiteral("partyDelete"));
     q.sql({QStringLiteral("delete from x_khmcb where iid= :iid ")});

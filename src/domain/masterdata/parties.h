@@ -3,7 +3,7 @@
 
 #include <QString>
 
-class TDemoDM;
+class DataModule;
 
 // A customer or supplier as the editor boxes hold it.
 struct Party {
@@ -27,7 +27,7 @@ BoundQuery partySearch(const QString &name, const QString &phone);
 
 // Adds the party, or, when its name exists for its kind, changes that row's telephone and
 // address only (the stored search code stays).
-void saveParty(TDemoDM &dm, const Party &party);
+void saveParty(DataModule &dm, const Party &party);
 // Rewrites one row with every field of party.
-void updateParty(TDemoDM &dm, qint64 iid, const Party &party);
-void deleteParty(TDemoDM &dm, qint64 iid);
+void updateParty(DataModule &dm, qint64 iid, const Party &party);
+void deleteParty(DataModule &dm, qint64 iid);

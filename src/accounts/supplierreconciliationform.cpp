@@ -1,0 +1,6 @@
+#include "accounts/supplierreconciliationform.h"
+
+SupplierReconciliationForm::SupplierReconciliationForm(Session &session, QWidget *owner)
+    : ReconciliationForm(session, ReconciliationSide::Supplier, owner)
+{
+}

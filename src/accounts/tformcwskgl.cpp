@@ -1,6 +1,0 @@
-#include "accounts/tformcwskgl.h"
-
-TFormcwskgl::TFormcwskgl(Session &session, QWidget *owner)
-    : ReconciliationForm(session, ReconciliationSide::Customer, owner)
-{
-}
