@@ -6,15 +6,17 @@
 #include "documents/blankforms.h"
 #include "platform/reportengine.h"
 
-LineQueryTotals queryStatementLines(Session &session, const StatementFilter &filter)
+BoundQuery queryStatementLines(Session &session, const StatementFilter &filter)
 {
     DataModule &dm = *session.dm;
     dm.qdzcx.close();
-    const ListQuery s = statementLinesList(filter);
+    Dataset count(*session.db, QStringLiteral("statement line count"));
+    statementLinesCount(filter).openIn(count);
+    const qint64 lines = count.field(QStringLiteral("lines")).asInt();
+    count.close();
+    ListQuery s = statementLinesList(filter, lines);
     s.list.openIn(dm.qdzcx);
-    Dataset totals(*session.db, QStringLiteral("statementtotals"));
-    s.totals.openIn(totals);
-    return readTotals(totals);
+    return std::move(s.totals);
 }
 
 void queryStatementHeaders(Session &session, const StatementFilter &filter)

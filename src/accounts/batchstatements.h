@@ -8,9 +8,10 @@ class Session;
 // The batch statement tab's list, its headers and its print: the statements of
 // domain/accounts/batchstatements.h opened on the tab's datasets.
 
-// Lists the saved lines on qdzcx, the tab's grid, and reads their totals. A date that is no date
-// throws, with qdzcx left closed.
-LineQueryTotals queryStatementLines(Session &session, const StatementFilter &filter);
+// Lists the saved lines on qdzcx, the tab's grid, and returns the statement of their totals, for
+// a LaterTotals. The plan comes from a count that stops at the long-list limit. A date that is no
+// date throws, with qdzcx left closed.
+BoundQuery queryStatementLines(Session &session, const StatementFilter &filter);
 // Lists the document headers of the filter on the shared header list qdjhz.
 void queryStatementHeaders(Session &session, const StatementFilter &filter);
 

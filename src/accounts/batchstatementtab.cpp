@@ -39,6 +39,7 @@ BatchStatementTab::BatchStatementTab(Session &session, QWidget *parent)
         {"sgdh", "手工单号", 110},
     });
     grid->setDataset(&session_.dm->qdzcx);
+    totals_ = new LaterTotals(*session_.prompter, ui->sbdz_1, ui->sbdz_3, this);
 
     designMenu_ = new QMenu(this);
     designMenu_->setObjectName(QStringLiteral("pop1"));
@@ -102,9 +103,7 @@ StatementFilter BatchStatementTab::boxes() const
 void BatchStatementTab::onSearch()
 {
     listed_ = boxes();
-    const LineQueryTotals t = queryStatementLines(session_, *listed_);
-    ui->sbdz_1->setText(t.quantity);
-    ui->sbdz_3->setText(t.amount);
+    totals_->show(*session_.db, queryStatementLines(session_, *listed_));
 }
 
 void BatchStatementTab::onPrintStatements()
@@ -164,6 +163,7 @@ void BatchStatementTab::onShowInbound()
 
 void BatchStatementTab::setKind(const QString &partyTitle)
 {
+    totals_->cancel();
     session_.dm->qdzcx.close();
     titlePartyColumn(partyTitle);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+class LaterTotals;
 class QMenu;
 class Session;
 namespace Ui
@@ -49,6 +50,8 @@ private:
     // "出库对帐单设计" (MenuItem1) and "入库对帐单设计" (MenuItem2).
     QMenu *designMenu_;
     Session &session_;
+    // The status panel's quantity and amount, read after the list's first screen.
+    LaterTotals *totals_;
     // The filter the list was made with: the print follows the list, not boxes changed since.
     std::optional<StatementFilter> listed_;
 };

@@ -19,6 +19,10 @@ constexpr int FirstRows = 300;
 // How long one idle slice reads, so the window still answers at once while a long list loads
 // (the widening of the grid's columns and its new rows come on top of it).
 constexpr int SliceMs = 8;
+// And at most this many rows: the grid measures each new row's numbers after the slice, at a cost
+// per row well above its reading, so a slice of a fast long result would otherwise keep the
+// window waiting far longer than the budget.
+constexpr int SliceRows = 256;
 } // namespace
 
 QString Field::asString() const
@@ -339,7 +343,8 @@ void Dataset::fetchSlice()
     if (db_.loadingNow() != this)
         return;
     try {
-        fetchUntil(INT_MAX - 1, SliceMs);
+        fetchUntil(int(std::min<qint64>(qint64(rows_->size()) + SliceRows - 1, INT_MAX - 1)),
+                   SliceMs);
     } catch (const std::exception &e) {
         // Nobody waits for this slice: the next call that needs the rows finds the list empty.
         std::fprintf(stderr, "%s\n", e.what());

@@ -7,20 +7,21 @@
 #include "domain/likepatterns.h"
 #include "domain/masterdata/picks.h"
 #include "masterdata/pickprotocol.h"
+#include "platform/guard.h"
 #include "platform/prompter.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
-LineQueryTotals queryDocumentLines(DataModule &dm, const LineQueryFilter &f)
+BoundQuery queryDocumentLines(DataModule &dm, const LineQueryFilter &f)
 {
     dm.qdjcx.close();
-    // The totals are read on a statement of their own: no grid shows them.
-    Dataset sum(dm.democnn, QStringLiteral("line query totals"));
-    lineQueryTotals(f).openIn(sum);
-    const qint64 lines = sum.field(QStringLiteral("lines")).asInt();
-    const LineQueryTotals totals = readTotals(sum);
-    lineQueryList(f, lines).applyTo(dm.qdjcx);
-    dm.qdjcx.open();
+    BoundQuery totals = lineQueryTotals(f);
+    Dataset count(dm.democnn, QStringLiteral("line query count"));
+    lineQueryCount(f).openIn(count);
+    const qint64 lines = count.field(QStringLiteral("lines")).asInt();
+    count.close();
+    lineQueryList(f, lines).openIn(dm.qdjcx);
     return totals;
 }
 
@@ -30,6 +31,47 @@ LineQueryTotals readTotals(Dataset &qsum)
                             generalFormat(qsum.field(QStringLiteral("expr1002")).asFloat())};
     qsum.close();
     return t;
+}
+
+LaterTotals::LaterTotals(Prompter &prompter, QLabel *quantity, QLabel *amount, QObject *parent)
+    : QObject(parent), prompter_(prompter), quantity_(quantity), amount_(amount)
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        // One more turn of the event loop first: the turn after the query paints the list and
+        // reads its first slice, in whatever order it takes its events, before the sum holds it.
+        if (turnsToWait_-- > 0) {
+            timer_.start();
+            return;
+        }
+        guarded(prompter_, [this] { read(); });
+    });
+}
+
+void LaterTotals::show(Database &db, BoundQuery totals)
+{
+    db_ = &db;
+    totals_ = std::move(totals);
+    quantity_->clear();
+    amount_->clear();
+    turnsToWait_ = 1;
+    timer_.start();
+}
+
+void LaterTotals::cancel()
+{
+    timer_.stop();
+}
+
+void LaterTotals::read()
+{
+    // The totals are read on a statement of their own: no grid shows them.
+    Dataset sum(*db_, QStringLiteral("list totals"));
+    totals_.openIn(sum);
+    const LineQueryTotals t = readTotals(sum);
+    quantity_->setText(t.quantity);
+    amount_->setText(t.amount);
 }
 
 void pickQueryParty(Session &session, QLineEdit *box, QWidget *next, bool suppliers,

@@ -1,6 +1,7 @@
 #include "documents/purchaselinequerytab.h"
 #include "ui_purchaselinequerytab.h"
 
+#include "data/datamodule.h"
 #include "data/session.h"
 #include "documents/linequery.h"
 #include "documents/linequerysetup.h"
@@ -18,6 +19,7 @@ PurchaseLineQueryTab::PurchaseLineQueryTab(Session &session, QWidget *parent)
     setUpLineQueryGrid(ui->DBGridEh1, session_, QStringLiteral("供应商单位"),
                        QStringLiteral("入库单号"), QStringLiteral("入库金额"));
     setUpLineQueryControls(ui->Edit99, ui->BitBtn128, ui->btnfh2r);
+    totals_ = new LaterTotals(*session_.prompter, ui->sb2r_1, ui->sb2r_3, this);
 
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn116, p, [this] { onSearch(); });
@@ -42,9 +44,7 @@ void PurchaseLineQueryTab::onSearch()
     f.dateFrom = ui->Edit101->text();
     f.dateTo = ui->Edit102->text();
     f.order = sortRadio({ui->rbpx1, ui->rbpx2, ui->rbpx3, ui->rbpx4});
-    const LineQueryTotals t = queryDocumentLines(*session_.dm, f);
-    ui->sb2r_1->setText(t.quantity);
-    ui->sb2r_3->setText(t.amount);
+    totals_->show(session_.dm->democnn, queryDocumentLines(*session_.dm, f));
 }
 
 void PurchaseLineQueryTab::presetQuery(const QString &from, const QString &to)

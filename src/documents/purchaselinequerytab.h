@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class LaterTotals;
 class PurchaseEntryTab;
 class Session;
 namespace Ui
@@ -36,6 +37,8 @@ public:
 private:
     std::unique_ptr<Ui::PurchaseLineQueryTab> ui;
     Session &session_;
+    // The status panel's quantity and amount, read after the list's first screen.
+    LaterTotals *totals_;
     QPointer<PurchaseEntryTab> entryTab_;
     std::function<void(QWidget *)> showPage_;
 };

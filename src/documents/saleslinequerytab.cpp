@@ -20,6 +20,7 @@ SalesLineQueryTab::SalesLineQueryTab(Session &session, QWidget *parent)
     setUpLineQueryGrid(ui->DBGrid2, session_, QStringLiteral("购买单位"), QStringLiteral("单据号"),
                        QStringLiteral("销售金额"));
     setUpLineQueryControls(ui->Edit12, ui->BitBtn127, ui->btnfh2);
+    totals_ = new LaterTotals(*session_.prompter, ui->sb2_1, ui->sb2_3, this);
 
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn14, p, [this] { onSearch(); });
@@ -59,9 +60,7 @@ void SalesLineQueryTab::onSearch()
     f.dateTo = ui->Edit15->text();
     f.salesman = ui->ComboBox8->currentText();
     f.order = sortRadio({ui->px1, ui->px2, ui->px3, ui->px4});
-    const LineQueryTotals t = queryDocumentLines(*session_.dm, f);
-    ui->sb2_1->setText(t.quantity);
-    ui->sb2_3->setText(t.amount);
+    totals_->show(session_.dm->democnn, queryDocumentLines(*session_.dm, f));
 }
 
 void SalesLineQueryTab::presetQuery(const QString &from, const QString &to)

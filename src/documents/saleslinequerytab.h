@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+class LaterTotals;
 class QComboBox;
 class SalesEntryTab;
 class Session;
@@ -43,6 +44,8 @@ protected:
 private:
     std::unique_ptr<Ui::SalesLineQueryTab> ui;
     Session &session_;
+    // The status panel's quantity and amount, read after the list's first screen.
+    LaterTotals *totals_;
     QPointer<SalesEntryTab> entryTab_;
     std::function<void(QWidget *)> showPage_;
 };

@@ -4,6 +4,7 @@
 #include "domain/accounts/incomeexpense.h"
 #include "domain/accounts/receivables.h"
 #include "domain/accounts/statementarchive.h"
+#include "domain/documents/linequerylists.h"
 #include "reconciliation_fixture.h"
 
 namespace
@@ -78,6 +79,16 @@ TEST(AccountListsTest, BatchStatementListsTakeTheDocumentTypeAndTotalTheLinesLis
     StatementFilter inbound;
     inbound.inbound = true;
     EXPECT_EQ(opened(p, statementLinesList(inbound).list, "djh"), QStringList{"RK1"});
+    // However many lines the count found, the same lines in the same order; a long list comes
+    // along the number index, not out of a sort of every line.
+    const ListQuery longList = statementLinesList(f, SortedLinesLimit);
+    EXPECT_EQ(opened(p, longList.list, "djh"), (QStringList{"XS1", "XS2"}));
+    BoundQuery plan = longList.list;
+    plan.lines.prepend(QStringLiteral("explain query plan "));
+    EXPECT_FALSE(opened(p, plan, "detail").join('\n').contains("TEMP B-TREE"));
+    Dataset count(p.db, "count");
+    statementLinesCount(f).openIn(count);
+    EXPECT_EQ(count.field("lines").asInt(), 2);
     EXPECT_EQ(opened(p, statementHeadersList({}), "djh"), QStringList{"XS1"});
     EXPECT_EQ(opened(p, statementHeadersList(inbound), "djh"), QStringList{"RK1"});
 }

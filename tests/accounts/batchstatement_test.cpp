@@ -104,7 +104,12 @@ protected:
                   .arg(h.salesman, h.kind, h.manual));
     }
 
-    void query() { QTest::mouseClick(u.BitBtn84, Qt::LeftButton); }
+    // The totals follow the list's first screen: the panel fills once events have run.
+    void query()
+    {
+        QTest::mouseClick(u.BitBtn84, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !u.sbdz_1->text().isEmpty(); }));
+    }
     void print() { QTest::mouseClick(u.BitBtn85, Qt::LeftButton); }
     QStringList listed(const char *field = "spmc")
     {

@@ -127,7 +127,6 @@ protected:
 TEST_F(LongLineQueryTest, AListReadInPartCountsSortsFindsAndExportsEveryLine)
 {
     query();
-    EXPECT_EQ(named<QLabel>(tab, "sb2_1")->text(), "700");
     Dataset &q = p.dm->qdjcx;
     // The number column widens to the long number once that line is read.
     const int numbers = grid->columnOfField("djh");
@@ -136,6 +135,9 @@ TEST_F(LongLineQueryTest, AListReadInPartCountsSortsFindsAndExportsEveryLine)
     EXPECT_EQ(q.recordCount(), 700);
     EXPECT_EQ(q.value(699, q.fieldIndex("djh")).asString(), "XS0700-0000000000000000");
     EXPECT_GE(grid->columnWidth(numbers), needed);
+    // The totals follow the first screen, once events run.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !named<QLabel>(tab, "sb2_1")->text().isEmpty(); }));
+    EXPECT_EQ(named<QLabel>(tab, "sb2_1")->text(), "700");
 
     query();
     EXPECT_TRUE(q.locate(QStringLiteral("iid"), 650));

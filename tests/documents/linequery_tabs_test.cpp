@@ -100,7 +100,17 @@ protected:
     }
 
     QStringList listed(const char *field = "iid") { return column(p.dm->qdjcx, field); }
-    void query() { QTest::mouseClick(s.BitBtn14, Qt::LeftButton); }
+    // The totals follow the list's first screen: the panel fills once events have run.
+    void query()
+    {
+        QTest::mouseClick(s.BitBtn14, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !s.sb2_1->text().isEmpty(); }));
+    }
+    void queryPurchases()
+    {
+        QTest::mouseClick(r.BitBtn116, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !r.sb2r_1->text().isEmpty(); }));
+    }
     void clearDates()
     {
         s.Edit14->clear();
@@ -129,7 +139,7 @@ TEST_F(LineQueryTest, EachTabListsItsKindInTheDateRangeWithTotals)
     EXPECT_EQ(s.DBGrid2->titleOf(10), "销售金额");
 
     // The shared list now shows the inbound lines in the purchase tab's grid.
-    QTest::mouseClick(r.BitBtn116, Qt::LeftButton);
+    queryPurchases();
     EXPECT_EQ(listed(), QStringList{"5"});
     EXPECT_EQ(r.DBGridEh1->dataset(), &p.dm->qdjcx);
     EXPECT_EQ(r.DBGridEh1->titleOf(1), "入库单号");
@@ -145,6 +155,24 @@ TEST_F(LineQueryTest, EachTabListsItsKindInTheDateRangeWithTotals)
     EXPECT_EQ(listed(), (QStringList{"4", "1", "2", "3", "6"}));
     EXPECT_EQ(s.sb2_1->text(), "20.5");
     EXPECT_TRUE(p.prompter.records.empty());
+}
+
+// The list shows before its totals; the panel never shows the totals of an earlier query beside
+// a newer list, even when the newer query comes before the earlier totals were read.
+TEST_F(LineQueryTest, TheTotalsFollowTheListAndBelongToTheLatestQuery)
+{
+    query();
+    EXPECT_EQ(s.sb2_1->text(), "6.5");
+    s.Edit14->setText("2025-01-05");
+    QTest::mouseClick(s.BitBtn14, Qt::LeftButton);
+    EXPECT_EQ(listed(), QStringList{"3"});
+    EXPECT_EQ(s.sb2_1->text(), "");
+    EXPECT_EQ(s.sb2_3->text(), "");
+    clearDates();
+    QTest::mouseClick(s.BitBtn14, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !s.sb2_1->text().isEmpty(); }));
+    EXPECT_EQ(s.sb2_1->text(), "20.5");
+    EXPECT_EQ(s.sb2_3->text(), "162.25");
 }
 
 TEST_F(LineQueryTest, FiltersMatchFromTheStartAndDatesIncludeTheWholeLastDay)

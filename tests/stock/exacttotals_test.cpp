@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace stocktest;
 
@@ -58,6 +59,9 @@ TEST_F(ExactTotalsTest, LineQueryAndSalesAnalysisPanelsShowTheDecimalSums)
         from->setText("2025-01-01");
         to->setText("2025-01-31");
         click(named<QAbstractButton>(main.salesLineQueryTab, "BitBtn14"));
+        // The totals follow the list's first screen.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !named<QLabel>(main.salesLineQueryTab, "sb2_1")->text().isEmpty(); }));
         EXPECT_EQ(named<QLabel>(main.salesLineQueryTab, "sb2_1")->text(), c.quantityTotal);
         EXPECT_EQ(named<QLabel>(main.salesLineQueryTab, "sb2_3")->text(), c.amountTotal);
 

@@ -8,6 +8,7 @@
 #include "data/values.h"
 #include "domain/capitals.h"
 #include "domain/documents/linequeryconditions.h"
+#include "domain/documents/linequerylists.h"
 
 #include <QHash>
 #include <QSet>
@@ -99,7 +100,12 @@ QString statementDocumentType(bool inbound)
     return inbound ? QStringLiteral("入库单") : QStringLiteral("出库单");
 }
 
-ListQuery statementLinesList(const StatementFilter &f)
+namespace
+{
+
+// alongIndex as for the line query: "+drq" keeps the date index out, so a long list comes along
+// the kind-number index in its own order instead of out of a sort of every line.
+LineQueryConditions statementLineConditions(const StatementFilter &f, bool alongIndex)
 {
     LineQueryConditions c;
     c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
@@ -107,10 +113,27 @@ ListQuery statementLinesList(const StatementFilter &f)
         c.addEquals(QStringLiteral("ywy"), f.salesman);
     if (!f.number.isEmpty())
         c.addPrefix({QStringLiteral("djh")}, f.number);
-    c.addPeriod(QStringLiteral("drq"), f.dateFrom, f.dateTo);
+    c.addPeriod(alongIndex ? QStringLiteral("+drq") : QStringLiteral("drq"), f.dateFrom, f.dateTo);
     c.addEquals(QStringLiteral("djlx"), statementDocumentType(f.inbound));
+    return c;
+}
+
+} // namespace
+
+BoundQuery statementLinesCount(const StatementFilter &f)
+{
+    return statementLineConditions(f, false).statement(
+        QStringLiteral("select count(*) as lines from (select 1 from x_djmxb "),
+        QStringLiteral(" limit %1)").arg(SortedLinesLimit));
+}
+
+ListQuery statementLinesList(const StatementFilter &f, qint64 lines)
+{
+    const LineQueryConditions c = statementLineConditions(f, false);
     return {
-        c.statement(QStringLiteral("select * from x_djmxb "), QStringLiteral(" order by djh,iid ")),
+        statementLineConditions(f, lines >= SortedLinesLimit)
+            .statement(QStringLiteral("select * from x_djmxb "),
+                       QStringLiteral(" order by djh,iid ")),
         c.statement(QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djmxb ")
                         .arg(quantitySum(QStringLiteral("sl")), amountSum(QStringLiteral("je"))))};
 }

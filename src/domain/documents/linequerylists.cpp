@@ -14,10 +14,6 @@ const QString OrderLines[] = {
 };
 constexpr int NumberOrder = 3;
 
-// From this many lines on, reading in number order along the index beats sorting them: the
-// sort reads and orders every line before the first shows.
-constexpr qint64 SortedLinesLimit = 20000;
-
 // The conditions of the filter. alongIndex writes the date bounds as "+drq", which no index may
 // serve: the planner then takes the kind-number index, whose order is the list's, and tests the
 // date on its entries, rather than the period's rows through the date index and a sort.
@@ -47,6 +43,13 @@ BoundQuery lineQueryTotals(const LineQueryFilter &f)
     return conditions(f, false).statement(
         QStringLiteral("select count(*) as lines,%1 as expr1001,%2 as expr1002 from x_djmxb ")
             .arg(quantitySum(QStringLiteral("sl")), amountSum(QStringLiteral("je"))));
+}
+
+BoundQuery lineQueryCount(const LineQueryFilter &f)
+{
+    return conditions(f, false).statement(
+        QStringLiteral("select count(*) as lines from (select 1 from x_djmxb "),
+        QStringLiteral(" limit %1)").arg(SortedLinesLimit));
 }
 
 BoundQuery lineQueryList(const LineQueryFilter &f, qint64 lines)

@@ -19,8 +19,17 @@ struct LineQueryFilter {
 // and expr1002 of one row. Throws AppError for a date that is no date.
 BoundQuery lineQueryTotals(const LineQueryFilter &filter);
 
+// From this many lines on, reading in number order along the index beats sorting them: the
+// sort reads and orders every line before the first shows.
+constexpr qint64 SortedLinesLimit = 20000;
+
+// How many lines the filter finds, counted up to SortedLinesLimit (the column lines): enough to
+// choose the list's plan, at the same cost however long the period. Throws AppError for a date
+// that is no date.
+BoundQuery lineQueryCount(const LineQueryFilter &filter);
+
 // Every column of the lines the filter finds, in the chosen order; lines that sort alike stay in
-// the order they were entered. lines is how many there are (from the totals): a long list in
+// the order they were entered. lines is how many there are (from the count): a long list in
 // number order is then read along the kind-number index, so its first rows come at once
 // instead of after a sort of every row. Throws AppError for a date that is no date.
 BoundQuery lineQueryList(const LineQueryFilter &filter, qint64 lines);
