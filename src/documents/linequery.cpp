@@ -36,6 +36,14 @@ LineQueryTotals readTotals(Dataset &qsum)
 LaterTotals::LaterTotals(Prompter &prompter, QLabel *quantity, QLabel *amount, QObject *parent)
     : QObject(parent), prompter_(prompter), quantity_(quantity), amount_(amount)
 {
+    // A panel waiting for its figure keeps the height it has with one (an empty label asks for
+    // more), so the status bar does not jump by a pixel when the totals come.
+    for (QLabel *label : {quantity, amount}) {
+        const QString shown = label->text();
+        label->setText(QStringLiteral("0"));
+        label->setFixedHeight(label->sizeHint().height());
+        label->setText(shown);
+    }
     timer_.setSingleShot(true);
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, [this] {
