@@ -70,7 +70,7 @@ private:
 
 void watchLoginPaint()
 {
-    qApp->installEventFilter(new FirstPaint("TFormdl"));
+    qApp->installEventFilter(new FirstPaint("LoginDialog"));
 }
 
 // The program itself, as its main() runs it, from a link to this executable in the program
