@@ -96,8 +96,26 @@ TextRow textRow(const RawStatement &q)
     return r;
 }
 
+namespace
+{
+std::function<void(const std::vector<TextRow> &)> &screenSink()
+{
+    static std::function<void(const std::vector<TextRow> &)> sink;
+    return sink;
+}
+} // namespace
+
+void setScreenSink(std::function<void(const std::vector<TextRow> &)> sink)
+{
+    screenSink() = std::move(sink);
+}
+
 void showScreen(const std::vector<TextRow> &rows)
 {
+    if (screenSink()) {
+        screenSink()(rows);
+        return;
+    }
     // One grid per number of columns with the rows it shows, kept until the process ends (after
     // the application): a grid may paint again whenever events are processed.
     struct Grid {

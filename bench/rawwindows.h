@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ TextRow textRow(const RawStatement &q);
 // A screen of a list shown in a grid (one window for every list, as a tab's grid stays) and
 // painted.
 void showScreen(const std::vector<TextRow> &rows);
+// While a sink is set, showScreen hands the screen to it instead: a page's grids show it.
+void setScreenSink(std::function<void(const std::vector<TextRow> &)> sink);
 
 // A list window: a search box over a grid of rows; each show() lists the rows and paints.
 class ListWindow
