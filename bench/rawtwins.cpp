@@ -250,8 +250,10 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
 
 qint64 masterDataTab(sqlite3 *db)
 {
-    // Only the marked goods carry a mark to reset.
-    rawExec(db, "update x_spmcb set sfxz=0 where sfxz<>0");
+    // Only the marked goods carry a mark to reset, found by their partial index; without any, no
+    // write (which would wait for every reader of the file).
+    if (!rawScalar(db, "select iid from x_spmcb where sfxz<>0 limit 1").isEmpty())
+        rawExec(db, "update x_spmcb set sfxz=0 where sfxz<>0");
     RawStatement licences(db, "select * from x_pzwjb order by iid"),
         parties(db, "select * from x_khmcb where bz= ?1 order by iid"),
         goods(db, "select * from x_spmcb order by iid"),
