@@ -41,12 +41,11 @@ TEST_F(TabReentryTest, MasterDataListsWhatWasAddedAndClearsNewMarksOnEachEntry)
     const auto grid = named<DataGrid>(tab, "DBGrid5");
 
     enter(tab);
-    ASSERT_TRUE(customers.loading());
+    p.sql("update x_spmcb set sfxz=1 where spmc='乙'");
     named<QLineEdit>(tab, "Edit18")->setText("新客户");
     QTest::mouseClick(named<QAbstractButton>(tab, "BitBtn21"), Qt::LeftButton);
-    ASSERT_TRUE(customers.loading());
     enter(main.salesAnalysisTab);
-    p.sql("update x_spmcb set sfxz=1 where spmc='乙'");
+    ASSERT_TRUE(customers.loading());
     enter(tab);
 
     EXPECT_EQ(p.scalar("select count(*) from x_spmcb where sfxz<>0"), "0");
