@@ -2,7 +2,6 @@
 
 #include "rawwindows.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,45 +24,10 @@ namespace
 
 using RawWindows::TextRow;
 
-// A screen of rows under the titles of a grid's visible columns.
-class ScreenModel : public QAbstractTableModel
-{
-public:
-    explicit ScreenModel(const QStringList &titles, QObject *parent)
-        : QAbstractTableModel(parent), titles_(titles)
-    {
-    }
-
-    void setRows(std::vector<TextRow> rows)
-    {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-    }
-    int rowCount(const QModelIndex &) const override { return int(rows_.size()); }
-    int columnCount(const QModelIndex &) const override { return int(titles_.size()); }
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        const TextRow &r = rows_[size_t(i.row())];
-        return size_t(i.column()) < r.size() ? QString::fromUtf8(r[size_t(i.column())]) : QString();
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole)
-            return titles_.value(section);
-        return {};
-    }
-
-private:
-    QStringList titles_;
-    std::vector<TextRow> rows_;
-};
-
 struct Table {
     QTableView *view = nullptr;
-    ScreenModel *model = nullptr;
+    RawWindows::RowsModel *model = nullptr;
+    std::vector<TextRow> rows{}; // the screen it lists
 };
 
 // Copies what a widget shows and how, as plain Qt sets it.
@@ -115,7 +79,7 @@ private:
             titles << m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
             widths << ours.columnWidth(c);
         }
-        auto *model = new ScreenModel(titles, view);
+        auto *model = new RawWindows::RowsModel(titles, view);
         view->setModel(model);
         for (int c = 0; c < widths.size(); ++c)
             view->setColumnWidth(c, widths[c]);
@@ -305,11 +269,17 @@ Bench enterPage(const char *sheet, std::vector<const char *> grids, const RawPas
             state.ResumeTiming();
             read = pass(program().raw, state);
             for (size_t i = 0; i < w->grids.size() && i < screens.size(); ++i) {
-                if (!w->grids[i].model)
+                Table &t = w->grids[i];
+                if (!t.model)
                     continue;
-                w->grids[i].model->setRows(std::move(screens[i]));
-                if (w->grids[i].model->rowCount({}) > 0)
-                    w->grids[i].view->selectRow(0);
+                t.model->setRows({}); // before the rows it points to go
+                t.rows = std::move(screens[i]);
+                std::vector<const TextRow *> shown;
+                for (const TextRow &r : t.rows)
+                    shown.push_back(&r);
+                t.model->setRows(shown);
+                if (!shown.empty())
+                    t.view->selectRow(0);
             }
             w->tabs->setCurrentIndex(w->target);
             QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractTableModel>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,22 @@ std::unique_ptr<QMainWindow> mainWindow(const QStringList &units, const QStringL
 
 // Rows of texts, one QByteArray (UTF-8) per cell.
 using TextRow = std::vector<QByteArray>;
+
+// Rows of texts under column titles, as a plain table model: the rows stay the caller's.
+class RowsModel : public QAbstractTableModel
+{
+public:
+    RowsModel(const QStringList &titles, QObject *parent);
+    void setRows(const std::vector<const TextRow *> &rows);
+    int rowCount(const QModelIndex &) const override { return int(rows_.size()); }
+    int columnCount(const QModelIndex &) const override { return int(titles_.size()); }
+    QVariant data(const QModelIndex &i, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    QStringList titles_;
+    std::vector<const TextRow *> rows_;
+};
 
 // The texts of the statement's current row.
 TextRow textRow(const RawStatement &q);
