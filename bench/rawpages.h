@@ -14,8 +14,8 @@ namespace RawPages
 // the same places, a plain table for each grid with its columns), in a plain tab widget with the
 // main window's tabs. Each pass reads its screens with pass, lists them in the copy's tables
 // (grids: the program's grids they fill, in the order the pass reads them; null for a screen
-// the page does not show) and makes the page
-// current from an empty one, painted.
+// the page does not show) and makes the page current from an empty one, painted. The copy has no
+// layouts to run: its controls keep the places the program's layouts gave them.
 Bench enterPage(const char *sheet, std::vector<const char *> grids, const RawPass &pass);
 
 } // namespace RawPages
