@@ -10,8 +10,10 @@ const QString OrderLines[] = {
     QStringLiteral(" order by spmc collate pinyin,xhgg collate pinyin,iid "),
     QStringLiteral(" order by yxrq,iid "), // text, so the expiry dates sort as typed
     QStringLiteral(" order by ph,iid "),
-    QStringLiteral(" order by djh,iid "),
+    // "+djh": the number indexes stay out of the key sort (see sortedLines).
+    QStringLiteral(" order by +djh,iid "),
 };
+const QString NumberOrderAlongIndex = QStringLiteral(" order by djh,iid ");
 constexpr int NumberOrder = 3;
 
 // The conditions of the filter. alongIndex writes the date bounds as "+drq", which no index may
@@ -38,6 +40,17 @@ LineQueryConditions conditions(const LineQueryFilter &f, bool alongIndex)
 
 } // namespace
 
+BoundQuery sortedLines(const LineQueryConditions &c, const QString &orderBy)
+{
+    // The keys are materialized in their order (the limit keeps the order by, which a subquery
+    // that is part of a join would otherwise drop) and read first (cross join), so the lines come
+    // in the keys' order. An order the number index could serve is written "+djh": the planner
+    // would rather walk every line of the kind along it than sort the period's keys.
+    return c.statement(QStringLiteral("with k(iid) as materialized (select iid from x_djmxb "),
+                       orderBy + QStringLiteral(" limit -1) select x.* from k cross join x_djmxb x "
+                                                "on x.iid=k.iid "));
+}
+
 BoundQuery lineQueryTotals(const LineQueryFilter &f)
 {
     return conditions(f, false).statement(
@@ -55,7 +68,8 @@ BoundQuery lineQueryCount(const LineQueryFilter &f)
 BoundQuery lineQueryList(const LineQueryFilter &f, qint64 lines)
 {
     const int order = qBound(0, f.order, NumberOrder);
-    const bool alongIndex = order == NumberOrder && lines >= SortedLinesLimit;
-    return conditions(f, alongIndex)
-        .statement(QStringLiteral("select * from x_djmxb "), OrderLines[order]);
+    if (order == NumberOrder && lines >= SortedLinesLimit)
+        return conditions(f, true).statement(QStringLiteral("select * from x_djmxb "),
+                                             NumberOrderAlongIndex);
+    return sortedLines(conditions(f, false), OrderLines[order]);
 }
