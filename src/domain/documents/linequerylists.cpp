@@ -42,13 +42,14 @@ LineQueryConditions conditions(const LineQueryFilter &f, bool alongIndex)
 
 BoundQuery sortedLines(const LineQueryConditions &c, const QString &orderBy)
 {
-    // The keys are materialized in their order (the limit keeps the order by, which a subquery
-    // that is part of a join would otherwise drop) and read first (cross join), so the lines come
-    // in the keys' order. An order the number index could serve is written "+djh": the planner
-    // would rather walk every line of the kind along it than sort the period's keys.
-    return c.statement(QStringLiteral("with k(iid) as materialized (select iid from x_djmxb "),
-                       orderBy + QStringLiteral(" limit -1) select x.* from k cross join x_djmxb x "
-                                                "on x.iid=k.iid "));
+    // The keys come sorted out of a subquery (its limit keeps the order by, which SQLite drops
+    // from a subquery that is part of a join, and keeps the subquery from being merged into the
+    // join) that is read first (cross join), so the lines come in the keys' order. An order the
+    // number index could serve is written "+djh": the planner would rather walk every line of the
+    // kind along it than sort the period's keys.
+    return c.statement(QStringLiteral("select x.* from (select iid from x_djmxb "),
+                       orderBy +
+                           QStringLiteral(" limit -1) k cross join x_djmxb x on x.iid=k.iid "));
 }
 
 BoundQuery lineQueryTotals(const LineQueryFilter &f)
@@ -72,4 +73,12 @@ BoundQuery lineQueryList(const LineQueryFilter &f, qint64 lines)
         return conditions(f, true).statement(QStringLiteral("select * from x_djmxb "),
                                              NumberOrderAlongIndex);
     return sortedLines(conditions(f, false), OrderLines[order]);
+}
+
+BoundQuery lineQueryHolds(const LineQueryFilter &f, qint64 iid)
+{
+    BoundQuery q = conditions(f, false).statement(
+        QStringLiteral("select count(*) as lines from x_djmxb "), QStringLiteral(" and iid= :iid"));
+    q.param(QStringLiteral("iid")).setInt(iid);
+    return q;
 }

@@ -42,3 +42,7 @@ BoundQuery sortedLines(const LineQueryConditions &conditions, const QString &ord
 // number order is then read along the kind-number index, so its first rows come at once
 // instead of after a sort of every row. Throws AppError for a date that is no date.
 BoundQuery lineQueryList(const LineQueryFilter &filter, qint64 lines);
+
+// Whether the filter lists the line iid (the column lines: 1 or 0), found by its key without
+// reading the list. Throws AppError for a date that is no date.
+BoundQuery lineQueryHolds(const LineQueryFilter &filter, qint64 iid);
