@@ -291,10 +291,22 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
         // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
+        // An amount or quantity shows the same text wherever it is: a value seen is not made
+        // text again (prices and quantities repeat down a long list).
+        QSet<double> seenAmounts;
         int widest = 0;
         for (int r = from; r < to; ++r) {
-            if (!numberField && !isNumericValue(ds->value(r, f).value()))
-                continue;
+            if (!numberField) {
+                const QVariant v = ds->value(r, f).value();
+                if (!isNumericValue(v))
+                    continue;
+                if (v.typeId() == QMetaType::Double) {
+                    const double d = v.toDouble();
+                    if (seenAmounts.contains(d))
+                        continue;
+                    seenAmounts.insert(d);
+                }
+            }
             QString shape = model_.cellText(r, c);
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
