@@ -200,8 +200,11 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
     RawStatement q(db, walkNumbers(from, to, rows)
                            ? "select * from x_djmxb indexed by x_djmxb_kind_number where djlx= ?3 "
                              "and drq>= ?1 and drq< ?2 order by djh,iid"
-                           : "select * from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 "
-                             "order by djh,iid");
+                           // Only the keys sorted, each line then read by its iid: less than
+                           // sorting whole lines, for a screen and for every line.
+                           : "select x.* from (select iid from x_djmxb where drq>= ?1 and drq< ?2 "
+                             "and djlx= ?3 order by +djh,iid limit -1) k cross join x_djmxb x on "
+                             "x.iid=k.iid");
     RawStatement sum(db, "select sum(sl),sum(je) from x_djmxb indexed by x_djmxb_kind_date where "
                          "djlx= ?3 and drq>= ?1 and drq< ?2");
     const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));

@@ -258,6 +258,15 @@ bool isNumericValue(const QVariant &v)
 {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
 }
+
+// A column SQLite gives text affinity (by its declared type) stores a number as its text, so it
+// never holds an amount or a quantity.
+bool holdsTextOnly(const QString &declared)
+{
+    return !declared.contains(QLatin1String("INT")) &&
+           (declared.contains(QLatin1String("CHAR")) || declared.contains(QLatin1String("CLOB")) ||
+            declared.contains(QLatin1String("TEXT")));
+}
 } // namespace
 
 void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
@@ -276,13 +285,28 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
             continue;
         // A number column by its name; an amount or quantity by what its cells hold.
         const bool numberField = isNumberField(gc->field);
+        // Not read at all: a long list has many such cells, each made text to be looked at.
+        if (!numberField && holdsTextOnly(ds->declaredType(f)))
+            continue;
         // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
+        // An amount or quantity shows the same text wherever it is: a value seen is not made
+        // text again (prices and quantities repeat down a long list).
+        QSet<double> seenAmounts;
         int widest = 0;
         for (int r = from; r < to; ++r) {
-            if (!numberField && !isNumericValue(ds->value(r, f).value()))
-                continue;
+            if (!numberField) {
+                const QVariant v = ds->value(r, f).value();
+                if (!isNumericValue(v))
+                    continue;
+                if (v.typeId() == QMetaType::Double) {
+                    const double d = v.toDouble();
+                    if (seenAmounts.contains(d))
+                        continue;
+                    seenAmounts.insert(d);
+                }
+            }
             QString shape = model_.cellText(r, c);
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
