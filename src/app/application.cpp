@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -140,6 +141,27 @@ bool installQtTranslations(QCoreApplication &app)
     return true;
 }
 
+std::unique_ptr<MainWindow> logInToMainWindow(Session &session, LoginDialog &login)
+{
+    std::unique_ptr<MainWindow> main;
+    auto build = [&] {
+        if (!main)
+            main = std::make_unique<MainWindow>(session, login);
+    };
+    login.runAfterFirstPaint(build);
+    const auto forget = qScopeGuard([&login] { login.runAfterFirstPaint({}); });
+    const bool shown = login.onShow();
+    if (shown)
+        session.prompter->execDialog(login);
+    if (!shown || !session.LoginSucceeded)
+        return nullptr;
+    build(); // when "确定" came before the dialog's first paint had passed
+    session.prompter->setParentWidget(main.get());
+    if (!main->openAfterLogin())
+        return nullptr;
+    return main;
+}
+
 int runApplication(int argc, char **argv)
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
@@ -217,11 +239,10 @@ int runApplication(int argc, char **argv)
         session.dm = &dm;
 
         LoginDialog login(session);
-        MainWindow main(session, login);
-        prompter.setParentWidget(&main);
-        if (main.onShow()) {
-            main.move(main.screen()->availableGeometry().center() - main.rect().center());
-            main.show();
+        const std::unique_ptr<MainWindow> main = logInToMainWindow(session, login);
+        if (main) {
+            main->move(main->screen()->availableGeometry().center() - main->rect().center());
+            main->show();
             rc = app.exec();
         } else {
             rc = 1;
