@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/datamodule.h"
 #include "data/errors.h"
+#include "data/schemaupgrade.h"
 #include "data/session.h"
 #include "data/settings.h"
 #include "domain/admin/backup.h"
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -167,6 +169,10 @@ int runApplication(int argc, char **argv)
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
     QApplication app(argc, argv);
+    // The file's structure is compared with the shipped one before the login lists the
+    // operators; the shipped side is laid out meanwhile, on a core of its own, touching no file.
+    // Started only now: the first thread to use Qt would be taken for the program's main thread.
+    const std::jthread schemaComparison(prepareSchemaComparison);
     installQtTranslations(app);
     applyProgramLook(app);
     installKeyboardRules();
