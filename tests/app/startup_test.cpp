@@ -384,6 +384,9 @@ TEST(ProgramStart, TheMainWindowIsBuiltBehindTheLoginDialogAndOnlyOpenedAfterALo
                 // The operator types for as long as it takes the main window to be built.
                 EXPECT_TRUE(QTest::qWaitFor([] { return builtMainWindow() != nullptr; }));
                 builtWhileTyping = builtMainWindow() != nullptr;
+                // The keys still go to the dialog, not to the window built behind it.
+                EXPECT_TRUE(d.isActiveWindow());
+                EXPECT_TRUE(d.isAncestorOf(QApplication::focusWidget()));
             }
             auto press = [&d](const QString &password, const char *button) {
                 named<QComboBox>(&d, "ComboBox1")->setEditText("005");
