@@ -159,8 +159,10 @@ std::unique_ptr<MainWindow> logInToMainWindow(Session &session, LoginDialog &log
         return nullptr;
     build(); // when "确定" came before the dialog's first paint had passed
     session.prompter->setParentWidget(main.get());
-    if (!main->openAfterLogin())
+    if (!main->openAfterLogin()) {
+        session.prompter->setParentWidget(nullptr); // the window goes now
         return nullptr;
+    }
     return main;
 }
 
