@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <cstdio>
+#include <limits>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -88,6 +89,10 @@ BenchProgram::BenchProgram()
     session.settings = settings.get();
     session.prompter = &prompter;
 
+    // The day's whole check of the file would start half a minute after this login and hold a
+    // read lock for seconds: the raw twins' writes would wait on it, and every action timed
+    // meanwhile would share the machine with it.
+    MainWindow::setDailyCheckDelay(std::numeric_limits<int>::max());
     login = std::make_unique<LoginDialog>(session);
     main = std::make_unique<MainWindow>(session, *login);
     prompter.dialogs.push_back(logInAs005);

@@ -1,4 +1,5 @@
 #include "benchsupport.h"
+#include "app/application.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -17,10 +18,10 @@ StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn,
     session.db = &db;
     session.dm = &dm;
     login = std::make_unique<LoginDialog>(session);
-    main = std::make_unique<MainWindow>(session, *login);
     if (logIn) {
         prompter.dialogs.push_back(answer);
-        if (!main->onShow())
+        main = logInToMainWindow(session, *login);
+        if (!main)
             throw std::runtime_error("the second program did not start");
         main->show();
     } else {

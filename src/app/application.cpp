@@ -6,6 +6,7 @@
 #include "data/database.h"
 #include "data/datamodule.h"
 #include "data/errors.h"
+#include "data/schemaupgrade.h"
 #include "data/session.h"
 #include "data/settings.h"
 #include "domain/admin/backup.h"
@@ -22,6 +23,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
@@ -29,6 +31,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -140,11 +143,38 @@ bool installQtTranslations(QCoreApplication &app)
     return true;
 }
 
+std::unique_ptr<MainWindow> logInToMainWindow(Session &session, LoginDialog &login)
+{
+    std::unique_ptr<MainWindow> main;
+    auto build = [&] {
+        if (!main)
+            main = std::make_unique<MainWindow>(session, login);
+    };
+    login.runAfterFirstPaint(build);
+    const auto forget = qScopeGuard([&login] { login.runAfterFirstPaint({}); });
+    const bool shown = login.onShow();
+    if (shown)
+        session.prompter->execDialog(login);
+    if (!shown || !session.LoginSucceeded)
+        return nullptr;
+    build(); // when "确定" came before the dialog's first paint had passed
+    session.prompter->setParentWidget(main.get());
+    if (!main->openAfterLogin()) {
+        session.prompter->setParentWidget(nullptr); // the window goes now
+        return nullptr;
+    }
+    return main;
+}
+
 int runApplication(int argc, char **argv)
 {
     if (const std::optional<int> answered = answerCommandLine(argc, argv))
         return *answered;
     QApplication app(argc, argv);
+    // The file's structure is compared with the shipped one before the login lists the
+    // operators; the shipped side is laid out meanwhile, on a core of its own, touching no file.
+    // Started only now: the first thread to use Qt would be taken for the program's main thread.
+    const std::jthread schemaComparison(prepareSchemaComparison);
     installQtTranslations(app);
     applyProgramLook(app);
     installKeyboardRules();
@@ -217,11 +247,10 @@ int runApplication(int argc, char **argv)
         session.dm = &dm;
 
         LoginDialog login(session);
-        MainWindow main(session, login);
-        prompter.setParentWidget(&main);
-        if (main.onShow()) {
-            main.move(main.screen()->availableGeometry().center() - main.rect().center());
-            main.show();
+        const std::unique_ptr<MainWindow> main = logInToMainWindow(session, login);
+        if (main) {
+            main->move(main->screen()->availableGeometry().center() - main->rect().center());
+            main->show();
             rc = app.exec();
         } else {
             rc = 1;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTimer>
+#include <utility>
 
 LoginDialog::LoginDialog(Session &session, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::LoginDialog>()), session_(session),
@@ -91,6 +92,16 @@ void LoginDialog::paintEvent(QPaintEvent *event)
             if (!fileCheck_->started() && session_.db->isOpen())
                 startFileCheck();
         });
+    if (afterFirstPaint_)
+        QTimer::singleShot(0, this, [this] {
+            if (const std::function<void()> work = std::exchange(afterFirstPaint_, {}))
+                work();
+        });
+}
+
+void LoginDialog::runAfterFirstPaint(std::function<void()> work)
+{
+    afterFirstPaint_ = std::move(work);
 }
 
 void LoginDialog::startFileCheck()

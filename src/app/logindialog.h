@@ -1,6 +1,7 @@
 #pragma once
 // LoginDialog (originally TFormdl): the login dialog "登录".
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class BackgroundFileCheck;
@@ -23,6 +24,9 @@ public:
     bool onShow();
     void onLogIn();
     void onCancelLogin();
+    // Work that need not hold up the dialog: run once, after its first paint, while the operator
+    // types the password.
+    void runAfterFirstPaint(std::function<void()> work);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,4 +45,5 @@ private:
     std::unique_ptr<Ui::LoginDialog> ui;
     Session &session_;
     std::unique_ptr<BackgroundFileCheck> fileCheck_;
+    std::function<void()> afterFirstPaint_;
 };

@@ -260,6 +260,11 @@ bool MainWindow::onShow()
     if (!login_.onShow())
         return false;
     session_.prompter->execDialog(login_);
+    return openAfterLogin();
+}
+
+bool MainWindow::openAfterLogin()
+{
     if (!session_.LoginSucceeded)
         return false;
     // The connection opened by the login is closed and opened again, so a file that went away

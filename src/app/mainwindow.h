@@ -57,6 +57,9 @@ public:
     // The login and the start-up presets. False when the program must end (no login, or the
     // database cannot be opened).
     bool onShow();
+    // The part of onShow after the login dialog has closed: nothing without a login, else the
+    // database opened again and the tabs preset for the operator.
+    bool openAfterLogin();
     void onOpenCurrentTab();
     // True when the page may be left.
     bool pg1Changing(QWidget *leaving);

@@ -302,6 +302,12 @@ int schemaVersionOf(sqlite3 *db)
     return version;
 }
 
+void prepareSchemaComparison()
+{
+    shippedSchemaVersion();
+    shippedObjects();
+}
+
 QString schemaDifference(sqlite3 *db)
 {
     const QMap<QString, QString> &want = shippedObjects();

@@ -25,6 +25,9 @@ int schemaVersionOf(sqlite3 *db);
 // Why the tables, indexes, triggers and views of db differ from the shipped schema (SQLite's own
 // sqlite_* tables left out); empty when they are exactly the shipped ones.
 QString schemaDifference(sqlite3 *db);
+// Builds what schemaDifference compares a file with (the shipped schema laid out in memory),
+// once per process; any thread may do it ahead of the first open, which then need not wait.
+void prepareSchemaComparison();
 
 // Reads the file's first page header: throws DbError when the file is no SQLite database at
 // all, UnusableDatabase when the header shows damage (a cut-off file, impossible values).

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStyleFactory>
 
 namespace
@@ -52,5 +54,9 @@ void ensureProgramFont()
 
 QIcon programIcon()
 {
-    return QIcon(QStringLiteral(":/icons/orvane.png"));
+    // Read as the PNG it is: guessing the format would load every image plugin of the system
+    // first, which the start of the program waited for.
+    QImageReader reader(QStringLiteral(":/icons/orvane.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
 }

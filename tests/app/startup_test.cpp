@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "app/logindialog.h"
 #include "app/mainwindow.h"
 #include "app/tabsheets.h"
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace
@@ -342,4 +344,83 @@ TEST_F(StartupTest, DefaultCompanyAddressNamesTheTabWhereItIsSet)
         page = page->parentWidget();
     ASSERT_TRUE(page);
     EXPECT_EQ(defaultAddress, "请在“" + pg1->tabText(pg1->indexOf(page)) + "”页填写公司地址");
+}
+
+namespace
+{
+
+MainWindow *builtMainWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<MainWindow *>(w))
+            return main;
+    return nullptr;
+}
+
+} // namespace
+
+// The program's own order: the login dialog shows first and the main window is built after its
+// first paint, while the password is typed, or after "确定" when that came first. Either way a
+// login opens a preset main window, and leaving the login writes nothing and leaves no window.
+TEST(ProgramStart, TheMainWindowIsBuiltBehindTheLoginDialogAndOnlyOpenedAfterALogin)
+{
+    struct Case {
+        const char *name;
+        bool painted;
+        bool logIn;
+    };
+    for (const Case c : {Case{"painted, wrong then right password", true, true},
+                         Case{"painted, then left", true, false},
+                         Case{"\"确定\" before the first paint", false, true},
+                         Case{"left before the first paint", false, false}}) {
+        SCOPED_TRACE(c.name);
+        TestProgram p;
+        const QString file = p.session.databasePath();
+        const QByteArray before = fileBytes(file);
+        bool builtWhileTyping = false;
+        p.prompter.dialogs.push_back([&](QDialog &d) {
+            if (c.painted) {
+                d.show();
+                // The operator types for as long as it takes the main window to be built.
+                EXPECT_TRUE(QTest::qWaitFor([] { return builtMainWindow() != nullptr; }));
+                builtWhileTyping = builtMainWindow() != nullptr;
+                // The keys still go to the dialog, not to the window built behind it.
+                EXPECT_TRUE(d.isActiveWindow());
+                EXPECT_TRUE(d.isAncestorOf(QApplication::focusWidget()));
+            }
+            auto press = [&d](const QString &password, const char *button) {
+                named<QComboBox>(&d, "ComboBox1")->setEditText("005");
+                named<QLineEdit>(&d, "Edit1")->setText(password);
+                QTest::mouseClick(named<QAbstractButton>(&d, button), Qt::LeftButton);
+            };
+            if (c.painted && c.logIn)
+                press("wrong", "BitBtn1");
+            press(TestProgram::password, c.logIn ? "BitBtn1" : "BitBtn2");
+            return d.result();
+        });
+        {
+            LoginDialog login(p.session);
+            const std::unique_ptr<MainWindow> main = logInToMainWindow(p.session, login);
+            EXPECT_EQ(builtWhileTyping, c.painted);
+            EXPECT_EQ(p.session.LoginSucceeded, c.logIn);
+            EXPECT_EQ(p.prompter.messages(),
+                      c.painted && c.logIn ? QStringList{"用户编号或密码不对！"} : QStringList{});
+            if (c.logIn) {
+                ASSERT_TRUE(main);
+                EXPECT_EQ(p.prompter.parentWidget(), main.get());
+                EXPECT_EQ(named<QTabWidget>(main.get(), "pg1")->currentWidget(),
+                          main->salesEntryTab);
+                EXPECT_EQ(named<QLineEdit>(main->salesEntryTab, "Edit1")->text(), "2025-01-05");
+                EXPECT_EQ(p.settings->lastOperator, "005");
+                continue;
+            }
+            EXPECT_FALSE(main);
+            EXPECT_EQ(builtMainWindow(), nullptr);
+            EXPECT_TRUE(p.db.isOpen()); // the program block closes it
+        }
+        p.dm->closeAll();
+        p.db.close();
+        EXPECT_EQ(fileBytes(file), before);
+        EXPECT_FALSE(QDir(p.dir() + "data").exists());
+    }
 }
