@@ -60,7 +60,8 @@ QFont reportQFont(const ReportFont &font, double pixelsPerMm)
     // A report draws a few fonts over and over: each made once, so that Qt matches its family
     // list to an installed font once rather than for every text of every page.
     using Key = std::tuple<QString, int, bool, bool, bool>;
-    thread_local std::map<Key, QFont> made;
+    // Never destroyed: a font must not outlive the application, which ends before statics do.
+    thread_local auto &made = *new std::map<Key, QFont>;
     const Key key{font.family, pixels, font.bold, font.italic, font.underline};
     if (const auto at = made.find(key); at != made.end())
         return at->second;
