@@ -72,8 +72,10 @@ void syncFile(const QString &path)
     ::close(fd);
 }
 
-// Copies source to target (replacing it) by the kernel, flushed, and checks the copy.
-void copyAndCheck(const QString &source, const QString &target, RawTwins::Check check)
+// Copies source to target (replacing it) by the kernel, flushed, and checks the copy; mapped,
+// the check reads the pages in place, as the program's restore checks its copy.
+void copyAndCheck(const QString &source, const QString &target, RawTwins::Check check,
+                  bool mapped = false)
 {
     std::filesystem::copy_file(fsPath(source), fsPath(target),
                                std::filesystem::copy_options::overwrite_existing);
@@ -84,6 +86,8 @@ void copyAndCheck(const QString &source, const QString &target, RawTwins::Check 
         sqlite3_close(db);
         throw std::runtime_error("cannot open " + target.toStdString());
     }
+    if (mapped)
+        rawExec(db, "PRAGMA mmap_size=4294967296");
     const QString answer =
         rawScalar(db, check == RawTwins::Check::Quick ? "PRAGMA quick_check(10)"
                                                       : "PRAGMA integrity_check(10)");
@@ -195,7 +199,7 @@ qint64 restoreCopy(const QString &source, const QString &live)
 {
     const QString incoming = live + QStringLiteral(".restore"),
                   kept = live + QStringLiteral(".before-restore");
-    copyAndCheck(source, incoming, Check::Full);
+    copyAndCheck(source, incoming, Check::Full, true);
     std::filesystem::rename(fsPath(live), fsPath(kept));
     std::filesystem::rename(fsPath(incoming), fsPath(live));
     std::filesystem::remove(fsPath(kept));

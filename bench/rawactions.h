@@ -36,8 +36,8 @@ enum class Check { Full, Quick };
 // checked, renamed into place.
 qint64 checkedCopy(const QString &source, const QString &target, Check check = Check::Full);
 
-// live replaced by a checked copy of source: the copy beside live, checked, then swapped in by
-// two renames.
+// live replaced by a checked copy of source: the copy beside live, checked whole with its pages
+// mapped, then swapped in by two renames.
 qint64 restoreCopy(const QString &source, const QString &live);
 
 } // namespace RawTwins

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace
 {
@@ -47,6 +48,15 @@ bool hasAutomaticCopyOf(const QString &folder, const QDate &day)
                                                  QStringLiteral("??qmrdemo.mdb")},
                                                 QDir::Files)
                                      .isEmpty();
+}
+
+// The file a path names now (device and inode), empty when there is none.
+QString fileIdentity(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
 }
 
 } // namespace
@@ -118,6 +128,7 @@ MainWindow::MainWindow(Session &session, LoginDialog &login, QWidget *parent)
         if (closed_ || !session_.db->isOpen())
             return;
         // A save waits for no check: the check gives up its read lock and tries again later.
+        dailyCheckedFile_ = fileIdentity(session_.databasePath());
         dailyCheck_->start(session_.databasePath(), BackgroundFileCheck::Depth::Full);
     });
 }
@@ -360,9 +371,11 @@ void MainWindow::onClose()
         return;
     closed_ = true;
     dailyCheckTimer_.stop();
-    // The day's whole check of the file, if it has ended, stands for the check of its copy.
+    // The day's whole check of the file, if it has ended, stands for the check of its copy; what
+    // it found in a file a restore has since replaced says nothing of the file there now.
     dailyCheck_->cancel();
-    const QString foundToday = dailyCheck_->outcome() == BackgroundFileCheck::Outcome::Damaged
+    const QString foundToday = dailyCheck_->outcome() == BackgroundFileCheck::Outcome::Damaged &&
+                                       dailyCheckedFile_ == fileIdentity(session_.databasePath())
                                    ? dailyCheck_->problems()
                                    : QString();
     // Every error here is ignored: the program ends normally whatever happens.

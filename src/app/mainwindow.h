@@ -103,4 +103,6 @@ private:
     bool closed_ = false;
     std::unique_ptr<BackgroundFileCheck> dailyCheck_;
     QTimer dailyCheckTimer_;
+    // The file the day's check read: a restore since then put another file in its place.
+    QString dailyCheckedFile_;
 };

@@ -445,13 +445,13 @@ QString copyProblems(const QString &path, const std::function<void()> &tick, boo
 }
 
 void checkAndUpgrade(sqlite3 *db, const std::function<void(const QString &)> &notice,
-                     const std::function<void()> &tick)
+                     const std::function<void()> &tick, bool checkedWhole)
 {
     try {
         const int version = schemaVersionOf(db);
         if (version < shippedSchemaVersion()) {
             // The one write an open may make goes only into a file that is whole.
-            const QString problems = integrityProblems(db, tick);
+            const QString problems = checkedWhole ? QString() : integrityProblems(db, tick);
             if (!problems.isEmpty())
                 throw UnusableDatabase(QStringLiteral("文件已损坏（%1）").arg(problems));
             upgradeSchema(db, notice);

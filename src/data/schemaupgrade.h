@@ -43,10 +43,11 @@ QString copyProblems(const QString &path, const std::function<void()> &tick = {}
                      bool quick = false);
 
 // The checks an open connection passes before anything writes to it: a later version is
-// refused; an earlier one is checked whole (integrity_check) and upgraded; the current one must
-// have exactly the shipped structure. Throws UnusableDatabase or DbError.
+// refused; an earlier one is checked whole (integrity_check, unless checkedWhole says the caller
+// just did) and upgraded; the current one must have exactly the shipped structure. Throws
+// UnusableDatabase or DbError.
 void checkAndUpgrade(sqlite3 *db, const std::function<void(const QString &)> &notice = {},
-                     const std::function<void()> &tick = {});
+                     const std::function<void()> &tick = {}, bool checkedWhole = false);
 
 // Brings db from its version up to the shipped one in one transaction: for each version n above
 // the file's, the C++ part of step n (if any), then db/upgrade/<n>-*.sql, then user_version n.

@@ -13,7 +13,9 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
 
 QStringList PreparedPage::texts() const
 {
@@ -53,15 +55,28 @@ QPen penFor(double lineWidthMm, double scale)
 
 QFont reportQFont(const ReportFont &font, double pixelsPerMm)
 {
+    // Points to device pixels by the device's own scale, whatever resolution Qt assumes.
+    const int pixels = std::max(1, int(std::lround(font.size * 25.4 / 72 * pixelsPerMm)));
+    // A report draws a few fonts over and over: each made once, so that Qt matches its family
+    // list to an installed font once rather than for every text of every page.
+    using Key = std::tuple<QString, int, bool, bool, bool>;
+    // Never destroyed: a font must not outlive the application, which ends before statics do.
+    thread_local auto &made = *new std::map<Key, QFont>;
+    const Key key{font.family, pixels, font.bold, font.italic, font.underline};
+    if (const auto at = made.find(key); at != made.end())
+        return at->second;
     QFont f;
     f.setFamilies({font.family, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
                    QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
                    QStringLiteral("WenQuanYi Micro Hei")});
-    // Points to device pixels by the device's own scale, whatever resolution Qt assumes.
-    f.setPixelSize(std::max(1, int(std::lround(font.size * 25.4 / 72 * pixelsPerMm))));
+    f.setPixelSize(pixels);
     f.setBold(font.bold);
     f.setItalic(font.italic);
     f.setUnderline(font.underline);
+    // Sizes typed in the designer are few; the bound only keeps a long session's use small.
+    if (made.size() >= 1024)
+        made.clear();
+    made.emplace(key, f);
     return f;
 }
 
@@ -218,7 +233,9 @@ void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
         return;
     const QRectF room = reportTextRect(n, k);
     const ReportFittedText fitted = fitReportText(o, room, k);
-    painter.setFont(fitted.font);
+    // Set again only when it changes: each setting makes the painter match the font anew.
+    if (painter.font() != fitted.font)
+        painter.setFont(fitted.font);
     painter.setPen(textColor);
     painter.save();
     // Free text never spills over its neighbours; a text kept whole stays within its cell's

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -804,6 +805,16 @@ TEST_F(BackupRestoreTest, WhatAKilledRestoreOrBackupLeftIsResolvedAndNothingElse
         EXPECT_EQ(databaseFiles(), c.left);
         QFile::remove(live + "-journal");
     }
+    // The live file kept under its second name, killed before the swap: the second name goes,
+    // the file under the first stays as it is.
+    writeFileBytes(live, former);
+    writeFileBytes(live + ".restore", restored);
+    ASSERT_EQ(::link(QFile::encodeName(live).constData(),
+                     QFile::encodeName(live + ".before-restore").constData()),
+              0);
+    EXPECT_EQ(resolveInterruptedCopies(p.session, {}), LeftoverResult::Removed);
+    EXPECT_EQ(fileBytes(live), former);
+    EXPECT_EQ(databaseFiles(), liveOnly);
 
     // Unfinished copies in the backup folders go; finished ones and other files stay.
     const QString data = p.dir() + "data";

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "data/filecheck.h"
 #include "data/schemaupgrade.h"
+#include "domain/admin/backup.h"
 #include "fixture.h"
 
 #include <QAbstractButton>
@@ -145,8 +146,13 @@ TEST_F(DatabaseCheckTest, TheDaysWholeCheckRunsAfterTheLoginAndItsFindingsStopTh
     struct Case {
         const char *name;
         bool copyOfToday;
+        bool restoredBeforeExit = false;
     };
-    for (const Case c : {Case{"the day's first start", false}, Case{"a later start", true}}) {
+    const QString sound = p.dir() + "sound.mdb";
+    makeTestDatabase(sound);
+    for (const Case c :
+         {Case{"the day's first start", false}, Case{"a later start", true},
+          Case{"the file restored from a sound copy after the check", false, true}}) {
         SCOPED_TRACE(c.name);
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
@@ -165,6 +171,15 @@ TEST_F(DatabaseCheckTest, TheDaysWholeCheckRunsAfterTheLoginAndItsFindingsStopTh
             EXPECT_FALSE(main.dailyCheck().started());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(main.dailyCheck().finished(), 30000);
+        }
+        if (c.restoredBeforeExit) {
+            ASSERT_EQ(restoreDatabase(p.session, sound), RestoreResult::Restored);
+            main.onClose();
+            // What the check found was in the file replaced: the restored one's copy is made
+            // after its own check.
+            EXPECT_TRUE(p.prompter.messages().isEmpty()) << p.prompter.messages()[0].toStdString();
+            EXPECT_TRUE(QFile::exists(folder + "/2025010510qmrdemo.mdb"));
+            continue;
         }
         main.onClose();
         if (c.copyOfToday) {

@@ -86,6 +86,32 @@ bool installAsLive(Session &session, const QString &from, QString *error)
     return false;
 }
 
+// Keeps the live file under the name kept as well, for the time of the swap: a second name for
+// the same file, which the swap's rename then leaves as the only one. A file system without
+// such names (FAT) gets a checked-in copy instead.
+bool keepAside(const QString &live, const QString &kept, QString *error)
+{
+    removeDatabaseFiles(kept);
+    if (::link(QFile::encodeName(live).constData(), QFile::encodeName(kept).constData()) == 0)
+        return true;
+    const int why = errno;
+    std::fprintf(stderr, "cannot link %s as %s: %s\n", qPrintable(live), qPrintable(kept),
+                 std::strerror(why));
+    return copyFileSafely(live, kept, error);
+}
+
+// The renames in the folder on the disk too: once the restore says it is done, a power cut
+// does not bring the former file back.
+void syncFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // True when the file's header says write-ahead logging: its main file may lag behind its -wal.
 bool writeAheadFile(const QString &path)
 {
@@ -299,10 +325,15 @@ QString restoreCopyProblems(const QString &path, const std::function<void(const 
         if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             return QString::fromUtf8(sqlite3_errmsg(db));
         Database::registerFunctions(db);
+        // The check reads the whole file, most of it through the indexes in no order: mapped,
+        // its pages are read in place instead of one system call each (SQLite maps it read-only
+        // and maps no more than it allows). The writes of an upgrade go through the file again.
+        sqlite3_exec(db, "PRAGMA mmap_size=4294967296", nullptr, nullptr, nullptr);
         const QString problems = integrityProblems(db, tick);
+        sqlite3_exec(db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
         if (!problems.isEmpty())
             return QStringLiteral("文件已损坏（完整性检查未通过：%1）").arg(problems);
-        checkAndUpgrade(db, notice, tick);
+        checkAndUpgrade(db, notice, tick, true);
     } catch (const DbError &e) {
         return e.text();
     }
@@ -407,13 +438,14 @@ RestoreResult restoreDatabase(Session &session, const QString &source, QString *
                                          "使用数据文件")
                               .arg(QDir::toNativeSeparators(journal)));
     QString error;
-    if (!copyFileSafely(live, kept, &error)) {
+    if (!keepAside(live, kept, &error)) {
         std::fprintf(stderr, "keeping %s failed: %s\n", qPrintable(live), qPrintable(error));
         return reopenLive(writeFailureReason(kept, QFileInfo(live).size()));
     }
     auto dropKept = qScopeGuard([&] { QFile::remove(kept); });
     if (!installAsLive(session, incoming, &error))
         return reopenLive(error);
+    syncFolderOf(live);
     try {
         session.db->open(live);
     } catch (const DbError &e) {

@@ -225,12 +225,16 @@ void assignPrintPages(Session &session)
     up.sql({QStringLiteral("update x_djmxlsb set zdjh= :zdjh ")});
     up.param(QStringLiteral("zdjh")).setString(QString());
     up.exec();
+    // Walked on a dataset of its own: the list on show would follow every line.
+    Dataset walk(*session.db, QStringLiteral("working lines"));
+    walk.sql({WorkingLines});
+    walk.open();
+    numberPages(session, walk, QStringLiteral("update x_djmxlsb set zdjh= :zdjh where iid= :iid "),
+                perPage);
+    walk.close();
+    t.commit();
     Dataset &lines = session.dm->qsplsb;
     lines.sql({WorkingLines});
-    lines.open();
-    numberPages(session, lines, QStringLiteral("update x_djmxlsb set zdjh= :zdjh where iid= :iid "),
-                perPage);
-    t.commit();
     lines.open();
     lines.first();
 }
