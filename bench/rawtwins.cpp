@@ -215,8 +215,8 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
 qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
 {
     RawStatement q(db, walkNumbers(from, to, listed)
-                           ? "select * from x_djhzb indexed by x_djhzb_djh where drq>= ?1 and "
-                             "drq< ?2 and djlx= ?3 order by djh"
+                           ? "select * from x_djhzb indexed by x_djhzb_number_kind where "
+                             "drq>= ?1 and drq< ?2 and djlx= ?3 order by djh"
                            : "select * from x_djhzb where drq>= ?1 and drq< ?2 and djlx= ?3 "
                              "order by djh");
     RawStatement sum(db, "select sum(zsl),sum(zje) from x_djhzb where drq>= ?1 and drq< ?2 and "
