@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <sqlite3.h>
+#include <utility>
 
 namespace
 {
@@ -279,6 +280,7 @@ void Dataset::open()
             slices_->setInterval(0);
             connect(slices_, &QTimer::timeout, this, &Dataset::fetchSlice);
         }
+        sliceWaits_ = true;
         slices_->start();
     }
     Q_EMIT reset();
@@ -339,6 +341,10 @@ void Dataset::fetchAll() const
 
 void Dataset::fetchSlice()
 {
+    // The turn after open() paints the first screen, whatever order it takes its events in; the
+    // reading of the rest starts on the next.
+    if (std::exchange(sliceWaits_, false))
+        return;
     // One list at a time: a turn of the event loop reads one slice whatever the number of lists.
     if (db_.loadingNow() != this)
         return;

@@ -15,7 +15,7 @@ struct SummaryFilter {
 
 // From this many headers on, reading in number order along the index beats sorting them: the
 // sort reads and orders every header before the first shows.
-constexpr qint64 SortedHeadersLimit = 20000;
+constexpr qint64 SortedHeadersLimit = 5000;
 
 // How many headers the filter finds, counted up to SortedHeadersLimit (the column headers):
 // enough to choose the list's plan, at the same cost however long the period. A date that is no
