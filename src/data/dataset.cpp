@@ -6,6 +6,7 @@
 #include "data/values.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -277,6 +278,9 @@ void Dataset::open()
     if (pending_) {
         if (!slices_) {
             slices_ = new QTimer(this);
+            // A single shot started again after each turn: a repeating zero timer may fire twice
+            // in one pass of the event loop.
+            slices_->setSingleShot(true);
             slices_->setInterval(0);
             connect(slices_, &QTimer::timeout, this, &Dataset::fetchSlice);
         }
@@ -343,6 +347,10 @@ void Dataset::fetchSlice()
 {
     // The turn after open() paints the first screen, whatever order it takes its events in; the
     // reading of the rest starts on the next.
+    const auto again = qScopeGuard([this] {
+        if (pending_)
+            slices_->start();
+    });
     if (std::exchange(sliceWaits_, false))
         return;
     // One list at a time: a turn of the event loop reads one slice whatever the number of lists.
