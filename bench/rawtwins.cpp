@@ -212,7 +212,7 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
     return listed;
 }
 
-qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
+qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, bool entered)
 {
     RawStatement q(db, walkNumbers(from, to, listed)
                            ? "select * from x_djhzb indexed by x_djhzb_number_kind where "
@@ -228,7 +228,7 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
     qint64 rows = 0;
     quint64 check = 0;
     QByteArray first;
-    std::vector<RawWindows::TextRow> screen;
+    std::vector<RawWindows::TextRow> screen, lineRows;
     while ((listed == Rows::All || rows < ScreenRows) && q.step()) {
         if (rows++ == 0)
             first = q.text(1);
@@ -238,11 +238,17 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
             check += q.readRow();
     }
     q.reset();
-    if (listed == Rows::Screen)
-        RawWindows::showScreen(screen);
-    readAll(sum);
+    QString quantity, amount;
+    if (sum.step()) {
+        quantity = QString::number(sum.real(0));
+        amount = QString::number(sum.real(1));
+    }
+    sum.reset();
     lines.text(1, first);
-    readAll(lines);
+    while (lines.step())
+        lineRows.push_back(RawWindows::textRow(lines));
+    if (listed == Rows::Screen)
+        RawWindows::showSummaryPage(screen, lineRows, quantity, amount, entered);
     static volatile quint64 sink;
     sink = sink + check;
     return rows;
