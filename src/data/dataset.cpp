@@ -16,8 +16,9 @@
 
 namespace
 {
-// Rows read by open() itself: more than a grid shows at once.
-constexpr int FirstRows = 300;
+// Rows read by open() itself: more than a grid shows at once, and no more, as each one is
+// measured by the grid before the first screen paints.
+constexpr int FirstRows = 100;
 // How long one idle slice reads, so the window still answers at once while a long list loads
 // (the widening of the grid's columns and its new rows come on top of it).
 constexpr int SliceMs = 8;

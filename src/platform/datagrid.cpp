@@ -258,6 +258,15 @@ bool isNumericValue(const QVariant &v)
 {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
 }
+
+// A table column SQLite gives text affinity never holds a number, so its cells need no look.
+bool holdsTextOnly(const QString &declaredType)
+{
+    const QString t = declaredType.toUpper();
+    return !t.contains(QLatin1String("INT")) &&
+           (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+            t.contains(QLatin1String("TEXT")));
+}
 } // namespace
 
 void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
@@ -276,6 +285,8 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
             continue;
         // A number column by its name; an amount or quantity by what its cells hold.
         const bool numberField = isNumberField(gc->field);
+        if (!numberField && holdsTextOnly(ds->declaredType(f)))
+            continue;
         // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
