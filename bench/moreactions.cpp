@@ -78,7 +78,7 @@ const PageEntry &pageEntry(int i)
          }},
         {"summary", "TabSheet3",
          [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen);
+             return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen, true);
          }},
         {"sales-analysis", "TabSheet6", {}},
         {"profit", "TabSheet8", {}},

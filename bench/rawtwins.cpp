@@ -215,11 +215,11 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
     return listed;
 }
 
-qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
+qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, bool entered)
 {
     RawStatement q(db, walkNumbers(from, to, listed)
-                           ? "select * from x_djhzb indexed by x_djhzb_djh where drq>= ?1 and "
-                             "drq< ?2 and djlx= ?3 order by djh"
+                           ? "select * from x_djhzb indexed by x_djhzb_number_kind where "
+                             "drq>= ?1 and drq< ?2 and djlx= ?3 order by djh"
                            : "select * from x_djhzb where drq>= ?1 and drq< ?2 and djlx= ?3 "
                              "order by djh");
     RawStatement sum(db, "select sum(zsl),sum(zje) from x_djhzb where drq>= ?1 and drq< ?2 and "
@@ -231,7 +231,7 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
     qint64 rows = 0;
     quint64 check = 0;
     QByteArray first;
-    std::vector<RawWindows::TextRow> screen;
+    std::vector<RawWindows::TextRow> screen, lineRows;
     while ((listed == Rows::All || rows < ScreenRows) && q.step()) {
         if (rows++ == 0)
             first = q.text(1);
@@ -241,11 +241,17 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
             check += q.readRow();
     }
     q.reset();
-    if (listed == Rows::Screen)
-        RawWindows::showScreen(screen);
-    readAll(sum);
+    QString quantity, amount;
+    if (sum.step()) {
+        quantity = QString::number(sum.real(0));
+        amount = QString::number(sum.real(1));
+    }
+    sum.reset();
     lines.text(1, first);
-    readAll(lines);
+    while (lines.step())
+        lineRows.push_back(RawWindows::textRow(lines));
+    if (listed == Rows::Screen)
+        RawWindows::showSummaryPage(screen, lineRows, quantity, amount, entered);
     static volatile quint64 sink;
     sink = sink + check;
     return rows;

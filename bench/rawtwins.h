@@ -55,8 +55,10 @@ qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows);
 qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
                    Rows rows);
 
-// The summary of sales headers over [from, to], its totals and the first header's lines.
-qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows rows);
+// The summary of sales headers over [from, to], its totals and the first header's lines; a
+// screen of them is shown on the summary page with the lines below (entered: the page switched
+// to, as entering the tab does).
+qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, bool entered = false);
 
 // Entering the master-data tab: the goods marks reset, a screen each of the licences, the
 // customers, the goods rows and the staff listed.

@@ -1,5 +1,7 @@
 #include "rawwindows.h"
 
+#include "app/mainwindow.h"
+#include "benchprogram.h"
 #include "rawstatement.h"
 
 #include <QAbstractTableModel>
@@ -18,6 +20,7 @@
 #include <QPdfWriter>
 #include <QPicture>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableView>
@@ -132,6 +135,84 @@ void showScreen(const std::vector<TextRow> &rows)
     for (const TextRow &r : grid.rows)
         shown.push_back(&r);
     grid.window->show(shown);
+}
+
+void showSummaryPage(const std::vector<TextRow> &headers, const std::vector<TextRow> &lines,
+                     const QString &quantity, const QString &amount, bool entered)
+{
+    // Made once and kept until the process ends, as the program's page is.
+    struct Page {
+        QTabWidget window;
+        QWidget *page = nullptr;
+        RowsModel *headers = nullptr, *lines = nullptr;
+        QLabel *quantity = nullptr, *amount = nullptr;
+        std::vector<TextRow> headerRows, lineRows;
+    };
+    static Page *p = nullptr;
+    const auto titled = [](const std::vector<TextRow> &rows) {
+        QStringList titles;
+        for (size_t c = 0; c < (rows.empty() ? 0 : rows.front().size()); ++c)
+            titles << QString::number(c + 1);
+        return titles;
+    };
+    if (!p) {
+        p = new Page;
+        p->window.addTab(new QWidget, QStringLiteral("其他"));
+        p->page = new QWidget;
+        auto *layout = new QGridLayout(p->page);
+        const char *const boxes[] = {"客户名称", "单据号", "日期从", "到"};
+        int column = 0;
+        for (const char *b : boxes) {
+            layout->addWidget(new QLabel(QString::fromUtf8(b)), 0, column);
+            layout->addWidget(new QLineEdit, 1, column++);
+        }
+        for (const char *b : {"查询", "导出汇总到Excel", "入库单", "出库单"}) {
+            QWidget *w = column < 6 ? static_cast<QWidget *>(new QPushButton(QString::fromUtf8(b)))
+                                    : new QRadioButton(QString::fromUtf8(b));
+            layout->addWidget(w, 1, column++);
+        }
+        const auto grid = [&](RowsModel *&model, const QStringList &titles) {
+            auto *view = new QTableView;
+            model = new RowsModel(titles);
+            model->setParent(view);
+            view->setModel(model);
+            return view;
+        };
+        layout->addWidget(grid(p->headers, titled(headers)), 2, 0, 1, column);
+        auto *lower = new QTabWidget;
+        lower->addTab(grid(p->lines, titled(lines.empty() ? headers : lines)),
+                      QStringLiteral("单据明细"));
+        layout->addWidget(lower, 3, 0, 1, column);
+        auto *totals = new QHBoxLayout;
+        p->quantity = new QLabel;
+        p->amount = new QLabel;
+        totals->addWidget(new QLabel(QStringLiteral("总数量")));
+        totals->addWidget(p->quantity);
+        totals->addWidget(new QLabel(QStringLiteral("总金额")));
+        totals->addWidget(p->amount);
+        layout->addLayout(totals, 4, 0, 1, column);
+        p->window.addTab(p->page, QStringLiteral("单据汇总"));
+        p->window.resize(BenchProgram::get().main->size());
+        p->window.setCurrentWidget(p->page);
+        paintNow(p->window);
+    }
+    if (entered)
+        p->window.setCurrentIndex(0);
+    const auto fill = [](RowsModel *model, std::vector<TextRow> &kept,
+                         const std::vector<TextRow> &rows) {
+        kept = rows;
+        std::vector<const TextRow *> shown;
+        for (const TextRow &r : kept)
+            shown.push_back(&r);
+        model->setRows(shown);
+    };
+    fill(p->headers, p->headerRows, headers);
+    fill(p->lines, p->lineRows, lines);
+    p->quantity->setText(quantity);
+    p->amount->setText(amount);
+    if (entered)
+        p->window.setCurrentWidget(p->page);
+    QCoreApplication::processEvents();
 }
 
 std::unique_ptr<QDialog> loginDialog(const QStringList &operators)

@@ -54,6 +54,13 @@ void showScreen(const std::vector<TextRow> &rows);
 // While a sink is set, showScreen hands the screen to it instead: a page's grids show it.
 void setScreenSink(std::function<void(const std::vector<TextRow> &)> sink);
 
+// The document summary page in a tab window of the main window's size: the filter boxes, the
+// buttons and the type radios, a grid with a screen of headers, a lower tab with a grid of the
+// first header's lines, and the totals panels. entered: switched to from another page, as the
+// operator enters the tab; otherwise the page stays shown, as after "查询". Painted.
+void showSummaryPage(const std::vector<TextRow> &headers, const std::vector<TextRow> &lines,
+                     const QString &quantity, const QString &amount, bool entered);
+
 // A list window: a search box over a grid of rows; each show() lists the rows and paints.
 class ListWindow
 {

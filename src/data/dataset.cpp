@@ -6,16 +6,19 @@
 #include "data/values.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <sqlite3.h>
+#include <utility>
 
 namespace
 {
-// Rows read by open() itself: more than a grid shows at once.
-constexpr int FirstRows = 300;
+// Rows read by open() itself: more than a grid shows at once, and no more, as each one is
+// measured by the grid before the first screen paints.
+constexpr int FirstRows = 100;
 // How long one idle slice reads, so the window still answers at once while a long list loads
 // (the widening of the grid's columns and its new rows come on top of it).
 constexpr int SliceMs = 8;
@@ -276,9 +279,13 @@ void Dataset::open()
     if (pending_) {
         if (!slices_) {
             slices_ = new QTimer(this);
+            // A single shot started again after each turn: a repeating zero timer may fire twice
+            // in one pass of the event loop.
+            slices_->setSingleShot(true);
             slices_->setInterval(0);
             connect(slices_, &QTimer::timeout, this, &Dataset::fetchSlice);
         }
+        sliceWaits_ = true;
         slices_->start();
     }
     Q_EMIT reset();
@@ -340,6 +347,14 @@ void Dataset::fetchAll() const
 
 void Dataset::fetchSlice()
 {
+    // The turn after open() paints the first screen, whatever order it takes its events in; the
+    // reading of the rest starts on the next.
+    const auto again = qScopeGuard([this] {
+        if (pending_)
+            slices_->start();
+    });
+    if (std::exchange(sliceWaits_, false))
+        return;
     // One list at a time: a turn of the event loop reads one slice whatever the number of lists.
     if (db_.loadingNow() != this)
         return;

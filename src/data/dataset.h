@@ -155,6 +155,7 @@ private:
     // The statement still being read, and what reads it while the event loop is idle.
     mutable sqlite3_stmt *pending_ = nullptr;
     QTimer *slices_ = nullptr;
+    bool sliceWaits_ = false; // the turn after open() is the first screen's paint
     QString pendingSql_;
 };
 

@@ -5,6 +5,7 @@
 #include "data/session.h"
 #include "data/values.h"
 #include "documents/documentpaymentdialog.h"
+#include "documents/linequery.h"
 #include "domain/accounts/incomeexpense.h"
 #include "domain/documents/summary.h"
 #include "domain/rights.h"
@@ -37,6 +38,7 @@ DocumentSummaryTab::DocumentSummaryTab(Session &session, QWidget *parent)
 {
     ui->setupUi(this);
     DataModule &dm = *session_.dm;
+    totals_ = new LaterTotals(*session_.prompter, ui->sb3_1, ui->sb3_3, this);
     // Paid-state filter: not offered, so "所有" stays selected.
     ui->GroupBox22->hide();
 
@@ -121,15 +123,17 @@ void DocumentSummaryTab::onSearch()
     f.kind = ui->rrb1->isChecked() ? QStringLiteral("入库单") : QStringLiteral("出库单");
     DataModule &dm = *session_.dm;
     dm.qdjhz.close();
-    const SummaryQuery query = documentSummaryQuery(f);
-    query.headers.applyTo(dm.qdjhz);
-    dm.qdjhz.open();
+    // The count chooses the plan: a long list comes along the number index, a short one sorted.
+    Dataset count(*session_.db, QStringLiteral("summary count"));
+    summaryCount(f).openIn(count);
+    const qint64 headers = count.field(QStringLiteral("headers")).asInt();
+    count.close();
+    const SummaryQuery query = documentSummaryQuery(f, headers);
+    query.headers.openIn(dm.qdjhz);
     dm.qdjhz.first();
-    const QuantityAmount t = readQuantityAmount(*session_.db, query.totals);
     // The lines of the first listed document.
     openForHeader(dm.qdjcx, summaryLines);
-    ui->sb3_1->setText(generalFormat(t.quantity));
-    ui->sb3_3->setText(generalFormat(t.amount));
+    totals_->show(*session_.db, query.totals);
 }
 
 void DocumentSummaryTab::presetAtStart(const QString &from, const QString &to)

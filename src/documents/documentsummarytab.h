@@ -5,6 +5,7 @@
 
 class DataGrid;
 class Dataset;
+class LaterTotals;
 class Session;
 struct BoundQuery;
 namespace Ui
@@ -64,5 +65,6 @@ private:
 
     std::unique_ptr<Ui::DocumentSummaryTab> ui;
     Session &session_;
+    LaterTotals *totals_;
     qint64 rememberedHeader_ = 0;
 };

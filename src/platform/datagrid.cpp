@@ -259,13 +259,13 @@ bool isNumericValue(const QVariant &v)
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
 }
 
-// A column SQLite gives text affinity (by its declared type) stores a number as its text, so it
-// never holds an amount or a quantity.
-bool holdsTextOnly(const QString &declared)
+// A table column SQLite gives text affinity never holds a number, so its cells need no look.
+bool holdsTextOnly(const QString &declaredType)
 {
-    return !declared.contains(QLatin1String("INT")) &&
-           (declared.contains(QLatin1String("CHAR")) || declared.contains(QLatin1String("CLOB")) ||
-            declared.contains(QLatin1String("TEXT")));
+    const QString t = declaredType.toUpper();
+    return !t.contains(QLatin1String("INT")) &&
+           (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+            t.contains(QLatin1String("TEXT")));
 }
 } // namespace
 

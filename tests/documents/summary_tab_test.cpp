@@ -45,7 +45,12 @@ protected:
 
     QStringList headers(const char *field = "iid") { return column(p.dm->qdjhz, field); }
     QStringList lines() { return column(p.dm->qdjcx, "spmc"); }
-    void query() { QTest::mouseClick(u.BitBtn20, Qt::LeftButton); }
+    // The totals follow the list's first screen: the panels fill once events have run.
+    void query()
+    {
+        QTest::mouseClick(u.BitBtn20, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !u.sb3_1->text().isEmpty(); }));
+    }
 
     QWidget window;
     DocumentSummaryTab *tab = new DocumentSummaryTab(p.session, &window);
@@ -179,11 +184,32 @@ TEST_F(SummaryTest, ClickingAHeaderRemembersItAndListsItsLines)
     EXPECT_TRUE(p.prompter.records.empty());
 }
 
+// The list shows before its totals; the panels never show the totals of an earlier query beside
+// a newer list, even when the newer query comes before the earlier totals were read.
+TEST_F(SummaryTest, TheTotalsFollowTheListAndBelongToTheLatestQuery)
+{
+    query();
+    EXPECT_EQ(u.sb3_1->text(), "5");
+    u.Edit19->setText("2025-01-05");
+    QTest::mouseClick(u.BitBtn20, Qt::LeftButton);
+    EXPECT_EQ(headers(), QStringList{"1"});
+    EXPECT_EQ(u.sb3_1->text(), "");
+    EXPECT_EQ(u.sb3_3->text(), "");
+    u.Edit19->clear();
+    u.Edit20->clear();
+    query();
+    EXPECT_EQ(headers(), (QStringList{"4", "2", "1", "5"}));
+    EXPECT_EQ(u.sb3_1->text(), "15");
+    EXPECT_EQ(u.sb3_3->text(), "133.5");
+    EXPECT_TRUE(p.prompter.records.empty());
+}
+
 TEST_F(SummaryTest, ABadDateShowsTheErrorWithTheListEmptyAndTheTotalsKept)
 {
     query();
     u.Edit19->setText("2025/01/01");
-    query();
+    QTest::mouseClick(u.BitBtn20, Qt::LeftButton);
+    QCoreApplication::processEvents();
     EXPECT_EQ(p.prompter.errors().size(), 1);
     EXPECT_FALSE(p.dm->qdjhz.active());
     EXPECT_EQ(u.sb3_1->text(), "5");

@@ -75,17 +75,32 @@ TEST_F(DocumentQueriesTest, SummaryListsOneKindByNumberAndItsTotalsAgree)
         {"nothing found", {"入库单", "华", "", "", "", SummaryFilter::All}, {}, 0, 0},
     };
     for (const Case &c : cases) {
-        const SummaryQuery q = documentSummaryQuery(c.filter);
-        EXPECT_EQ(column(p, q.headers, "djh"), c.numbers) << c.what;
-        const QuantityAmount t = readQuantityAmount(p.db, q.totals);
-        EXPECT_DOUBLE_EQ(t.quantity, c.quantity) << c.what;
-        EXPECT_DOUBLE_EQ(t.amount, c.amount) << c.what;
+        Dataset count(p.db, "count");
+        summaryCount(c.filter).openIn(count);
+        EXPECT_EQ(count.field("headers").asInt(), c.numbers.size()) << c.what;
+        // However many headers the count found, the list holds the same ones in the same order.
+        for (const qint64 headers : {qint64(0), SortedHeadersLimit}) {
+            const SummaryQuery q = documentSummaryQuery(c.filter, headers);
+            EXPECT_EQ(column(p, q.headers, "djh"), c.numbers) << c.what << ", " << headers;
+            const std::vector<double> t = readNumbers(p.db, q.totals, {"expr1001", "expr1002"});
+            EXPECT_DOUBLE_EQ(t[0], c.quantity) << c.what;
+            EXPECT_DOUBLE_EQ(t[1], c.amount) << c.what;
+        }
     }
+
+    // A long list comes along the number index, not out of a sort of every header.
+    SummaryFilter tenYears{"出库单", "", "", "2015-01-01", "2025-01-05", SummaryFilter::All};
+    BoundQuery plan = documentSummaryQuery(tenYears, SortedHeadersLimit).headers;
+    plan.lines.prepend("explain query plan ");
+    const QString steps = column(p, plan, "detail").join('\n');
+    EXPECT_TRUE(steps.contains("x_djhzb_number_kind")) << steps.toStdString();
+    EXPECT_FALSE(steps.contains("TEMP B-TREE")) << steps.toStdString();
 
     SummaryFilter bad;
     bad.kind = "出库单";
     bad.dateTo = "2025-02-30";
-    EXPECT_THROW(documentSummaryQuery(bad), AppError);
+    EXPECT_THROW(documentSummaryQuery(bad, 0), AppError);
+    EXPECT_THROW(summaryCount(bad), AppError);
 }
 
 TEST_F(DocumentQueriesTest, SummaryShowsTheLinesAndTheMoneyOfOneDocument)

@@ -4,32 +4,47 @@
 #include "data/dataset.h"
 #include "domain/documents/linequeryconditions.h"
 
-SummaryQuery documentSummaryQuery(const SummaryFilter &f)
+namespace
+{
+
+// The conditions of the filter. alongIndex writes the date bounds as "+drq", which no index may
+// serve: the planner then takes the number index, whose order is the list's and which holds the
+// kind and the date, rather than the period's headers through the date index and a sort.
+LineQueryConditions conditions(const SummaryFilter &f, bool alongIndex)
 {
     LineQueryConditions c;
-    c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
+    // An empty box adds no condition: "like '%'" matches every header (the columns are never
+    // null) but would be tested on each one.
+    if (!f.party.isEmpty())
+        c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
     if (!f.number.isEmpty())
         c.addPrefix({QStringLiteral("djh")}, f.number);
-    c.addPeriod(QStringLiteral("drq"), f.dateFrom, f.dateTo);
+    c.addPeriod(alongIndex ? QStringLiteral("+drq") : QStringLiteral("drq"), f.dateFrom, f.dateTo);
     if (f.paid == SummaryFilter::PaidUp)
         c.addCompare(QStringLiteral("wfkje"), QStringLiteral("<="), 0);
     else if (f.paid == SummaryFilter::Owing)
         c.addCompare(QStringLiteral("wfkje"), QStringLiteral(">"), 0);
     c.addEquals(QStringLiteral("djlx"), f.kind);
-
-    return {c.statement(QStringLiteral("select * from x_djhzb "), QStringLiteral(" order by djh ")),
-            c.statement(
-                QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djhzb ")
-                    .arg(quantitySum(QStringLiteral("zsl")), amountSum(QStringLiteral("zje"))))};
+    return c;
 }
 
-QuantityAmount readQuantityAmount(Database &db, const BoundQuery &totals)
+} // namespace
+
+BoundQuery summaryCount(const SummaryFilter &f)
 {
-    Dataset q(db, QStringLiteral("totals"));
-    totals.applyTo(q);
-    q.open();
-    return {q.field(QStringLiteral("expr1001")).asFloat(),
-            q.field(QStringLiteral("expr1002")).asFloat()};
+    return conditions(f, false).statement(
+        QStringLiteral("select count(*) as headers from (select 1 from x_djhzb "),
+        QStringLiteral(" limit %1)").arg(SortedHeadersLimit));
+}
+
+SummaryQuery documentSummaryQuery(const SummaryFilter &f, qint64 headers)
+{
+    return {
+        conditions(f, headers >= SortedHeadersLimit)
+            .statement(QStringLiteral("select * from x_djhzb "), QStringLiteral(" order by djh ")),
+        conditions(f, false).statement(
+            QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djhzb ")
+                .arg(quantitySum(QStringLiteral("zsl")), amountSum(QStringLiteral("zje"))))};
 }
 
 BoundQuery summaryLines(const QString &djh)

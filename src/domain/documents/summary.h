@@ -3,8 +3,6 @@
 
 #include <QString>
 
-class Database;
-
 // What the document summary lists: saved headers of one document type.
 struct SummaryFilter {
     QString kind;     // djlx: "出库单" or "入库单"
@@ -15,20 +13,24 @@ struct SummaryFilter {
     enum Paid { All, PaidUp, Owing } paid = All;
 };
 
-// The headers the filter finds, by number, and the statement of their total quantity and
-// amount. A date that is no date throws AppError.
+// From this many headers on, reading in number order along the index beats sorting them: the
+// sort reads and orders every header before the first shows.
+constexpr qint64 SortedHeadersLimit = 5000;
+
+// How many headers the filter finds, counted up to SortedHeadersLimit (the column headers):
+// enough to choose the list's plan, at the same cost however long the period. A date that is no
+// date throws AppError.
+BoundQuery summaryCount(const SummaryFilter &filter);
+
+// The headers the filter finds, by number, and the statement of their total quantity and amount
+// (expr1001 and expr1002). headers is how many there are (from the count): a long list is then
+// read along the number index, which holds the kind and the date, so its first rows come at once
+// instead of after a sort of every header. A date that is no date throws AppError.
 struct SummaryQuery {
     BoundQuery headers;
     BoundQuery totals;
 };
-SummaryQuery documentSummaryQuery(const SummaryFilter &filter);
-
-// The sums a totals statement reads (expr1001 and expr1002); a sum over no rows is 0.
-struct QuantityAmount {
-    double quantity = 0;
-    double amount = 0;
-};
-QuantityAmount readQuantityAmount(Database &db, const BoundQuery &totals);
+SummaryQuery documentSummaryQuery(const SummaryFilter &filter, qint64 headers);
 
 // The saved lines of document djh, in the order they were entered.
 BoundQuery summaryLines(const QString &djh);
