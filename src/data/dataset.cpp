@@ -509,14 +509,11 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
         return false;
     };
     std::stable_sort(order.begin(), order.end(), less);
-    std::vector<RowStore::Record> records(static_cast<size_t>(n));
     int moved = 0;
-    for (int r = 0; r < n; ++r) {
-        records[size_t(r)] = rows_->record(order[size_t(r)]);
+    for (int r = 0; r < n; ++r)
         if (order[size_t(r)] == current_)
             moved = r;
-    }
-    rows_->reorder(std::move(records));
+    rows_->reorder(order);
     current_ = moved;
     Q_EMIT reset();
     Q_EMIT currentChanged(current_);
