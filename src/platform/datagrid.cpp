@@ -253,11 +253,6 @@ bool isNumberField(const QString &field)
                                           QStringLiteral("zl"),   QStringLiteral("pzwj")};
     return numbers.contains(field.toLower());
 }
-
-bool isNumericValue(const QVariant &v)
-{
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-}
 } // namespace
 
 void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
@@ -279,10 +274,17 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
         // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
+        // A value met before in the column has its shape measured already.
+        QSet<quint32> seenValues;
         int widest = 0;
+        to = std::min(to, ds->loadedCount());
         for (int r = from; r < to; ++r) {
-            if (!numberField && !isNumericValue(ds->value(r, f).value()))
+            if (!numberField && !ds->isNumber(r, f))
                 continue;
+            const quint32 key = ds->valueKey(r, f);
+            if (seenValues.contains(key))
+                continue;
+            seenValues.insert(key);
             QString shape = model_.cellText(r, c);
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
