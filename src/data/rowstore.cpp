@@ -74,41 +74,47 @@ const unsigned char *getVarint(const unsigned char *p, size_t &n)
     }
 }
 
-size_t hashText(const char *text, size_t bytes)
+std::uint32_t hashText(const char *text, size_t bytes)
 {
-    return qHashBits(text, bytes, 0);
+    const size_t h = qHashBits(text, bytes, 0);
+    return std::uint32_t(h ^ (std::uint64_t(h) >> 32));
 }
 
-size_t hashNumber(std::uint64_t bits)
+std::uint32_t hashNumber(std::uint64_t bits)
 {
     bits ^= bits >> 33;
     bits *= 0xff51afd7ed558ccdULL;
     bits ^= bits >> 33;
-    return size_t(bits);
+    return std::uint32_t(bits);
 }
 
-// An open-addressing table of the places of a pool's values (place + 1; 0 is a free slot).
-// Finds the slot of the value `equal` accepts, or the free slot where it belongs.
-template <typename Equal>
-std::uint32_t &slotFor(std::vector<std::uint32_t> &table, size_t hash, Equal equal)
+// A slot of an open-addressing table of a pool's values: the value's place + 1 (0: a free slot)
+// and its hash, so that a look-up reads a value of the pool only where the hashes agree.
+struct Slot {
+    std::uint32_t place = 0;
+    std::uint32_t hash = 0;
+};
+
+// The slot of the value `equal` accepts, or the free slot where it belongs.
+template <typename Equal> Slot &slotFor(std::vector<Slot> &table, std::uint32_t hash, Equal equal)
 {
     const size_t mask = table.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        std::uint32_t &slot = table[i];
-        if (slot == 0 || equal(slot - 1))
+        Slot &slot = table[i];
+        if (slot.place == 0 || (slot.hash == hash && equal(slot.place - 1)))
             return slot;
     }
 }
 
-// Makes room for one more value, rehashing the `count` values there are.
-template <typename Hash> void growSlots(std::vector<std::uint32_t> &table, size_t count, Hash hash)
+// Makes room for one more value beside the `count` there are.
+void growSlots(std::vector<Slot> &table, size_t count)
 {
     if ((count + 1) * 4 <= table.size() * 3)
         return;
-    std::vector<std::uint32_t> grown(std::max<size_t>(16, table.size() * 2), 0);
-    for (std::uint32_t s : table)
-        if (s != 0)
-            slotFor(grown, hash(s - 1), [](std::uint32_t) { return false; }) = s;
+    std::vector<Slot> grown(std::max<size_t>(16, table.size() * 2));
+    for (const Slot &s : table)
+        if (s.place != 0)
+            slotFor(grown, s.hash, [](std::uint32_t) { return false; }) = s;
     table.swap(grown);
 }
 
@@ -119,7 +125,10 @@ struct RowStore::Column {
     std::vector<const unsigned char *> texts;
     // Each distinct number once, by its bits: a qint64 or a double, as its codes say.
     std::vector<std::uint64_t> numbers;
-    std::vector<std::uint32_t> textSlots, numberSlots;
+    std::vector<Slot> textSlots, numberSlots;
+    // The text added last, most often that of the row before (a document's lines one after
+    // another): compared first, at no cost of a look-up.
+    std::uint32_t lastText = 0;
 };
 
 RowStore::RowStore() = default;
@@ -155,44 +164,46 @@ unsigned char *RowStore::allocate(size_t bytes)
 std::uint32_t RowStore::addText(Column &column, const char *text, size_t bytes)
 {
     auto &texts = column.texts;
-    growSlots(column.textSlots, texts.size(), [&texts](std::uint32_t place) {
+    if (column.lastText != 0) {
+        size_t n;
+        const unsigned char *p = getVarint(texts[placeOf(column.lastText)], n);
+        if (n == bytes && std::memcmp(p, text, n) == 0)
+            return column.lastText;
+    }
+    growSlots(column.textSlots, texts.size());
+    const std::uint32_t hash = hashText(text, bytes);
+    Slot &slot = slotFor(column.textSlots, hash, [&](std::uint32_t place) {
         size_t n;
         const unsigned char *p = getVarint(texts[place], n);
-        return hashText(reinterpret_cast<const char *>(p), n);
+        return n == bytes && std::memcmp(p, text, n) == 0;
     });
-    std::uint32_t &slot =
-        slotFor(column.textSlots, hashText(text, bytes), [&](std::uint32_t place) {
-            size_t n;
-            const unsigned char *p = getVarint(texts[place], n);
-            return n == bytes && std::memcmp(p, text, n) == 0;
-        });
-    if (slot == 0) {
+    if (slot.place == 0) {
         const std::uint32_t code = makeCode(Text, texts.size());
         unsigned char *p = allocate(varintSize(bytes) + bytes);
         texts.push_back(p);
+        slot = {std::uint32_t(texts.size()), hash};
         p = putVarint(p, bytes);
         if (bytes)
             std::memcpy(p, text, bytes);
-        slot = std::uint32_t(texts.size());
-        return code;
+        return column.lastText = code;
     }
-    return makeCode(Text, slot - 1);
+    return column.lastText = makeCode(Text, slot.place - 1);
 }
 
 std::uint32_t RowStore::addNumber(Column &column, std::uint64_t bits)
 {
     auto &numbers = column.numbers;
-    growSlots(column.numberSlots, numbers.size(),
-              [&numbers](std::uint32_t place) { return hashNumber(numbers[place]); });
-    std::uint32_t &slot = slotFor(column.numberSlots, hashNumber(bits),
-                                  [&](std::uint32_t place) { return numbers[place] == bits; });
-    if (slot == 0) {
+    growSlots(column.numberSlots, numbers.size());
+    const std::uint32_t hash = hashNumber(bits);
+    Slot &slot = slotFor(column.numberSlots, hash,
+                         [&](std::uint32_t place) { return numbers[place] == bits; });
+    if (slot.place == 0) {
         // Checked before the value is added, so a refused value leaves the pool as it was.
         makeCode(PooledInt, numbers.size());
         numbers.push_back(bits);
-        slot = std::uint32_t(numbers.size());
+        slot = {std::uint32_t(numbers.size()), hash};
     }
-    return slot - 1;
+    return slot.place - 1;
 }
 
 std::uint32_t RowStore::encode(Column &column, const CellValue &cell)
