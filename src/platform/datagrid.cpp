@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <cstdio>
+#include <optional>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -274,14 +275,19 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
         // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
-        // A value met before in the column has its shape measured already.
+        // A value met before in the column has its shape measured already; most often it is
+        // that of the row before (the lines of one document).
         QSet<quint32> seenValues;
+        std::optional<quint32> lastKey;
         int widest = 0;
         to = std::min(to, ds->loadedCount());
         for (int r = from; r < to; ++r) {
             if (!numberField && !ds->isNumber(r, f))
                 continue;
             const quint32 key = ds->valueKey(r, f);
+            if (key == lastKey)
+                continue;
+            lastKey = key;
             if (seenValues.contains(key))
                 continue;
             seenValues.insert(key);
