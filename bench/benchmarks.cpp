@@ -16,6 +16,7 @@
 #include "makebigdb.h"
 #include "masterdata/goodspickdialog.h"
 #include "rawactions.h"
+#include "rawpages.h"
 #include "rawstatement.h"
 #include "rawtwins.h"
 #include "workingdocument.h"
@@ -365,10 +366,16 @@ void registerAll()
     });
     add({"StockReport", stockReportOurs, {}, true},
         [](sqlite3 *db, const benchmark::State &) { return RawTwins::stockReport(db); });
-    add({"EnterStockTab", enterStockTabOurs},
-        [](sqlite3 *db, const benchmark::State &) { return RawTwins::stockReport(db); });
-    add({"EnterMasterDataTab", enterMasterDataTabOurs},
-        [](sqlite3 *db, const benchmark::State &) { return RawTwins::masterDataTab(db); });
+    // Entering a page: its screens in a plain copy of the page, made current and painted.
+    add({"EnterStockTab", enterStockTabOurs,
+         RawPages::enterPage("TabSheet7", {"DBGrid10"}, [](sqlite3 *db, const benchmark::State &) {
+             return RawTwins::stockReport(db);
+         })});
+    // The licences are read for the catalogue page's grid, which this page does not show.
+    add({"EnterMasterDataTab", enterMasterDataTabOurs,
+         RawPages::enterPage(
+             "TabSheet4", {nullptr, "DBGrid5", "dbgrid6", "DBGrid7"},
+             [](sqlite3 *db, const benchmark::State &) { return RawTwins::masterDataTab(db); })});
     add({"Reconciliation1Year", reconciliationOurs}, [](sqlite3 *db, const benchmark::State &) {
         return RawTwins::reconciliation(db, program().topCustomer, YearStart, YearEnd, Today);
     });

@@ -11,6 +11,7 @@
 #include "platform/preparedreport.h"
 #include "platform/reportpreview.h"
 #include "rawactions.h"
+#include "rawpages.h"
 #include "rawstatement.h"
 #include "rawwindows.h"
 #include "workingdocument.h"
@@ -51,6 +52,8 @@ struct PageEntry {
     const char *key; // the benchmark's name
     const char *sheet;
     RawPass raw; // empty: the page's start action reads nothing
+    // Set: the twin shows the screens raw reads in these grids of a plain copy of the page.
+    std::vector<const char *> grids{};
 };
 
 const PageEntry &pageEntry(int i)
@@ -80,12 +83,16 @@ const PageEntry &pageEntry(int i)
         {"sales-analysis", "TabSheet6", {}},
         {"profit", "TabSheet8", {}},
         {"batch-statements", "TabSheet18", {}},
-        {"finance", "TabSheet19",
+        {"finance",
+         "TabSheet19",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::moneyRecords(db, monthFirst, monthFirst.addMonths(1).addDays(-1));
-         }},
-        {"catalogues", "TabSheet5",
-         [](sqlite3 *db, const benchmark::State &) { return RawTwins::catalogues(db); }},
+         },
+         {"DBGridEh2"}},
+        {"catalogues",
+         "TabSheet5",
+         [](sqlite3 *db, const benchmark::State &) { return RawTwins::catalogues(db); },
+         {"DBGrid22", "DBGrid11", "DBGrid20"}},
     };
     return entries[i];
 }
@@ -557,7 +564,9 @@ void registerMoreActions()
         const std::string name = std::string("EnterTab/") + e.key;
         registerBench(name + "/ours",
                       [sheet = e.sheet](benchmark::State &state) { enterPageOurs(state, sheet); });
-        if (e.raw)
+        if (!e.grids.empty())
+            registerBench(name + "/raw", RawPages::enterPage(e.sheet, e.grids, e.raw));
+        else if (e.raw)
             registerBench(name + "/raw", rawLoop(e.raw, program().raw));
     }
     add({"PurchaseGoodsPick", purchaseGoodsPickOurs, goodsPickTwin(), false, "search", 2});

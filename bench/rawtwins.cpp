@@ -200,8 +200,11 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
     RawStatement q(db, walkNumbers(from, to, rows)
                            ? "select * from x_djmxb indexed by x_djmxb_kind_number where djlx= ?3 "
                              "and drq>= ?1 and drq< ?2 order by djh,iid"
-                           : "select * from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 "
-                             "order by djh,iid");
+                           // Only the keys sorted, each line then read by its iid: less than
+                           // sorting whole lines, for a screen and for every line.
+                           : "select x.* from (select iid from x_djmxb where drq>= ?1 and drq< ?2 "
+                             "and djlx= ?3 order by +djh,iid limit -1) k cross join x_djmxb x on "
+                             "x.iid=k.iid");
     RawStatement sum(db, "select sum(sl),sum(je) from x_djmxb indexed by x_djmxb_kind_date where "
                          "djlx= ?3 and drq>= ?1 and drq< ?2");
     const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
@@ -250,8 +253,10 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed)
 
 qint64 masterDataTab(sqlite3 *db)
 {
-    // Only the marked goods carry a mark to reset.
-    rawExec(db, "update x_spmcb set sfxz=0 where sfxz<>0");
+    // Only the marked goods carry a mark to reset, found by their partial index; without any, no
+    // write (which would wait for every reader of the file).
+    if (!rawScalar(db, "select iid from x_spmcb where sfxz<>0 limit 1").isEmpty())
+        rawExec(db, "update x_spmcb set sfxz=0 where sfxz<>0");
     RawStatement licences(db, "select * from x_pzwjb order by iid"),
         parties(db, "select * from x_khmcb where bz= ?1 order by iid"),
         goods(db, "select * from x_spmcb order by iid"),

@@ -22,7 +22,8 @@ constexpr qint64 ScreenRows = 50;
 // Reads a list: every row, or the rows of a screen as text, shown in a grid and painted.
 qint64 read(RawStatement &q, Rows rows);
 // A screen of a long period in number order comes at once by walking the number index and
-// skipping the rows outside the period; a short period is read by date and sorted.
+// skipping the rows outside the period; a short period (or every line) is read by date, its keys
+// sorted.
 bool walkNumbers(const QDate &from, const QDate &to, Rows rows);
 
 // Start-up to the login dialog: opens the file with the program's pragmas and functions, runs

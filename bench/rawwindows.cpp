@@ -51,42 +51,37 @@ const char *const PickColumns =
     "s.scrq=j.scrq and s.ph=j.ph and s.yxrq=j.yxrq and s.pzwj=j.pzwj and s.sccj=j.sccj ";
 const char *const PickOrder = " order by s.spmc collate pinyin, s.xhgg collate pinyin, s.ph";
 
-class RowsModel : public QAbstractTableModel
-{
-public:
-    explicit RowsModel(const QStringList &titles) : titles_(titles) {}
-
-    void setRows(const std::vector<const RawWindows::TextRow *> &rows)
-    {
-        beginResetModel();
-        rows_ = rows;
-        endResetModel();
-    }
-    int rowCount(const QModelIndex &) const override { return int(rows_.size()); }
-    int columnCount(const QModelIndex &) const override { return int(titles_.size()); }
-    QVariant data(const QModelIndex &i, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            return {};
-        const RawWindows::TextRow &r = *rows_[size_t(i.row())];
-        return size_t(i.column()) < r.size() ? QString::fromUtf8(r[size_t(i.column())]) : QString();
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override
-    {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole)
-            return titles_.value(section);
-        return {};
-    }
-
-private:
-    QStringList titles_;
-    std::vector<const RawWindows::TextRow *> rows_;
-};
-
 } // namespace
 
 namespace RawWindows
 {
+
+RowsModel::RowsModel(const QStringList &titles, QObject *parent)
+    : QAbstractTableModel(parent), titles_(titles)
+{
+}
+
+void RowsModel::setRows(const std::vector<const TextRow *> &rows)
+{
+    beginResetModel();
+    rows_ = rows;
+    endResetModel();
+}
+
+QVariant RowsModel::data(const QModelIndex &i, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    const TextRow &r = *rows_[size_t(i.row())];
+    return size_t(i.column()) < r.size() ? QString::fromUtf8(r[size_t(i.column())]) : QString();
+}
+
+QVariant RowsModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+        return titles_.value(section);
+    return {};
+}
 
 TextRow textRow(const RawStatement &q)
 {
@@ -96,8 +91,26 @@ TextRow textRow(const RawStatement &q)
     return r;
 }
 
+namespace
+{
+std::function<void(const std::vector<TextRow> &)> &screenSink()
+{
+    static std::function<void(const std::vector<TextRow> &)> sink;
+    return sink;
+}
+} // namespace
+
+void setScreenSink(std::function<void(const std::vector<TextRow> &)> sink)
+{
+    screenSink() = std::move(sink);
+}
+
 void showScreen(const std::vector<TextRow> &rows)
 {
+    if (screenSink()) {
+        screenSink()(rows);
+        return;
+    }
     // One grid per number of columns with the rows it shows, kept until the process ends (after
     // the application): a grid may paint again whenever events are processed.
     struct Grid {
@@ -186,8 +199,7 @@ ListWindow::ListWindow(const QStringList &titles) : parts_(std::make_unique<Part
     auto *layout = new QVBoxLayout(&parts_->dialog);
     parts_->box = new QLineEdit;
     parts_->view = new QTableView;
-    parts_->model = new RowsModel(titles);
-    parts_->model->setParent(&parts_->dialog);
+    parts_->model = new RowsModel(titles, &parts_->dialog);
     parts_->view->setModel(parts_->model);
     layout->addWidget(parts_->box);
     layout->addWidget(parts_->view);

@@ -1,7 +1,9 @@
 #pragma once
+#include <QAbstractTableModel>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,12 +29,30 @@ std::unique_ptr<QMainWindow> mainWindow(const QStringList &units, const QStringL
 // Rows of texts, one QByteArray (UTF-8) per cell.
 using TextRow = std::vector<QByteArray>;
 
+// Rows of texts under column titles, as a plain table model: the rows stay the caller's.
+class RowsModel : public QAbstractTableModel
+{
+public:
+    RowsModel(const QStringList &titles, QObject *parent);
+    void setRows(const std::vector<const TextRow *> &rows);
+    int rowCount(const QModelIndex &) const override { return int(rows_.size()); }
+    int columnCount(const QModelIndex &) const override { return int(titles_.size()); }
+    QVariant data(const QModelIndex &i, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+private:
+    QStringList titles_;
+    std::vector<const TextRow *> rows_;
+};
+
 // The texts of the statement's current row.
 TextRow textRow(const RawStatement &q);
 
 // A screen of a list shown in a grid (one window for every list, as a tab's grid stays) and
 // painted.
 void showScreen(const std::vector<TextRow> &rows);
+// While a sink is set, showScreen hands the screen to it instead: a page's grids show it.
+void setScreenSink(std::function<void(const std::vector<TextRow> &)> sink);
 
 // A list window: a search box over a grid of rows; each show() lists the rows and paints.
 class ListWindow

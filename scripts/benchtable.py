@@ -81,18 +81,20 @@ LABELS = [
      "the tab's start action, first screen | a screen of the headers, the totals, the first "
      "header's lines"),
     ("EnterStockTab", "enter tab: stock report",
-     "the tab's start action, first screen | a screen of stock rows from the covering index and "
-     "the totals"),
+     "the tab's start action, first screen, the page painted | a screen of stock rows from the "
+     "covering index and the totals, in a plain-Qt copy of the page made current and painted"),
     ("EnterTab/sales-analysis", "enter tab: sales analysis", "the tab's start action | —"),
     ("EnterTab/profit", "enter tab: profit", "the tab's start action | —"),
     ("EnterTab/batch-statements", "enter tab: batch statements", "the tab's start action | —"),
     ("EnterTab/finance", "enter tab: income and expense (this month)",
-     "the tab's start action | a screen of the records and the two totals"),
+     "the tab's start action, the page painted | a screen of the records and the two totals, in a "
+     "plain-Qt copy of the page made current and painted"),
     ("EnterMasterDataTab", "enter tab: master data",
-     "the tab's start action | the marks reset, a screen each of licences, customers, goods and "
-     "staff"),
+     "the tab's start action, the page painted | the marks reset, a screen each of licences, "
+     "customers, goods and staff, in a plain-Qt copy of the page made current and painted"),
     ("EnterTab/catalogues", "enter tab: catalogues and settings",
-     "the tab's start action | a screen each of conditions, makers and licences"),
+     "the tab's start action, the page painted | a screen each of conditions, makers and "
+     "licences, in a plain-Qt copy of the page made current and painted"),
     ("GoodsPick", "sales goods pick, {search}",
      "the pick dialog on the loaded batch index, painted | the search of an index built untimed "
      "the same way, a new painted list window"),

@@ -248,9 +248,7 @@ void MainWindow::onOpenCurrentTab()
     } else if (page == stockReportTab) {
         stockReportTab->startAction();
     } else if (page == salesLineQueryTab) {
-        salesLineQueryTab->onSearch();
-        // An exact match: a partial key on a number would find iid 12 for 1.
-        dm.qdjcx.locate(QStringLiteral("iid"), session_.CurrentRowIid);
+        salesLineQueryTab->enter();
     } else if (page == masterDataTab) {
         masterDataTab->enter();
     }

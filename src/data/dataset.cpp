@@ -287,7 +287,8 @@ void Dataset::open()
 
 void Dataset::fetchUntil(int row, int budgetMs) const
 {
-    if (!pending_)
+    // Every read of a cell comes here: a row already read costs no clock.
+    if (!pending_ || row < rows_->size())
         return;
     QElapsedTimer clock;
     clock.start();

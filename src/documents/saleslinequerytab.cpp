@@ -49,7 +49,7 @@ bool SalesLineQueryTab::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SalesLineQueryTab::onSearch()
+LineQueryFilter SalesLineQueryTab::boxes() const
 {
     LineQueryFilter f;
     f.kind = QStringLiteral("出库单");
@@ -60,7 +60,33 @@ void SalesLineQueryTab::onSearch()
     f.dateTo = ui->Edit15->text();
     f.salesman = ui->ComboBox8->currentText();
     f.order = sortRadio({ui->px1, ui->px2, ui->px3, ui->px4});
-    totals_->show(session_.dm->democnn, queryDocumentLines(*session_.dm, f));
+    return f;
+}
+
+void SalesLineQueryTab::onSearch()
+{
+    totals_->show(session_.dm->democnn, queryDocumentLines(*session_.dm, boxes()));
+}
+
+void SalesLineQueryTab::enter()
+{
+    onSearch();
+    // Only a listed line is looked for, so a line that is not listed (or none clicked yet) costs
+    // no reading of the rest of the list; a listed one is read up to.
+    Dataset holds(session_.dm->democnn, QStringLiteral("line query holds"));
+    lineQueryHolds(boxes(), session_.CurrentRowIid).openIn(holds);
+    const bool listed = holds.field(QStringLiteral("lines")).asInt() > 0;
+    holds.close();
+    Dataset &q = session_.dm->qdjcx;
+    const int iid = q.fieldIndex(QStringLiteral("iid"));
+    if (!listed || iid < 0)
+        return;
+    Field v;
+    for (int row = 0; !(v = q.value(row, iid)).isNull(); ++row)
+        if (v.asInt() == session_.CurrentRowIid) {
+            q.setRecNo(row);
+            return;
+        }
 }
 
 void SalesLineQueryTab::presetQuery(const QString &from, const QString &to)

@@ -1,4 +1,6 @@
 #pragma once
+#include "domain/documents/linequerylists.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -30,7 +32,10 @@ public:
     // it the active page without its start action (which would start a new document).
     void setEntryTab(SalesEntryTab *tab, std::function<void(QWidget *)> showPage);
 
-    void onSearch();             // 查询; also entering the tab
+    // Entering the tab: the query, then the grid's cursor back on the line last clicked when it
+    // is listed.
+    void enter();
+    void onSearch();             // 查询
     void onEditDocument();       // 修改: the selected line's document into the sales entry tab
     void onReprintDocument();    // 重打印
     void onExportLines();        // 导出明细到Excel
@@ -42,6 +47,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    LineQueryFilter boxes() const;
+
     std::unique_ptr<Ui::SalesLineQueryTab> ui;
     Session &session_;
     // The status panel's quantity and amount, read after the list's first screen.

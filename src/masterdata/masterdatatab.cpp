@@ -203,6 +203,11 @@ void MasterDataTab::enter()
 {
     DataModule &dm = *session_.dm;
     const Settings &g = *session_.settings;
+    // The lists are opened again below: a rest still unread from the last visit is dropped, not
+    // read to its end before the marks are cleared.
+    for (Dataset *list : {&dm.qwj, &dm.qkh2, &dm.qsp, &dm.qzg})
+        if (list->loading())
+            list->close();
     markGoodsBeforeListing(false);
     ui->cbxz->setChecked(false);
     certificateList().openIn(dm.qwj);

@@ -254,6 +254,15 @@ bool isNumberField(const QString &field)
                                           QStringLiteral("zl"),   QStringLiteral("pzwj")};
     return numbers.contains(field.toLower());
 }
+
+// A column SQLite gives text affinity (by its declared type) stores a number as its text, so it
+// never holds an amount or a quantity.
+bool holdsTextOnly(const QString &declared)
+{
+    return !declared.contains(QLatin1String("INT")) &&
+           (declared.contains(QLatin1String("CHAR")) || declared.contains(QLatin1String("CLOB")) ||
+            declared.contains(QLatin1String("TEXT")));
+}
 } // namespace
 
 void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
@@ -272,6 +281,9 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
             continue;
         // A number column by its name; an amount or quantity by what its cells hold.
         const bool numberField = isNumberField(gc->field);
+        // Not read at all: a long list has many such cells, each made text to be looked at.
+        if (!numberField && holdsTextOnly(ds->declaredType(f)))
+            continue;
         // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;

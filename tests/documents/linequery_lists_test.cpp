@@ -1,6 +1,7 @@
 #include "data/dataset.h"
 #include "data/errors.h"
 #include "documents/saleslinequerytab.h"
+#include "domain/accounts/batchstatements.h"
 #include "domain/documents/linequerylists.h"
 #include "linequery_rows.h"
 #include "platform/datagrid.h"
@@ -167,4 +168,43 @@ TEST_F(LongLineQueryTest, AListReadInPartCountsSortsFindsAndExportsEveryLine)
     EXPECT_EQ(p.prompter.messages(), QStringList{"数据导出完毕！"});
     EXPECT_TRUE(fileBytes(file).contains(QByteArray("XS0700")));
     EXPECT_TRUE(p.prompter.errors().isEmpty());
+}
+
+// Lines read back by their sorted keys come in the order a sort of the whole lines gives, over
+// several screens of lines whose keys repeat, whatever the sort radio; the statement list too.
+TEST(LineQueryListsTest, KeysSortedAndLinesReadByTheirKeyKeepTheOrderOfAWholeSort)
+{
+    TestProgram p;
+    p.sql("with recursive n(i) as (select 1 union all select i+1 from n where i<900) "
+          "insert into x_djmxb(djh,khmc,spmc,xhgg,drq,djlx,ph,yxrq) select "
+          "case i%3 when 0 then 'XS' else 'xs' end||(i*7)%5,'甲',"
+          "case i%4 when 0 then '阿莫西林' when 1 then '布洛芬片' else 'b' end,i%2,"
+          "datetime('2025-01-01',(i%3)||' days'),case i%10 when 0 then '入库单' else '出库单' end,"
+          "case i%3 when 0 then 'B' else 'b' end||i%4,'2026-0'||(1+i%6) from n");
+    LineQueryFilter f;
+    f.kind = QStringLiteral("出库单");
+    f.dateFrom = QStringLiteral("2025-01-02");
+    f.dateTo = QStringLiteral("2025-01-03");
+    const char *const wholeSorts[] = {"spmc collate pinyin,xhgg collate pinyin,iid", "yxrq,iid",
+                                      "ph,iid", "djh,iid"};
+    const auto wholeSort = [&p](const char *order) {
+        Dataset q(p.db, QStringLiteral("whole"));
+        q.sql({QStringLiteral("select iid from x_djmxb where djlx= :k and drq>= :a and drq< :b "
+                              "order by ") +
+               QLatin1String(order)});
+        q.param("k").setString(QStringLiteral("出库单"));
+        q.param("a").setString(QStringLiteral("2025-01-02 00:00:00"));
+        q.param("b").setString(QStringLiteral("2025-01-04 00:00:00"));
+        q.open();
+        return column(q, "iid");
+    };
+    for (int order = 0; order < 4; ++order) {
+        SCOPED_TRACE(order);
+        f.order = order;
+        const QStringList expected = wholeSort(wholeSorts[order]);
+        ASSERT_EQ(expected.size(), 540);
+        EXPECT_EQ(iidsOf(p, lineQueryList(f, 0)), expected);
+    }
+    const StatementFilter statements{"", "", "2025-01-02", "2025-01-03", ""};
+    EXPECT_EQ(iidsOf(p, statementLinesList(statements, 0).list), wholeSort("djh,iid"));
 }

@@ -478,3 +478,33 @@ TEST_F(LineQueryFrameTest, EnteringTheSalesTabQueriesAgainAndFindsTheRememberedL
     EXPECT_EQ(p.dm->qdjcx.recNo(), 0);
     EXPECT_TRUE(p.prompter.records.empty());
 }
+
+TEST_F(LineQueryFrameTest, EnteringTheSalesTabReadsUpToTheRememberedLineAndNoFurther)
+{
+    // 700 sales lines of one day, more than the first screen, and a purchase line.
+    p.sql("with recursive n(i) as (select 1 union all select i+1 from n where i<700) "
+          "insert into x_djmxb(djh,khmc,drq,djlx) select printf('XS%04d',i),'甲',"
+          "'2025-01-05 00:00:00','出库单' from n");
+    p.sql("insert into x_djmxb(djh,drq,djlx) values('RK0001','2025-01-05 00:00:00','入库单')");
+    QTabWidget *pg1 = named<QTabWidget>(&main, "pg1");
+    main.salesLineQueryTab->presetQuery("2025-01-01", "2025-01-31");
+    Dataset &q = p.dm->qdjcx;
+    const auto enter = [&](qint64 remembered) {
+        p.session.CurrentRowIid = remembered;
+        pg1->setCurrentWidget(main.purchaseLineQueryTab);
+        pg1->setCurrentWidget(main.salesLineQueryTab);
+    };
+
+    enter(650);
+    EXPECT_EQ(q.recNo(), 649);
+    EXPECT_EQ(q.field("djh").asString(), "XS0650");
+
+    // Not listed: the first line stays current and the list is not read to its end for it.
+    for (const qint64 remembered : {qint64(701), qint64(0)}) {
+        enter(remembered);
+        EXPECT_EQ(q.recNo(), 0);
+        EXPECT_TRUE(q.loading());
+    }
+    EXPECT_EQ(q.recordCount(), 700);
+    EXPECT_TRUE(p.prompter.records.empty());
+}

@@ -131,9 +131,10 @@ ListQuery statementLinesList(const StatementFilter &f, qint64 lines)
 {
     const LineQueryConditions c = statementLineConditions(f, false);
     return {
-        statementLineConditions(f, lines >= SortedLinesLimit)
-            .statement(QStringLiteral("select * from x_djmxb "),
-                       QStringLiteral(" order by djh,iid ")),
+        lines >= SortedLinesLimit
+            ? statementLineConditions(f, true).statement(QStringLiteral("select * from x_djmxb "),
+                                                         QStringLiteral(" order by djh,iid "))
+            : sortedLines(c, QStringLiteral(" order by +djh,iid ")),
         c.statement(QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djmxb ")
                         .arg(quantitySum(QStringLiteral("sl")), amountSum(QStringLiteral("je"))))};
 }

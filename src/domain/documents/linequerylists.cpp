@@ -10,8 +10,10 @@ const QString OrderLines[] = {
     QStringLiteral(" order by spmc collate pinyin,xhgg collate pinyin,iid "),
     QStringLiteral(" order by yxrq,iid "), // text, so the expiry dates sort as typed
     QStringLiteral(" order by ph,iid "),
-    QStringLiteral(" order by djh,iid "),
+    // "+djh": the number indexes stay out of the key sort (see sortedLines).
+    QStringLiteral(" order by +djh,iid "),
 };
+const QString NumberOrderAlongIndex = QStringLiteral(" order by djh,iid ");
 constexpr int NumberOrder = 3;
 
 // The conditions of the filter. alongIndex writes the date bounds as "+drq", which no index may
@@ -38,6 +40,18 @@ LineQueryConditions conditions(const LineQueryFilter &f, bool alongIndex)
 
 } // namespace
 
+BoundQuery sortedLines(const LineQueryConditions &c, const QString &orderBy)
+{
+    // The keys come sorted out of a subquery (its limit keeps the order by, which SQLite drops
+    // from a subquery that is part of a join, and keeps the subquery from being merged into the
+    // join) that is read first (cross join), so the lines come in the keys' order. An order the
+    // number index could serve is written "+djh": the planner would rather walk every line of the
+    // kind along it than sort the period's keys.
+    return c.statement(QStringLiteral("select x.* from (select iid from x_djmxb "),
+                       orderBy +
+                           QStringLiteral(" limit -1) k cross join x_djmxb x on x.iid=k.iid "));
+}
+
 BoundQuery lineQueryTotals(const LineQueryFilter &f)
 {
     return conditions(f, false).statement(
@@ -55,7 +69,16 @@ BoundQuery lineQueryCount(const LineQueryFilter &f)
 BoundQuery lineQueryList(const LineQueryFilter &f, qint64 lines)
 {
     const int order = qBound(0, f.order, NumberOrder);
-    const bool alongIndex = order == NumberOrder && lines >= SortedLinesLimit;
-    return conditions(f, alongIndex)
-        .statement(QStringLiteral("select * from x_djmxb "), OrderLines[order]);
+    if (order == NumberOrder && lines >= SortedLinesLimit)
+        return conditions(f, true).statement(QStringLiteral("select * from x_djmxb "),
+                                             NumberOrderAlongIndex);
+    return sortedLines(conditions(f, false), OrderLines[order]);
+}
+
+BoundQuery lineQueryHolds(const LineQueryFilter &f, qint64 iid)
+{
+    BoundQuery q = conditions(f, false).statement(
+        QStringLiteral("select count(*) as lines from x_djmxb "), QStringLiteral(" and iid= :iid"));
+    q.param(QStringLiteral("iid")).setInt(iid);
+    return q;
 }

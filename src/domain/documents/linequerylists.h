@@ -28,8 +28,21 @@ constexpr qint64 SortedLinesLimit = 20000;
 // that is no date.
 BoundQuery lineQueryCount(const LineQueryFilter &filter);
 
+class LineQueryConditions;
+
+// Every column of the saved lines that meet conditions, ordered by orderBy (" order by ...",
+// ending on iid so no two lines sort alike). Only the sort keys and iid are sorted; each line is
+// then read by its iid. Sorting whole lines copies every column of every line in the period
+// before the first can show, and spills to a temporary file once the period is a few thousand
+// lines long.
+BoundQuery sortedLines(const LineQueryConditions &conditions, const QString &orderBy);
+
 // Every column of the lines the filter finds, in the chosen order; lines that sort alike stay in
 // the order they were entered. lines is how many there are (from the count): a long list in
 // number order is then read along the kind-number index, so its first rows come at once
 // instead of after a sort of every row. Throws AppError for a date that is no date.
 BoundQuery lineQueryList(const LineQueryFilter &filter, qint64 lines);
+
+// Whether the filter lists the line iid (the column lines: 1 or 0), found by its key without
+// reading the list. Throws AppError for a date that is no date.
+BoundQuery lineQueryHolds(const LineQueryFilter &filter, qint64 iid);

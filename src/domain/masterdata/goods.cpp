@@ -35,6 +35,14 @@ void setAllGoodsSelected(DataModule &dm, bool selected)
         q.sql({QStringLiteral("update x_spmcb set sfxz= :sfxz where sfxz<> :sfxz ")});
         q.param(QStringLiteral("sfxz")).setBool(true);
     } else {
+        // Mostly nothing is marked: a write, which first reads to the end every list still
+        // loading on the connection, is left out then.
+        q.sql({QStringLiteral("select iid from x_spmcb where sfxz<>0 limit 1 ")});
+        q.open();
+        const bool none = q.isEmpty();
+        q.close();
+        if (none)
+            return;
         q.sql({QStringLiteral("update x_spmcb set sfxz=0 where sfxz<>0 ")});
     }
     q.exec();

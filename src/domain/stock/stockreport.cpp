@@ -8,10 +8,14 @@ ListQuery stockReportStatements(const StockReportRequest &request)
 {
     // The conditions of the list and of its totals, so the totals cover exactly the rows listed.
     // "spiid>0" names the condition of the stock rows' partial link index.
-    QString where =
-        QStringLiteral(" where x_jxcb.spiid>0 and x_spmcb.spmc like :spmc escape char(92) ");
+    QString where = QStringLiteral(" where x_jxcb.spiid>0 ");
     BoundQuery values;
-    values.param(QStringLiteral("spmc")).setString(likeContains(request.name));
+    // An empty name matches every goods name (the column holds no Null): no match to test on each
+    // of the rows.
+    if (!request.name.isEmpty()) {
+        where += QStringLiteral(" and x_spmcb.spmc like :spmc escape char(92) ");
+        values.param(QStringLiteral("spmc")).setString(likeContains(request.name));
+    }
     if (!request.model.isEmpty()) {
         where += QStringLiteral(" and x_spmcb.xhgg like :xhgg escape char(92) ");
         values.param(QStringLiteral("xhgg")).setString(likeContains(request.model));
