@@ -459,6 +459,19 @@ Field Dataset::value(int row, int column) const
     return Field(rows_->value(row, column), dateTime_[size_t(column)]);
 }
 
+bool Dataset::isNumber(int row, int column) const
+{
+    return row >= 0 && row < rows_->size() && column >= 0 && column < names_.size() &&
+           rows_->isNumber(row, column);
+}
+
+quint32 Dataset::valueKey(int row, int column) const
+{
+    if (row < 0 || row >= rows_->size() || column < 0 || column >= names_.size())
+        return 0;
+    return rows_->valueKey(row, column);
+}
+
 Field Dataset::field(const QString &name) const
 {
     const int c = fieldIndex(name);
@@ -525,14 +538,11 @@ void Dataset::sortRows(const QList<QPair<int, bool>> &keys)
         return false;
     };
     std::stable_sort(order.begin(), order.end(), less);
-    std::vector<RowStore::Record> records(static_cast<size_t>(n));
     int moved = 0;
-    for (int r = 0; r < n; ++r) {
-        records[size_t(r)] = rows_->record(order[size_t(r)]);
+    for (int r = 0; r < n; ++r)
         if (order[size_t(r)] == current_)
             moved = r;
-    }
-    rows_->reorder(std::move(records));
+    rows_->reorder(order);
     current_ = moved;
     Q_EMIT reset();
     Q_EMIT currentChanged(current_);

@@ -114,6 +114,10 @@ public:
     Field field(const QString &name) const;    // of the current row; throws for an unknown name
     Field fieldByName(const QString &name) const { return field(name); }
     Field value(int row, int column) const;
+    // Of a row read so far: whether the cell holds a number, and a key that is the same for the
+    // same value of the column, so a value met again need not be read again.
+    bool isNumber(int row, int column) const;
+    quint32 valueKey(int row, int column) const;
     bool isDateTimeColumn(int column) const
     {
         return column >= 0 && column < int(dateTime_.size()) && dateTime_[size_t(column)];

@@ -1,15 +1,47 @@
 #include "data/rowstore.h"
 
-#include <cstdint>
+#include <QHashFunctions>
+#include <bit>
 #include <cstring>
 #include <sqlite3.h>
+#include <stdexcept>
 
 namespace
 {
 
-// Ref: the address of an earlier Text cell of the same store with the same text.
-enum Tag : unsigned char { Null = 0, Int = 1, Float = 2, Text = 3, Ref = 4 };
-constexpr size_t BlockSize = size_t(1) << 20;
+// A code: what the cell holds in its low three bits, above them a small integer or the place of
+// the value in its column's pool. NULL is the code 0.
+enum Tag : std::uint32_t { NullCell = 0, SmallInt = 1, PooledInt = 2, PooledFloat = 3, Text = 4 };
+constexpr int TagBits = 3;
+constexpr std::uint32_t TagMask = (1u << TagBits) - 1;
+// Integers that fit the code itself: ids, counts, most whole numbers.
+constexpr qint64 SmallLimit = qint64(1) << (31 - TagBits);
+// More values than this in one column would need rows beyond what a list can hold.
+constexpr size_t PoolLimit = size_t(1) << (32 - TagBits);
+
+// About a megabyte of codes to a block; the first block starts at this many rows.
+constexpr size_t BlockCodes = size_t(1) << 18;
+constexpr int FirstRows = 64;
+// Texts go to blocks growing from the first size to the largest.
+constexpr size_t FirstTextBlock = size_t(1) << 12;
+constexpr size_t TextBlock = size_t(1) << 20;
+
+Tag tagOf(std::uint32_t code)
+{
+    return Tag(code & TagMask);
+}
+
+std::uint32_t placeOf(std::uint32_t code)
+{
+    return code >> TagBits;
+}
+
+std::uint32_t makeCode(Tag tag, size_t place)
+{
+    if (place >= PoolLimit)
+        throw std::length_error("too many different values in one column of a list");
+    return std::uint32_t(place << TagBits) | tag;
+}
 
 size_t varintSize(size_t n)
 {
@@ -42,193 +74,251 @@ const unsigned char *getVarint(const unsigned char *p, size_t &n)
     }
 }
 
-// Past the cell at p.
-const unsigned char *skip(const unsigned char *p)
+std::uint32_t hashText(const char *text, size_t bytes)
 {
-    switch (*p++) {
-    case Int:
-    case Float:
-    case Ref:
-        return p + 8;
-    case Text: {
-        size_t n;
-        p = getVarint(p, n);
-        return p + n;
-    }
-    default:
-        return p;
+    const size_t h = qHashBits(text, bytes, 0);
+    return std::uint32_t(h ^ (std::uint64_t(h) >> 32));
+}
+
+std::uint32_t hashNumber(std::uint64_t bits)
+{
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdULL;
+    bits ^= bits >> 33;
+    return std::uint32_t(bits);
+}
+
+// A slot of an open-addressing table of a pool's values: the value's place + 1 (0: a free slot)
+// and its hash, so that a look-up reads a value of the pool only where the hashes agree.
+struct Slot {
+    std::uint32_t place = 0;
+    std::uint32_t hash = 0;
+};
+
+// The slot of the value `equal` accepts, or the free slot where it belongs.
+template <typename Equal> Slot &slotFor(std::vector<Slot> &table, std::uint32_t hash, Equal equal)
+{
+    const size_t mask = table.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot &slot = table[i];
+        if (slot.place == 0 || (slot.hash == hash && equal(slot.place - 1)))
+            return slot;
     }
 }
 
-// One cell to write: what appendFrom and setValue both encode.
-struct Cell {
-    unsigned char tag = Null;
-    qint64 i = 0;
-    double d = 0;
-    const char *text = nullptr;
-    size_t bytes = 0;
-
-    size_t size() const
-    {
-        switch (tag) {
-        case Int:
-        case Float:
-            return 9;
-        case Text:
-            return 1 + varintSize(bytes) + bytes;
-        default:
-            return 1;
-        }
-    }
-    unsigned char *write(unsigned char *p) const
-    {
-        *p++ = tag;
-        switch (tag) {
-        case Int:
-            std::memcpy(p, &i, 8);
-            return p + 8;
-        case Float:
-            std::memcpy(p, &d, 8);
-            return p + 8;
-        case Text:
-            p = putVarint(p, bytes);
-            if (bytes)
-                std::memcpy(p, text, bytes);
-            return p + bytes;
-        default:
-            return p;
-        }
-    }
-};
+// Makes room for one more value beside the `count` there are.
+void growSlots(std::vector<Slot> &table, size_t count)
+{
+    if ((count + 1) * 4 <= table.size() * 3)
+        return;
+    std::vector<Slot> grown(std::max<size_t>(16, table.size() * 2));
+    for (const Slot &s : table)
+        if (s.place != 0)
+            slotFor(grown, s.hash, [](std::uint32_t) { return false; }) = s;
+    table.swap(grown);
+}
 
 } // namespace
+
+struct RowStore::Column {
+    // Each distinct text once: its length and UTF-8 bytes in the text blocks.
+    std::vector<const unsigned char *> texts;
+    // Each distinct number once, by its bits: a qint64 or a double, as its codes say.
+    std::vector<std::uint64_t> numbers;
+    std::vector<Slot> textSlots, numberSlots;
+    // The text added last, most often that of the row before (a document's lines one after
+    // another): compared first, at no cost of a look-up.
+    std::uint32_t lastText = 0;
+};
+
+RowStore::RowStore() = default;
+RowStore::~RowStore() = default;
 
 void RowStore::clear()
 {
     // Swapped out, so the memory is really returned.
-    std::vector<Record>().swap(rows_);
-    std::vector<std::unique_ptr<unsigned char[]>>().swap(blocks_);
-    std::vector<const unsigned char *>().swap(recent_);
+    std::vector<Column>().swap(pools_);
+    std::vector<std::unique_ptr<std::uint32_t[]>>().swap(blocks_);
+    std::vector<std::uint32_t>().swap(order_);
+    std::vector<std::unique_ptr<unsigned char[]>>().swap(textBlocks_);
     used_ = capacity_ = 0;
-    columns_ = 0;
+    rows_ = columns_ = 0;
+    firstCapacity_ = 0;
 }
 
 unsigned char *RowStore::allocate(size_t bytes)
 {
-    if (blocks_.empty() || used_ + bytes > capacity_) {
-        capacity_ = std::max(BlockSize, bytes);
+    if (textBlocks_.empty() || used_ + bytes > capacity_) {
+        const size_t next =
+            textBlocks_.empty() ? FirstTextBlock : std::min(TextBlock, capacity_ * 2);
+        capacity_ = std::max(next, bytes);
         // Not zeroed: every byte handed out is written before it is read.
-        blocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(capacity_));
+        textBlocks_.push_back(std::make_unique_for_overwrite<unsigned char[]>(capacity_));
         used_ = 0;
     }
-    unsigned char *p = blocks_.back().get() + used_;
+    unsigned char *p = textBlocks_.back().get() + used_;
     used_ += bytes;
     return p;
 }
 
+std::uint32_t RowStore::addText(Column &column, const char *text, size_t bytes)
+{
+    auto &texts = column.texts;
+    if (column.lastText != 0) {
+        size_t n;
+        const unsigned char *p = getVarint(texts[placeOf(column.lastText)], n);
+        if (n == bytes && std::memcmp(p, text, n) == 0)
+            return column.lastText;
+    }
+    growSlots(column.textSlots, texts.size());
+    const std::uint32_t hash = hashText(text, bytes);
+    Slot &slot = slotFor(column.textSlots, hash, [&](std::uint32_t place) {
+        size_t n;
+        const unsigned char *p = getVarint(texts[place], n);
+        return n == bytes && std::memcmp(p, text, n) == 0;
+    });
+    if (slot.place == 0) {
+        const std::uint32_t code = makeCode(Text, texts.size());
+        unsigned char *p = allocate(varintSize(bytes) + bytes);
+        texts.push_back(p);
+        slot = {std::uint32_t(texts.size()), hash};
+        p = putVarint(p, bytes);
+        if (bytes)
+            std::memcpy(p, text, bytes);
+        return column.lastText = code;
+    }
+    return column.lastText = makeCode(Text, slot.place - 1);
+}
+
+std::uint32_t RowStore::addNumber(Column &column, std::uint64_t bits)
+{
+    auto &numbers = column.numbers;
+    growSlots(column.numberSlots, numbers.size());
+    const std::uint32_t hash = hashNumber(bits);
+    Slot &slot = slotFor(column.numberSlots, hash,
+                         [&](std::uint32_t place) { return numbers[place] == bits; });
+    if (slot.place == 0) {
+        // Checked before the value is added, so a refused value leaves the pool as it was.
+        makeCode(PooledInt, numbers.size());
+        numbers.push_back(bits);
+        slot = {std::uint32_t(numbers.size()), hash};
+    }
+    return slot.place - 1;
+}
+
+std::uint32_t RowStore::encode(Column &column, const CellValue &cell)
+{
+    switch (cell.kind) {
+    case CellValue::Int:
+        if (cell.i >= -SmallLimit && cell.i < SmallLimit)
+            return (std::uint32_t(cell.i) << TagBits) | SmallInt;
+        return makeCode(PooledInt, addNumber(column, std::uint64_t(cell.i)));
+    case CellValue::Float:
+        // By its bits: 0.0 and -0.0 stay what they were.
+        return makeCode(PooledFloat, addNumber(column, std::bit_cast<std::uint64_t>(cell.d)));
+    case CellValue::Text:
+        return addText(column, cell.text, cell.bytes);
+    default:
+        return NullCell;
+    }
+}
+
+std::uint32_t *RowStore::newRow(int columns)
+{
+    if (rows_ == 0 && blocks_.empty()) {
+        columns_ = columns;
+        pools_.resize(size_t(columns));
+        const size_t perBlock = std::max<size_t>(1, BlockCodes / size_t(std::max(1, columns)));
+        blockShift_ = std::bit_width(perBlock) - 1;
+    }
+    const size_t width = size_t(columns_);
+    const size_t blockRows = size_t(1) << blockShift_;
+    const size_t inBlock = size_t(rows_) & (blockRows - 1);
+    if (blocks_.size() == 1 && size_t(rows_) == size_t(firstCapacity_) && inBlock != 0) {
+        // The first block is full before its final size: twice as large, up to that size.
+        const size_t grown = std::min(blockRows, size_t(firstCapacity_) * 2);
+        auto bigger = std::make_unique_for_overwrite<std::uint32_t[]>(grown * width);
+        std::memcpy(bigger.get(), blocks_[0].get(), size_t(rows_) * width * sizeof(std::uint32_t));
+        blocks_[0] = std::move(bigger);
+        firstCapacity_ = int(grown);
+    } else if (inBlock == 0) {
+        const size_t rows = blocks_.empty() ? std::min<size_t>(blockRows, FirstRows) : blockRows;
+        if (blocks_.empty())
+            firstCapacity_ = int(rows);
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(rows * width));
+    }
+    std::uint32_t *row = blocks_.back().get() + inBlock * width;
+    if (!order_.empty())
+        order_.push_back(std::uint32_t(rows_));
+    ++rows_;
+    return row;
+}
+
+std::uint32_t RowStore::code(int row, int column) const
+{
+    const size_t stored = order_.empty() ? size_t(row) : order_[size_t(row)];
+    const size_t blockRows = size_t(1) << blockShift_;
+    return blocks_[stored >> blockShift_]
+                  [(stored & (blockRows - 1)) * size_t(columns_) + size_t(column)];
+}
+
+std::uint32_t &RowStore::codeAt(int row, int column)
+{
+    const size_t stored = order_.empty() ? size_t(row) : order_[size_t(row)];
+    const size_t blockRows = size_t(1) << blockShift_;
+    return blocks_[stored >> blockShift_]
+                  [(stored & (blockRows - 1)) * size_t(columns_) + size_t(column)];
+}
+
 void RowStore::appendFrom(sqlite3_stmt *stmt, int columns)
 {
-    columns_ = columns;
-    thread_local std::vector<Cell> cells;
-    cells.resize(size_t(columns));
-    size_t bytes = 0;
+    std::uint32_t *row = newRow(columns);
     for (int c = 0; c < columns; ++c) {
-        Cell &cell = cells[size_t(c)];
+        Column &pool = pools_[size_t(c)];
         switch (sqlite3_column_type(stmt, c)) {
-        case SQLITE_INTEGER:
-            cell.tag = Int;
-            cell.i = sqlite3_column_int64(stmt, c);
+        case SQLITE_INTEGER: {
+            const qint64 i = sqlite3_column_int64(stmt, c);
+            row[c] = i >= -SmallLimit && i < SmallLimit
+                         ? (std::uint32_t(i) << TagBits) | SmallInt
+                         : makeCode(PooledInt, addNumber(pool, std::uint64_t(i)));
             break;
+        }
         case SQLITE_FLOAT:
-            cell.tag = Float;
-            cell.d = sqlite3_column_double(stmt, c);
+            row[c] = makeCode(PooledFloat, addNumber(pool, std::bit_cast<std::uint64_t>(
+                                                               sqlite3_column_double(stmt, c))));
             break;
         case SQLITE_NULL:
-            cell.tag = Null;
+            row[c] = NullCell;
             break;
         default:
             // Blobs are kept as their text, as they were read before.
-            cell.tag = Text;
-            cell.text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-            cell.bytes = size_t(sqlite3_column_bytes(stmt, c));
-        }
-        bytes += cell.size();
-    }
-    // A text met a little earlier in the same column (a document's party on each of its lines,
-    // a goods name on each of its batches) is kept once and referred to.
-    // Not for a short list, which would spend more on the table than it saves.
-    if (rows_.size() < RecentTexts) {
-        unsigned char *p = allocate(bytes);
-        rows_.push_back(p);
-        for (const Cell &cell : cells)
-            p = cell.write(p);
-        return;
-    }
-    if (recent_.size() != size_t(columns) * RecentTexts)
-        recent_.assign(size_t(columns) * RecentTexts, nullptr);
-    thread_local std::vector<const unsigned char **> refs;
-    refs.assign(size_t(columns), nullptr);
-    for (int c = 0; c < columns; ++c) {
-        const Cell &cell = cells[size_t(c)];
-        if (cell.tag != Text || cell.size() <= 9)
-            continue;
-        std::uint32_t h = 2166136261u;
-        for (size_t k = 0; k < cell.bytes; ++k)
-            h = (h ^ static_cast<unsigned char>(cell.text[k])) * 16777619u;
-        const unsigned char **slot = &recent_[size_t(c) * RecentTexts + (h % RecentTexts)];
-        refs[size_t(c)] = slot;
-        if (const unsigned char *seen = *slot) {
-            size_t n;
-            const unsigned char *text = getVarint(seen + 1, n);
-            if (n == cell.bytes && std::memcmp(text, cell.text, n) == 0) {
-                bytes -= cell.size() - 9;
-                continue;
-            }
+            row[c] = addText(pool, reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                             size_t(sqlite3_column_bytes(stmt, c)));
         }
     }
-    unsigned char *start = allocate(bytes);
-    unsigned char *p = start;
-    for (int c = 0; c < columns; ++c) {
-        const Cell &cell = cells[size_t(c)];
-        const unsigned char **slot = refs[size_t(c)];
-        if (slot && *slot) {
-            size_t n;
-            const unsigned char *text = getVarint(*slot + 1, n);
-            if (n == cell.bytes && std::memcmp(text, cell.text, n) == 0) {
-                *p++ = Ref;
-                std::memcpy(p, &*slot, 8);
-                p += 8;
-                continue;
-            }
-        }
-        if (slot)
-            *slot = p;
-        p = cell.write(p);
-    }
-    rows_.push_back(start);
 }
 
-QVariant RowStore::valueOf(Record r, int column)
+void RowStore::appendCells(const CellValue *cells, int count)
 {
-    const unsigned char *p = r;
-    for (int c = 0; c < column; ++c)
-        p = skip(p);
-    if (*p == Ref)
-        std::memcpy(&p, p + 1, sizeof p);
-    switch (*p++) {
-    case Int: {
-        qint64 i;
-        std::memcpy(&i, p, 8);
-        return QVariant(i);
-    }
-    case Float: {
-        double d;
-        std::memcpy(&d, p, 8);
-        return QVariant(d);
-    }
+    std::uint32_t *row = newRow(count);
+    for (int c = 0; c < count; ++c)
+        row[c] = encode(pools_[size_t(c)], cells[c]);
+}
+
+QVariant RowStore::value(int row, int column) const
+{
+    const std::uint32_t code = this->code(row, column);
+    const Column &pool = pools_[size_t(column)];
+    switch (tagOf(code)) {
+    case SmallInt:
+        return QVariant(qint64(std::int32_t(code) >> TagBits));
+    case PooledInt:
+        return QVariant(qint64(pool.numbers[placeOf(code)]));
+    case PooledFloat:
+        return QVariant(std::bit_cast<double>(pool.numbers[placeOf(code)]));
     case Text: {
         size_t n;
-        p = getVarint(p, n);
+        const unsigned char *p = getVarint(pool.texts[placeOf(code)], n);
         return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(n)));
     }
     default:
@@ -236,71 +326,37 @@ QVariant RowStore::valueOf(Record r, int column)
     }
 }
 
-QVariant RowStore::value(int row, int column) const
+bool RowStore::isNumber(int row, int column) const
 {
-    return valueOf(rows_[size_t(row)], column);
+    const Tag tag = tagOf(code(row, column));
+    return tag == SmallInt || tag == PooledInt || tag == PooledFloat;
 }
 
 void RowStore::setValue(int row, int column, const QVariant &value)
 {
-    std::vector<QVariant> values;
-    for (int c = 0; c < columns_; ++c)
-        values.push_back(c == column ? value : this->value(row, c));
-    rows_[size_t(row)] = encode(values);
-}
-
-void RowStore::appendCells(const CellValue *values, int count)
-{
-    static_assert(int(CellValue::Null) == int(Null) && int(CellValue::Int) == int(Int) &&
-                  int(CellValue::Float) == int(Float) && int(CellValue::Text) == int(Text));
-    const auto cell = [values](int c) {
-        const CellValue &v = values[c];
-        return Cell{v.kind, v.i, v.d, v.text, v.bytes};
-    };
-    columns_ = count;
-    size_t bytes = 0;
-    for (int c = 0; c < count; ++c)
-        bytes += cell(c).size();
-    unsigned char *start = allocate(bytes);
-    unsigned char *p = start;
-    for (int c = 0; c < count; ++c)
-        p = cell(c).write(p);
-    rows_.push_back(start);
-}
-
-void RowStore::appendValues(const std::vector<QVariant> &values)
-{
-    columns_ = int(values.size());
-    rows_.push_back(encode(values));
-}
-
-RowStore::Record RowStore::encode(const std::vector<QVariant> &values)
-{
-    std::vector<QByteArray> texts(values.size());
-    std::vector<Cell> cells(values.size());
-    size_t bytes = 0;
-    for (size_t c = 0; c < values.size(); ++c) {
-        const QVariant &v = values[c];
-        Cell &cell = cells[c];
-        if (!v.isValid() || v.isNull()) {
-            cell.tag = Null;
-        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            cell.tag = Int;
-            cell.i = v.toLongLong();
-        } else if (v.typeId() == QMetaType::Double) {
-            cell.tag = Float;
-            cell.d = v.toDouble();
-        } else {
-            cell.tag = Text;
-            texts[c] = v.toString().toUtf8();
-            cell.text = texts[c].constData();
-            cell.bytes = size_t(texts[c].size());
-        }
-        bytes += cell.size();
+    CellValue cell;
+    QByteArray text;
+    if (!value.isValid() || value.isNull()) {
+        cell.kind = CellValue::Null;
+    } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        cell.kind = CellValue::Int;
+        cell.i = value.toLongLong();
+    } else if (value.typeId() == QMetaType::Double) {
+        cell.kind = CellValue::Float;
+        cell.d = value.toDouble();
+    } else {
+        cell.kind = CellValue::Text;
+        text = value.toString().toUtf8();
+        cell.text = text.constData();
+        cell.bytes = size_t(text.size());
     }
-    unsigned char *start = allocate(bytes);
-    unsigned char *p = start;
-    for (const Cell &cell : cells)
-        p = cell.write(p);
-    return start;
+    codeAt(row, column) = encode(pools_[size_t(column)], cell);
+}
+
+void RowStore::reorder(const std::vector<int> &order)
+{
+    std::vector<std::uint32_t> stored(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        stored[i] = order_.empty() ? std::uint32_t(order[i]) : order_[size_t(order[i])];
+    order_.swap(stored);
 }

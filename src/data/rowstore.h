@@ -6,25 +6,25 @@
 
 struct sqlite3_stmt;
 
-// The rows of a result, each packed into one record of a shared arena: per column a type byte,
-// then an 8-byte number, the length and UTF-8 bytes of a text, or the address of the same text
-// read a little earlier in that column. A large list costs a few hundred
-// bytes a row instead of a QVariant and a QString per cell, and freeing it is a few big blocks.
+// The rows of a result as one 4-byte code per cell, the rows one after another in large blocks.
+// A code holds NULL or a small integer itself; any other value is kept once in its column's pool
+// (a document's party on each of its lines, a goods name on each of its batches, the same price
+// on many lines) and the code refers to it. A long list costs little more than its codes, a cell
+// is read in one step, and freeing the list is a few big blocks.
 class RowStore
 {
 public:
-    RowStore() = default;
+    RowStore();
+    ~RowStore();
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
     void clear();
-    int size() const { return int(rows_.size()); }
-    bool empty() const { return rows_.empty(); }
+    int size() const { return rows_; }
+    bool empty() const { return rows_ == 0; }
 
-    // Appends the statement's current row (its first `columns` columns).
+    // Appends the statement's current row (its first `columns` columns; the same for every row).
     void appendFrom(sqlite3_stmt *stmt, int columns);
-    // Appends a row of values (qint64 or int, double, text, or invalid for NULL).
-    void appendValues(const std::vector<QVariant> &values);
     // One cell of appendCells: NULL, a number, or UTF-8 text that is copied.
     struct CellValue {
         enum Kind : unsigned char { Null, Int, Float, Text };
@@ -38,24 +38,37 @@ public:
     void appendCells(const CellValue *cells, int count);
     // The value as the rows were read: qint64, double, QString, or invalid for NULL.
     QVariant value(int row, int column) const;
-    // Replaces one value of a row (the row's record is written anew).
+    // Whether the cell holds a number (an integer or a float), without making its value.
+    bool isNumber(int row, int column) const;
+    // The same key for the same value of a column, a different one for another value.
+    std::uint32_t valueKey(int row, int column) const { return code(row, column); }
+    // Replaces one value of a row (qint64 or int, double, text, or invalid for NULL).
     void setValue(int row, int column, const QVariant &value);
-
-    // The records in row order; a sort reorders them without touching the bytes.
-    using Record = const unsigned char *;
-    Record record(int row) const { return rows_[size_t(row)]; }
-    void reorder(std::vector<Record> records) { rows_ = std::move(records); }
-    static QVariant valueOf(Record r, int column);
+    // Puts the rows in a new order: order[i] is the row that was at i until now.
+    void reorder(const std::vector<int> &order);
 
 private:
+    struct Column;
+    std::uint32_t *newRow(int columns);
+    std::uint32_t code(int row, int column) const;
+    std::uint32_t &codeAt(int row, int column);
+    std::uint32_t encode(Column &column, const CellValue &cell);
+    std::uint32_t addText(Column &column, const char *text, size_t bytes);
+    std::uint32_t addNumber(Column &column, std::uint64_t bits);
     unsigned char *allocate(size_t bytes);
-    Record encode(const std::vector<QVariant> &values);
 
-    static constexpr size_t RecentTexts = 512; // per column, by a hash of the text
-    std::vector<const unsigned char *> recent_;
-    std::vector<Record> rows_;
-    std::vector<std::unique_ptr<unsigned char[]>> blocks_;
-    size_t used_ = 0;     // bytes used in the last block
-    size_t capacity_ = 0; // size of the last block
+    int rows_ = 0;
     int columns_ = 0;
+    std::vector<Column> pools_;
+    // Rows of codes, blockRows_ (a power of two) to a block; the first block grows to that size,
+    // so a short list takes little.
+    std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
+    int blockShift_ = 0;
+    int firstCapacity_ = 0; // rows the first block holds
+    // The stored row shown at each place after a sort; empty while the rows are in read order.
+    std::vector<std::uint32_t> order_;
+    // The texts of the pools, in blocks.
+    std::vector<std::unique_ptr<unsigned char[]>> textBlocks_;
+    size_t used_ = 0;     // bytes used in the last text block
+    size_t capacity_ = 0; // size of the last text block
 };

@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <cstdio>
+#include <optional>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -254,11 +255,6 @@ bool isNumberField(const QString &field)
     return numbers.contains(field.toLower());
 }
 
-bool isNumericValue(const QVariant &v)
-{
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-}
-
 // A table column SQLite gives text affinity never holds a number, so its cells need no look.
 bool holdsTextOnly(const QString &declaredType)
 {
@@ -291,22 +287,22 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
         // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
         // a few shapes to measure ("XS000000000000").
         QSet<QString> seen;
-        // An amount or quantity shows the same text wherever it is: a value seen is not made
-        // text again (prices and quantities repeat down a long list).
-        QSet<double> seenAmounts;
+        // A value met before in the column has its shape measured already; most often it is
+        // that of the row before (the lines of one document).
+        QSet<quint32> seenValues;
+        std::optional<quint32> lastKey;
         int widest = 0;
+        to = std::min(to, ds->loadedCount());
         for (int r = from; r < to; ++r) {
-            if (!numberField) {
-                const QVariant v = ds->value(r, f).value();
-                if (!isNumericValue(v))
-                    continue;
-                if (v.typeId() == QMetaType::Double) {
-                    const double d = v.toDouble();
-                    if (seenAmounts.contains(d))
-                        continue;
-                    seenAmounts.insert(d);
-                }
-            }
+            if (!numberField && !ds->isNumber(r, f))
+                continue;
+            const quint32 key = ds->valueKey(r, f);
+            if (key == lastKey)
+                continue;
+            lastKey = key;
+            if (seenValues.contains(key))
+                continue;
+            seenValues.insert(key);
             QString shape = model_.cellText(r, c);
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
