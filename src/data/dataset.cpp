@@ -443,6 +443,13 @@ Field Dataset::value(int row, int column) const
     return Field(rows_->value(row, column), dateTime_[size_t(column)]);
 }
 
+void Dataset::cells(int row, std::vector<RowStore::CellValue> &out) const
+{
+    out.assign(size_t(names_.size()), {});
+    if (row >= 0 && row < rows_->size())
+        RowStore::cellsOf(rows_->record(row), out.data(), int(out.size()));
+}
+
 Field Dataset::field(const QString &name) const
 {
     const int c = fieldIndex(name);

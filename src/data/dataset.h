@@ -1,4 +1,6 @@
 #pragma once
+#include "data/rowstore.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -9,7 +11,6 @@
 
 class Database;
 class QTimer;
-class RowStore;
 struct sqlite3_stmt;
 
 // One value read from a dataset. Null reads as "" / 0.
@@ -114,6 +115,9 @@ public:
     Field field(const QString &name) const;    // of the current row; throws for an unknown name
     Field fieldByName(const QString &name) const { return field(name); }
     Field value(int row, int column) const;
+    // A read row's cells as stored, one per field (all Null past the rows read); their texts
+    // live as long as the rows do.
+    void cells(int row, std::vector<RowStore::CellValue> &out) const;
     bool isDateTimeColumn(int column) const
     {
         return column >= 0 && column < int(dateTime_.size()) && dateTime_[size_t(column)];

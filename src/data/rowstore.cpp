@@ -236,6 +236,35 @@ QVariant RowStore::valueOf(Record r, int column)
     }
 }
 
+void RowStore::cellsOf(Record r, CellValue *cells, int count)
+{
+    const unsigned char *next = r;
+    for (int c = 0; c < count; ++c) {
+        const unsigned char *p = next;
+        next = skip(p);
+        if (*p == Ref)
+            std::memcpy(&p, p + 1, sizeof p);
+        CellValue &v = cells[c];
+        v = {};
+        switch (*p++) {
+        case Int:
+            v.kind = CellValue::Int;
+            std::memcpy(&v.i, p, 8);
+            break;
+        case Float:
+            v.kind = CellValue::Float;
+            std::memcpy(&v.d, p, 8);
+            break;
+        case Text:
+            v.kind = CellValue::Text;
+            v.text = reinterpret_cast<const char *>(getVarint(p, v.bytes));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 QVariant RowStore::value(int row, int column) const
 {
     return valueOf(rows_[size_t(row)], column);

@@ -46,6 +46,9 @@ public:
     Record record(int row) const { return rows_[size_t(row)]; }
     void reorder(std::vector<Record> records) { rows_ = std::move(records); }
     static QVariant valueOf(Record r, int column);
+    // The record's first count cells as stored, without a QVariant or a QString: their texts
+    // point into the store.
+    static void cellsOf(Record r, CellValue *cells, int count);
 
 private:
     unsigned char *allocate(size_t bytes);

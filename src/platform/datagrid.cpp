@@ -15,7 +15,10 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QWheelEvent>
+#include <bit>
 #include <cstdio>
+#include <string_view>
+#include <unordered_set>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -253,11 +256,6 @@ bool isNumberField(const QString &field)
                                           QStringLiteral("zl"),   QStringLiteral("pzwj")};
     return numbers.contains(field.toLower());
 }
-
-bool isNumericValue(const QVariant &v)
-{
-    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong;
-}
 } // namespace
 
 void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
@@ -265,36 +263,60 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
     const Dataset *ds = dataset();
     if (!ds || !ds->active())
         return;
-    const QFontMetrics fm(font());
-    // Room for the cell's margins and frame on both sides.
-    const int margins =
-        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    // The columns measured, each with the values and shapes it has met. A cell's text depends on
+    // its stored value alone, so each value is formatted once; and digits are all as wide as "0"
+    // in the program's fonts, so a long list of numbers has only a few shapes to measure
+    // ("XS000000000000").
+    struct Measured {
+        int column, field;
+        bool numberField; // by its name; an amount or quantity by what its cells hold
+        std::unordered_set<qint64> ints;
+        std::unordered_set<quint64> floats; // by their bits: -0 is written apart from 0
+        std::unordered_set<std::string_view> texts;
+        QSet<QString> shapes;
+        int widest = 0;
+    };
+    std::vector<Measured> measured;
     for (int c = 0; c < model_.columnCount(); ++c) {
         const GridColumn *gc = model_.gridColumn(c);
         const int f = model_.fieldColumn(c);
         if ((modelColumn >= 0 && c != modelColumn) || !gc || gc->hidden || f < 0)
             continue;
-        // A number column by its name; an amount or quantity by what its cells hold.
-        const bool numberField = isNumberField(gc->field);
-        // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
-        // a few shapes to measure ("XS000000000000").
-        QSet<QString> seen;
-        int widest = 0;
-        for (int r = from; r < to; ++r) {
-            if (!numberField && !isNumericValue(ds->value(r, f).value()))
+        measured.push_back({c, f, isNumberField(gc->field), {}, {}, {}, {}, 0});
+    }
+    if (measured.empty())
+        return;
+    const QFontMetrics fm(font());
+    std::vector<RowStore::CellValue> cells;
+    for (int r = from; r < to; ++r) {
+        ds->cells(r, cells);
+        for (Measured &m : measured) {
+            const RowStore::CellValue &v = cells[size_t(m.field)];
+            bool first = false;
+            if (v.kind == RowStore::CellValue::Int)
+                first = m.ints.insert(v.i).second;
+            else if (v.kind == RowStore::CellValue::Float)
+                first = m.floats.insert(std::bit_cast<quint64>(v.d)).second;
+            else if (v.kind == RowStore::CellValue::Text && m.numberField)
+                first = m.texts.insert(std::string_view(v.text, v.bytes)).second;
+            if (!first)
                 continue;
-            QString shape = model_.cellText(r, c);
+            QString shape = model_.cellText(r, m.column);
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
                     ch = QLatin1Char('0');
-            if (shape.isEmpty() || seen.contains(shape))
+            if (shape.isEmpty() || m.shapes.contains(shape))
                 continue;
-            widest = std::max(widest, fm.horizontalAdvance(shape));
-            seen.insert(shape);
+            m.widest = std::max(m.widest, fm.horizontalAdvance(shape));
+            m.shapes.insert(shape);
         }
-        if (widest + margins > columnWidth(c))
-            setColumnWidth(c, widest + margins);
     }
+    // Room for the cell's margins and frame on both sides.
+    const int margins =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    for (const Measured &m : measured)
+        if (m.widest + margins > columnWidth(m.column))
+            setColumnWidth(m.column, m.widest + margins);
 }
 
 void DataGrid::setDataset(Dataset *ds)
