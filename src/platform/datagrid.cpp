@@ -227,12 +227,8 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
         for (int c = 0; c < model_.columnCount(); ++c) {
             const GridColumn *gc = model_.gridColumn(c);
             setColumnHidden(c, gc && gc->hidden);
-            if (gc && gc->width > 0)
-                setColumnWidth(c, gc->width);
-            else if (c == 0 && model_.serialColumn())
-                setColumnWidth(c, 40);
         }
-        widenToWholeValues(0, model_.rowCount());
+        widenToWholeValues(0, model_.rowCount(), -1, true);
         if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
             datasetMoved(ds->recNo());
     });
@@ -258,7 +254,7 @@ bool isNumberField(const QString &field)
 }
 } // namespace
 
-void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
+void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDesign)
 {
     const Dataset *ds = dataset();
     if (!ds || !ds->active())
@@ -268,11 +264,13 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
     // in the program's fonts, so a long list of numbers has only a few shapes to measure
     // ("XS000000000000").
     struct Measured {
-        int column, field;
-        bool numberField; // by its name; an amount or quantity by what its cells hold
+        int column = 0, field = 0;
+        bool numberField = false;  // by its name; an amount or quantity by what its cells hold
+        bool textAsStored = false; // a text cell shows as it is stored
         std::unordered_set<qint64> ints;
         std::unordered_set<quint64> floats; // by their bits: -0 is written apart from 0
         std::unordered_set<std::string_view> texts;
+        std::unordered_set<std::string> textShapes; // in UTF-8
         QSet<QString> shapes;
         int widest = 0;
     };
@@ -282,16 +280,35 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
         const int f = model_.fieldColumn(c);
         if ((modelColumn >= 0 && c != modelColumn) || !gc || gc->hidden || f < 0)
             continue;
-        measured.push_back({c, f, isNumberField(gc->field), {}, {}, {}, {}, 0});
+        Measured &m = measured.emplace_back();
+        m.column = c;
+        m.field = f;
+        m.numberField = isNumberField(gc->field);
+        m.textAsStored = gc->displayFormat.isEmpty() && !ds->isDateTimeColumn(f);
     }
-    if (measured.empty())
-        return;
     const QFontMetrics fm(font());
     std::vector<RowStore::CellValue> cells;
+    std::string textShape;
+    const auto measure = [&fm](Measured &m, const QString &shape) {
+        if (shape.isEmpty() || m.shapes.contains(shape))
+            return;
+        m.widest = std::max(m.widest, fm.horizontalAdvance(shape));
+        m.shapes.insert(shape);
+    };
     for (int r = from; r < to; ++r) {
         ds->cells(r, cells);
         for (Measured &m : measured) {
             const RowStore::CellValue &v = cells[size_t(m.field)];
+            if (v.kind == RowStore::CellValue::Text && m.numberField && m.textAsStored) {
+                // Digits are single bytes in UTF-8: the shape is made without a QString.
+                textShape.assign(v.text, v.bytes);
+                for (char &ch : textShape)
+                    if (ch >= '1' && ch <= '9')
+                        ch = '0';
+                if (m.textShapes.insert(textShape).second)
+                    measure(m, QString::fromStdString(textShape));
+                continue;
+            }
             bool first = false;
             if (v.kind == RowStore::CellValue::Int)
                 first = m.ints.insert(v.i).second;
@@ -305,18 +322,35 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
             for (QChar &ch : shape)
                 if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
                     ch = QLatin1Char('0');
-            if (shape.isEmpty() || m.shapes.contains(shape))
-                continue;
-            m.widest = std::max(m.widest, fm.horizontalAdvance(shape));
-            m.shapes.insert(shape);
+            measure(m, shape);
         }
     }
     // Room for the cell's margins and frame on both sides.
     const int margins =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
-    for (const Measured &m : measured)
-        if (m.widest + margins > columnWidth(m.column))
-            setColumnWidth(m.column, m.widest + margins);
+    // Each width is set once, and only when it changes: a list searched again with the same
+    // widths does not lay out or repaint its header and scroll bars.
+    auto next = measured.cbegin();
+    for (int c = 0; c < model_.columnCount(); ++c) {
+        const Measured *m = next != measured.cend() && next->column == c ? &*next++ : nullptr;
+        if (!m && !fromDesign)
+            continue;
+        int width = fromDesign ? designedWidth(c) : columnWidth(c);
+        if (m)
+            width = std::max(width, m->widest + margins);
+        if (width != columnWidth(c))
+            setColumnWidth(c, width);
+    }
+}
+
+int DataGrid::designedWidth(int modelColumn) const
+{
+    const GridColumn *gc = model_.gridColumn(modelColumn);
+    if (gc && gc->width > 0)
+        return gc->width;
+    if (modelColumn == 0 && model_.serialColumn())
+        return 40;
+    return columnWidth(modelColumn);
 }
 
 void DataGrid::setDataset(Dataset *ds)

@@ -126,8 +126,9 @@ private:
     bool hasRows() const;
     void changeColumn(const QString &field, const std::function<void(GridColumn &)> &change);
     // Widens the whole-value columns (or only modelColumn) to the rows from..to-1 (as far as
-    // they are read).
-    void widenToWholeValues(int from, int to, int modelColumn = -1);
+    // they are read); fromDesign: every column starts again from its designed width.
+    void widenToWholeValues(int from, int to, int modelColumn = -1, bool fromDesign = false);
+    int designedWidth(int modelColumn) const;
     DatasetModel model_;
     bool enterAccepts_ = false;
     bool wheelMovesRow_ = false;
