@@ -228,7 +228,11 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
             const GridColumn *gc = model_.gridColumn(c);
             setColumnHidden(c, gc && gc->hidden);
         }
-        widenToWholeValues(0, model_.rowCount(), -1, true);
+        // A list closed to be searched again keeps its widths for the rows to come.
+        if ((dataset() && dataset()->active()) || !laidOut_) {
+            widenToWholeValues(0, model_.rowCount(), -1, true);
+            laidOut_ = true;
+        }
         if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
             datasetMoved(ds->recNo());
     });
@@ -257,7 +261,8 @@ bool isNumberField(const QString &field)
 void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDesign)
 {
     const Dataset *ds = dataset();
-    if (!ds || !ds->active())
+    const bool open = ds && ds->active();
+    if (!open && !fromDesign)
         return;
     // The columns measured, each with the values and shapes it has met. A cell's text depends on
     // its stored value alone, so each value is formatted once; and digits are all as wide as "0"
@@ -278,7 +283,7 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
     for (int c = 0; c < model_.columnCount(); ++c) {
         const GridColumn *gc = model_.gridColumn(c);
         const int f = model_.fieldColumn(c);
-        if ((modelColumn >= 0 && c != modelColumn) || !gc || gc->hidden || f < 0)
+        if (!open || (modelColumn >= 0 && c != modelColumn) || !gc || gc->hidden || f < 0)
             continue;
         Measured &m = measured.emplace_back();
         m.column = c;
@@ -295,7 +300,7 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
         m.widest = std::max(m.widest, fm.horizontalAdvance(shape));
         m.shapes.insert(shape);
     };
-    for (int r = from; r < to; ++r) {
+    for (int r = from; open && r < to; ++r) {
         ds->cells(r, cells);
         for (Measured &m : measured) {
             const RowStore::CellValue &v = cells[size_t(m.field)];
@@ -355,6 +360,7 @@ int DataGrid::designedWidth(int modelColumn) const
 
 void DataGrid::setDataset(Dataset *ds)
 {
+    laidOut_ = false;
     if (Dataset *old = dataset())
         disconnect(old, nullptr, this, nullptr);
     model_.setDataset(ds);
@@ -364,6 +370,7 @@ void DataGrid::setDataset(Dataset *ds)
 
 void DataGrid::setColumns(const QVector<GridColumn> &columns)
 {
+    laidOut_ = false;
     model_.setColumns(columns);
 }
 

@@ -85,7 +85,11 @@ public:
     // No columns: every field of the dataset, titled by its name.
     void setColumns(const QVector<GridColumn> &columns);
     const QVector<GridColumn> &columns() const { return model_.columns(); }
-    void setSerialColumn(bool on) { model_.setSerialColumn(on); }
+    void setSerialColumn(bool on)
+    {
+        laidOut_ = false;
+        model_.setSerialColumn(on);
+    }
     DatasetModel &gridModel() { return model_; }
     // Adjust the column of a field in a designed grid; kept when the dataset is reopened.
     void setFieldHidden(const QString &field, bool hidden);
@@ -133,6 +137,7 @@ private:
     bool enterAccepts_ = false;
     bool wheelMovesRow_ = false;
     bool syncing_ = false;
+    bool laidOut_ = false; // the columns have had their designed widths since they were set
     QString writeTable_;
     Prompter *prompter_ = nullptr;
     int dirtyRow_ = -1;
