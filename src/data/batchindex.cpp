@@ -708,10 +708,32 @@ void BatchIndex::open(Dataset &ds, const QString &text, bool withBatchNumber, Or
         to.text = text.data() + (quint64(v.n) >> 32);
         to.bytes = size_t(v.n & 0xffffffff);
     };
-    for (const Entry &e : sorted) {
-        if (!goodsFound[e.goods] && !(!batchFound.empty() && batchFound[e.slot]))
-            continue;
-        const Batch &b = batches_[e.slot];
+    // The batches found, in order, from the small arrays alone.
+    std::vector<std::uint32_t> found;
+    for (const Entry &e : sorted)
+        if (goodsFound[e.goods] || (!batchFound.empty() && batchFound[e.slot]))
+            found.push_back(e.slot);
+    // Each found batch and its stock lie anywhere in the index: the memory of the batches a few
+    // steps on is asked for ahead, then what they point to, so that the waits overlap.
+    constexpr size_t Ahead = 8;
+    const auto prefetchBatch = [this](std::uint32_t slot) {
+        const char *p = reinterpret_cast<const char *>(&batches_[slot]);
+        for (size_t at = 0; at < sizeof(Batch); at += 64)
+            __builtin_prefetch(p + at);
+    };
+    const auto prefetchLinks = [this](std::uint32_t slot) {
+        const Batch &b = batches_[slot];
+        __builtin_prefetch(b.stock);
+        __builtin_prefetch(b.text.data());
+    };
+    for (size_t k = 0; k < found.size(); ++k) {
+        if (k + 2 * Ahead < found.size())
+            prefetchBatch(found[k + 2 * Ahead]);
+        if (k + Ahead < found.size())
+            prefetchLinks(found[k + Ahead]);
+        if (k + Ahead / 2 < found.size())
+            __builtin_prefetch(batches_[found[k + Ahead / 2]].stock->data());
+        const Batch &b = batches_[found[k]];
         if (b.stock->empty())
             continue;
         for (int c = 0; c < Listed; ++c)

@@ -225,12 +225,12 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), model_(this)
         for (int c = 0; c < model_.columnCount(); ++c) {
             const GridColumn *gc = model_.gridColumn(c);
             setColumnHidden(c, gc && gc->hidden);
-            if (gc && gc->width > 0)
-                setColumnWidth(c, gc->width);
-            else if (c == 0 && model_.serialColumn())
-                setColumnWidth(c, 40);
         }
-        widenToWholeValues(0, model_.rowCount());
+        // A list closed to be searched again keeps its widths for the rows to come.
+        if ((dataset() && dataset()->active()) || !laidOut_) {
+            widenToWholeValues(0, model_.rowCount(), -1, true);
+            laidOut_ = true;
+        }
         if (Dataset *ds = dataset(); ds && ds->recNo() >= 0)
             datasetMoved(ds->recNo());
     });
@@ -265,60 +265,79 @@ bool holdsTextOnly(const QString &declaredType)
 }
 } // namespace
 
-void DataGrid::widenToWholeValues(int from, int to, int modelColumn)
+void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDesign)
 {
     const Dataset *ds = dataset();
-    if (!ds || !ds->active())
+    const bool open = ds && ds->active();
+    if (!open && !fromDesign)
         return;
     const QFontMetrics fm(font());
     // Room for the cell's margins and frame on both sides.
     const int margins =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
+    if (open)
+        to = std::min(to, ds->loadedCount());
     for (int c = 0; c < model_.columnCount(); ++c) {
         const GridColumn *gc = model_.gridColumn(c);
         const int f = model_.fieldColumn(c);
-        if ((modelColumn >= 0 && c != modelColumn) || !gc || gc->hidden || f < 0)
+        const bool measured =
+            open && (modelColumn < 0 || c == modelColumn) && gc && !gc->hidden && f >= 0;
+        // Each width is set once, and only when it changes: a list searched again with the same
+        // widths does not lay out or repaint its header and scroll bars.
+        int width = fromDesign ? designedWidth(c) : columnWidth(c);
+        // A number column by its name; an amount or quantity by what its cells hold. A column of
+        // text affinity is not read at all: a long list has many such cells.
+        const bool numberField = measured && isNumberField(gc->field);
+        if (measured && (numberField || !holdsTextOnly(ds->declaredType(f)))) {
+            // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has
+            // only a few shapes to measure ("XS000000000000").
+            QSet<QString> seen;
+            // A value met before in the column has its shape measured already; most often it is
+            // that of the row before (the lines of one document).
+            QSet<quint32> seenValues;
+            std::optional<quint32> lastKey;
+            int widest = 0;
+            for (int r = from; r < to; ++r) {
+                if (!numberField && !ds->isNumber(r, f))
+                    continue;
+                const quint32 key = ds->valueKey(r, f);
+                if (key == lastKey)
+                    continue;
+                lastKey = key;
+                if (seenValues.contains(key))
+                    continue;
+                seenValues.insert(key);
+                QString shape = model_.cellText(r, c);
+                for (QChar &ch : shape)
+                    if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
+                        ch = QLatin1Char('0');
+                if (shape.isEmpty() || seen.contains(shape))
+                    continue;
+                widest = std::max(widest, fm.horizontalAdvance(shape));
+                seen.insert(shape);
+            }
+            width = std::max(width, widest + margins);
+        } else if (!fromDesign) {
             continue;
-        // A number column by its name; an amount or quantity by what its cells hold.
-        const bool numberField = isNumberField(gc->field);
-        // Not read at all: a long list has many such cells, each made text to be looked at.
-        if (!numberField && holdsTextOnly(ds->declaredType(f)))
-            continue;
-        // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has only
-        // a few shapes to measure ("XS000000000000").
-        QSet<QString> seen;
-        // A value met before in the column has its shape measured already; most often it is
-        // that of the row before (the lines of one document).
-        QSet<quint32> seenValues;
-        std::optional<quint32> lastKey;
-        int widest = 0;
-        to = std::min(to, ds->loadedCount());
-        for (int r = from; r < to; ++r) {
-            if (!numberField && !ds->isNumber(r, f))
-                continue;
-            const quint32 key = ds->valueKey(r, f);
-            if (key == lastKey)
-                continue;
-            lastKey = key;
-            if (seenValues.contains(key))
-                continue;
-            seenValues.insert(key);
-            QString shape = model_.cellText(r, c);
-            for (QChar &ch : shape)
-                if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
-                    ch = QLatin1Char('0');
-            if (shape.isEmpty() || seen.contains(shape))
-                continue;
-            widest = std::max(widest, fm.horizontalAdvance(shape));
-            seen.insert(shape);
         }
-        if (widest + margins > columnWidth(c))
-            setColumnWidth(c, widest + margins);
+        if (width != columnWidth(c))
+            setColumnWidth(c, width);
     }
+}
+
+int DataGrid::designedWidth(int modelColumn) const
+{
+    const GridColumn *gc = model_.gridColumn(modelColumn);
+    if (gc && gc->width > 0)
+        return gc->width;
+    if (modelColumn == 0 && model_.serialColumn())
+        return 40;
+    return columnWidth(modelColumn);
 }
 
 void DataGrid::setDataset(Dataset *ds)
 {
+    laidOut_ = false;
     if (Dataset *old = dataset())
         disconnect(old, nullptr, this, nullptr);
     model_.setDataset(ds);
@@ -328,6 +347,7 @@ void DataGrid::setDataset(Dataset *ds)
 
 void DataGrid::setColumns(const QVector<GridColumn> &columns)
 {
+    laidOut_ = false;
     model_.setColumns(columns);
 }
 

@@ -85,7 +85,11 @@ public:
     // No columns: every field of the dataset, titled by its name.
     void setColumns(const QVector<GridColumn> &columns);
     const QVector<GridColumn> &columns() const { return model_.columns(); }
-    void setSerialColumn(bool on) { model_.setSerialColumn(on); }
+    void setSerialColumn(bool on)
+    {
+        laidOut_ = false;
+        model_.setSerialColumn(on);
+    }
     DatasetModel &gridModel() { return model_; }
     // Adjust the column of a field in a designed grid; kept when the dataset is reopened.
     void setFieldHidden(const QString &field, bool hidden);
@@ -126,12 +130,14 @@ private:
     bool hasRows() const;
     void changeColumn(const QString &field, const std::function<void(GridColumn &)> &change);
     // Widens the whole-value columns (or only modelColumn) to the rows from..to-1 (as far as
-    // they are read).
-    void widenToWholeValues(int from, int to, int modelColumn = -1);
+    // they are read); fromDesign: every column starts again from its designed width.
+    void widenToWholeValues(int from, int to, int modelColumn = -1, bool fromDesign = false);
+    int designedWidth(int modelColumn) const;
     DatasetModel model_;
     bool enterAccepts_ = false;
     bool wheelMovesRow_ = false;
     bool syncing_ = false;
+    bool laidOut_ = false; // the columns have had their designed widths since they were set
     QString writeTable_;
     Prompter *prompter_ = nullptr;
     int dirtyRow_ = -1;

@@ -345,3 +345,25 @@ TEST_F(DataGridTest, MoneyAndNumberColumnsWidenToTheirLongestValue)
         EXPECT_GT(grid.columnWidth(column), fm.horizontalAdvance(whole)) << whole;
     }
 }
+
+// A list closed and searched again sizes its columns for the rows it finds then: back to the
+// designed width without the long number, as wide as before with it.
+TEST_F(DataGridTest, ASearchAgainSizesTheColumnsForTheRowsItFinds)
+{
+    p.sql("insert into x_spmcb(spmc,ph) values('长批号','B2025A0123456789')");
+    grid.setColumns({{"spmc", "商品名称", 40}, {"ph", "批号", 40}});
+    const int ph = grid.columnOfField("ph");
+    const auto search = [&](const char *name) {
+        q.sql({"select * from x_spmcb where spmc like :n order by iid"});
+        q.param("n").setString(QString::fromUtf8(name));
+        q.open();
+    };
+    search("长%");
+    const int wide = grid.columnWidth(ph);
+    EXPECT_GT(wide, QFontMetrics(grid.font()).horizontalAdvance("B2025A0123456789"));
+    search("甲");
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(grid.columnWidth(ph), 40);
+    search("长%");
+    EXPECT_EQ(grid.columnWidth(ph), wide);
+}
