@@ -173,8 +173,7 @@ void showSummaryPage(const std::vector<TextRow> &headers, const std::vector<Text
         }
         const auto grid = [&](RowsModel *&model, const QStringList &titles) {
             auto *view = new QTableView;
-            model = new RowsModel(titles);
-            model->setParent(view);
+            model = new RowsModel(titles, view);
             view->setModel(model);
             return view;
         };
