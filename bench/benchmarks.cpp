@@ -96,6 +96,8 @@ void saveDocumentOurs(benchmark::State &state)
                     throw std::runtime_error("the document was not saved");
             },
             false);
+        if (!saved)
+            break;
         // Taken back untimed: every repetition finds the file as the first did.
         state.PauseTiming();
         const bool undone = prepare(state, [&] {
@@ -103,7 +105,7 @@ void saveDocumentOurs(benchmark::State &state)
             session.dm->qsplsb.close();
         });
         state.ResumeTiming();
-        if (!saved || !undone)
+        if (!undone)
             break;
     }
     rows(state, 20);

@@ -165,11 +165,12 @@ void saveButtonOurs(benchmark::State &state)
             }))
             break;
         state.ResumeTiming();
-        const bool ok = act(state, [&] { click(&tab, side.save); });
+        if (!act(state, [&] { click(&tab, side.save); }))
+            break;
         state.PauseTiming();
         const bool undone = prepare(state, [&] { undoSave(h, side.sales); });
         state.ResumeTiming();
-        if (!ok || !undone)
+        if (!undone)
             break;
     }
     rows(state, 20);

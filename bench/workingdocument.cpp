@@ -58,6 +58,9 @@ const EntrySide &entrySide(qint64 side)
 RawTwins::Header workingDocument(int serial, bool sales, int lines)
 {
     sqlite3 *db = own();
+    // The lines are written behind the program's back: the checks it makes before its first
+    // write (the working table's numbering above the saved lines) must be made first.
+    program().db.beforeWrite();
     RawTwins::Header h;
     h.number = QStringLiteral("%1%2%3")
                    .arg(sales ? QStringLiteral("XS") : QStringLiteral("RK"),
