@@ -56,9 +56,7 @@ qint64 newDocument(sqlite3 *db, const QString &prefix, const QDate &today)
         (prefix + today.toString(QStringLiteral("yyMMdd")) + QLatin1Char('%')).toUtf8();
     number.text(1, like);
     qint64 rows = qint64(units.size()) + readAll(staff) + readAll(number);
-    rawExec(db, "delete from x_djmxlsb");
-    RawStatement lines(db, "select * from x_djmxlsb order by iid");
-    return rows + readAll(lines);
+    return rows + RawTwins::emptyWorkingLines(db);
 }
 
 void syncFile(const QString &path)

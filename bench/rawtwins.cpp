@@ -166,6 +166,18 @@ const std::vector<QByteArray> &keptUnits(sqlite3 *db)
     return units;
 }
 
+qint64 emptyWorkingLines(sqlite3 *db)
+{
+    // An empty table is not emptied again: the delete would write and sync the file.
+    RawStatement any(db, "select 1 from x_djmxlsb limit 1");
+    if (any.step()) {
+        any.reset();
+        rawExec(db, "delete from x_djmxlsb");
+    }
+    RawStatement lines(db, "select * from x_djmxlsb order by iid");
+    return readAll(lines);
+}
+
 qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
 {
     qint64 rows = 0;
@@ -184,9 +196,7 @@ qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
         u8(QStringLiteral("XS") + today.toString(QStringLiteral("yyMMdd")) + QLatin1Char('%'));
     number.text(1, prefix);
     rows += readAll(staff) + readAll(number);
-    rawExec(db, "delete from x_djmxlsb");
-    RawStatement lines(db, "select * from x_djmxlsb order by iid");
-    return rows + readAll(lines);
+    return rows + emptyWorkingLines(db);
 }
 
 qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows)

@@ -43,6 +43,9 @@ qint64 saveSalesDocument(sqlite3 *db, const Header &header);
 // while no goods row changes.
 const std::vector<QByteArray> &keptUnits(sqlite3 *db);
 
+// The working table emptied (when it holds lines) and listed.
+qint64 emptyWorkingLines(sqlite3 *db);
+
 // A new sales document: the unit list (kept, or read), the staff list, the next number, the
 // working table emptied and listed.
 qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept = true);

@@ -177,9 +177,8 @@ void SalesEntryTab::onNewDocument()
     u.Edit57->clear();
     u.Edit51->clear();
     clearTotals();
-    resetLineEditors();
-    lines_.clear();
-    reloadWorkingLines();
+    clearLineEditors();
+    emptyWorkingLines();
     focusPartyForNewDocument();
 }
 
