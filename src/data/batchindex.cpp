@@ -729,7 +729,13 @@ std::optional<QStringList> BatchIndex::units()
     takeBackground();
     checkVersion();
     if (loaded_) {
-        refresh();
+        // The units depend on the goods rows alone: changed stock rows wait for the next search,
+        // which reads them anyway.
+        if (!dirtyBatches_.empty()) {
+            const std::set<qint64> batches = std::move(dirtyBatches_);
+            dirtyBatches_.clear();
+            readBatches(batches);
+        }
         if (!units_) {
             QStringList list;
             std::set<std::string> seen;
