@@ -50,25 +50,19 @@ QWidget &enterUntimed(const char *sheet)
 struct PageEntry {
     const char *key; // the benchmark's name
     const char *sheet;
-    RawPass raw; // empty: the page's start action reads nothing
+    RawPass raw; // empty: the page's start action reads nothing, or an entry page's below
 };
 
 const PageEntry &pageEntry(int i)
 {
     static const QDate monthFirst(Today.year(), Today.month(), 1);
     static const PageEntry entries[] = {
-        {"sales-entry", "TabSheet1",
-         [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::newSalesDocument(db, Today);
-         }},
+        {"sales-entry", "TabSheet1", {}},
         {"sales-line-query", "TabSheet2",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::lineQuery(db, From30, Today, RawTwins::Rows::Screen);
          }},
-        {"purchase-entry", "TabSheet24",
-         [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::newPurchaseDocument(db, Today);
-         }},
+        {"purchase-entry", "TabSheet24", {}},
         {"purchase-line-query", "TabSheet25",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::lineQueryOf(db, false, From30, Today, RawTwins::Rows::Screen);
@@ -137,6 +131,22 @@ void enterPageOurs(benchmark::State &state, const char *sheet)
     }
 }
 
+// From another tab to a plain entry page showing a new document: its reads, the page made
+// current with the lists, the number, the emptied boxes and grid, painted.
+void enterEntryPageRaw(benchmark::State &state, bool sales)
+{
+    RawWindows::EntryPage &page = RawWindows::EntryPage::of(sales);
+    program().db.settleLoading();
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.leave();
+        state.ResumeTiming();
+        const RawTwins::NewDocument d = RawTwins::readNewDocument(program().raw, sales, Today);
+        page.newDocument(d.units, d.staff, d.number);
+        rows(state, d.rows);
+    }
+}
+
 // ---- the save and the delete button of both entry tabs -------------------------------------
 
 // The saved document number taken back untimed: stock, lines, header.
@@ -179,18 +189,20 @@ void saveButtonOurs(benchmark::State &state)
 void saveButtonRaw(benchmark::State &state)
 {
     const bool sales = state.range(0) == 0;
+    RawWindows::EntryPage &page = RawWindows::EntryPage::of(sales);
     int serial = 400000;
     for (auto _ : state) {
         state.PauseTiming();
         RawTwins::Header h;
-        if (!prepare(state, [&] { h = workingDocument(++serial, sales); }))
+        if (!prepare(state, [&] {
+                h = workingDocument(++serial, sales);
+                page.list(own());
+            }))
             break;
         state.ResumeTiming();
         rows(state, rawSave(program().raw, h, sales));
-        if (sales)
-            RawTwins::newSalesDocument(program().raw, Today);
-        else
-            RawTwins::newPurchaseDocument(program().raw, Today);
+        const RawTwins::NewDocument d = RawTwins::readNewDocument(program().raw, sales, Today);
+        page.newDocument(d.units, d.staff, d.number);
         state.PauseTiming();
         const bool undone = prepare(state, [&] { undoSave(h, sales); });
         state.ResumeTiming();
@@ -225,9 +237,11 @@ void deleteButtonOurs(benchmark::State &state)
     rows(state, 20);
 }
 
+// The sales tab shows the next number on an emptied page; the purchase tab starts a new document.
 void deleteButtonRaw(benchmark::State &state)
 {
     const bool sales = state.range(0) == 0;
+    RawWindows::EntryPage &page = RawWindows::EntryPage::of(sales);
     int serial = 600000;
     for (auto _ : state) {
         state.PauseTiming();
@@ -235,10 +249,20 @@ void deleteButtonRaw(benchmark::State &state)
         if (!prepare(state, [&] {
                 h = workingDocument(++serial, sales);
                 rawSave(own(), h, sales);
+                page.list(own());
             }))
             break;
         state.ResumeTiming();
-        rows(state, RawTwins::deleteDocument(program().raw, h.number, sales, Today));
+        if (sales) {
+            QString next;
+            rows(state, RawTwins::deleteDocument(program().raw, h.number, sales, Today, &next));
+            page.emptied(next);
+        } else {
+            RawTwins::deleteSavedDocument(program().raw, h.number, sales);
+            const RawTwins::NewDocument d = RawTwins::readNewDocument(program().raw, false, Today);
+            page.newDocument(d.units, d.staff, d.number);
+            rows(state, d.rows);
+        }
     }
 }
 
@@ -560,6 +584,11 @@ void registerMoreActions()
                       [sheet = e.sheet](benchmark::State &state) { enterPageOurs(state, sheet); });
         if (e.raw)
             registerBench(name + "/raw", rawLoop(e.raw, program().raw));
+        else if (std::strcmp(e.key, "sales-entry") == 0 ||
+                 std::strcmp(e.key, "purchase-entry") == 0)
+            registerBench(name + "/raw", [sales = e.key[0] == 's'](benchmark::State &state) {
+                enterEntryPageRaw(state, sales);
+            });
     }
     add({"PurchaseGoodsPick", purchaseGoodsPickOurs, goodsPickTwin(), false, "search", 2});
     add({"SaveButton", saveButtonOurs, saveButtonRaw, false, "side", 2});

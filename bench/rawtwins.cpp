@@ -178,14 +178,37 @@ qint64 emptyWorkingLines(sqlite3 *db)
     return readAll(lines);
 }
 
+NewDocument readNewDocument(sqlite3 *db, bool sales, const QDate &today)
+{
+    NewDocument d;
+    for (const QByteArray &unit : keptUnits(db))
+        d.units << QString::fromUtf8(unit);
+    RawStatement staff(db, "select zgxm from zgxxb");
+    while (staff.step())
+        d.staff << QString::fromUtf8(staff.text(0));
+    RawStatement number(db, sales ? "select (select max(djh) from x_djmxb where djh like ?1),"
+                                    " (select max(qkdh) from x_hkb where qkdh like ?1)"
+                                  : "select max(djh) from x_djmxb where djh like ?1");
+    const QString prefix = (sales ? QStringLiteral("XS") : QStringLiteral("RK")) +
+                           today.toString(QStringLiteral("yyMMdd"));
+    const QByteArray like = u8(prefix + QLatin1Char('%'));
+    number.text(1, like);
+    int highest = 0;
+    if (number.step())
+        for (int c = 0; c < number.columns(); ++c)
+            highest = std::max(highest, QString::fromUtf8(number.text(c)).mid(8, 6).toInt());
+    number.reset();
+    d.number = prefix + QString::number(highest + 1).rightJustified(6, QLatin1Char('0'));
+    d.rows = qint64(d.units.size() + d.staff.size()) + 1 + emptyWorkingLines(db);
+    return d;
+}
+
 qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
 {
+    if (unitsKept)
+        return readNewDocument(db, true, today).rows;
     qint64 rows = 0;
-    if (unitsKept) {
-        // The list handed to the unit box is a copy.
-        const std::vector<QByteArray> units = keptUnits(db);
-        rows += qint64(units.size());
-    } else {
+    {
         RawStatement units(db, "select distinct dw from x_spmcb");
         rows += readAll(units);
     }

@@ -46,6 +46,16 @@ const std::vector<QByteArray> &keptUnits(sqlite3 *db);
 // The working table emptied (when it holds lines) and listed.
 qint64 emptyWorkingLines(sqlite3 *db);
 
+// What a new document shows, read with the kept unit list: the units, the staff names, the next
+// number (sales numbers also above the money records' numbers); the working table emptied and
+// listed. rows counts what was read.
+struct NewDocument {
+    QStringList units, staff;
+    QString number;
+    qint64 rows = 0;
+};
+NewDocument readNewDocument(sqlite3 *db, bool sales, const QDate &today);
+
 // A new sales document: the unit list (kept, or read), the staff list, the next number, the
 // working table emptied and listed.
 qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept = true);
