@@ -155,9 +155,10 @@ void undoSave(const RawTwins::Header &h, bool sales)
     RawTwins::deleteDocument(own(), h.number, sales, Today);
 }
 
-qint64 rawSave(sqlite3 *db, const RawTwins::Header &h, bool sales)
+qint64 rawSave(sqlite3 *db, const RawTwins::Header &h, bool sales, bool emptyAfter = false)
 {
-    return sales ? RawTwins::saveSalesDocument(db, h) : RawTwins::savePurchaseDocument(db, h);
+    return sales ? RawTwins::saveSalesDocument(db, h, emptyAfter)
+                 : RawTwins::savePurchaseDocument(db, h, emptyAfter);
 }
 
 // "保存整张单据" on 20 working lines: the save, then the new document it starts.
@@ -200,7 +201,7 @@ void saveButtonRaw(benchmark::State &state)
             }))
             break;
         state.ResumeTiming();
-        rows(state, rawSave(program().raw, h, sales));
+        rows(state, rawSave(program().raw, h, sales, true));
         const RawTwins::NewDocument d = RawTwins::readNewDocument(program().raw, sales, Today);
         page.newDocument(d.units, d.staff, d.number);
         state.PauseTiming();

@@ -82,7 +82,7 @@ void copyAndCheck(const QString &source, const QString &target, RawTwins::Check 
 namespace RawTwins
 {
 
-qint64 savePurchaseDocument(sqlite3 *db, const Header &h)
+qint64 savePurchaseDocument(sqlite3 *db, const Header &h, bool emptyAfter)
 {
     rawExec(db, "BEGIN IMMEDIATE");
     try {
@@ -99,6 +99,8 @@ qint64 savePurchaseDocument(sqlite3 *db, const Header &h)
         head.text(1, number).text(2, party).text(3, phone).text(4, address).text(5, date);
         head.text(6, biller).real(7, h.quantity).real(8, h.amount).text(9, storage);
         head.text(10, salesperson).text(11, Inbound).run();
+        if (emptyAfter)
+            rawExec(db, "delete from x_djmxlsb");
         rawExec(db, "COMMIT");
         return rows;
     } catch (...) {

@@ -8,7 +8,7 @@ namespace RawTwins
 
 // Posting the working lines as a purchase document: per line its stock moved in at the batch's
 // purchase price, the lines copied, the header written.
-qint64 savePurchaseDocument(sqlite3 *db, const Header &header);
+qint64 savePurchaseDocument(sqlite3 *db, const Header &header, bool emptyAfter = false);
 
 // A new purchase document: the unit and staff lists, the next number, the working table emptied
 // and listed.

@@ -107,7 +107,7 @@ qint64 startup(const QString &path, QStringList *operators)
     return rows;
 }
 
-qint64 saveSalesDocument(sqlite3 *db, const Header &h)
+qint64 saveSalesDocument(sqlite3 *db, const Header &h, bool emptyAfter)
 {
     rawExec(db, "BEGIN IMMEDIATE");
     try {
@@ -145,6 +145,8 @@ qint64 saveSalesDocument(sqlite3 *db, const Header &h)
         head.text(1, number).text(2, party).text(3, khzjh).text(4, phone).text(5, address);
         head.text(6, date).text(7, biller).real(8, h.quantity).real(9, h.amount);
         head.text(10, storage).text(11, salesperson).text(12, Outbound).run();
+        if (emptyAfter)
+            rawExec(db, "delete from x_djmxlsb");
         rawExec(db, "COMMIT");
         return rows;
     } catch (...) {

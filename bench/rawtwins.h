@@ -37,7 +37,9 @@ struct Header {
     QDate date;
     double quantity = 0, amount = 0;
 };
-qint64 saveSalesDocument(sqlite3 *db, const Header &header);
+// With emptyAfter, the working table is emptied in the same transaction, as a new document
+// follows.
+qint64 saveSalesDocument(sqlite3 *db, const Header &header, bool emptyAfter = false);
 
 // The distinct units of the goods rows: read once untimed and kept, as the program keeps them
 // while no goods row changes.

@@ -194,7 +194,8 @@ void PurchaseEntryTab::onSaveDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    if (!savePurchaseDocument(session_, documentHeader(), [this] { onPrintDocument(); }))
+    if (!savePurchaseDocument(
+            session_, documentHeader(), [this] { onPrintDocument(); }, true))
         return;
     onNewDocument();
     ui->Edit83->setFocus();

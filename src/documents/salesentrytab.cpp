@@ -281,7 +281,8 @@ void SalesEntryTab::onEditLineHidden()
 
 void SalesEntryTab::onSaveDocument()
 {
-    if (!saveSalesDocument(session_, documentHeader(), [this] { onPrintDocument(); }))
+    if (!saveSalesDocument(
+            session_, documentHeader(), [this] { onPrintDocument(); }, true))
         return;
     onNewDocument();
     ui->Edit57->clear();

@@ -270,7 +270,7 @@ void postWorkingLines(Session &session, const Kind &kind, const DocumentHeader &
 }
 
 bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
-                  const PrintDirect &printDirect)
+                  const PrintDirect &printDirect, bool emptyAfter)
 {
     Dataset &lines = session.dm->qsplsb;
     if (!hasWorkingLines(lines))
@@ -296,9 +296,16 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
     c.zsl = floatFromText(h.totalQuantity);
     c.zje = floatFromText(h.totalAmount);
 
+    const bool printing = session.settings->printOnSave && printDirect;
     try {
         Transaction t(session.dm->democnn);
         postWorkingLines(session, kind, h, c);
+        // The new document's emptying commits with the save: one write of the file, not two.
+        if (emptyAfter && !printing) {
+            Dataset qup(session.dm->democnn, QStringLiteral("update"));
+            qup.sql({QStringLiteral("delete from x_djmxlsb ")});
+            qup.exec();
+        }
         t.commit();
     } catch (...) {
         // The grid shows the working lines as the rollback left them.
@@ -310,7 +317,7 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
     }
 
     // The document stays saved when the print fails; the tab then keeps its lines.
-    if (session.settings->printOnSave && printDirect)
+    if (printing)
         printDirect();
     return true;
 }
@@ -367,15 +374,15 @@ void applyStockMovement(Session &session, const Dataset &line, int sign)
 }
 
 bool saveSalesDocument(Session &session, const DocumentHeader &header,
-                       const PrintDirect &printDirect)
+                       const PrintDirect &printDirect, bool emptyAfter)
 {
-    return saveDocument(session, SalesKind, header, printDirect);
+    return saveDocument(session, SalesKind, header, printDirect, emptyAfter);
 }
 
 bool savePurchaseDocument(Session &session, const DocumentHeader &header,
-                          const PrintDirect &printDirect)
+                          const PrintDirect &printDirect, bool emptyAfter)
 {
-    return saveDocument(session, PurchaseKind, header, printDirect);
+    return saveDocument(session, PurchaseKind, header, printDirect, emptyAfter);
 }
 
 bool deleteSalesDocument(Session &session)
