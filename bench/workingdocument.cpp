@@ -154,6 +154,8 @@ void showInTab(const EntrySide &side, const RawTwins::Header &h)
     Dataset &lines = program().dm->qsplsb;
     lines.sql({QStringLiteral("select * from x_djmxlsb order by iid ")});
     lines.open();
+    // Shown as the operator sees the tab before the next press: laid out and painted.
+    QCoreApplication::processEvents();
 }
 
 void goodsPick(benchmark::State &state, const EntrySide &side, QWidget &tab)
