@@ -3,7 +3,6 @@
 #include "app/logindialog.h"
 #include "app/mainwindow.h"
 #include "benchsupport.h"
-#include "data/filecheck.h"
 #include "fastpinyin.h"
 #include "makebigdb.h"
 #include "rawstatement.h"
@@ -57,19 +56,8 @@ sqlite3 *BenchProgram::openRaw(const QString &path)
         throw std::runtime_error("cannot open " + path.toStdString());
     }
     rawExec(db, "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
-    // Waits as the program's connection waits: the day's check of the file, reading it in the
-    // background, steps aside for a raw twin's write as it does for the program's.
-    sqlite3_busy_handler(
-        db,
-        [](void *, int count) {
-            if (count == 0)
-                BackgroundFileCheck::writerWaiting();
-            if (count >= 500)
-                return 0;
-            sqlite3_sleep(10);
-            return 1;
-        },
-        nullptr);
+    // Waits as the program's connection waits: the day's check of the file steps aside.
+    Database::waitWhenBusy(db);
     Database::registerFunctions(db);
     return db;
 }
