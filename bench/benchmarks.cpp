@@ -19,6 +19,7 @@
 #include "rawpages.h"
 #include "rawstatement.h"
 #include "rawtwins.h"
+#include "rawwindows.h"
 #include "workingdocument.h"
 
 #include <QApplication>
@@ -97,6 +98,8 @@ void saveDocumentOurs(benchmark::State &state)
                     throw std::runtime_error("the document was not saved");
             },
             false);
+        if (!saved)
+            break;
         // Taken back untimed: every repetition finds the file as the first did.
         state.PauseTiming();
         const bool undone = prepare(state, [&] {
@@ -104,7 +107,7 @@ void saveDocumentOurs(benchmark::State &state)
             session.dm->qsplsb.close();
         });
         state.ResumeTiming();
-        if (!saved || !undone)
+        if (!undone)
             break;
     }
     rows(state, 20);
@@ -143,6 +146,21 @@ void newDocumentOurs(benchmark::State &state)
             break;
     rows(state, named<QComboBox>(&tab, "ComboBox1")->count() +
                     named<QComboBox>(&tab, "ComboBox2")->count() + 1);
+}
+
+// The same reads, shown on a plain entry page already current.
+void newDocumentRaw(benchmark::State &state)
+{
+    RawWindows::EntryPage &page = RawWindows::EntryPage::of(true);
+    program().db.settleLoading();
+    const auto pass = [&] {
+        const RawTwins::NewDocument d = RawTwins::readNewDocument(program().raw, true, Today);
+        page.newDocument(d.units, d.staff, d.number);
+        return d.rows;
+    };
+    pass();
+    for (auto _ : state)
+        rows(state, pass());
 }
 
 // ---- the sales line query over 30 days, a month, a year and ten years --------------------------
@@ -348,9 +366,7 @@ void registerAll()
     registerColdPaths();
     add({"GoodsPick", goodsPickOurs, goodsPickTwin(), false, "search", 2});
     add({"GoodsKeystroke", goodsKeystrokeOurs, goodsKeystrokeTwin(), false, "search", 2});
-    add({"NewDocument", newDocumentOurs}, [](sqlite3 *db, const benchmark::State &) {
-        return RawTwins::newSalesDocument(db, Today);
-    });
+    add({"NewDocument", newDocumentOurs, newDocumentRaw});
     add({"LineQuery", lineQueryOurs, {}, false, "period", 4},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];

@@ -57,7 +57,8 @@ sqlite3 *BenchProgram::openRaw(const QString &path)
         throw std::runtime_error("cannot open " + path.toStdString());
     }
     rawExec(db, "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
-    sqlite3_busy_timeout(db, 5000);
+    // Waits as the program's connection waits: the day's check of the file steps aside.
+    Database::waitWhenBusy(db);
     Database::registerFunctions(db);
     return db;
 }

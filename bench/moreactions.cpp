@@ -51,7 +51,7 @@ QWidget &enterUntimed(const char *sheet)
 struct PageEntry {
     const char *key; // the benchmark's name
     const char *sheet;
-    RawPass raw; // empty: the page's start action reads nothing
+    RawPass raw; // empty: the page's start action reads nothing, or an entry page's below
     // Set: the twin shows the screens raw reads in these grids of a plain copy of the page.
     std::vector<const char *> grids{};
 };
@@ -60,18 +60,12 @@ const PageEntry &pageEntry(int i)
 {
     static const QDate monthFirst(Today.year(), Today.month(), 1);
     static const PageEntry entries[] = {
-        {"sales-entry", "TabSheet1",
-         [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::newSalesDocument(db, Today);
-         }},
+        {"sales-entry", "TabSheet1", {}},
         {"sales-line-query", "TabSheet2",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::lineQuery(db, From30, Today, RawTwins::Rows::Screen);
          }},
-        {"purchase-entry", "TabSheet24",
-         [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::newPurchaseDocument(db, Today);
-         }},
+        {"purchase-entry", "TabSheet24", {}},
         {"purchase-line-query", "TabSheet25",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::lineQueryOf(db, false, From30, Today, RawTwins::Rows::Screen);
@@ -144,6 +138,22 @@ void enterPageOurs(benchmark::State &state, const char *sheet)
     }
 }
 
+// From another tab to a plain entry page showing a new document: its reads, the page made
+// current with the lists, the number, the emptied boxes and grid, painted.
+void enterEntryPageRaw(benchmark::State &state, bool sales)
+{
+    RawWindows::EntryPage &page = RawWindows::EntryPage::of(sales);
+    program().db.settleLoading();
+    for (auto _ : state) {
+        state.PauseTiming();
+        page.leave();
+        state.ResumeTiming();
+        const RawTwins::NewDocument d = RawTwins::readNewDocument(program().raw, sales, Today);
+        page.newDocument(d.units, d.staff, d.number);
+        rows(state, d.rows);
+    }
+}
+
 // ---- the save and the delete button of both entry tabs -------------------------------------
 
 // The saved document number taken back untimed: stock, lines, header.
@@ -152,9 +162,10 @@ void undoSave(const RawTwins::Header &h, bool sales)
     RawTwins::deleteDocument(own(), h.number, sales, Today);
 }
 
-qint64 rawSave(sqlite3 *db, const RawTwins::Header &h, bool sales)
+qint64 rawSave(sqlite3 *db, const RawTwins::Header &h, bool sales, bool emptyAfter = false)
 {
-    return sales ? RawTwins::saveSalesDocument(db, h) : RawTwins::savePurchaseDocument(db, h);
+    return sales ? RawTwins::saveSalesDocument(db, h, emptyAfter)
+                 : RawTwins::savePurchaseDocument(db, h, emptyAfter);
 }
 
 // "保存整张单据" on 20 working lines: the save, then the new document it starts.
@@ -172,11 +183,12 @@ void saveButtonOurs(benchmark::State &state)
             }))
             break;
         state.ResumeTiming();
-        const bool ok = act(state, [&] { click(&tab, side.save); });
+        if (!act(state, [&] { click(&tab, side.save); }))
+            break;
         state.PauseTiming();
         const bool undone = prepare(state, [&] { undoSave(h, side.sales); });
         state.ResumeTiming();
-        if (!ok || !undone)
+        if (!undone)
             break;
     }
     rows(state, 20);
@@ -185,18 +197,20 @@ void saveButtonOurs(benchmark::State &state)
 void saveButtonRaw(benchmark::State &state)
 {
     const bool sales = state.range(0) == 0;
+    RawWindows::EntryPage &page = RawWindows::EntryPage::of(sales);
     int serial = 400000;
     for (auto _ : state) {
         state.PauseTiming();
         RawTwins::Header h;
-        if (!prepare(state, [&] { h = workingDocument(++serial, sales); }))
+        if (!prepare(state, [&] {
+                h = workingDocument(++serial, sales);
+                page.list(own());
+            }))
             break;
         state.ResumeTiming();
-        rows(state, rawSave(program().raw, h, sales));
-        if (sales)
-            RawTwins::newSalesDocument(program().raw, Today);
-        else
-            RawTwins::newPurchaseDocument(program().raw, Today);
+        rows(state, rawSave(program().raw, h, sales, true));
+        const RawTwins::NewDocument d = RawTwins::readNewDocument(program().raw, sales, Today);
+        page.newDocument(d.units, d.staff, d.number);
         state.PauseTiming();
         const bool undone = prepare(state, [&] { undoSave(h, sales); });
         state.ResumeTiming();
@@ -231,9 +245,11 @@ void deleteButtonOurs(benchmark::State &state)
     rows(state, 20);
 }
 
+// The sales tab shows the next number on an emptied page; the purchase tab starts a new document.
 void deleteButtonRaw(benchmark::State &state)
 {
     const bool sales = state.range(0) == 0;
+    RawWindows::EntryPage &page = RawWindows::EntryPage::of(sales);
     int serial = 600000;
     for (auto _ : state) {
         state.PauseTiming();
@@ -241,10 +257,20 @@ void deleteButtonRaw(benchmark::State &state)
         if (!prepare(state, [&] {
                 h = workingDocument(++serial, sales);
                 rawSave(own(), h, sales);
+                page.list(own());
             }))
             break;
         state.ResumeTiming();
-        rows(state, RawTwins::deleteDocument(program().raw, h.number, sales, Today));
+        if (sales) {
+            QString next;
+            rows(state, RawTwins::deleteDocument(program().raw, h.number, sales, Today, &next));
+            page.emptied(next);
+        } else {
+            RawTwins::deleteSavedDocument(program().raw, h.number, sales);
+            const RawTwins::NewDocument d = RawTwins::readNewDocument(program().raw, false, Today);
+            page.newDocument(d.units, d.staff, d.number);
+            rows(state, d.rows);
+        }
     }
 }
 
@@ -568,6 +594,11 @@ void registerMoreActions()
             registerBench(name + "/raw", RawPages::enterPage(e.sheet, e.grids, e.raw));
         else if (e.raw)
             registerBench(name + "/raw", rawLoop(e.raw, program().raw));
+        else if (std::strcmp(e.key, "sales-entry") == 0 ||
+                 std::strcmp(e.key, "purchase-entry") == 0)
+            registerBench(name + "/raw", [sales = e.key[0] == 's'](benchmark::State &state) {
+                enterEntryPageRaw(state, sales);
+            });
     }
     add({"PurchaseGoodsPick", purchaseGoodsPickOurs, goodsPickTwin(), false, "search", 2});
     add({"SaveButton", saveButtonOurs, saveButtonRaw, false, "side", 2});

@@ -46,21 +46,6 @@ qint64 moveStock(sqlite3 *db, RawStatement &lines, int sign)
     return n;
 }
 
-// The kept unit list, the staff list, the next number of prefix and the emptied working table.
-qint64 newDocument(sqlite3 *db, const QString &prefix, const QDate &today)
-{
-    const std::vector<QByteArray> units = RawTwins::keptUnits(db);
-    RawStatement staff(db, "select zgxm from zgxxb");
-    RawStatement number(db, "select max(djh) from x_djmxb where djh like ?1");
-    const QByteArray like =
-        (prefix + today.toString(QStringLiteral("yyMMdd")) + QLatin1Char('%')).toUtf8();
-    number.text(1, like);
-    qint64 rows = qint64(units.size()) + readAll(staff) + readAll(number);
-    rawExec(db, "delete from x_djmxlsb");
-    RawStatement lines(db, "select * from x_djmxlsb order by iid");
-    return rows + readAll(lines);
-}
-
 void syncFile(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -101,7 +86,7 @@ void copyAndCheck(const QString &source, const QString &target, RawTwins::Check 
 namespace RawTwins
 {
 
-qint64 savePurchaseDocument(sqlite3 *db, const Header &h)
+qint64 savePurchaseDocument(sqlite3 *db, const Header &h, bool emptyAfter)
 {
     rawExec(db, "BEGIN IMMEDIATE");
     try {
@@ -118,6 +103,8 @@ qint64 savePurchaseDocument(sqlite3 *db, const Header &h)
         head.text(1, number).text(2, party).text(3, phone).text(4, address).text(5, date);
         head.text(6, biller).real(7, h.quantity).real(8, h.amount).text(9, storage);
         head.text(10, salesperson).text(11, Inbound).run();
+        if (emptyAfter)
+            rawExec(db, "delete from x_djmxlsb");
         rawExec(db, "COMMIT");
         return rows;
     } catch (...) {
@@ -128,10 +115,10 @@ qint64 savePurchaseDocument(sqlite3 *db, const Header &h)
 
 qint64 newPurchaseDocument(sqlite3 *db, const QDate &today)
 {
-    return newDocument(db, QStringLiteral("RK"), today);
+    return readNewDocument(db, false, today).rows;
 }
 
-qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDate &today)
+void deleteSavedDocument(sqlite3 *db, const QString &number, bool sales)
 {
     const QByteArray djh = number.toUtf8();
     rawExec(db, "BEGIN IMMEDIATE");
@@ -150,12 +137,24 @@ qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDat
         rawExec(db, "ROLLBACK");
         throw;
     }
-    RawStatement next(db, "select max(djh) from x_djmxb where djh like ?1");
-    const QByteArray like = ((sales ? QStringLiteral("XS") : QStringLiteral("RK")) +
-                             today.toString(QStringLiteral("yyMMdd")) + QLatin1Char('%'))
-                                .toUtf8();
-    next.text(1, like);
-    return readAll(next);
+}
+
+qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDate &today,
+                      QString *next)
+{
+    deleteSavedDocument(db, number, sales);
+    RawStatement highest(db, "select max(djh) from x_djmxb where djh like ?1");
+    const QString prefix = (sales ? QStringLiteral("XS") : QStringLiteral("RK")) +
+                           today.toString(QStringLiteral("yyMMdd"));
+    const QByteArray like = (prefix + QLatin1Char('%')).toUtf8();
+    highest.text(1, like);
+    if (!highest.step())
+        return 0;
+    if (next)
+        *next = prefix + QString::number(QString::fromUtf8(highest.text(0)).mid(8, 6).toInt() + 1)
+                             .rightJustified(6, QLatin1Char('0'));
+    highest.reset();
+    return 1;
 }
 
 qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to, Rows rows)

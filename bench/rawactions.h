@@ -8,15 +8,18 @@ namespace RawTwins
 
 // Posting the working lines as a purchase document: per line its stock moved in at the batch's
 // purchase price, the lines copied, the header written.
-qint64 savePurchaseDocument(sqlite3 *db, const Header &header);
+qint64 savePurchaseDocument(sqlite3 *db, const Header &header, bool emptyAfter = false);
 
 // A new purchase document: the unit and staff lists, the next number, the working table emptied
 // and listed.
 qint64 newPurchaseDocument(sqlite3 *db, const QDate &today);
 
 // Deleting the saved document the working lines hold: each line's stock moved back, its lines
-// and header deleted and the working table emptied, in one transaction; then the next number.
-qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDate &today);
+// and header deleted and the working table emptied, in one transaction.
+void deleteSavedDocument(sqlite3 *db, const QString &number, bool sales);
+// The same, then the next number (into next, when given).
+qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDate &today,
+                      QString *next = nullptr);
 
 // The line query of one side over [from, to] and its totals.
 qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to, Rows rows);

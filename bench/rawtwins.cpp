@@ -107,7 +107,7 @@ qint64 startup(const QString &path, QStringList *operators)
     return rows;
 }
 
-qint64 saveSalesDocument(sqlite3 *db, const Header &h)
+qint64 saveSalesDocument(sqlite3 *db, const Header &h, bool emptyAfter)
 {
     rawExec(db, "BEGIN IMMEDIATE");
     try {
@@ -145,6 +145,8 @@ qint64 saveSalesDocument(sqlite3 *db, const Header &h)
         head.text(1, number).text(2, party).text(3, khzjh).text(4, phone).text(5, address);
         head.text(6, date).text(7, biller).real(8, h.quantity).real(9, h.amount);
         head.text(10, storage).text(11, salesperson).text(12, Outbound).run();
+        if (emptyAfter)
+            rawExec(db, "delete from x_djmxlsb");
         rawExec(db, "COMMIT");
         return rows;
     } catch (...) {
@@ -166,14 +168,49 @@ const std::vector<QByteArray> &keptUnits(sqlite3 *db)
     return units;
 }
 
+qint64 emptyWorkingLines(sqlite3 *db)
+{
+    // An empty table is not emptied again: the delete would write and sync the file.
+    RawStatement any(db, "select 1 from x_djmxlsb limit 1");
+    if (any.step()) {
+        any.reset();
+        rawExec(db, "delete from x_djmxlsb");
+    }
+    RawStatement lines(db, "select * from x_djmxlsb order by iid");
+    return readAll(lines);
+}
+
+NewDocument readNewDocument(sqlite3 *db, bool sales, const QDate &today)
+{
+    NewDocument d;
+    for (const QByteArray &unit : keptUnits(db))
+        d.units << QString::fromUtf8(unit);
+    RawStatement staff(db, "select zgxm from zgxxb");
+    while (staff.step())
+        d.staff << QString::fromUtf8(staff.text(0));
+    RawStatement number(db, sales ? "select (select max(djh) from x_djmxb where djh like ?1),"
+                                    " (select max(qkdh) from x_hkb where qkdh like ?1)"
+                                  : "select max(djh) from x_djmxb where djh like ?1");
+    const QString prefix = (sales ? QStringLiteral("XS") : QStringLiteral("RK")) +
+                           today.toString(QStringLiteral("yyMMdd"));
+    const QByteArray like = u8(prefix + QLatin1Char('%'));
+    number.text(1, like);
+    int highest = 0;
+    if (number.step())
+        for (int c = 0; c < number.columns(); ++c)
+            highest = std::max(highest, QString::fromUtf8(number.text(c)).mid(8, 6).toInt());
+    number.reset();
+    d.number = prefix + QString::number(highest + 1).rightJustified(6, QLatin1Char('0'));
+    d.rows = qint64(d.units.size() + d.staff.size()) + 1 + emptyWorkingLines(db);
+    return d;
+}
+
 qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
 {
+    if (unitsKept)
+        return readNewDocument(db, true, today).rows;
     qint64 rows = 0;
-    if (unitsKept) {
-        // The list handed to the unit box is a copy.
-        const std::vector<QByteArray> units = keptUnits(db);
-        rows += qint64(units.size());
-    } else {
+    {
         RawStatement units(db, "select distinct dw from x_spmcb");
         rows += readAll(units);
     }
@@ -184,9 +221,7 @@ qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
         u8(QStringLiteral("XS") + today.toString(QStringLiteral("yyMMdd")) + QLatin1Char('%'));
     number.text(1, prefix);
     rows += readAll(staff) + readAll(number);
-    rawExec(db, "delete from x_djmxlsb");
-    RawStatement lines(db, "select * from x_djmxlsb order by iid");
-    return rows + readAll(lines);
+    return rows + emptyWorkingLines(db);
 }
 
 qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows)

@@ -38,11 +38,26 @@ struct Header {
     QDate date;
     double quantity = 0, amount = 0;
 };
-qint64 saveSalesDocument(sqlite3 *db, const Header &header);
+// With emptyAfter, the working table is emptied in the same transaction, as a new document
+// follows.
+qint64 saveSalesDocument(sqlite3 *db, const Header &header, bool emptyAfter = false);
 
 // The distinct units of the goods rows: read once untimed and kept, as the program keeps them
 // while no goods row changes.
 const std::vector<QByteArray> &keptUnits(sqlite3 *db);
+
+// The working table emptied (when it holds lines) and listed.
+qint64 emptyWorkingLines(sqlite3 *db);
+
+// What a new document shows, read with the kept unit list: the units, the staff names, the next
+// number (sales numbers also above the money records' numbers); the working table emptied and
+// listed. rows counts what was read.
+struct NewDocument {
+    QStringList units, staff;
+    QString number;
+    qint64 rows = 0;
+};
+NewDocument readNewDocument(sqlite3 *db, bool sales, const QDate &today);
 
 // A new sales document: the unit list (kept, or read), the staff list, the next number, the
 // working table emptied and listed.

@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -265,6 +267,200 @@ std::unique_ptr<QMainWindow> mainWindow(const QStringList &units, const QStringL
     w->resize(1024, 700);
     paintNow(*w);
     return w;
+}
+
+struct EntryPage::Parts {
+    QTabWidget tabs;
+    QWidget *page = nullptr;
+    std::vector<QLineEdit *> boxes;
+    QLineEdit *number = nullptr, *manualNumber = nullptr;
+    QComboBox *unit = nullptr;
+    std::vector<QComboBox *> staff, others;
+    QTableWidget *grid = nullptr;
+};
+
+namespace
+{
+
+void fill(QComboBox *box, const QStringList &items)
+{
+    bool same = box->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = box->itemText(i) == items[i];
+    if (!same) {
+        box->clear();
+        box->addItems(items);
+    }
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+QComboBox *editableBox()
+{
+    auto *box = new QComboBox;
+    box->setEditable(true);
+    return box;
+}
+
+} // namespace
+
+EntryPage &EntryPage::of(bool sales)
+{
+    static EntryPage *pages[2] = {};
+    EntryPage *&p = pages[sales ? 0 : 1];
+    if (!p)
+        p = new EntryPage(sales);
+    return *p;
+}
+
+EntryPage::EntryPage(bool sales) : parts_(std::make_unique<Parts>())
+{
+    Parts &p = *parts_;
+    auto *content = new QWidget;
+    content->setMinimumWidth(1000);
+    auto *layout = new QVBoxLayout(content);
+    auto *hint = new QLabel(QStringLiteral("提示：输入好内容后直接回车光标自动往后移动"));
+    hint->setStyleSheet(QStringLiteral("color: red"));
+    layout->addWidget(hint);
+    // The header: boxes and lists with their titles.
+    auto *header = new QGroupBox;
+    auto *h = new QGridLayout(header);
+    const char *const headerTitles[] = {"填单日期", "单据号",   "手工单号", "开票员", "单位",
+                                        "电话",     "存运条件", "地址",     "备注"};
+    int i = 0;
+    for (const char *t : headerTitles) {
+        h->addWidget(new QLabel(QString::fromUtf8(t)), i / 4, (i % 4) * 2);
+        ++i;
+    }
+    for (int b = 0; b < 6; ++b) {
+        auto *box = new QLineEdit;
+        h->addWidget(box, b / 3, b % 3 * 2 + 1);
+        if (b == 1)
+            p.number = box;
+        else if (b == 2)
+            p.manualNumber = box;
+        else
+            p.boxes.push_back(box);
+    }
+    for (int b = 0; b < 3; ++b) {
+        QComboBox *box = editableBox();
+        h->addWidget(box, b, 7);
+        (b == 1 ? p.others : p.staff).push_back(box);
+    }
+    layout->addWidget(header);
+    // The line editors, their buttons and hints.
+    auto *line = new QGroupBox(QStringLiteral("输入一行商品记录"));
+    auto *l = new QGridLayout(line);
+    const char *const lineTitles[] = {"商品规格", "商品名称", "单位",     "单价",     "数量",
+                                      "生产厂家", "批号",     "生产日期", "有效日期", "许可证号"};
+    i = 0;
+    for (const char *t : lineTitles) {
+        l->addWidget(new QLabel(QString::fromUtf8(t)), i / 5, (i % 5) * 2);
+        if (i == 2) {
+            p.unit = editableBox();
+            l->addWidget(p.unit, i / 5, (i % 5) * 2 + 1);
+        } else {
+            auto *box = new QLineEdit;
+            l->addWidget(box, i / 5, (i % 5) * 2 + 1);
+            p.boxes.push_back(box);
+        }
+        ++i;
+    }
+    p.others.push_back(editableBox());
+    l->addWidget(p.others.back(), 2, 9);
+    int column = 0;
+    for (const char *t : {"输入完一行确定", "重填一行", "删除一行"})
+        l->addWidget(new QPushButton(QString::fromUtf8(t)), 2, column++);
+    int row = 3;
+    for (const char *t :
+         {"提示：输入完一行后，点“输入完一行确定”按钮", "注明：入库和出库商品信息时"}) {
+        auto *note = new QLabel(QString::fromUtf8(t));
+        note->setStyleSheet(QStringLiteral("color: red"));
+        l->addWidget(note, row++, 0, 1, 10);
+    }
+    layout->addWidget(line);
+    // The grid of the working lines and the totals.
+    layout->addWidget(new QLabel(QStringLiteral("双击下面网格的一行记录可以修改")));
+    auto *lines = new QGroupBox;
+    auto *g = new QVBoxLayout(lines);
+    p.grid = new QTableWidget(0, 14);
+    const int widths[] = {130, 120, 120, 100, 40, 60, 60, 80, 80, 80, 80, 110, 100, 60};
+    p.grid->setHorizontalHeaderLabels(
+        {QStringLiteral("单据号"), QStringLiteral("生产厂家"), QStringLiteral("商品名称"),
+         QStringLiteral("商品规格"), QStringLiteral("单位"), QStringLiteral("数量"),
+         QStringLiteral("单价"), sales ? QStringLiteral("销售金额") : QStringLiteral("入库金额"),
+         QStringLiteral("批号"), QStringLiteral("生产日期"), QStringLiteral("有效日期"),
+         QStringLiteral("注册证号"), QStringLiteral("生产许可证号"), QStringLiteral("单据类型")});
+    for (int c = 0; c < 14; ++c)
+        p.grid->setColumnWidth(c, widths[c]);
+    g->addWidget(p.grid);
+    layout->addWidget(lines, 1);
+    auto *totals = new QFrame;
+    totals->setFrameShape(QFrame::StyledPanel);
+    auto *t = new QHBoxLayout(totals);
+    for (const char *text : {"总数量", "", "总金额", ""})
+        t->addWidget(new QLabel(QString::fromUtf8(text)));
+    t->addStretch();
+    layout->addWidget(totals);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    p.page = scroll;
+    p.tabs.addTab(p.page,
+                  sales ? QStringLiteral("销售出库单登记") : QStringLiteral("入库单登记管理"));
+    for (int k = 1; k < 12; ++k)
+        p.tabs.addTab(new QWidget, QStringLiteral("第%1页").arg(k));
+    p.tabs.resize(796, 796);
+    paintNow(p.tabs);
+}
+
+EntryPage::~EntryPage() = default;
+
+void EntryPage::leave()
+{
+    parts_->tabs.setCurrentIndex(1);
+    QCoreApplication::processEvents();
+}
+
+void EntryPage::list(sqlite3 *db)
+{
+    RawStatement q(db, "select djh,sccj,spmc,xhgg,dw,sl,dj,je,ph,scrq,yxrq,zl,jx,djlx from "
+                       "x_djmxlsb order by iid");
+    QTableWidget *grid = parts_->grid;
+    grid->setRowCount(0);
+    for (int row = 0; q.step(); ++row) {
+        grid->insertRow(row);
+        for (int c = 0; c < 14; ++c)
+            grid->setItem(row, c, new QTableWidgetItem(QString::fromUtf8(q.text(c))));
+    }
+    QCoreApplication::processEvents();
+}
+
+void EntryPage::newDocument(const QStringList &units, const QStringList &staff,
+                            const QString &number)
+{
+    Parts &p = *parts_;
+    p.tabs.setCurrentWidget(p.page);
+    fill(p.unit, units);
+    for (QComboBox *box : p.staff)
+        fill(box, staff);
+    for (QComboBox *box : p.others) {
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+    emptied(number);
+}
+
+void EntryPage::emptied(const QString &number)
+{
+    Parts &p = *parts_;
+    p.number->setText(number);
+    p.manualNumber->setText(number);
+    for (QLineEdit *box : p.boxes)
+        box->clear();
+    p.grid->setRowCount(0);
+    QCoreApplication::processEvents();
 }
 
 struct ListWindow::Parts {

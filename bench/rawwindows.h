@@ -61,6 +61,33 @@ void setScreenSink(std::function<void(const std::vector<TextRow> &)> sink);
 void showSummaryPage(const std::vector<TextRow> &headers, const std::vector<TextRow> &lines,
                      const QString &quantity, const QString &amount, bool entered);
 
+// A document entry page as a tab of a window of twelve tabs, in plain widgets of the kinds and
+// numbers the program's entry page shows (a hint, the header boxes and lists, the line editors
+// with their buttons and hints, an empty grid of the working lines' fourteen columns, the totals
+// panels), inside a scroll area when the window is smaller than the page. One per side, kept
+// until the process ends.
+class EntryPage
+{
+public:
+    static EntryPage &of(bool sales);
+    ~EntryPage();
+    // Another tab made current and painted.
+    void leave();
+    // The working lines listed in the grid (the rows of the working table), painted.
+    void list(sqlite3 *db);
+    // The page made current with a new document: the unit and staff lists given their items
+    // (lists holding them already keep them), the number in its two boxes, the other boxes and
+    // the grid emptied; painted.
+    void newDocument(const QStringList &units, const QStringList &staff, const QString &number);
+    // The number in its two boxes, the other boxes and the grid emptied, the lists kept; painted.
+    void emptied(const QString &number);
+
+private:
+    explicit EntryPage(bool sales);
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
 // A list window: a search box over a grid of rows; each show() lists the rows and paints.
 class ListWindow
 {

@@ -58,6 +58,9 @@ const EntrySide &entrySide(qint64 side)
 RawTwins::Header workingDocument(int serial, bool sales, int lines)
 {
     sqlite3 *db = own();
+    // The lines are written behind the program's back: the checks it makes before its first
+    // write (the working table's numbering above the saved lines) must be made first.
+    program().db.beforeWrite();
     RawTwins::Header h;
     h.number = QStringLiteral("%1%2%3")
                    .arg(sales ? QStringLiteral("XS") : QStringLiteral("RK"),
@@ -151,6 +154,8 @@ void showInTab(const EntrySide &side, const RawTwins::Header &h)
     Dataset &lines = program().dm->qsplsb;
     lines.sql({QStringLiteral("select * from x_djmxlsb order by iid ")});
     lines.open();
+    // Shown as the operator sees the tab before the next press: laid out and painted.
+    QCoreApplication::processEvents();
 }
 
 void goodsPick(benchmark::State &state, const EntrySide &side, QWidget &tab)

@@ -34,5 +34,5 @@ RawTwins::Header workingDocument(int serial, bool sales = true, int lines = 20);
 DocumentHeader boxes(const RawTwins::Header &h);
 
 // Puts the header into the tab's boxes and its totals panels, and lists the working lines in
-// the tab's grid, as the entry of the lines leaves the tab.
+// the tab's grid, as the entry of the lines leaves the tab, painted.
 void showInTab(const EntrySide &side, const RawTwins::Header &h);

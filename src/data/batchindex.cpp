@@ -279,10 +279,14 @@ void BatchIndex::checkVersion()
 {
     if (!db_ || !db_->handle())
         throw DbError(QStringLiteral("数据库未连接"));
-    // Commits of another connection are not reported to the watchers.
-    Statement v(db_->handle(), "PRAGMA data_version");
-    v.step();
-    const long long version = sqlite3_column_int64(v.s, 0);
+    // Commits of another connection are not reported to the watchers. The statement is the
+    // connection's kept one: every new document asks.
+    sqlite3_stmt *v = db_->preparedStatement(QByteArrayLiteral("PRAGMA data_version"));
+    const int rc = sqlite3_step(v);
+    const long long version = sqlite3_column_int64(v, 0);
+    sqlite3_reset(v);
+    if (rc != SQLITE_ROW)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db_->handle())));
     if (version != dataVersion_) {
         if (dataVersion_ >= 0)
             reset();
@@ -751,7 +755,13 @@ std::optional<QStringList> BatchIndex::units()
     takeBackground();
     checkVersion();
     if (loaded_) {
-        refresh();
+        // The units depend on the goods rows alone: changed stock rows wait for the next search,
+        // which reads them anyway.
+        if (!dirtyBatches_.empty()) {
+            const std::set<qint64> batches = std::move(dirtyBatches_);
+            dirtyBatches_.clear();
+            readBatches(batches);
+        }
         if (!units_) {
             QStringList list;
             std::set<std::string> seen;

@@ -151,19 +151,7 @@ void Database::open(const QString &path)
     try {
         execScript(QStringLiteral("PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; "
                                   "PRAGMA synchronous=FULL;"));
-        sqlite3_busy_handler(
-            db_,
-            [](void *, int count) {
-                // A check reading the file in the background steps aside for this one.
-                if (count == 0)
-                    BackgroundFileCheck::writerWaiting();
-                // Five seconds in steps of 10 ms, as a busy timeout would wait.
-                if (count >= 500)
-                    return 0;
-                sqlite3_sleep(10);
-                return 1;
-            },
-            nullptr);
+        waitWhenBusy(db_);
         registerFunctions(db_);
         checkAndUpgrade(db_, notice_, tick_);
     } catch (const UnusableDatabase &) {
@@ -179,6 +167,23 @@ void Database::open(const QString &path)
         close();
         throw;
     }
+}
+
+void Database::waitWhenBusy(sqlite3 *db)
+{
+    sqlite3_busy_handler(
+        db,
+        [](void *, int count) {
+            // A check reading the file in the background steps aside for this one.
+            if (count == 0)
+                BackgroundFileCheck::writerWaiting();
+            // Five seconds in steps of 10 ms, as a busy timeout would wait.
+            if (count >= 500)
+                return 0;
+            sqlite3_sleep(10);
+            return 1;
+        },
+        nullptr);
 }
 
 void Database::beforeWrite()

@@ -50,6 +50,9 @@ public:
 
     // Registers our SQL functions and collations on a raw connection (also used by tools).
     static void registerFunctions(sqlite3 *db);
+    // A busy connection waits up to five seconds, and a check reading the file in the
+    // background steps aside for its write.
+    static void waitWhenBusy(sqlite3 *db);
 
     // Shown what an upgrade at open removes, before it is committed.
     void setUpgradeNotice(std::function<void(const QString &)> notice)

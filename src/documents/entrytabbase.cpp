@@ -177,8 +177,13 @@ void EntryTabBase::showPickButton(QAbstractButton *button, bool shown)
 
 void EntryTabBase::setItems(QComboBox *box, const QStringList &items)
 {
-    box->clear();
-    box->addItems(items);
+    bool same = box->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = box->itemText(i) == items[i];
+    if (!same) {
+        box->clear();
+        box->addItems(items);
+    }
     clearText(box);
 }
 
@@ -306,6 +311,12 @@ void EntryTabBase::pickDate(QLineEdit *box)
 void EntryTabBase::resetLineEditors()
 {
     refillUnits();
+    clearLineEditors();
+    reloadWorkingLines();
+}
+
+void EntryTabBase::clearLineEditors()
+{
     for (QLineEdit *box : {c_.model, c_.name, c_.price, c_.quantity, c_.amount, c_.maker, c_.batch,
                            c_.madeOn, c_.expiry})
         box->clear();
@@ -313,7 +324,11 @@ void EntryTabBase::resetLineEditors()
     if (sales())
         c_.licence->clear();
     clearText(c_.certificate);
-    reloadWorkingLines();
+}
+
+void EntryTabBase::emptyWorkingLines()
+{
+    lines_.clearAndList();
 }
 
 WorkingLines::Line EntryTabBase::lineTexts() const

@@ -78,6 +78,10 @@ protected:
     void pickLineGoodsBatch();
     void pickLineManufacturer();
     void resetLineEditors();
+    // The line editors emptied; the unit list and the grid left as they are.
+    void clearLineEditors();
+    // The working table emptied and the grid showing it.
+    void emptyWorkingLines();
     void addWorkingLine();
     void deleteWorkingLine();
     void computeLineAmount();
@@ -87,6 +91,7 @@ protected:
     // The unit list refilled from the goods; the text left empty.
     void refillUnits();
     // A drop-down list given new items, with empty text (as a list that was cleared and filled).
+    // A list that holds these items already keeps them.
     static void setItems(QComboBox *box, const QStringList &items);
     static void clearText(QComboBox *box);
     void clearTotals();

@@ -105,9 +105,8 @@ void PurchaseEntryTab::onNewDocument()
     const QString number = nextPurchaseNumber(session_);
     u.Edit82->setText(number);
     u.Edit88->setText(number);
-    resetLineEditors();
-    lines_.clear();
-    reloadWorkingLines();
+    clearLineEditors();
+    emptyWorkingLines();
     clearTotals();
     u.Edit81->setText(dateText(session_.today()));
     // The biller stays: it is the operator who logged in.
@@ -195,7 +194,8 @@ void PurchaseEntryTab::onSaveDocument()
 {
     if (refusedToSalesOnly(session_))
         return;
-    if (!savePurchaseDocument(session_, documentHeader(), [this] { onPrintDocument(); }))
+    if (!savePurchaseDocument(
+            session_, documentHeader(), [this] { onPrintDocument(); }, true))
         return;
     onNewDocument();
     ui->Edit83->setFocus();

@@ -177,9 +177,8 @@ void SalesEntryTab::onNewDocument()
     u.Edit57->clear();
     u.Edit51->clear();
     clearTotals();
-    resetLineEditors();
-    lines_.clear();
-    reloadWorkingLines();
+    clearLineEditors();
+    emptyWorkingLines();
     focusPartyForNewDocument();
 }
 
@@ -282,7 +281,8 @@ void SalesEntryTab::onEditLineHidden()
 
 void SalesEntryTab::onSaveDocument()
 {
-    if (!saveSalesDocument(session_, documentHeader(), [this] { onPrintDocument(); }))
+    if (!saveSalesDocument(
+            session_, documentHeader(), [this] { onPrintDocument(); }, true))
         return;
     onNewDocument();
     ui->Edit57->clear();

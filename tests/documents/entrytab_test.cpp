@@ -72,6 +72,24 @@ TEST_F(EntryTabTest, NewSalesDocumentDrawsTheNextNumberAndEmptiesTheWorkingTable
     EXPECT_TRUE(s.Edit2->text().startsWith("XS250105")) << s.Edit2->text().toStdString();
 }
 
+TEST_F(EntryTabTest, NewDocumentsShowTheStaffAsTheyAreNowARenamedOneToo)
+{
+    addStaff("李四");
+    sales.onNewDocument();
+    purchase.onNewDocument();
+    // Renamed as the master-data tab renames: the lists keep their length.
+    p.sql("update zgxxb set zgxm='李思' where zgxm='李四'");
+    s.ComboBox4->setEditText("王五");
+
+    QTest::mouseClick(s.BitBtn9, Qt::LeftButton);
+    QTest::mouseClick(r.BitBtn112, Qt::LeftButton);
+
+    for (QComboBox *box : {s.ComboBox2, s.ComboBox4, r.ComboBox11})
+        EXPECT_EQ(items(box), (QStringList{"系统管理员", "李思"}))
+            << box->objectName().toStdString();
+    EXPECT_EQ(s.ComboBox4->currentText(), "");
+}
+
 TEST_F(EntryTabTest, SelectingTheInboundRadioFromCodeLeavesAnEmptyOutboundDocument)
 {
     addLine(p, DocLine{});

@@ -38,6 +38,26 @@ BatchKey lineBatch(const Dataset &line)
     return BatchKey::fromRow(line, BatchKey::Certificate::Zl);
 }
 
+// Whether some working line meets the condition on its goods rows g (x_spmcb rows of the
+// line's batch; the line is l): one statement in place of a query per line.
+bool anyWorkingLine(Session &session, const QString &goodsCondition,
+                    const std::function<void(Dataset &)> &bind = {})
+{
+    QStringList sameBatch;
+    for (const char *c : BatchKey::Columns)
+        sameBatch << QStringLiteral("g.%1=l.%2")
+                         .arg(QLatin1String(c), QLatin1String(qstrcmp(c, "pzwj") == 0 ? "zl" : c));
+    Dataset q(session.dm->democnn, QStringLiteral("working lines"));
+    q.sql({QStringLiteral("select 1 from x_djmxlsb l where ") +
+           goodsCondition.arg(QStringLiteral("select 1 from x_spmcb g where ") +
+                              sameBatch.join(QStringLiteral(" and "))) +
+           QStringLiteral(" limit 1")});
+    if (bind)
+        bind(q);
+    q.open();
+    return !q.isEmpty();
+}
+
 // A new batch's goods and stock rows take the key, unit and licence number of its line.
 void bindNewBatch(Dataset &q, const Dataset &line)
 {
@@ -125,6 +145,8 @@ void stampWorkingLines(Session &session, const Kind &kind, const DocumentHeader 
 // price as sale price; a purchase with its price as purchase price and a sale price of 0.
 void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
 {
+    if (!anyWorkingLine(session, QStringLiteral("not exists (%1)")))
+        return;
     Dataset qcx(session.dm->democnn, QStringLiteral("batch known"));
     Dataset qin(session.dm->democnn, QStringLiteral("insert"));
     for (lines.first(); !lines.eof(); lines.next()) {
@@ -170,6 +192,18 @@ void createNewBatches(Session &session, const Kind &kind, Dataset &lines)
 // A batch without a sale price takes the price of its first line in this sales document.
 void fillMissingSalePrices(Session &session, Dataset &lines)
 {
+    // Only a goods row whose price is no number other than 0 may read as unpriced.
+    const auto numbers = [](Dataset &q) {
+        q.param(QStringLiteral("integer")).setString(QStringLiteral("integer"));
+        q.param(QStringLiteral("real")).setString(QStringLiteral("real"));
+    };
+    if (!anyWorkingLine(session,
+                        QStringLiteral("exists (%1 and not (typeof(g.dj) in (:integer,:real) and "
+                                       "g.dj<>0))"),
+                        numbers)) {
+        lines.first();
+        return;
+    }
     Dataset qcx(session.dm->democnn, QStringLiteral("batch known"));
     Dataset qin(session.dm->democnn, QStringLiteral("insert"));
     for (lines.first(); !lines.eof(); lines.next()) {
@@ -236,7 +270,7 @@ void postWorkingLines(Session &session, const Kind &kind, const DocumentHeader &
 }
 
 bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
-                  const PrintDirect &printDirect)
+                  const PrintDirect &printDirect, bool emptyAfter)
 {
     Dataset &lines = session.dm->qsplsb;
     if (!hasWorkingLines(lines))
@@ -262,9 +296,16 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
     c.zsl = floatFromText(h.totalQuantity);
     c.zje = floatFromText(h.totalAmount);
 
+    const bool printing = session.settings->printOnSave && printDirect;
     try {
         Transaction t(session.dm->democnn);
         postWorkingLines(session, kind, h, c);
+        // The new document's emptying commits with the save: one write of the file, not two.
+        if (emptyAfter && !printing) {
+            Dataset qup(session.dm->democnn, QStringLiteral("update"));
+            qup.sql({QStringLiteral("delete from x_djmxlsb ")});
+            qup.exec();
+        }
         t.commit();
     } catch (...) {
         // The grid shows the working lines as the rollback left them.
@@ -276,7 +317,7 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
     }
 
     // The document stays saved when the print fails; the tab then keeps its lines.
-    if (session.settings->printOnSave && printDirect)
+    if (printing)
         printDirect();
     return true;
 }
@@ -321,33 +362,27 @@ void stampHeaderOnWorkingLines(Session &session, const DocumentHeader &h, const 
 
 void applyStockMovement(Session &session, const Dataset &line, int sign)
 {
-    Dataset qy(session.dm->democnn, QStringLiteral("batch price"));
-    qy.sql({QStringLiteral("select * from x_spmcb where ") + BatchKey::condition()});
-    lineBatch(line).bind(qy);
-    qy.open();
-    const double price = qy.isEmpty() ? 0.0 : qy.field(QStringLiteral("jhdj")).asFloat();
-    qy.close();
-
+    // One statement per line, prepared once per save: the price is read inside it.
     const double quantity = sign * line.field(QStringLiteral("sl")).asFloat();
     Dataset qup(session.dm->democnn, QStringLiteral("update"));
-    qup.sql({QStringLiteral("update x_jxcb set sl=sl+ :sl,je=je+ :je  where ") +
-             BatchKey::condition()});
+    qup.sql({QStringLiteral("update x_jxcb set sl=sl+ :sl,je=je+ :sl*ifnull((select jhdj from "
+                            "x_spmcb where ") +
+             BatchKey::condition() + QStringLiteral("),0) where ") + BatchKey::condition()});
     qup.param(QStringLiteral("sl")).setFloat(quantity);
-    qup.param(QStringLiteral("je")).setFloat(quantity * price);
     lineBatch(line).bind(qup);
     qup.exec();
 }
 
 bool saveSalesDocument(Session &session, const DocumentHeader &header,
-                       const PrintDirect &printDirect)
+                       const PrintDirect &printDirect, bool emptyAfter)
 {
-    return saveDocument(session, SalesKind, header, printDirect);
+    return saveDocument(session, SalesKind, header, printDirect, emptyAfter);
 }
 
 bool savePurchaseDocument(Session &session, const DocumentHeader &header,
-                          const PrintDirect &printDirect)
+                          const PrintDirect &printDirect, bool emptyAfter)
 {
-    return saveDocument(session, PurchaseKind, header, printDirect);
+    return saveDocument(session, PurchaseKind, header, printDirect, emptyAfter);
 }
 
 bool deleteSalesDocument(Session &session)

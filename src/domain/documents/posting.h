@@ -43,10 +43,13 @@ using PrintDirect = std::function<void()>;
 // Returns true when the document is saved and the print on save, if any, has run; the caller then
 // starts a new document. Text that is not a date or a number, or a database error, throws AppError
 // before anything is written or after everything is rolled back.
+// With emptyAfter, the caller starts a new document next: when no print on save follows, the
+// working table is emptied in the save's own transaction (the grid still lists the lines until
+// the caller lists the table again). A print on save reads the lines, which then stay.
 bool saveSalesDocument(Session &session, const DocumentHeader &header,
-                       const PrintDirect &printDirect = {});
+                       const PrintDirect &printDirect = {}, bool emptyAfter = false);
 bool savePurchaseDocument(Session &session, const DocumentHeader &header,
-                          const PrintDirect &printDirect = {});
+                          const PrintDirect &printDirect = {}, bool emptyAfter = false);
 
 // "删除整张单据": asks first, then moves back the stock of the saved document whose number the
 // current working line carries, deletes its lines and header and empties the working table,

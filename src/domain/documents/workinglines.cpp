@@ -240,7 +240,7 @@ void WorkingLines::remove(qint64 iid)
     q.exec();
 }
 
-void WorkingLines::clear()
+bool WorkingLines::clear()
 {
     Dataset q(*session_.db, QStringLiteral("clear working lines"));
     // Emptying an empty table would still write and sync the file.
@@ -249,9 +249,19 @@ void WorkingLines::clear()
     const bool empty = q.isEmpty();
     q.close();
     if (empty)
-        return;
+        return false;
     q.sql({QStringLiteral("delete from x_djmxlsb ")});
     q.exec();
+    return true;
+}
+
+void WorkingLines::clearAndList()
+{
+    const Dataset &q = session_.dm->qsplsb;
+    // Listing an empty table again would only reset the grid.
+    if (!clear() && q.active() && q.isEmpty() && q.sqlText() == LinesSql)
+        return;
+    reload();
 }
 
 void WorkingLines::reload()

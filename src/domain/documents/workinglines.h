@@ -50,9 +50,13 @@ public:
     // of kind and the purchase price jhdj.
     void update(qint64 iid, const Line &line, Kind kind, double jhdj);
     void remove(qint64 iid);
-    void clear();
+    // Empties the working table; false when it was empty already.
+    bool clear();
     // Lists the lines again in qsplsb, the last one current.
     void reload();
+    // Empties the working table and lists it in qsplsb; a list showing the empty table already
+    // stays as it is.
+    void clearAndList();
 
     struct Totals {
         double quantity = 0, amount = 0;
