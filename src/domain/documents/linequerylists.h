@@ -20,8 +20,10 @@ struct LineQueryFilter {
 BoundQuery lineQueryTotals(const LineQueryFilter &filter);
 
 // From this many lines on, reading in number order along the index beats sorting them: the
-// sort reads and orders every line before the first shows.
-constexpr qint64 SortedLinesLimit = 20000;
+// sort reads and orders every line before the first shows. Below it the walk loses, since it
+// passes every line of the kind numbered before the period (a month of a large file holds
+// over twenty thousand lines, and its sorted keys come in a tenth of the walk's time).
+constexpr qint64 SortedLinesLimit = 50000;
 
 // How many lines the filter finds, counted up to SortedLinesLimit (the column lines): enough to
 // choose the list's plan, at the same cost however long the period. Throws AppError for a date
