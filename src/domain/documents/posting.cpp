@@ -9,6 +9,7 @@
 #include "data/values.h"
 #include "domain/accounts/receipts.h"
 #include "domain/batchkey.h"
+#include "domain/documents/workinglines.h"
 #include "domain/pinyininitials.h"
 #include "domain/prompter.h"
 #include "domain/stock/stocklink.h"
@@ -301,11 +302,8 @@ bool saveDocument(Session &session, const Kind &kind, const DocumentHeader &h,
         Transaction t(session.dm->democnn);
         postWorkingLines(session, kind, h, c);
         // The new document's emptying commits with the save: one write of the file, not two.
-        if (emptyAfter && !printing) {
-            Dataset qup(session.dm->democnn, QStringLiteral("update"));
-            qup.sql({QStringLiteral("delete from x_djmxlsb ")});
-            qup.exec();
-        }
+        if (emptyAfter && !printing)
+            WorkingLines(session).clear();
         t.commit();
     } catch (...) {
         // The grid shows the working lines as the rollback left them.
@@ -334,9 +332,7 @@ bool deleteDocument(Session &session, bool sales, const QString &question)
         Transaction t(session.dm->democnn);
         moveSavedLines(session, djh, sales ? ByFirstLineKind : -1);
         deleteSavedDocument(session, djh);
-        Dataset qup(session.dm->democnn, QStringLiteral("update"));
-        qup.sql({QStringLiteral("delete from x_djmxlsb ")});
-        qup.exec();
+        WorkingLines(session).clear();
         t.commit();
     }
     reloadWorkingLines(lines);
