@@ -284,21 +284,23 @@ void purchaseGoodsPickOurs(benchmark::State &state)
 // ---- the document summary and the batch statements over a period --------------------------
 
 // "查询" of a query tab after its boxes were set; the last pass's rows are freed untimed (the
-// next query frees them timed in the operator's day), so the peak memory is the query's own.
+// next query frees them timed in the operator's day). The peak memory is the query's own, taken
+// on a pass of its own before the timed ones: handing freed memory back to the system before a
+// timed pass would make the query fault in pages that the operator's next query reuses.
 void periodQuery(benchmark::State &state, QWidget &tab, const char *button, Dataset &list)
 {
-    double peak = 0;
+    list.close();
     MemoryPeak memory;
+    memory.start();
+    if (!act(state, [&] { click(&tab, button); }))
+        return;
+    const double peak = memory.mb();
     for (auto _ : state) {
         state.PauseTiming();
         list.close();
-        memory.start();
         state.ResumeTiming();
         if (!act(state, [&] { click(&tab, button); }))
             break;
-        state.PauseTiming();
-        peak = std::max(peak, memory.mb());
-        state.ResumeTiming();
     }
     rows(state, list.recordCount());
     state.counters["peak_MB"] = peak;

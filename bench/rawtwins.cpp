@@ -255,8 +255,10 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, boo
     RawStatement q(db, walkNumbers(from, to, listed)
                            ? "select * from x_djhzb indexed by x_djhzb_number_kind where "
                              "drq>= ?1 and drq< ?2 and djlx= ?3 order by djh"
-                           : "select * from x_djhzb where drq>= ?1 and drq< ?2 and djlx= ?3 "
-                             "order by djh");
+                           // Only the keys sorted, each header then read by its iid.
+                           : "select x.* from (select iid from x_djhzb where drq>= ?1 and drq< "
+                             "?2 and djlx= ?3 order by +djh,iid limit -1) k cross join x_djhzb x "
+                             "on x.iid=k.iid");
     RawStatement sum(db, "select sum(zsl),sum(zje) from x_djhzb where drq>= ?1 and drq< ?2 and "
                          "djlx= ?3");
     RawStatement lines(db, "select * from x_djmxb where djh= ?1 order by iid");

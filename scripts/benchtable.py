@@ -137,6 +137,9 @@ LABELS = [
     ("StockReport", "stock report, every batch",
      "\"查询\" to the first screen | a screen of stock rows from the covering index and the "
      "totals"),
+    ("StockReportTotals", "stock report totals on screen",
+     "\"查询\" until the totals show | a screen of stock rows from the covering index and the "
+     "totals"),
     ("Export100kRows", "stock report listed and exported",
      "\"查询\" and the export | every stock row from the covering index, the totals, 65535 "
      "written as BIFF2"),
