@@ -20,14 +20,12 @@
 #include "rawstatement.h"
 #include "rawtwins.h"
 #include "rawwindows.h"
-#include "stock/statuspanels.h"
 #include "workingdocument.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -253,27 +251,6 @@ void stockReportOurs(benchmark::State &state)
     rows(state, program().dm->qtj.recordCount());
 }
 
-// "查询" until the totals show: they follow the first screen a turn later, and the click
-// empties their panels at once.
-void stockReportTotalsOurs(benchmark::State &state)
-{
-    auto &tab = page("TabSheet7");
-    QLabel *quantity = named<StatusPanels>(&tab, "sbb7")->panel(1);
-    for (auto _ : state)
-        if (!act(state, [&] {
-                click(&tab, "BitBtn38");
-                QElapsedTimer waited;
-                waited.start();
-                while (quantity->text().isEmpty()) {
-                    if (waited.elapsed() > 120000)
-                        throw std::runtime_error("the stock report's totals did not show");
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                }
-            }))
-            break;
-    rows(state, program().dm->qtj.recordCount());
-}
-
 // ---- entering a tab as the operator does: its start action runs -------------------------------
 
 void enterTab(benchmark::State &state, QWidget *tab)
@@ -400,17 +377,17 @@ void registerAll()
             const Period &p = LinePeriods[s.range(0)];
             return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::All);
         });
+    using RawTwins::Totals;
     add({"Summary30Days", summaryOurs}, [](sqlite3 *db, const benchmark::State &) {
-        return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen);
+        return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen, Totals::Later);
     });
-    add({"StockReport", stockReportOurs, {}, true},
-        [](sqlite3 *db, const benchmark::State &) { return RawTwins::stockReport(db); });
-    add({"StockReportTotals", stockReportTotalsOurs},
-        [](sqlite3 *db, const benchmark::State &) { return RawTwins::stockReport(db); });
+    add({"StockReport", stockReportOurs, {}, true}, [](sqlite3 *db, const benchmark::State &) {
+        return RawTwins::stockReport(db, Totals::Later);
+    });
     // Entering a page: its screens in a plain copy of the page, made current and painted.
     add({"EnterStockTab", enterStockTabOurs,
          RawPages::enterPage("TabSheet7", {"DBGrid10"}, [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::stockReport(db);
+             return RawTwins::stockReport(db, Totals::Later);
          })});
     // The licences are read for the catalogue page's grid, which this page does not show.
     add({"EnterMasterDataTab", enterMasterDataTabOurs,

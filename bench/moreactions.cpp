@@ -14,6 +14,7 @@
 #include "rawpages.h"
 #include "rawstatement.h"
 #include "rawwindows.h"
+#include "stock/statuspanels.h"
 #include "workingdocument.h"
 
 #include <QAction>
@@ -72,7 +73,8 @@ const PageEntry &pageEntry(int i)
          }},
         {"summary", "TabSheet3",
          [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen, true);
+             return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen,
+                                      RawTwins::Totals::Later, true);
          }},
         {"sales-analysis", "TabSheet6", {}},
         {"profit", "TabSheet8", {}},
@@ -318,6 +320,45 @@ void summaryPeriodOurs(benchmark::State &state)
     named<QLineEdit>(&tab, "Edit19")->setText(dateText(p.from));
     named<QLineEdit>(&tab, "Edit20")->setText(dateText(p.to));
     periodQuery(state, tab, "BitBtn20", program().dm->qdjhz);
+}
+
+// "查询" until the totals show: they follow the first screen a turn later, and the click empties
+// their panel at once.
+void untilTotalsShow(benchmark::State &state, QWidget &tab, const char *button, QLabel *total)
+{
+    for (auto _ : state)
+        if (!act(state, [&] {
+                click(&tab, button);
+                QElapsedTimer waited;
+                waited.start();
+                while (total->text().isEmpty()) {
+                    if (waited.elapsed() > 120000)
+                        throw std::runtime_error("the totals did not show");
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                }
+            }))
+            break;
+}
+
+void summaryTotalsOurs(benchmark::State &state)
+{
+    QWidget &tab = page("TabSheet3");
+    const Period &p = LinePeriods[state.range(0)];
+    named<QRadioButton>(&tab, "rrb2")->setChecked(true);
+    named<QRadioButton>(&tab, "rbb1")->setChecked(true);
+    named<QLineEdit>(&tab, "Edit17")->clear();
+    named<QLineEdit>(&tab, "Edit16")->clear();
+    named<QLineEdit>(&tab, "Edit19")->setText(dateText(p.from));
+    named<QLineEdit>(&tab, "Edit20")->setText(dateText(p.to));
+    untilTotalsShow(state, tab, "BitBtn20", named<QLabel>(&tab, "sb3_1"));
+    rows(state, program().dm->qdjhz.recordCount());
+}
+
+void stockReportTotalsOurs(benchmark::State &state)
+{
+    QWidget &tab = page("TabSheet7");
+    untilTotalsShow(state, tab, "BitBtn38", named<StatusPanels>(&tab, "sbb7")->panel(1));
+    rows(state, program().dm->qtj.recordCount());
 }
 
 void batchStatementOurs(benchmark::State &state)
@@ -605,11 +646,20 @@ void registerMoreActions()
     add({"PurchaseGoodsPick", purchaseGoodsPickOurs, goodsPickTwin(), false, "search", 2});
     add({"SaveButton", saveButtonOurs, saveButtonRaw, false, "side", 2});
     add({"DeleteButton", deleteButtonOurs, deleteButtonRaw, false, "side", 2});
-    add({"Summary", summaryPeriodOurs, {}, false, "period", 4, 1},
+    add({"Summary", summaryPeriodOurs, {}, false, "period", 4, 1}, [](sqlite3 *db,
+                                                                      const benchmark::State &s) {
+        const Period &p = LinePeriods[s.range(0)];
+        return RawTwins::summary(db, p.from, p.to, RawTwins::Rows::Screen, RawTwins::Totals::Later);
+    });
+    add({"SummaryTotals", summaryTotalsOurs, {}, false, "period", 4, 2},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::summary(db, p.from, p.to, RawTwins::Rows::Screen);
+            return RawTwins::summary(db, p.from, p.to, RawTwins::Rows::Screen,
+                                     RawTwins::Totals::WithList);
         });
+    add({"StockReportTotals", stockReportTotalsOurs}, [](sqlite3 *db, const benchmark::State &) {
+        return RawTwins::stockReport(db, RawTwins::Totals::WithList);
+    });
     add({"BatchStatements", batchStatementOurs, {}, false, "period", 4, 1},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];

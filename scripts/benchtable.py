@@ -78,11 +78,12 @@ LABELS = [
     ("EnterTab/purchase-line-query", "enter tab: purchase line query (30 days)",
      "the tab's start action, first screen | a screen of the lines and the totals"),
     ("EnterTab/summary", "enter tab: document summary (30 days)",
-     "the tab's start action, first screen | a screen of the headers, the totals, the first "
-     "header's lines"),
+     "the tab's start action, first screen | a screen of the headers and the first header's "
+     "lines (the totals follow a turn later on both sides)"),
     ("EnterStockTab", "enter tab: stock report",
      "the tab's start action, first screen, the page painted | a screen of stock rows from the "
-     "covering index and the totals, in a plain-Qt copy of the page made current and painted"),
+     "covering index (the totals follow a turn later on both sides), in a plain-Qt copy of the "
+     "page made current and painted"),
     ("EnterTab/sales-analysis", "enter tab: sales analysis", "the tab's start action | —"),
     ("EnterTab/profit", "enter tab: profit", "the tab's start action | —"),
     ("EnterTab/batch-statements", "enter tab: batch statements", "the tab's start action | —"),
@@ -129,14 +130,18 @@ LABELS = [
     ("LineQueryAllRows", "line query read to the end, {period}",
      "\"查询\" and every row read | every line and the totals"),
     ("Summary30Days", "document summary, 30 days",
-     "\"查询\" to the first screen | a screen of headers, the totals, the first header's lines"),
+     "\"查询\" to the first screen | a screen of headers and the first header's lines (the totals "
+     "follow a turn later on both sides)"),
     ("Summary", "document summary, {period}",
-     "\"查询\" to the first screen | a screen of headers, the totals, the first header's lines"),
+     "\"查询\" to the first screen | a screen of headers and the first header's lines (the totals "
+     "follow a turn later on both sides)"),
     ("BatchStatements", "batch statements query, {period}",
      "\"查询\" to the first screen | a screen of the lines and the totals"),
     ("StockReport", "stock report, every batch",
-     "\"查询\" to the first screen | a screen of stock rows from the covering index and the "
-     "totals"),
+     "\"查询\" to the first screen | a screen of stock rows from the covering index (the totals "
+     "follow a turn later on both sides)"),
+    ("SummaryTotals", "document summary totals on screen, {period}",
+     "\"查询\" until the totals show | a screen of headers, the totals, the first header's lines"),
     ("StockReportTotals", "stock report totals on screen",
      "\"查询\" until the totals show | a screen of stock rows from the covering index and the "
      "totals"),
