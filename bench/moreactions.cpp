@@ -309,7 +309,8 @@ void periodQuery(benchmark::State &state, QWidget &tab, const char *button, Data
     list.close();
 }
 
-void summaryPeriodOurs(benchmark::State &state)
+// The summary tab with the outbound headers of the state's period, every party and number.
+QWidget &summaryOfPeriod(const benchmark::State &state)
 {
     QWidget &tab = page("TabSheet3");
     const Period &p = LinePeriods[state.range(0)];
@@ -319,7 +320,12 @@ void summaryPeriodOurs(benchmark::State &state)
     named<QLineEdit>(&tab, "Edit16")->clear();
     named<QLineEdit>(&tab, "Edit19")->setText(dateText(p.from));
     named<QLineEdit>(&tab, "Edit20")->setText(dateText(p.to));
-    periodQuery(state, tab, "BitBtn20", program().dm->qdjhz);
+    return tab;
+}
+
+void summaryPeriodOurs(benchmark::State &state)
+{
+    periodQuery(state, summaryOfPeriod(state), "BitBtn20", program().dm->qdjhz);
 }
 
 // "查询" until the totals show: they follow the first screen a turn later, and the click empties
@@ -342,14 +348,7 @@ void untilTotalsShow(benchmark::State &state, QWidget &tab, const char *button, 
 
 void summaryTotalsOurs(benchmark::State &state)
 {
-    QWidget &tab = page("TabSheet3");
-    const Period &p = LinePeriods[state.range(0)];
-    named<QRadioButton>(&tab, "rrb2")->setChecked(true);
-    named<QRadioButton>(&tab, "rbb1")->setChecked(true);
-    named<QLineEdit>(&tab, "Edit17")->clear();
-    named<QLineEdit>(&tab, "Edit16")->clear();
-    named<QLineEdit>(&tab, "Edit19")->setText(dateText(p.from));
-    named<QLineEdit>(&tab, "Edit20")->setText(dateText(p.to));
+    QWidget &tab = summaryOfPeriod(state);
     untilTotalsShow(state, tab, "BitBtn20", named<QLabel>(&tab, "sb3_1"));
     rows(state, program().dm->qdjhz.recordCount());
 }
