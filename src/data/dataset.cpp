@@ -465,6 +465,13 @@ bool Dataset::isNumber(int row, int column) const
            rows_->isNumber(row, column);
 }
 
+RowStore::CellValue Dataset::cell(int row, int column) const
+{
+    if (row < 0 || row >= rows_->size() || column < 0 || column >= names_.size())
+        return {};
+    return rows_->cell(row, column);
+}
+
 quint32 Dataset::valueKey(int row, int column) const
 {
     if (row < 0 || row >= rows_->size() || column < 0 || column >= names_.size())
