@@ -459,24 +459,11 @@ Field Dataset::value(int row, int column) const
     return Field(rows_->value(row, column), dateTime_[size_t(column)]);
 }
 
-bool Dataset::isNumber(int row, int column) const
-{
-    return row >= 0 && row < rows_->size() && column >= 0 && column < names_.size() &&
-           rows_->isNumber(row, column);
-}
-
 RowStore::CellValue Dataset::cell(int row, int column) const
 {
     if (row < 0 || row >= rows_->size() || column < 0 || column >= names_.size())
         return {};
     return rows_->cell(row, column);
-}
-
-quint32 Dataset::valueKey(int row, int column) const
-{
-    if (row < 0 || row >= rows_->size() || column < 0 || column >= names_.size())
-        return 0;
-    return rows_->valueKey(row, column);
 }
 
 Field Dataset::field(const QString &name) const

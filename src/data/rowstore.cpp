@@ -1,6 +1,5 @@
 #include "data/rowstore.h"
 
-#include <QHashFunctions>
 #include <bit>
 #include <cstring>
 #include <sqlite3.h>
@@ -74,10 +73,26 @@ const unsigned char *getVarint(const unsigned char *p, size_t &n)
     }
 }
 
+// Eight bytes at a time, multiplied and mixed, inline: a list's texts are short and many.
 std::uint32_t hashText(const char *text, size_t bytes)
 {
-    const size_t h = qHashBits(text, bytes, 0);
-    return std::uint32_t(h ^ (std::uint64_t(h) >> 32));
+    constexpr std::uint64_t Multiplier = 0xbf58476d1ce4e5b9ULL;
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ bytes;
+    for (; bytes >= 8; text += 8, bytes -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text, 8);
+        h = (h ^ word) * Multiplier;
+        h ^= h >> 29;
+    }
+    if (bytes > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text, bytes);
+        h = (h ^ word) * Multiplier;
+    }
+    h ^= h >> 32;
+    h *= 0x94d049bb133111ebULL;
+    h ^= h >> 29;
+    return std::uint32_t(h);
 }
 
 std::uint32_t hashNumber(std::uint64_t bits)

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QWheelEvent>
+#include <bit>
 #include <bitset>
 #include <charconv>
 #include <cmath>
@@ -260,6 +261,22 @@ bool isNumberField(const QString &field)
     return numbers.contains(field.toLower());
 }
 
+bool sameCell(const RowStore::CellValue &a, const RowStore::CellValue &b)
+{
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case RowStore::CellValue::Int:
+        return a.i == b.i;
+    case RowStore::CellValue::Float:
+        return std::bit_cast<quint64>(a.d) == std::bit_cast<quint64>(b.d);
+    case RowStore::CellValue::Text:
+        return a.text == b.text && a.bytes == b.bytes;
+    default:
+        return true;
+    }
+}
+
 // An amount of at most two decimals below 1e13 has at most fifteen digits, so generalFormat shows
 // each of them and no exponent: its shape follows from its sign, its whole digits and its
 // decimals, here one small number (or -1 for any other value).
@@ -352,18 +369,19 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
             std::unordered_set<std::string> seen;
             std::bitset<AmountShapes> amounts;
             std::string shape;
-            // Most often a value is that of the row before (the lines of one document).
-            std::optional<quint32> lastKey;
+            // Most often a value is that of the row before (the lines of one document). A text is
+            // kept once per column, so the same text is at the same place.
+            RowStore::CellValue last;
             int widest = 0;
             for (int r = from; r < to; ++r) {
-                if (!numberField && !ds->isNumber(r, f))
+                const RowStore::CellValue v = ds->cell(r, f);
+                const bool number =
+                    v.kind == RowStore::CellValue::Int || v.kind == RowStore::CellValue::Float;
+                if ((!numberField && !number) || sameCell(v, last))
                     continue;
-                const quint32 key = ds->valueKey(r, f);
-                if (key == lastKey)
-                    continue;
-                lastKey = key;
-                const RowStore::CellValue v = plain ? ds->cell(r, f) : RowStore::CellValue();
-                if (const int amount = v.kind == RowStore::CellValue::Float ? amountShape(v.d) : -1;
+                last = v;
+                if (const int amount =
+                        plain && v.kind == RowStore::CellValue::Float ? amountShape(v.d) : -1;
                     amount >= 0) {
                     if (amounts.test(size_t(amount)))
                         continue;
