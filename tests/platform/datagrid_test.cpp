@@ -252,6 +252,30 @@ TEST_F(LongListTest, TheIdleSlicesReadOneListAtATimeTheLastOpenedFirst)
     EXPECT_EQ(other.value(299999, 1).asString(), "600000");
 }
 
+// The rows of a long list come in slices between which the window answers: a key pressed while
+// it loads moves the current row before the list is read to its end.
+TEST_F(LongListTest, AKeyIsAnsweredBetweenTheSlicesOfALongList)
+{
+    q.sql({"with recursive n(i) as (select 1 union all select i+1 from n where i<300000) "
+           "select i, i * 2 as t from n"});
+    q.open();
+    const int firstScreen = q.loadedCount();
+    for (int i = 0; i < 100000 && q.loadedCount() == firstScreen; ++i)
+        QCoreApplication::processEvents();
+    // A slice read, and more to come.
+    ASSERT_TRUE(q.loading());
+    ASSERT_EQ(q.recNo(), 0);
+    QCoreApplication::postEvent(&grid,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    for (int i = 0; i < 100000 && q.recNo() == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_TRUE(q.loading());
+    readToTheEnd();
+    EXPECT_EQ(grid.model()->rowCount(), 300000);
+    EXPECT_EQ(q.recNo(), 1);
+}
+
 TEST_F(LongListTest, AWriteOrTheCloseFirstReadsTheListAsItWasOpened)
 {
     q.open();
