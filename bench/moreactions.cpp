@@ -62,15 +62,19 @@ const PageEntry &pageEntry(int i)
     static const QDate monthFirst(Today.year(), Today.month(), 1);
     static const PageEntry entries[] = {
         {"sales-entry", "TabSheet1", {}},
-        {"sales-line-query", "TabSheet2",
+        {"sales-line-query",
+         "TabSheet2",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::lineQuery(db, From30, Today, RawTwins::Rows::Screen);
-         }},
+         },
+         {"DBGrid2"}},
         {"purchase-entry", "TabSheet24", {}},
-        {"purchase-line-query", "TabSheet25",
+        {"purchase-line-query",
+         "TabSheet25",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::lineQueryOf(db, false, From30, Today, RawTwins::Rows::Screen);
-         }},
+         },
+         {"DBGridEh1"}},
         {"summary", "TabSheet3",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen,

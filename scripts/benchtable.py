@@ -71,12 +71,14 @@ LABELS = [
      "the tab's start action | the kept units, the staff, the next number, the working table "
      "emptied and listed"),
     ("EnterTab/sales-line-query", "enter tab: sales line query (30 days)",
-     "the tab's start action, first screen | a screen of the lines and the totals"),
+     "the tab's start action, first screen, the page painted | a screen of the lines and the "
+     "totals, in a plain-Qt copy of the page made current and painted"),
     ("EnterTab/purchase-entry", "enter tab: purchase entry (new document)",
      "the tab's start action | the kept units, the staff, the next number, the working table "
      "emptied and listed"),
     ("EnterTab/purchase-line-query", "enter tab: purchase line query (30 days)",
-     "the tab's start action, first screen | a screen of the lines and the totals"),
+     "the tab's start action, first screen, the page painted | a screen of the lines and the "
+     "totals, in a plain-Qt copy of the page made current and painted"),
     ("EnterTab/summary", "enter tab: document summary (30 days)",
      "the tab's start action, first screen | a screen of the headers and the first header's "
      "lines (the totals follow a turn later on both sides)"),

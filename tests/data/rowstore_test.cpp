@@ -173,6 +173,12 @@ TEST_F(RowStoreTest, AListLongerThanABlockKeepsItsRowsThroughAReorderAndAnEdit)
     };
     for (int i = 0; i < rows; i += 997)
         check(i, i);
+    // The rows on both sides of every place a block may end (the blocks grow by powers of two).
+    for (int edge = 1; edge < rows; edge *= 2)
+        for (int i : {edge - 1, edge}) {
+            SCOPED_TRACE(i);
+            check(i, i);
+        }
     check(rows - 1, rows - 1);
 
     // Last row first; then an edit reaches the row shown, not the row stored there.
