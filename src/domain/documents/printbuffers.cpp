@@ -351,3 +351,14 @@ void stampHeaderForPrint(Session &session, const DocumentHeader &doc)
     lines.sql({WorkingLines});
     lines.open();
 }
+
+void fillWorkingPrint(Session &session, EntryDocument &doc, bool stampHeader)
+{
+    // One transaction: the file is synced once, not once for each part.
+    PrintTransaction t(*session.db);
+    if (stampHeader)
+        stampHeaderForPrint(session, doc);
+    assignPrintPages(session);
+    fillWorkingPrintTables(session, doc);
+    t.commit();
+}
