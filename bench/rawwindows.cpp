@@ -604,8 +604,11 @@ void text(QPainter &p, double x, double y, double w, double h, double points, in
     const QRect r(pixels(Left + x), pixels(Top + y), pixels(w), pixels(h));
     if (border)
         p.drawRect(r);
+    // Unclipped: the clip Qt sets around a text longer than its cell would stay in the recording
+    // and hide every border drawn after it when the page is played.
     if (!t.isEmpty())
-        p.drawText(r.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextWordWrap, t);
+        p.drawText(r.adjusted(2, 0, -2, 0),
+                   align | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextDontClip, t);
 }
 
 void drawPage(QPainter &p, const PrintedDocument &doc, size_t first, size_t count, double zsl,
