@@ -227,15 +227,17 @@ const ReportFittedText &ReportTextFits::fit(const ReportObject &o, const QRectF 
 namespace
 {
 
-// Whether a fitted text's lines lie inside its cell with room to spare (a tenth of the font's
-// size on every side, for any glyph reaching past its line), so that a clip would cut nothing.
+// Whether a fitted text's lines lie inside its room, where Qt sets no clip of its own, and inside
+// its cell with room to spare (a tenth of the font's size on every side, for any glyph reaching
+// past its line), so that a clip would cut nothing.
 bool liesInside(const ReportFittedText &fitted, const QRectF &room, const QRectF &cell)
 {
     if (fitted.box.isEmpty())
         return false;
+    const QRectF box = fitted.box.translated(room.topLeft());
     const double spare = std::max(1.0, 0.1 * fitted.font.pixelSize());
-    return cell.contains(
-        fitted.box.translated(room.topLeft()).adjusted(-spare, -spare, spare, spare));
+    return room.adjusted(0.01, 0.01, -0.01, -0.01).contains(box) &&
+           cell.contains(box.adjusted(-spare, -spare, spare, spare));
 }
 
 } // namespace
@@ -289,7 +291,9 @@ void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
         painter.save();
         painter.setClipRect(n);
     }
-    painter.drawText(room, fitted.flags, fitted.text);
+    // Qt would clip a text longer than its room to the room itself: one kept whole is not clipped
+    // at all, and so never cut.
+    painter.drawText(room, fitted.flags | (o.keepWhole ? Qt::TextDontClip : 0), fitted.text);
     if (clip)
         painter.restore();
 }

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -707,6 +708,40 @@ TEST(ReportText, APageDrawnAfterOthersLooksAsDrawnAlone)
             EXPECT_TRUE(shared == report.pageImage(p, dpi));
         }
     }
+}
+
+// A number kept whole that needs more lines than its cell holds prints every line, below the cell
+// if need be, on paper and in the preview's recording alike; nothing clips it to its cell.
+TEST(ReportText, AWholeNumberLongerThanItsCellPrintsAllItsLines)
+{
+    PreparedReport report;
+    report.pageSize = {120, 60};
+    ReportObject batch = textAt(5, 5, 12, 4, "B2025A0123456789-20251130-0001-XYZ");
+    batch.keepWhole = true;
+    batch.borders = "ltrb";
+    report.pages << PreparedPage{{batch}};
+    const double dpi = 96, k = dpi / 25.4;
+    const auto inkBelowTheCell = [&](const QImage &page) {
+        int ink = 0;
+        for (int y = int((batch.y + batch.h) * k) + 2; y < int(30 * k); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += qGray(page.pixel(x, y)) < 128;
+        return ink;
+    };
+    QImage paper = report.pageImage(0, dpi);
+    EXPECT_GT(inkBelowTheCell(paper), 20);
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        report.paintPage(painter, 0, dpi);
+    }
+    QImage preview(paper.size(), QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    {
+        QPainter painter(&preview);
+        recording.play(&painter);
+    }
+    EXPECT_GT(inkBelowTheCell(preview), 20);
 }
 
 TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)
