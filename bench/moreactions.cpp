@@ -476,8 +476,9 @@ void printOurs(benchmark::State &state)
     prepare(state, [&] { click(&tab, "BitBtn9"); });
 }
 
-// The same lines read and laid out in pages with plain Qt, every page drawn into the preview
-// window; with pdf, into a PDF file too.
+// The same lines read and every page laid out with plain Qt into a recording, as the preview
+// records its pages; the window paints the pages in view from their recordings. With pdf, every
+// page is drawn into a PDF file too.
 void printRaw(benchmark::State &state)
 {
     if (!prepare(state, [] { workingDocument(700000, true, 200); }))

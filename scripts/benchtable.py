@@ -114,8 +114,8 @@ LABELS = [
     ("DeleteButton/side:0", "sales delete button, 20 lines",
      "the button, answered yes | stock moved back, lines and header deleted, next number"),
     ("Print200Lines/to:0", "print preview of 200 lines, every page drawn",
-     "the preview dialog with every page drawn | the lines read, laid out in pages with "
-     "QPainter, every page drawn, a painted window"),
+     "the preview dialog: every page recorded, the pages in view painted | the lines read, "
+     "every page laid out with QPainter into a recording, a window painting the pages in view"),
     ("Print200Lines/to:1", "print of 200 lines to a PDF file",
      "the preview and its PDF export | the same, the pages drawn into a QPdfWriter too"),
     ("PurchaseGoodsPick", "purchase goods pick, {search}",
