@@ -131,12 +131,16 @@ BoundQuery statementLinesCount(const StatementFilter &f)
         QStringLiteral(" limit %1)").arg(SortedLinesLimit));
 }
 
+bool statementLinesNeedCount(const StatementFilter &f)
+{
+    return !f.party.isEmpty() || !f.number.isEmpty() || !f.salesman.isEmpty();
+}
+
 ListQuery statementLinesList(const StatementFilter &f, qint64 lines)
 {
     const LineQueryConditions c = statementLineConditions(f, false);
-    const bool narrowed = !f.party.isEmpty() || !f.number.isEmpty() || !f.salesman.isEmpty();
     return {
-        !narrowed || lines >= SortedLinesLimit
+        !statementLinesNeedCount(f) || lines >= SortedLinesLimit
             ? linesInNumberOrder(statementLineConditions(f, true), !f.dateFrom.isEmpty(),
                                  !f.dateTo.isEmpty())
             : sortedLines(c, QStringLiteral(" order by +djh,iid ")),

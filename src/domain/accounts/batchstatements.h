@@ -25,6 +25,9 @@ QString statementDocumentType(bool inbound);
 
 // How many saved lines the filter finds, counted up to SortedLinesLimit (the column lines).
 BoundQuery statementLinesCount(const StatementFilter &filter);
+// Whether the list's plan depends on that count: only for a list narrowed by more than its
+// period.
+bool statementLinesNeedCount(const StatementFilter &filter);
 // The saved lines of the filter by document number and entry; the totals give their quantity
 // and amount as expr1001 and expr1002. lines is how many there are (from the count): a list of
 // the period alone or a long one is read along the kind-number index, so its first rows come at

@@ -62,6 +62,12 @@ QString periodNumber(bool first, bool from, bool to)
         .arg(first ? QStringLiteral("drq< :rq0") : QStringLiteral("drq>= :rq1"), days, pick);
 }
 
+// A list narrowed by more than its kind and period.
+bool narrowed(const LineQueryFilter &f)
+{
+    return !f.party.isEmpty() || !f.number.isEmpty() || !f.goods.isEmpty() || !f.salesman.isEmpty();
+}
+
 } // namespace
 
 BoundQuery linesInNumberOrder(LineQueryConditions c, bool from, bool to)
@@ -99,12 +105,15 @@ BoundQuery lineQueryCount(const LineQueryFilter &f)
         QStringLiteral(" limit %1)").arg(SortedLinesLimit));
 }
 
+bool lineQueryNeedsCount(const LineQueryFilter &f)
+{
+    return qBound(0, f.order, NumberOrder) == NumberOrder && narrowed(f);
+}
+
 BoundQuery lineQueryList(const LineQueryFilter &f, qint64 lines)
 {
     const int order = qBound(0, f.order, NumberOrder);
-    const bool narrowed =
-        !f.party.isEmpty() || !f.number.isEmpty() || !f.goods.isEmpty() || !f.salesman.isEmpty();
-    if (order == NumberOrder && (!narrowed || lines >= SortedLinesLimit))
+    if (order == NumberOrder && (!narrowed(f) || lines >= SortedLinesLimit))
         return linesInNumberOrder(conditions(f, true), !f.dateFrom.isEmpty(), !f.dateTo.isEmpty());
     return sortedLines(conditions(f, false), OrderLines[order]);
 }

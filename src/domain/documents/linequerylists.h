@@ -29,6 +29,9 @@ constexpr qint64 SortedLinesLimit = 50000;
 // choose the list's plan, at the same cost however long the period. Throws AppError for a date
 // that is no date.
 BoundQuery lineQueryCount(const LineQueryFilter &filter);
+// Whether the list's plan depends on that count: only in number order, and only for a list
+// narrowed by more than its kind and period.
+bool lineQueryNeedsCount(const LineQueryFilter &filter);
 
 class LineQueryConditions;
 
