@@ -224,13 +224,13 @@ qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
     return rows + emptyWorkingLines(db);
 }
 
-qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows)
+qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, bool totals)
 {
-    return linesOfKind(db, Outbound, from, to, rows);
+    return linesOfKind(db, Outbound, from, to, rows, totals);
 }
 
 qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
-                   Rows rows)
+                   Rows rows, bool totals)
 {
     // A screen of any period walks the number index from the first number the period's lines
     // carry to the last: each found from the first or last entry of every day of the period in
@@ -263,7 +263,8 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
     q.text(1, rq0).text(2, rq1).text(3, kind);
     sum.text(1, rq0).text(2, rq1).text(3, kind);
     const qint64 listed = read(q, rows);
-    readAll(sum);
+    if (totals)
+        readAll(sum);
     return listed;
 }
 
