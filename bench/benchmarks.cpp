@@ -370,7 +370,7 @@ void registerAll()
     add({"LineQuery", lineQueryOurs, {}, false, "period", 4},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::Screen);
+            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::Screen, false);
         });
     add({"LineQueryAllRows", lineQueryAllRowsOurs, {}, false, "period", 4},
         [](sqlite3 *db, const benchmark::State &s) {

@@ -224,17 +224,34 @@ qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
     return rows + emptyWorkingLines(db);
 }
 
-qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows)
+qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, bool totals)
 {
-    return linesOfKind(db, Outbound, from, to, rows);
+    return linesOfKind(db, Outbound, from, to, rows, totals);
 }
 
 qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
-                   Rows rows)
+                   Rows rows, bool totals)
 {
-    RawStatement q(db, walkNumbers(from, to, rows)
+    // A screen of any period walks the number index from the first number the period's lines
+    // carry to the last: each found from the first or last entry of every day of the period in
+    // the kind-date index, when some line of the kind lies beyond that end of the period.
+    RawStatement q(db, rows == Rows::Screen
                            ? "select * from x_djmxb indexed by x_djmxb_kind_number where djlx= ?3 "
-                             "and drq>= ?1 and drq< ?2 order by djh,iid"
+                             "and +drq>= ?1 and +drq< ?2 and djh>= (select case when exists("
+                             "select 1 from x_djmxb where djlx= ?3 and drq< ?1) then (with "
+                             "recursive d(day) as (select (select min(drq) from x_djmxb where "
+                             "djlx= ?3 and drq>= ?1 and drq< ?2) union all select (select "
+                             "min(drq) from x_djmxb where djlx= ?3 and drq>d.day and drq< ?2) "
+                             "from d where d.day is not null) select min((select min(djh) from "
+                             "x_djmxb where djlx= ?3 and drq=d.day) collate nocase) from d) else "
+                             "'' end) and djh<= (select case when exists(select 1 from x_djmxb "
+                             "where djlx= ?3 and drq>= ?2) then (with recursive d(day) as (select "
+                             "(select min(drq) from x_djmxb where djlx= ?3 and drq>= ?1 and drq< "
+                             "?2) union all select (select min(drq) from x_djmxb where djlx= ?3 "
+                             "and drq>d.day and drq< ?2) from d where d.day is not null) select "
+                             "max((select max(djh) from x_djmxb where djlx= ?3 and drq=d.day) "
+                             "collate nocase) from d) else (select max(djh) from x_djmxb where "
+                             "djlx= ?3) end) order by djh,iid"
                            // Only the keys sorted, each line then read by its iid: less than
                            // sorting whole lines, for a screen and for every line.
                            : "select x.* from (select iid from x_djmxb where drq>= ?1 and drq< ?2 "
@@ -246,7 +263,8 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
     q.text(1, rq0).text(2, rq1).text(3, kind);
     sum.text(1, rq0).text(2, rq1).text(3, kind);
     const qint64 listed = read(q, rows);
-    readAll(sum);
+    if (totals)
+        readAll(sum);
     return listed;
 }
 

@@ -66,12 +66,13 @@ NewDocument readNewDocument(sqlite3 *db, bool sales, const QDate &today);
 // working table emptied and listed.
 qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept = true);
 
-// The sales line query over [from, to] and its totals.
-qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows);
+// The sales line query over [from, to] and its totals (without totals: the first screen, which
+// the program shows before it sums the period).
+qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, bool totals = true);
 // The same for the lines of the document type kind ("出库单", "入库单"); the totals read the
 // type's covering date index.
 qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
-                   Rows rows);
+                   Rows rows, bool totals = true);
 
 // The summary of sales headers over [from, to], its totals (when read with the list) and the
 // first header's lines; a screen of them is shown on the summary page with the lines below

@@ -4,7 +4,7 @@
 PRAGMA journal_mode=DELETE;
 -- The schema's version. A file of an earlier version is brought up to this one by the steps in
 -- db/upgrade/ when it opens; a file of a later version is refused.
-PRAGMA user_version=6;
+PRAGMA user_version=7;
 
 -- Working lines of the document being entered; the same columns in the same order as x_djmxb,
 -- so rows copy between them with insert ... select * and keep their iid.
@@ -386,10 +386,11 @@ CREATE INDEX x_djmxb_djh ON x_djmxb(djh);
 CREATE INDEX x_djmxb_drq ON x_djmxb(drq);
 CREATE INDEX x_djmxb_khmc ON x_djmxb(khmc);
 CREATE INDEX x_djmxb_batch ON x_djmxb(spmc, xhgg, ph);
--- The line query: one kind's lines in number order with their date, read without a sort, and
--- the totals of a period from the index alone.
+-- The line query: one kind's lines in number order with their date, read without a sort; the
+-- first and last number of each day (where that walk starts and ends for a period), and the
+-- totals of a period from the index alone.
 CREATE INDEX x_djmxb_kind_number ON x_djmxb(djlx, djh, iid, drq);
-CREATE INDEX x_djmxb_kind_date ON x_djmxb(djlx, drq, sl, je);
+CREATE INDEX x_djmxb_kind_date ON x_djmxb(djlx, drq, djh, sl, je);
 CREATE INDEX x_djhzb_djh ON x_djhzb(djh);
 CREATE INDEX x_djhzb_drq ON x_djhzb(drq);
 CREATE INDEX x_djhzb_khmc ON x_djhzb(khmc);

@@ -71,14 +71,14 @@ LABELS = [
      "the tab's start action | the kept units, the staff, the next number, the working table "
      "emptied and listed"),
     ("EnterTab/sales-line-query", "enter tab: sales line query (30 days)",
-     "the tab's start action, first screen, the page painted | a screen of the lines and the "
-     "totals, in a plain-Qt copy of the page made current and painted"),
+     "the tab's start action, first screen, the page painted | a screen of the lines (the totals "
+     "follow), in a plain-Qt copy of the page made current and painted"),
     ("EnterTab/purchase-entry", "enter tab: purchase entry (new document)",
      "the tab's start action | the kept units, the staff, the next number, the working table "
      "emptied and listed"),
     ("EnterTab/purchase-line-query", "enter tab: purchase line query (30 days)",
-     "the tab's start action, first screen, the page painted | a screen of the lines and the "
-     "totals, in a plain-Qt copy of the page made current and painted"),
+     "the tab's start action, first screen, the page painted | a screen of the lines (the totals "
+     "follow), in a plain-Qt copy of the page made current and painted"),
     ("EnterTab/summary", "enter tab: document summary (30 days)",
      "the tab's start action, first screen | a screen of the headers and the first header's "
      "lines (the totals follow a turn later on both sides)"),
@@ -126,7 +126,7 @@ LABELS = [
     ("DeleteButton/side:1", "purchase delete button, 20 lines",
      "the button, answered yes | stock moved back, lines and header deleted, next number"),
     ("LineQuery", "line query, {period}",
-     "\"查询\" to the first screen | a screen of the lines and the totals"),
+     "\"查询\" to the first screen | a screen of the lines (the totals follow)"),
     ("LineQueryTotals", "line query totals on screen, {period}",
      "\"查询\" until the totals show the sum | a screen of the lines and the totals"),
     ("LineQueryAllRows", "line query read to the end, {period}",
@@ -138,7 +138,7 @@ LABELS = [
      "\"查询\" to the first screen | a screen of headers and the first header's lines (the totals "
      "follow a turn later on both sides)"),
     ("BatchStatements", "batch statements query, {period}",
-     "\"查询\" to the first screen | a screen of the lines and the totals"),
+     "\"查询\" to the first screen | a screen of the lines (the totals follow)"),
     ("StockReport", "stock report, every batch",
      "\"查询\" to the first screen | a screen of stock rows from the covering index (the totals "
      "follow a turn later on both sides)"),

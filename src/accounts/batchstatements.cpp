@@ -10,10 +10,13 @@ BoundQuery queryStatementLines(Session &session, const StatementFilter &filter)
 {
     DataModule &dm = *session.dm;
     dm.qdzcx.close();
-    Dataset count(*session.db, QStringLiteral("statement line count"));
-    statementLinesCount(filter).openIn(count);
-    const qint64 lines = count.field(QStringLiteral("lines")).asInt();
-    count.close();
+    qint64 lines = 0;
+    if (statementLinesNeedCount(filter)) {
+        Dataset count(*session.db, QStringLiteral("statement line count"));
+        statementLinesCount(filter).openIn(count);
+        lines = count.field(QStringLiteral("lines")).asInt();
+        count.close();
+    }
     ListQuery s = statementLinesList(filter, lines);
     s.list.openIn(dm.qdzcx);
     return std::move(s.totals);

@@ -14,10 +14,13 @@ BoundQuery queryDocumentLines(DataModule &dm, const LineQueryFilter &f)
 {
     dm.qdjcx.close();
     BoundQuery totals = lineQueryTotals(f);
-    Dataset count(dm.democnn, QStringLiteral("line query count"));
-    lineQueryCount(f).openIn(count);
-    const qint64 lines = count.field(QStringLiteral("lines")).asInt();
-    count.close();
+    qint64 lines = 0;
+    if (lineQueryNeedsCount(f)) {
+        Dataset count(dm.democnn, QStringLiteral("line query count"));
+        lineQueryCount(f).openIn(count);
+        lines = count.field(QStringLiteral("lines")).asInt();
+        count.close();
+    }
     lineQueryList(f, lines).openIn(dm.qdjcx);
     return totals;
 }

@@ -32,7 +32,7 @@ QString planOf(TestProgram &p, const BoundQuery &statement)
     Dataset q(p.db, QStringLiteral("q"));
     BoundQuery explain = statement;
     explain.lines.prepend(QStringLiteral("explain query plan "));
-    explain.applyTo(q);
+    explain.openIn(q);
     return column(q, "detail").join(QLatin1Char('\n'));
 }
 
@@ -207,4 +207,82 @@ TEST(LineQueryListsTest, KeysSortedAndLinesReadByTheirKeyKeepTheOrderOfAWholeSor
     }
     const StatementFilter statements{"", "", "2025-01-02", "2025-01-03", ""};
     EXPECT_EQ(iidsOf(p, statementLinesList(statements, 0).list), wholeSort("djh,iid"));
+}
+
+// A list in number order walks the number index only between the first and the last number of
+// its period's lines: it holds exactly the lines a whole sort gives, however the numbers lie
+// against the dates (a line numbered before every other in lower case, one after, lines of other
+// days numbered inside the period's numbers), with either bound of the period or none, and with
+// lines of the kind before and after the period or not.
+TEST(LineQueryListsTest, TheNumberWalkHoldsExactlyThePeriodsLinesWhateverTheirNumbers)
+{
+    TestProgram p;
+    // Ten days of three lines each, numbered by day, for both kinds; then the odd ones.
+    p.sql("with recursive n(i) as (select 0 union all select i+1 from n where i<59) "
+          "insert into x_djmxb(djh,khmc,drq,djlx) select printf('%s%02d-%d',case i%2 when 0 "
+          "then 'XS' else 'RK' end,1+i/6,i%3),case i%4 when 0 then '甲' else '乙' end,"
+          "datetime('2025-01-01',(i/6)||' days'),case i%2 when 0 then '出库单' else '入库单' end "
+          "from n");
+    p.sql("insert into x_djmxb(djh,khmc,drq,djlx) values"
+          "('xs00-0','甲','2025-01-05 00:00:00','出库单'),"
+          "('XS99-9','甲','2025-01-06 00:00:00','出库单'),"
+          "('XS04-5','甲','2024-12-31 00:00:00','出库单'),"
+          "('XS06-5','甲','2025-01-20 00:00:00','出库单'),"
+          "('XS05-5','甲',null,'出库单')");
+    // The lines of the period by a sort of the whole lines; an empty bound bounds nothing.
+    const auto wholeSort = [&p](const QString &from, const QString &to) {
+        Dataset q(p.db, QStringLiteral("whole"));
+        q.sql({QStringLiteral("select iid from x_djmxb where djlx= :k and (length(:a)=0 or drq>= "
+                              ":a) and (length(:b)=0 or drq< :b) order by djh,iid")});
+        q.param("k").setString(QStringLiteral("出库单"));
+        q.param("a").setString(from.isEmpty() ? QString() : from + QStringLiteral(" 00:00:00"));
+        q.param("b").setString(
+            to.isEmpty() ? QString()
+                         : QDate::fromString(to, Qt::ISODate).addDays(1).toString(Qt::ISODate) +
+                               QStringLiteral(" 00:00:00"));
+        q.open();
+        return column(q, "iid");
+    };
+    const struct {
+        const char *from, *to;
+        int lines;
+    } periods[] = {
+        {"2025-01-03", "2025-01-07", 17}, // lines before and after, numbers out of order inside
+        {"2025-01-06", "2025-01-06", 4},  // one day
+        {"", "2025-01-04", 13},           // no start
+        {"2025-01-08", "", 10},           // no end
+        {"", "", 35},                     // every line, the undated one too
+        {"2024-01-01", "2025-12-31", 34}, // nothing of the kind outside
+        {"2025-01-11", "2025-01-19", 0},  // no line at all
+    };
+    for (const auto &period : periods) {
+        SCOPED_TRACE(std::string(period.from) + ".." + period.to);
+        const QStringList expected =
+            wholeSort(QString::fromLatin1(period.from), QString::fromLatin1(period.to));
+        ASSERT_EQ(expected.size(), period.lines);
+        LineQueryFilter f;
+        f.kind = QStringLiteral("出库单");
+        f.dateFrom = QString::fromLatin1(period.from);
+        f.dateTo = QString::fromLatin1(period.to);
+        EXPECT_EQ(iidsOf(p, lineQueryList(f, 0)), expected);
+        const StatementFilter statements{"", "", f.dateFrom, f.dateTo, ""};
+        EXPECT_EQ(iidsOf(p, statementLinesList(statements, 0).list), expected);
+        // Narrowed by the party: the long list walks the span, the short one sorts.
+        f.party = QStringLiteral("甲");
+        EXPECT_EQ(iidsOf(p, lineQueryList(f, SortedLinesLimit)), iidsOf(p, lineQueryList(f, 0)));
+    }
+
+    // The walk goes along the number index, its span found from the kind-date index.
+    LineQueryFilter f;
+    f.kind = QStringLiteral("出库单");
+    f.dateFrom = QStringLiteral("2025-01-03");
+    f.dateTo = QStringLiteral("2025-01-07");
+    const QString plan = planOf(p, lineQueryList(f, 0));
+    EXPECT_TRUE(plan.contains(QStringLiteral("USING INDEX x_djmxb_kind_number (djlx=? AND djh>? "
+                                             "AND djh<?)")))
+        << plan.toStdString();
+    EXPECT_TRUE(
+        plan.contains(QStringLiteral("COVERING INDEX x_djmxb_kind_date (djlx=? AND drq=?)")))
+        << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
 }

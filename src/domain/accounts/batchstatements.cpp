@@ -103,12 +103,16 @@ QString statementDocumentType(bool inbound)
 namespace
 {
 
-// alongIndex as for the line query: "+drq" keeps the date index out, so a long list comes along
-// the kind-number index in its own order instead of out of a sort of every line.
+// alongIndex as for the line query: "+drq" keeps the date index out, so a list of the period
+// alone or a long one comes along the kind-number index in its own order instead of out of a
+// sort of every line.
 LineQueryConditions statementLineConditions(const StatementFilter &f, bool alongIndex)
 {
     LineQueryConditions c;
-    c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
+    // An empty party box adds no condition: "like '%'" matches every line (the columns are never
+    // null) but would make the count and the totals read each line instead of an index.
+    if (!f.party.isEmpty())
+        c.addPrefix({QStringLiteral("khmc"), QStringLiteral("khzjh")}, f.party);
     if (!f.salesman.isEmpty())
         c.addEquals(QStringLiteral("ywy"), f.salesman);
     if (!f.number.isEmpty())
@@ -127,13 +131,18 @@ BoundQuery statementLinesCount(const StatementFilter &f)
         QStringLiteral(" limit %1)").arg(SortedLinesLimit));
 }
 
+bool statementLinesNeedCount(const StatementFilter &f)
+{
+    return !f.party.isEmpty() || !f.number.isEmpty() || !f.salesman.isEmpty();
+}
+
 ListQuery statementLinesList(const StatementFilter &f, qint64 lines)
 {
     const LineQueryConditions c = statementLineConditions(f, false);
     return {
-        lines >= SortedLinesLimit
-            ? statementLineConditions(f, true).statement(QStringLiteral("select * from x_djmxb "),
-                                                         QStringLiteral(" order by djh,iid "))
+        !statementLinesNeedCount(f) || lines >= SortedLinesLimit
+            ? linesInNumberOrder(statementLineConditions(f, true), !f.dateFrom.isEmpty(),
+                                 !f.dateTo.isEmpty())
             : sortedLines(c, QStringLiteral(" order by +djh,iid ")),
         c.statement(QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djmxb ")
                         .arg(quantitySum(QStringLiteral("sl")), amountSum(QStringLiteral("je"))))};

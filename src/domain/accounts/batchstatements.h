@@ -25,10 +25,13 @@ QString statementDocumentType(bool inbound);
 
 // How many saved lines the filter finds, counted up to SortedLinesLimit (the column lines).
 BoundQuery statementLinesCount(const StatementFilter &filter);
+// Whether the list's plan depends on that count: only for a list narrowed by more than its
+// period.
+bool statementLinesNeedCount(const StatementFilter &filter);
 // The saved lines of the filter by document number and entry; the totals give their quantity
-// and amount as expr1001 and expr1002. lines is how many there are (from the count): a long list
-// is read along the kind-number index, so its first rows come at once. A date that is no date
-// throws.
+// and amount as expr1001 and expr1002. lines is how many there are (from the count): a list of
+// the period alone or a long one is read along the kind-number index, so its first rows come at
+// once. A date that is no date throws.
 ListQuery statementLinesList(const StatementFilter &filter, qint64 lines = 0);
 // The document headers of the filter by number; the number filter also takes the manual number.
 BoundQuery statementHeadersList(const StatementFilter &filter);

@@ -48,6 +48,11 @@ void LineQueryConditions::addCompare(const QString &column, const QString &op, d
     values_.last().second.setFloat(value);
 }
 
+void LineQueryConditions::add(const QString &condition)
+{
+    conditions_ << condition;
+}
+
 BoundQuery LineQueryConditions::statement(const QString &head, const QString &tail) const
 {
     BoundQuery s;

@@ -18,6 +18,8 @@ public:
     void addEquals(const QString &column, const QString &value);
     // A condition with one float parameter: "wfkje> :wfkje".
     void addCompare(const QString &column, const QString &op, double value);
+    // A condition written out whole, using only the parameters of the conditions added so far.
+    void add(const QString &condition);
 
     // head + " where " + the conditions + tail, with their values.
     BoundQuery statement(const QString &head, const QString &tail = {}) const;

@@ -38,7 +38,46 @@ LineQueryConditions conditions(const LineQueryFilter &f, bool alongIndex)
     return c;
 }
 
+// The first (min) or last (max) number the kind's lines of the period carry, from the first or
+// last entry of each of its days in the kind-date index: a step per day, however many lines a
+// day holds. Any line numbered out of date order counts like the others. "collate nocase": the
+// days' numbers compare as the numbers themselves do. The days are stepped through only when
+// some line of the kind lies beyond that end of the period (beyond: dated before it for the
+// first number, on or after its end for the last); otherwise the kind's own first or last
+// number (one step) bounds the walk as well.
+QString periodNumber(bool first, bool from, bool to)
+{
+    const QString pick = first ? QStringLiteral("min") : QStringLiteral("max");
+    const QString before = to ? QStringLiteral(" and drq< :rq1") : QString();
+    const QString days =
+        QStringLiteral("with recursive d(day) as (select (select min(drq) from x_djmxb where "
+                       "djlx= :djlx%1%2) union all select (select min(drq) from x_djmxb where "
+                       "djlx= :djlx and drq>d.day%2) from d where d.day is not null) select "
+                       "%3((select %3(djh) from x_djmxb where djlx= :djlx and drq=d.day) "
+                       "collate nocase) from d")
+            .arg(from ? QStringLiteral(" and drq>= :rq0") : QString(), before, pick);
+    return QStringLiteral("(select case when exists(select 1 from x_djmxb where djlx= :djlx and "
+                          "%1) then (%2) else (select %3(djh) from x_djmxb where djlx= :djlx) "
+                          "end)")
+        .arg(first ? QStringLiteral("drq< :rq0") : QStringLiteral("drq>= :rq1"), days, pick);
+}
+
+// A list narrowed by more than its kind and period.
+bool narrowed(const LineQueryFilter &f)
+{
+    return !f.party.isEmpty() || !f.number.isEmpty() || !f.goods.isEmpty() || !f.salesman.isEmpty();
+}
+
 } // namespace
+
+BoundQuery linesInNumberOrder(LineQueryConditions c, bool from, bool to)
+{
+    if (from)
+        c.add(QStringLiteral("djh>= ") + periodNumber(true, from, to));
+    if (to)
+        c.add(QStringLiteral("djh<= ") + periodNumber(false, from, to));
+    return c.statement(QStringLiteral("select * from x_djmxb "), NumberOrderAlongIndex);
+}
 
 BoundQuery sortedLines(const LineQueryConditions &c, const QString &orderBy)
 {
@@ -66,12 +105,16 @@ BoundQuery lineQueryCount(const LineQueryFilter &f)
         QStringLiteral(" limit %1)").arg(SortedLinesLimit));
 }
 
+bool lineQueryNeedsCount(const LineQueryFilter &f)
+{
+    return qBound(0, f.order, NumberOrder) == NumberOrder && narrowed(f);
+}
+
 BoundQuery lineQueryList(const LineQueryFilter &f, qint64 lines)
 {
     const int order = qBound(0, f.order, NumberOrder);
-    if (order == NumberOrder && lines >= SortedLinesLimit)
-        return conditions(f, true).statement(QStringLiteral("select * from x_djmxb "),
-                                             NumberOrderAlongIndex);
+    if (order == NumberOrder && (!narrowed(f) || lines >= SortedLinesLimit))
+        return linesInNumberOrder(conditions(f, true), !f.dateFrom.isEmpty(), !f.dateTo.isEmpty());
     return sortedLines(conditions(f, false), OrderLines[order]);
 }
 

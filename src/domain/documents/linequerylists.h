@@ -19,18 +19,28 @@ struct LineQueryFilter {
 // and expr1002 of one row. Throws AppError for a date that is no date.
 BoundQuery lineQueryTotals(const LineQueryFilter &filter);
 
-// From this many lines on, reading in number order along the index beats sorting them: the
-// sort reads and orders every line before the first shows. Below it the walk loses, since it
-// passes every line of the kind numbered before the period (a month of a large file holds
-// over twenty thousand lines, and its sorted keys come in a tenth of the walk's time).
+// From this many lines on, a list narrowed by more than its kind and period is read in number
+// order along the index rather than sorted: the sort reads and orders every line before the
+// first shows. Below it the walk may lose, since it passes every line of the period's numbers
+// that the other conditions drop.
 constexpr qint64 SortedLinesLimit = 50000;
 
 // How many lines the filter finds, counted up to SortedLinesLimit (the column lines): enough to
 // choose the list's plan, at the same cost however long the period. Throws AppError for a date
 // that is no date.
 BoundQuery lineQueryCount(const LineQueryFilter &filter);
+// Whether the list's plan depends on that count: only in number order, and only for a list
+// narrowed by more than its kind and period.
+bool lineQueryNeedsCount(const LineQueryFilter &filter);
 
 class LineQueryConditions;
+
+// The lines that meet conditions (their date written "+drq", their kind as djlx; from and to:
+// whether the period has that bound) in number order, read along the kind-number index from the
+// first number the kind's lines of the period carry to the last. The walk thus passes no line
+// numbered before or after the period, and its first rows come at once however long the period
+// and the books are; a line numbered out of date order still lies within the span.
+BoundQuery linesInNumberOrder(LineQueryConditions conditions, bool from, bool to);
 
 // Every column of the saved lines that meet conditions, ordered by orderBy (" order by ...",
 // ending on iid so no two lines sort alike). Only the sort keys and iid are sorted; each line is
@@ -40,9 +50,10 @@ class LineQueryConditions;
 BoundQuery sortedLines(const LineQueryConditions &conditions, const QString &orderBy);
 
 // Every column of the lines the filter finds, in the chosen order; lines that sort alike stay in
-// the order they were entered. lines is how many there are (from the count): a long list in
-// number order is then read along the kind-number index, so its first rows come at once
-// instead of after a sort of every row. Throws AppError for a date that is no date.
+// the order they were entered. lines is how many there are (from the count). In number order a
+// list of the kind and period alone, or a long one, is read along the kind-number index
+// (linesInNumberOrder), so its first rows come at once instead of after a sort of every row.
+// Throws AppError for a date that is no date.
 BoundQuery lineQueryList(const LineQueryFilter &filter, qint64 lines);
 
 // Whether the filter lists the line iid (the column lines: 1 or 0), found by its key without
