@@ -1,6 +1,7 @@
 #include "data/rowstore.h"
 
 #include <QHashFunctions>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <sqlite3.h>
@@ -118,6 +119,33 @@ void growSlots(std::vector<Slot> &table, size_t count)
     table.swap(grown);
 }
 
+// A value as a cell of appendCells; a text's bytes are kept in `text`.
+RowStore::CellValue cellOf(const QVariant &value, QByteArray &text)
+{
+    RowStore::CellValue cell;
+    if (!value.isValid() || value.isNull()) {
+        cell.kind = RowStore::CellValue::Null;
+    } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        cell.kind = RowStore::CellValue::Int;
+        cell.i = value.toLongLong();
+    } else if (value.typeId() == QMetaType::Double) {
+        cell.kind = RowStore::CellValue::Float;
+        cell.d = value.toDouble();
+    } else {
+        cell.kind = RowStore::CellValue::Text;
+        text = value.toString().toUtf8();
+        cell.text = text.constData();
+        cell.bytes = size_t(text.size());
+    }
+    return cell;
+}
+
+std::uint64_t newKeySpace()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 } // namespace
 
 struct RowStore::Column {
@@ -131,8 +159,35 @@ struct RowStore::Column {
     std::uint32_t lastText = 0;
 };
 
-RowStore::RowStore() = default;
+RowStore::RowStore() : keySpace_(newKeySpace()) {}
 RowStore::~RowStore() = default;
+
+std::unique_ptr<RowStore> RowStore::selection(std::shared_ptr<const RowStore> from,
+                                              std::vector<std::uint32_t> rows)
+{
+    auto s = std::make_unique<RowStore>();
+    s->rows_ = int(rows.size());
+    s->columns_ = from->columns_;
+    s->order_ = std::move(rows);
+    s->shared_ = std::move(from);
+    return s;
+}
+
+void RowStore::ownRows()
+{
+    if (!shared_)
+        return;
+    const std::shared_ptr<const RowStore> from = std::move(shared_);
+    const std::vector<std::uint32_t> rows = std::move(order_);
+    clear();
+    std::vector<CellValue> cells(size_t(from->columns_));
+    std::vector<QByteArray> texts(cells.size());
+    for (const std::uint32_t r : rows) {
+        for (size_t c = 0; c < cells.size(); ++c)
+            cells[c] = cellOf(from->value(int(r), int(c)), texts[c]);
+        appendCells(cells.data(), int(cells.size()));
+    }
+}
 
 void RowStore::clear()
 {
@@ -144,6 +199,8 @@ void RowStore::clear()
     used_ = capacity_ = 0;
     rows_ = columns_ = 0;
     firstCapacity_ = 0;
+    shared_.reset();
+    keySpace_ = newKeySpace();
 }
 
 unsigned char *RowStore::allocate(size_t bytes)
@@ -225,6 +282,7 @@ std::uint32_t RowStore::encode(Column &column, const CellValue &cell)
 
 std::uint32_t *RowStore::newRow(int columns)
 {
+    ownRows();
     if (rows_ == 0 && blocks_.empty()) {
         columns_ = columns;
         pools_.resize(size_t(columns));
@@ -256,6 +314,8 @@ std::uint32_t *RowStore::newRow(int columns)
 
 std::uint32_t RowStore::code(int row, int column) const
 {
+    if (shared_)
+        return shared_->code(int(order_[size_t(row)]), column);
     const size_t stored = order_.empty() ? size_t(row) : order_[size_t(row)];
     const size_t blockRows = size_t(1) << blockShift_;
     return blocks_[stored >> blockShift_]
@@ -307,6 +367,8 @@ void RowStore::appendCells(const CellValue *cells, int count)
 
 QVariant RowStore::value(int row, int column) const
 {
+    if (shared_)
+        return shared_->value(int(order_[size_t(row)]), column);
     const std::uint32_t code = this->code(row, column);
     const Column &pool = pools_[size_t(column)];
     switch (tagOf(code)) {
@@ -334,22 +396,9 @@ bool RowStore::isNumber(int row, int column) const
 
 void RowStore::setValue(int row, int column, const QVariant &value)
 {
-    CellValue cell;
     QByteArray text;
-    if (!value.isValid() || value.isNull()) {
-        cell.kind = CellValue::Null;
-    } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
-        cell.kind = CellValue::Int;
-        cell.i = value.toLongLong();
-    } else if (value.typeId() == QMetaType::Double) {
-        cell.kind = CellValue::Float;
-        cell.d = value.toDouble();
-    } else {
-        cell.kind = CellValue::Text;
-        text = value.toString().toUtf8();
-        cell.text = text.constData();
-        cell.bytes = size_t(text.size());
-    }
+    const CellValue cell = cellOf(value, text);
+    ownRows();
     codeAt(row, column) = encode(pools_[size_t(column)], cell);
 }
 

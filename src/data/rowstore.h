@@ -16,12 +16,20 @@ class RowStore
 public:
     RowStore();
     ~RowStore();
+    // Some rows of another store, in the given order, read where that store keeps them: a list
+    // found in an index in memory costs its row numbers only. The other store may go on adding
+    // rows; the rows chosen must stay as they are. An edit first copies the chosen rows.
+    static std::unique_ptr<RowStore> selection(std::shared_ptr<const RowStore> from,
+                                               std::vector<std::uint32_t> rows);
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
     void clear();
     int size() const { return rows_; }
     bool empty() const { return rows_ == 0; }
+    // Changes whenever a key of valueKey may come to mean another value: a key met in the same
+    // space of keys is the same value of that column.
+    std::uint64_t keySpace() const { return shared_ ? shared_->keySpace_ : keySpace_; }
 
     // Appends the statement's current row (its first `columns` columns; the same for every row).
     void appendFrom(sqlite3_stmt *stmt, int columns);
@@ -56,6 +64,7 @@ private:
     std::uint32_t addText(Column &column, const char *text, size_t bytes);
     std::uint32_t addNumber(Column &column, std::uint64_t bits);
     unsigned char *allocate(size_t bytes);
+    void ownRows();
 
     int rows_ = 0;
     int columns_ = 0;
@@ -71,4 +80,7 @@ private:
     std::vector<std::unique_ptr<unsigned char[]>> textBlocks_;
     size_t used_ = 0;     // bytes used in the last text block
     size_t capacity_ = 0; // size of the last text block
+    // A selection: the store whose rows order_ names (the rows here are then all in order_).
+    std::shared_ptr<const RowStore> shared_;
+    std::uint64_t keySpace_;
 };
