@@ -472,6 +472,11 @@ quint32 Dataset::valueKey(int row, int column) const
     return rows_->valueKey(row, column);
 }
 
+quint64 Dataset::keySpace() const
+{
+    return rows_->keySpace();
+}
+
 Field Dataset::field(const QString &name) const
 {
     const int c = fieldIndex(name);

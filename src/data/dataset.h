@@ -118,6 +118,9 @@ public:
     // same value of the column, so a value met again need not be read again.
     bool isNumber(int row, int column) const;
     quint32 valueKey(int row, int column) const;
+    // While it stays the same, a key of valueKey keeps meaning the same value: lists opened on
+    // one index in memory share it.
+    quint64 keySpace() const;
     bool isDateTimeColumn(int column) const
     {
         return column >= 0 && column < int(dateTime_.size()) && dateTime_[size_t(column)];

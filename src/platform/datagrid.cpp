@@ -289,32 +289,39 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
         // text affinity is not read at all: a long list has many such cells.
         const bool numberField = measured && isNumberField(gc->field);
         if (measured && (numberField || !holdsTextOnly(ds->declaredType(f)))) {
+            if (widthSpace_ != ds->keySpace() || widthFont_ != font()) {
+                widthSpace_ = ds->keySpace();
+                widthFont_ = font();
+                widthOf_.clear();
+            }
+            QHash<quint32, int> &known = widthOf_[c];
             // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has
             // only a few shapes to measure ("XS000000000000").
-            QSet<QString> seen;
-            // A value met before in the column has its shape measured already; most often it is
-            // that of the row before (the lines of one document).
-            QSet<quint32> seenValues;
+            QHash<QString, int> shapes;
             std::optional<quint32> lastKey;
             int widest = 0;
             for (int r = from; r < to; ++r) {
                 if (!numberField && !ds->isNumber(r, f))
                     continue;
+                // A value met before has its width known; most often it is that of the row
+                // before (the lines of one document).
                 const quint32 key = ds->valueKey(r, f);
                 if (key == lastKey)
                     continue;
                 lastKey = key;
-                if (seenValues.contains(key))
-                    continue;
-                seenValues.insert(key);
-                QString shape = model_.cellText(r, c);
-                for (QChar &ch : shape)
-                    if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
-                        ch = QLatin1Char('0');
-                if (shape.isEmpty() || seen.contains(shape))
-                    continue;
-                widest = std::max(widest, fm.horizontalAdvance(shape));
-                seen.insert(shape);
+                auto found = known.constFind(key);
+                if (found == known.constEnd()) {
+                    QString shape = model_.cellText(r, c);
+                    for (QChar &ch : shape)
+                        if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
+                            ch = QLatin1Char('0');
+                    auto measuredShape = shapes.constFind(shape);
+                    if (measuredShape == shapes.constEnd())
+                        measuredShape = shapes.insert(
+                            shape, shape.isEmpty() ? 0 : fm.horizontalAdvance(shape));
+                    found = known.insert(key, *measuredShape);
+                }
+                widest = std::max(widest, *found);
             }
             width = std::max(width, widest + margins);
         } else if (!fromDesign) {
@@ -348,6 +355,7 @@ void DataGrid::setDataset(Dataset *ds)
 void DataGrid::setColumns(const QVector<GridColumn> &columns)
 {
     laidOut_ = false;
+    widthOf_.clear();
     model_.setColumns(columns);
 }
 
@@ -376,6 +384,7 @@ void DataGrid::changeColumn(const QString &field, const std::function<void(GridC
     }
     // Only this column changes: the list is not laid out anew (a long list would be measured
     // again for every change).
+    widthOf_.remove(mc);
     model_.changeColumn(index, column);
     setColumnHidden(mc, column.hidden);
     if (column.width > 0)
