@@ -364,7 +364,7 @@ void registerAll()
     // The twins' kept unit list, read once as the program reads its own.
     RawTwins::keptUnits(program().raw);
     registerColdPaths();
-    add({"GoodsPick", goodsPickOurs, goodsPickTwin(), false, "search", 2});
+    add({"GoodsPick", goodsPickOurs, goodsPickTwin(true), false, "search", 2});
     add({"GoodsKeystroke", goodsKeystrokeOurs, goodsKeystrokeTwin(), false, "search", 2});
     add({"NewDocument", newDocumentOurs, newDocumentRaw});
     add({"LineQuery", lineQueryOurs, {}, false, "period", 4},

@@ -317,8 +317,8 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
                             ch = QLatin1Char('0');
                     auto measuredShape = shapes.constFind(shape);
                     if (measuredShape == shapes.constEnd())
-                        measuredShape = shapes.insert(
-                            shape, shape.isEmpty() ? 0 : fm.horizontalAdvance(shape));
+                        measuredShape =
+                            shapes.insert(shape, shape.isEmpty() ? 0 : fm.horizontalAdvance(shape));
                     found = known.insert(key, *measuredShape);
                 }
                 widest = std::max(widest, *found);
