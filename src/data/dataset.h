@@ -118,8 +118,8 @@ public:
     // same value of the column, so a value met again need not be read again.
     bool isNumber(int row, int column) const;
     quint32 valueKey(int row, int column) const;
-    // While it stays the same, a key of valueKey keeps meaning the same value: lists opened on
-    // one index in memory share it.
+    // Not 0 when the rows are shared with other lists opened on one index in memory: a key of
+    // valueKey met in the same space is the same value.
     quint64 keySpace() const;
     bool isDateTimeColumn(int column) const
     {

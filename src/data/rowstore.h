@@ -27,9 +27,9 @@ public:
     void clear();
     int size() const { return rows_; }
     bool empty() const { return rows_ == 0; }
-    // Changes whenever a key of valueKey may come to mean another value: a key met in the same
-    // space of keys is the same value of that column.
-    std::uint64_t keySpace() const { return shared_ ? shared_->keySpace_ : keySpace_; }
+    // Not 0 for a selection: a key of valueKey met in a selection of the same space is the same
+    // value of that column. 0 for rows of its own, whose keys no other list shares.
+    std::uint64_t keySpace() const { return shared_ ? shared_->keySpace_ : 0; }
 
     // Appends the statement's current row (its first `columns` columns; the same for every row).
     void appendFrom(sqlite3_stmt *stmt, int columns);

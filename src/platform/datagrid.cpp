@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <cstdio>
+#include <list>
 #include <optional>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -265,6 +266,35 @@ bool holdsTextOnly(const QString &declaredType)
 }
 } // namespace
 
+namespace
+{
+// The width each value of a column needs, by its key, for the lists that share their keys (found
+// in one index in memory): a list shown again, in this grid or a new one, measures only the
+// values not shown before. The spaces of keys used last are kept.
+QHash<quint32, int> &sharedWidths(quint64 space, const QFont &font, const GridColumn &column,
+                                  const QString &field)
+{
+    struct Space {
+        quint64 id;
+        QString font;
+        QHash<QString, QHash<quint32, int>> columns; // by field and display format
+    };
+    static std::list<Space> kept;
+    constexpr size_t Kept = 2;
+    const QString fontKey = font.key();
+    auto it = std::find_if(kept.begin(), kept.end(),
+                           [&](const Space &s) { return s.id == space && s.font == fontKey; });
+    if (it == kept.end()) {
+        kept.push_front({space, fontKey, {}});
+        if (kept.size() > Kept)
+            kept.pop_back();
+    } else if (it != kept.begin()) {
+        kept.splice(kept.begin(), kept, it);
+    }
+    return kept.front().columns[field + QLatin1Char('\x1f') + column.displayFormat];
+}
+} // namespace
+
 void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDesign)
 {
     const Dataset *ds = dataset();
@@ -289,12 +319,10 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
         // text affinity is not read at all: a long list has many such cells.
         const bool numberField = measured && isNumberField(gc->field);
         if (measured && (numberField || !holdsTextOnly(ds->declaredType(f)))) {
-            if (widthSpace_ != ds->keySpace() || widthFont_ != font()) {
-                widthSpace_ = ds->keySpace();
-                widthFont_ = font();
-                widthOf_.clear();
-            }
-            QHash<quint32, int> &known = widthOf_[c];
+            QHash<quint32, int> own;
+            QHash<quint32, int> &known =
+                ds->keySpace() ? sharedWidths(ds->keySpace(), font(), *gc, ds->fieldNames()[f])
+                               : own;
             // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has
             // only a few shapes to measure ("XS000000000000").
             QHash<QString, int> shapes;
@@ -355,7 +383,6 @@ void DataGrid::setDataset(Dataset *ds)
 void DataGrid::setColumns(const QVector<GridColumn> &columns)
 {
     laidOut_ = false;
-    widthOf_.clear();
     model_.setColumns(columns);
 }
 
@@ -384,7 +411,6 @@ void DataGrid::changeColumn(const QString &field, const std::function<void(GridC
     }
     // Only this column changes: the list is not laid out anew (a long list would be measured
     // again for every change).
-    widthOf_.remove(mc);
     model_.changeColumn(index, column);
     setColumnHidden(mc, column.hidden);
     if (column.width > 0)

@@ -1,7 +1,5 @@
 #pragma once
 #include <QAbstractTableModel>
-#include <QFont>
-#include <QHash>
 #include <QSet>
 #include <QTableView>
 #include <QVector>
@@ -90,7 +88,6 @@ public:
     void setSerialColumn(bool on)
     {
         laidOut_ = false;
-        widthOf_.clear();
         model_.setSerialColumn(on);
     }
     DatasetModel &gridModel() { return model_; }
@@ -146,9 +143,4 @@ private:
     int dirtyRow_ = -1;
     QSet<int> dirtyColumns_;
     QList<QPair<int, bool>> sortKeys_;
-    // The width each value of a measured column needs, by its key, while the dataset's keys keep
-    // their values: a list searched again measures only the values it has not shown before.
-    quint64 widthSpace_ = 0;
-    QFont widthFont_;
-    QHash<int, QHash<quint32, int>> widthOf_;
 };

@@ -213,7 +213,9 @@ TEST_F(RowStoreTest, ASelectionReadsItsRowsWhereTheyAreKeptAndCopiesThemForAnEdi
     const std::vector<std::uint32_t> chosen = {3, 0, 3};
     auto part = RowStore::selection(whole, chosen);
     ASSERT_EQ(part->size(), 3);
-    EXPECT_EQ(part->keySpace(), whole->keySpace());
+    EXPECT_NE(part->keySpace(), 0u);
+    EXPECT_EQ(RowStore::selection(whole, {1})->keySpace(), part->keySpace());
+    EXPECT_EQ(whole->keySpace(), 0u);
     const auto readsAsChosen = [&] {
         for (int r = 0; r < part->size(); ++r)
             for (int c = 0; c < 2; ++c) {
@@ -235,7 +237,7 @@ TEST_F(RowStoreTest, ASelectionReadsItsRowsWhereTheyAreKeptAndCopiesThemForAnEdi
     EXPECT_TRUE(same(part->value(0, 1), all[7]));
     EXPECT_TRUE(same(part->value(1, 0), all[0]));
     EXPECT_TRUE(same(part->value(2, 0), all[6]));
-    EXPECT_NE(part->keySpace(), whole->keySpace());
+    EXPECT_EQ(part->keySpace(), 0u);
     EXPECT_TRUE(same(whole->value(3, 0), all[6]));
     EXPECT_EQ(whole->size(), int(all.size() / 2) + 1);
 }
