@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPainter>
+#include <QPalette>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QPushButton>
@@ -514,8 +515,32 @@ ListWindow::ListWindow(const std::vector<Column> &columns) : parts_(std::make_un
         else
             parts_->view->setColumnWidth(c, columns[size_t(c)].width);
     }
-    layout->addWidget(parts_->box);
+    // The pick list's controls around its grid: the search row with its sort group, the hint
+    // and the two buttons.
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("输入商品型号规格或名称或拼音助记符或批号")));
+    search->addWidget(parts_->box);
+    search->addWidget(new QPushButton(QStringLiteral("查询")));
+    search->addWidget(new QPushButton(QStringLiteral("删除")));
+    auto *sort = new QGroupBox(QStringLiteral("排序条件"));
+    auto *radios = new QHBoxLayout(sort);
+    for (const QString &r :
+         {QStringLiteral("按名称和规格"), QStringLiteral("按有效期"), QStringLiteral("按批号")})
+        radios->addWidget(new QRadioButton(r));
+    static_cast<QRadioButton *>(radios->itemAt(0)->widget())->setChecked(true);
+    search->addWidget(sort);
+    auto *buttons = new QHBoxLayout;
+    auto *hint = new QLabel(QStringLiteral("提示：可以用键盘方向键选择记录后，直接回车！"));
+    QPalette red = hint->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    hint->setPalette(red);
+    buttons->addWidget(hint);
+    buttons->addStretch();
+    buttons->addWidget(new QPushButton(QStringLiteral("确定")));
+    buttons->addWidget(new QPushButton(QStringLiteral("取消")));
+    layout->addLayout(search);
     layout->addWidget(parts_->view);
+    layout->addLayout(buttons);
     parts_->dialog.resize(960, 520);
 }
 
