@@ -302,7 +302,6 @@ void BatchIndex::checkVersion()
 
 void BatchIndex::refresh()
 {
-    checkVersion();
     if (!loaded_) {
         load();
         return;

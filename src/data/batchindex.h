@@ -108,6 +108,8 @@ private:
     };
 
     void checkVersion();
+    // Brings the index up to date with this connection's changes; the caller has just asked for
+    // the file's data version.
     void refresh();
     void load();
     // Reads every batch and stock row on db; false when stop was set on the way.

@@ -140,9 +140,9 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return cellText(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
+        // Asked for every cell painted: the cell's kind, without making its value.
         const int f = fieldColumn(index.column());
-        const QVariant v = f >= 0 ? ds_->value(index.row(), f).value() : QVariant();
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+        if (f >= 0 && ds_->isNumber(index.row(), f))
             return int(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};
