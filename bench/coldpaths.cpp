@@ -328,8 +328,9 @@ void firstPickOurs(benchmark::State &state)
 void firstPickRaw(benchmark::State &state)
 {
     program().db.settleLoading();
-    RawWindows::ListWindow window(
-        RawWindows::PickIndex::columns(RawWindows::PickIndex::Prices::Sale));
+    using RawWindows::PickIndex;
+    const auto columns = PickIndex::columns(PickIndex::Prices::Sale);
+    RawWindows::ListWindow window(columns);
     qint64 listed = 0;
     std::vector<RawWindows::TextRow> found; // the rows the window shows
     for (auto _ : state) {
@@ -338,7 +339,10 @@ void firstPickRaw(benchmark::State &state)
         std::vector<const RawWindows::TextRow *> shown;
         for (const auto &r : found)
             shown.push_back(&r);
-        window.show(shown);
+        // The numbers' columns measured for the rows found.
+        window.show(shown, PickIndex::widths(columns, shown, [](const RawWindows::TextRow *r) {
+                        return PickIndex::roomOf(*r);
+                    }));
         listed = qint64(shown.size());
     }
     rows(state, listed);

@@ -580,33 +580,48 @@ PickIndex::PickIndex(sqlite3 *db)
         batchNumbers_ += '\0';
     }
     batchStarts_.push_back(batchNumbers_.size());
+    room_.reserve(rows_.size());
+    for (const TextRow &r : rows_)
+        room_.push_back(roomOf(r));
+}
+
+PickIndex::Room PickIndex::roomOf(const TextRow &row)
+{
     // The cells of numbers (batch, registration and licence numbers, prices and stock) need
     // the room of their widest value, with the cell's margins.
-    const QFontMetrics fm(QApplication::font());
-    const int margins =
+    static const int margins =
         2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 6;
-    room_.resize(rows_.size());
-    for (size_t i = 0; i < rows_.size(); ++i)
-        for (const int cell : {2, 4, 5, 10, 11, 12})
-            room_[i][size_t(cell)] = std::uint16_t(
-                rows_[i][size_t(cell)].isEmpty()
-                    ? 0
-                    : fm.horizontalAdvance(QString::fromUtf8(rows_[i][size_t(cell)])) + margins);
+    const QFontMetrics fm(QApplication::font());
+    Room room{};
+    for (const int cell : {2, 4, 5, 10, 11, 12})
+        if (!row[size_t(cell)].isEmpty())
+            room[size_t(cell)] =
+                std::uint16_t(fm.horizontalAdvance(QString::fromUtf8(row[size_t(cell)])) + margins);
+    return room;
 }
 
 std::vector<int> PickIndex::widths(const std::vector<ListWindow::Column> &columns,
                                    const std::vector<const TextRow *> &found) const
 {
-    std::array<int, 13> widest{};
+    return widths(columns, found, [this](const TextRow *r) -> const Room & {
+        return room_[size_t(r - rows_.data())];
+    });
+}
+
+std::vector<int> PickIndex::widths(const std::vector<ListWindow::Column> &columns,
+                                   const std::vector<const TextRow *> &found,
+                                   const std::function<Room(const TextRow *)> &room)
+{
+    Room widest{};
     for (const TextRow *r : found) {
-        const auto &room = room_[size_t(r - rows_.data())];
-        for (size_t c = 0; c < room.size(); ++c)
-            widest[c] = std::max(widest[c], int(room[c]));
+        const Room cells = room(r);
+        for (size_t c = 0; c < cells.size(); ++c)
+            widest[c] = std::max(widest[c], cells[c]);
     }
     std::vector<int> out;
     for (const ListWindow::Column &c : columns)
         out.push_back(c.width == 0 || c.cell < 0 ? c.width
-                                                 : std::max(c.width, widest[size_t(c.cell)]));
+                                                 : std::max(c.width, int(widest[size_t(c.cell)])));
     return out;
 }
 
