@@ -56,7 +56,8 @@ void goodsKeystrokeOurs(benchmark::State &state)
     dialog.show();
     QCoreApplication::processEvents();
     QLineEdit *box = named<QLineEdit>(&dialog, "Edit1");
-    // The index of the batches is loaded once, before the keystrokes.
+    // The index of the batches is in memory, and searched once, before the keystrokes.
+    loadBatchIndex();
     box->setText(GoodsTyped[state.range(0)]);
     for (auto _ : state) {
         state.PauseTiming();
