@@ -378,15 +378,17 @@ void registerAll()
             const Period &p = LinePeriods[s.range(0)];
             return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::All);
         });
+    using RawTwins::Totals;
     add({"Summary30Days", summaryOurs}, [](sqlite3 *db, const benchmark::State &) {
-        return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen);
+        return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen, Totals::Later);
     });
-    add({"StockReport", stockReportOurs, {}, true},
-        [](sqlite3 *db, const benchmark::State &) { return RawTwins::stockReport(db); });
+    add({"StockReport", stockReportOurs, {}, true}, [](sqlite3 *db, const benchmark::State &) {
+        return RawTwins::stockReport(db, Totals::Later);
+    });
     // Entering a page: its screens in a plain copy of the page, made current and painted.
     add({"EnterStockTab", enterStockTabOurs,
          RawPages::enterPage("TabSheet7", {"DBGrid10"}, [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::stockReport(db);
+             return RawTwins::stockReport(db, Totals::Later);
          })});
     // The licences are read for the catalogue page's grid, which this page does not show.
     add({"EnterMasterDataTab", enterMasterDataTabOurs,

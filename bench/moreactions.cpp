@@ -14,6 +14,7 @@
 #include "rawpages.h"
 #include "rawstatement.h"
 #include "rawwindows.h"
+#include "stock/statuspanels.h"
 #include "workingdocument.h"
 
 #include <QAction>
@@ -61,18 +62,23 @@ const PageEntry &pageEntry(int i)
     static const QDate monthFirst(Today.year(), Today.month(), 1);
     static const PageEntry entries[] = {
         {"sales-entry", "TabSheet1", {}},
-        {"sales-line-query", "TabSheet2",
+        {"sales-line-query",
+         "TabSheet2",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::lineQuery(db, From30, Today, RawTwins::Rows::Screen);
-         }},
+         },
+         {"DBGrid2"}},
         {"purchase-entry", "TabSheet24", {}},
-        {"purchase-line-query", "TabSheet25",
+        {"purchase-line-query",
+         "TabSheet25",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::lineQueryOf(db, false, From30, Today, RawTwins::Rows::Screen);
-         }},
+         },
+         {"DBGridEh1"}},
         {"summary", "TabSheet3",
          [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen, true);
+             return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen,
+                                      RawTwins::Totals::Later, true);
          }},
         {"sales-analysis", "TabSheet6", {}},
         {"profit", "TabSheet8", {}},
@@ -284,28 +290,31 @@ void purchaseGoodsPickOurs(benchmark::State &state)
 // ---- the document summary and the batch statements over a period --------------------------
 
 // "查询" of a query tab after its boxes were set; the last pass's rows are freed untimed (the
-// next query frees them timed in the operator's day), so the peak memory is the query's own.
+// next query frees them timed in the operator's day). The peak memory is the query's own, taken
+// on a pass of its own before the timed ones: handing freed memory back to the system before a
+// timed pass would make the query fault in pages that the operator's next query reuses.
 void periodQuery(benchmark::State &state, QWidget &tab, const char *button, Dataset &list)
 {
-    double peak = 0;
+    list.close();
     MemoryPeak memory;
+    memory.start();
+    if (!act(state, [&] { click(&tab, button); }))
+        return;
+    const double peak = memory.mb();
     for (auto _ : state) {
         state.PauseTiming();
         list.close();
-        memory.start();
         state.ResumeTiming();
         if (!act(state, [&] { click(&tab, button); }))
             break;
-        state.PauseTiming();
-        peak = std::max(peak, memory.mb());
-        state.ResumeTiming();
     }
     rows(state, list.recordCount());
     state.counters["peak_MB"] = peak;
     list.close();
 }
 
-void summaryPeriodOurs(benchmark::State &state)
+// The summary tab with the outbound headers of the state's period, every party and number.
+QWidget &summaryOfPeriod(const benchmark::State &state)
 {
     QWidget &tab = page("TabSheet3");
     const Period &p = LinePeriods[state.range(0)];
@@ -315,7 +324,44 @@ void summaryPeriodOurs(benchmark::State &state)
     named<QLineEdit>(&tab, "Edit16")->clear();
     named<QLineEdit>(&tab, "Edit19")->setText(dateText(p.from));
     named<QLineEdit>(&tab, "Edit20")->setText(dateText(p.to));
-    periodQuery(state, tab, "BitBtn20", program().dm->qdjhz);
+    return tab;
+}
+
+void summaryPeriodOurs(benchmark::State &state)
+{
+    periodQuery(state, summaryOfPeriod(state), "BitBtn20", program().dm->qdjhz);
+}
+
+// "查询" until the totals show: they follow the first screen a turn later, and the click empties
+// their panel at once.
+void untilTotalsShow(benchmark::State &state, QWidget &tab, const char *button, QLabel *total)
+{
+    for (auto _ : state)
+        if (!act(state, [&] {
+                click(&tab, button);
+                QElapsedTimer waited;
+                waited.start();
+                while (total->text().isEmpty()) {
+                    if (waited.elapsed() > 120000)
+                        throw std::runtime_error("the totals did not show");
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                }
+            }))
+            break;
+}
+
+void summaryTotalsOurs(benchmark::State &state)
+{
+    QWidget &tab = summaryOfPeriod(state);
+    untilTotalsShow(state, tab, "BitBtn20", named<QLabel>(&tab, "sb3_1"));
+    rows(state, program().dm->qdjhz.recordCount());
+}
+
+void stockReportTotalsOurs(benchmark::State &state)
+{
+    QWidget &tab = page("TabSheet7");
+    untilTotalsShow(state, tab, "BitBtn38", named<StatusPanels>(&tab, "sbb7")->panel(1));
+    rows(state, program().dm->qtj.recordCount());
 }
 
 void batchStatementOurs(benchmark::State &state)
@@ -430,8 +476,9 @@ void printOurs(benchmark::State &state)
     prepare(state, [&] { click(&tab, "BitBtn9"); });
 }
 
-// The same lines read and laid out in pages with plain Qt, every page drawn into the preview
-// window; with pdf, into a PDF file too.
+// The same lines read and every page laid out with plain Qt into a recording, as the preview
+// records its pages; the window paints the pages in view from their recordings. With pdf, every
+// page is drawn into a PDF file too.
 void printRaw(benchmark::State &state)
 {
     if (!prepare(state, [] { workingDocument(700000, true, 200); }))
@@ -603,11 +650,20 @@ void registerMoreActions()
     add({"PurchaseGoodsPick", purchaseGoodsPickOurs, goodsPickTwin(false), false, "search", 2});
     add({"SaveButton", saveButtonOurs, saveButtonRaw, false, "side", 2});
     add({"DeleteButton", deleteButtonOurs, deleteButtonRaw, false, "side", 2});
-    add({"Summary", summaryPeriodOurs, {}, false, "period", 4, 1},
+    add({"Summary", summaryPeriodOurs, {}, false, "period", 4, 1}, [](sqlite3 *db,
+                                                                      const benchmark::State &s) {
+        const Period &p = LinePeriods[s.range(0)];
+        return RawTwins::summary(db, p.from, p.to, RawTwins::Rows::Screen, RawTwins::Totals::Later);
+    });
+    add({"SummaryTotals", summaryTotalsOurs, {}, false, "period", 4, 2},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::summary(db, p.from, p.to, RawTwins::Rows::Screen);
+            return RawTwins::summary(db, p.from, p.to, RawTwins::Rows::Screen,
+                                     RawTwins::Totals::WithList);
         });
+    add({"StockReportTotals", stockReportTotalsOurs}, [](sqlite3 *db, const benchmark::State &) {
+        return RawTwins::stockReport(db, RawTwins::Totals::WithList);
+    });
     add({"BatchStatements", batchStatementOurs, {}, false, "period", 4, 1},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];

@@ -250,19 +250,19 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
     return listed;
 }
 
-qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, bool entered)
+qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, Totals totals,
+               bool entered)
 {
     RawStatement q(db, walkNumbers(from, to, listed)
                            ? "select * from x_djhzb indexed by x_djhzb_number_kind where "
                              "drq>= ?1 and drq< ?2 and djlx= ?3 order by djh"
-                           : "select * from x_djhzb where drq>= ?1 and drq< ?2 and djlx= ?3 "
-                             "order by djh");
-    RawStatement sum(db, "select sum(zsl),sum(zje) from x_djhzb where drq>= ?1 and drq< ?2 and "
-                         "djlx= ?3");
+                           // Only the keys sorted, each header then read by its iid.
+                           : "select x.* from (select iid from x_djhzb where drq>= ?1 and drq< "
+                             "?2 and djlx= ?3 order by +djh,iid limit -1) k cross join x_djhzb x "
+                             "on x.iid=k.iid");
     RawStatement lines(db, "select * from x_djmxb where djh= ?1 order by iid");
     const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
     q.text(1, rq0).text(2, rq1).text(3, Outbound);
-    sum.text(1, rq0).text(2, rq1).text(3, Outbound);
     qint64 rows = 0;
     quint64 check = 0;
     QByteArray first;
@@ -277,11 +277,15 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, boo
     }
     q.reset();
     QString quantity, amount;
-    if (sum.step()) {
-        quantity = QString::number(sum.real(0));
-        amount = QString::number(sum.real(1));
+    if (totals == Totals::WithList) {
+        RawStatement sum(db, "select sum(zsl),sum(zje) from x_djhzb where drq>= ?1 and drq< ?2 "
+                             "and djlx= ?3");
+        sum.text(1, rq0).text(2, rq1).text(3, Outbound);
+        if (sum.step()) {
+            quantity = QString::number(sum.real(0));
+            amount = QString::number(sum.real(1));
+        }
     }
-    sum.reset();
     lines.text(1, first);
     while (lines.step())
         lineRows.push_back(RawWindows::textRow(lines));
@@ -308,16 +312,18 @@ qint64 masterDataTab(sqlite3 *db)
            read(staff, Rows::Screen);
 }
 
-qint64 stockReport(sqlite3 *db)
+qint64 stockReport(sqlite3 *db, Totals totals)
 {
-    // What the operator waits for: a screen of rows in pinyin order and the totals.
+    // What the operator waits for: a screen of rows in pinyin order, and the totals.
     RawStatement q(db, (QByteArray("select j.sccj,j.scrq,j.ph,j.yxrq,j.pzwj,j.spmc,j.xhgg,j.dw,"
                                    "j.jx,j.sl,round(s.jhdj*j.sl,2) as kcje2") +
                         StockInPinyinOrder)
                            .constData());
-    RawStatement sum(db, StockTotals);
     const qint64 rows = read(q, Rows::Screen);
-    readAll(sum);
+    if (totals == Totals::WithList) {
+        RawStatement sum(db, StockTotals);
+        readAll(sum);
+    }
     return rows;
 }
 

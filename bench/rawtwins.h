@@ -19,6 +19,9 @@ namespace RawTwins
 // export).
 enum class Rows { Screen, All };
 constexpr qint64 ScreenRows = 50;
+// Whether a twin reads a list's totals with it, or leaves them out of the first screen, as the
+// summary and the stock report do (their panels stay empty until a turn later).
+enum class Totals { Later, WithList };
 // Reads a list: every row, or the rows of a screen as text, shown in a grid and painted.
 qint64 read(RawStatement &q, Rows rows);
 // A screen of a long period in number order comes at once by walking the number index and
@@ -70,17 +73,19 @@ qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows);
 qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
                    Rows rows);
 
-// The summary of sales headers over [from, to], its totals and the first header's lines; a
-// screen of them is shown on the summary page with the lines below (entered: the page switched
-// to, as entering the tab does).
-qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, bool entered = false);
+// The summary of sales headers over [from, to], its totals (when read with the list) and the
+// first header's lines; a screen of them is shown on the summary page with the lines below
+// (entered: the page switched to, as entering the tab does).
+qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, Totals totals,
+               bool entered = false);
 
 // Entering the master-data tab: the goods marks reset, a screen each of the licences, the
 // customers, the goods rows and the staff listed.
 qint64 masterDataTab(sqlite3 *db);
 
-// Every stock row with its value, in pinyin order of name and model (规格), and the totals.
-qint64 stockReport(sqlite3 *db);
+// A screen of the stock rows with their value, in pinyin order of name and model (规格), and
+// the totals when read with the list.
+qint64 stockReport(sqlite3 *db, Totals totals);
 
 // The period statement of one customer: opening balance, the lines month by month with the
 // month's money and subtotal, the money of months without lines, the total and the head, all

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPdfWriter>
@@ -736,8 +737,11 @@ void text(QPainter &p, double x, double y, double w, double h, double points, in
     const QRect r(pixels(Left + x), pixels(Top + y), pixels(w), pixels(h));
     if (border)
         p.drawRect(r);
+    // Unclipped: the clip Qt sets around a text longer than its cell would stay in the recording
+    // and hide every border drawn after it when the page is played.
     if (!t.isEmpty())
-        p.drawText(r.adjusted(2, 0, -2, 0), align | Qt::AlignVCenter | Qt::TextWordWrap, t);
+        p.drawText(r.adjusted(2, 0, -2, 0),
+                   align | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextDontClip, t);
 }
 
 void drawPage(QPainter &p, const PrintedDocument &doc, size_t first, size_t count, double zsl,
@@ -772,13 +776,42 @@ void drawPage(QPainter &p, const PrintedDocument &doc, size_t first, size_t coun
     text(p, 0, y + 6.5, 90, 5, 9, Qt::AlignLeft, QStringLiteral("备注："), false);
 }
 
+// The laid-out pages one under another, as a preview shows them: each drawn from its recording
+// when it comes into view.
+class PagesView : public QWidget
+{
+public:
+    PagesView(const std::vector<QPicture> &pages, QSize page) : pages_(pages), page_(page)
+    {
+        resize(page.width(), int(pages.size()) * (page.height() + Gap));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        for (size_t i = 0; i < pages_.size(); ++i) {
+            const QRect r(QPoint(0, int(i) * (page_.height() + Gap)), page_);
+            if (!r.intersects(event->rect()))
+                continue;
+            p.fillRect(r, Qt::white);
+            p.drawPicture(r.topLeft(), pages_[i]);
+        }
+    }
+
+private:
+    static constexpr int Gap = 10;
+    const std::vector<QPicture> &pages_;
+    QSize page_;
+};
+
 } // namespace
 
 int printDocument(const PrintedDocument &doc, const QString &pdfFile)
 {
     const int pages = int((doc.lines.size() + LinesPerPage - 1) / LinesPerPage);
     const int width = pixels(PageWidthMm), height = pixels(PageHeightMm);
-    // Laid out once, drawn into the preview's images and the PDF.
+    // Laid out once, drawn into the window as its pages come into view and into the PDF.
     std::vector<QPicture> laidOut(static_cast<size_t>(pages));
     for (int i = 0; i < pages; ++i) {
         const size_t first = size_t(i) * LinesPerPage;
@@ -791,18 +824,7 @@ int printDocument(const PrintedDocument &doc, const QString &pdfFile)
         QPainter p(&laidOut[size_t(i)]);
         drawPage(p, doc, first, count, zsl, zje);
     }
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    for (QPicture &page : laidOut) {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        page.play(&p);
-        p.end();
-        auto *label = new QLabel;
-        label->setPixmap(QPixmap::fromImage(image));
-        layout->addWidget(label);
-    }
+    PagesView window(laidOut, QSize(width, height));
     QScrollArea area;
     area.setWidget(&window);
     area.resize(1000, 700);

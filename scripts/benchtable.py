@@ -71,18 +71,21 @@ LABELS = [
      "the tab's start action | the kept units, the staff, the next number, the working table "
      "emptied and listed"),
     ("EnterTab/sales-line-query", "enter tab: sales line query (30 days)",
-     "the tab's start action, first screen | a screen of the lines and the totals"),
+     "the tab's start action, first screen, the page painted | a screen of the lines and the "
+     "totals, in a plain-Qt copy of the page made current and painted"),
     ("EnterTab/purchase-entry", "enter tab: purchase entry (new document)",
      "the tab's start action | the kept units, the staff, the next number, the working table "
      "emptied and listed"),
     ("EnterTab/purchase-line-query", "enter tab: purchase line query (30 days)",
-     "the tab's start action, first screen | a screen of the lines and the totals"),
+     "the tab's start action, first screen, the page painted | a screen of the lines and the "
+     "totals, in a plain-Qt copy of the page made current and painted"),
     ("EnterTab/summary", "enter tab: document summary (30 days)",
-     "the tab's start action, first screen | a screen of the headers, the totals, the first "
-     "header's lines"),
+     "the tab's start action, first screen | a screen of the headers and the first header's "
+     "lines (the totals follow a turn later on both sides)"),
     ("EnterStockTab", "enter tab: stock report",
      "the tab's start action, first screen, the page painted | a screen of stock rows from the "
-     "covering index and the totals, in a plain-Qt copy of the page made current and painted"),
+     "covering index (the totals follow a turn later on both sides), in a plain-Qt copy of the "
+     "page made current and painted"),
     ("EnterTab/sales-analysis", "enter tab: sales analysis", "the tab's start action | —"),
     ("EnterTab/profit", "enter tab: profit", "the tab's start action | —"),
     ("EnterTab/batch-statements", "enter tab: batch statements", "the tab's start action | —"),
@@ -111,8 +114,8 @@ LABELS = [
     ("DeleteButton/side:0", "sales delete button, 20 lines",
      "the button, answered yes | stock moved back, lines and header deleted, next number"),
     ("Print200Lines/to:0", "print preview of 200 lines, every page drawn",
-     "the preview dialog with every page drawn | the lines read, laid out in pages with "
-     "QPainter, every page drawn, a painted window"),
+     "the preview dialog: every page recorded, the pages in view painted | the lines read, "
+     "every page laid out with QPainter into a recording, a window painting the pages in view"),
     ("Print200Lines/to:1", "print of 200 lines to a PDF file",
      "the preview and its PDF export | the same, the pages drawn into a QPdfWriter too"),
     ("PurchaseGoodsPick", "purchase goods pick, {search}",
@@ -129,13 +132,20 @@ LABELS = [
     ("LineQueryAllRows", "line query read to the end, {period}",
      "\"查询\" and every row read | every line and the totals"),
     ("Summary30Days", "document summary, 30 days",
-     "\"查询\" to the first screen | a screen of headers, the totals, the first header's lines"),
+     "\"查询\" to the first screen | a screen of headers and the first header's lines (the totals "
+     "follow a turn later on both sides)"),
     ("Summary", "document summary, {period}",
-     "\"查询\" to the first screen | a screen of headers, the totals, the first header's lines"),
+     "\"查询\" to the first screen | a screen of headers and the first header's lines (the totals "
+     "follow a turn later on both sides)"),
     ("BatchStatements", "batch statements query, {period}",
      "\"查询\" to the first screen | a screen of the lines and the totals"),
     ("StockReport", "stock report, every batch",
-     "\"查询\" to the first screen | a screen of stock rows from the covering index and the "
+     "\"查询\" to the first screen | a screen of stock rows from the covering index (the totals "
+     "follow a turn later on both sides)"),
+    ("SummaryTotals", "document summary totals on screen, {period}",
+     "\"查询\" until the totals show | a screen of headers, the totals, the first header's lines"),
+    ("StockReportTotals", "stock report totals on screen",
+     "\"查询\" until the totals show | a screen of stock rows from the covering index and the "
      "totals"),
     ("Export100kRows", "stock report listed and exported",
      "\"查询\" and the export | every stock row from the covering index, the totals, 65535 "

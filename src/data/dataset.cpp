@@ -20,12 +20,12 @@ namespace
 // measured by the grid before the first screen paints.
 constexpr int FirstRows = 100;
 // How long one idle slice reads, so the window still answers at once while a long list loads
-// (the widening of the grid's columns and its new rows come on top of it).
+// (the grid's measuring of the new rows comes on top of it, at a fraction of their reading).
+// Each slice ends in a relayout and repaint of the grid, so a slice reads as many rows as fit
+// the time: the rest of a list of a few thousand rows comes in one or two turns.
 constexpr int SliceMs = 8;
-// And at most this many rows: the grid measures each new row's numbers after the slice, at a cost
-// per row well above its reading, so a slice of a fast long result would otherwise keep the
-// window waiting far longer than the budget.
-constexpr int SliceRows = 256;
+// And at most this many rows: a slice of a fast long result still ends in time for a key.
+constexpr int SliceRows = 8192;
 } // namespace
 
 QString Field::asString() const
@@ -459,22 +459,11 @@ Field Dataset::value(int row, int column) const
     return Field(rows_->value(row, column), dateTime_[size_t(column)]);
 }
 
-bool Dataset::isNumber(int row, int column) const
-{
-    return row >= 0 && row < rows_->size() && column >= 0 && column < names_.size() &&
-           rows_->isNumber(row, column);
-}
-
-quint32 Dataset::valueKey(int row, int column) const
+RowStore::CellValue Dataset::cell(int row, int column) const
 {
     if (row < 0 || row >= rows_->size() || column < 0 || column >= names_.size())
-        return 0;
-    return rows_->valueKey(row, column);
-}
-
-quint64 Dataset::keySpace() const
-{
-    return rows_->keySpace();
+        return {};
+    return rows_->cell(row, column);
 }
 
 Field Dataset::field(const QString &name) const

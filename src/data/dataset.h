@@ -1,4 +1,6 @@
 #pragma once
+#include "data/rowstore.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -9,7 +11,6 @@
 
 class Database;
 class QTimer;
-class RowStore;
 struct sqlite3_stmt;
 
 // One value read from a dataset. Null reads as "" / 0.
@@ -114,13 +115,9 @@ public:
     Field field(const QString &name) const;    // of the current row; throws for an unknown name
     Field fieldByName(const QString &name) const { return field(name); }
     Field value(int row, int column) const;
-    // Of a row read so far: whether the cell holds a number, and a key that is the same for the
-    // same value of the column, so a value met again need not be read again.
-    bool isNumber(int row, int column) const;
-    quint32 valueKey(int row, int column) const;
-    // Not 0 when the rows are shared with other lists opened on one index in memory: a key of
-    // valueKey met in the same space is the same value.
-    quint64 keySpace() const;
+    // A cell of a row read so far as it is kept (a text points into the rows until they change);
+    // a NULL cell for a row or column outside them.
+    RowStore::CellValue cell(int row, int column) const;
     bool isDateTimeColumn(int column) const
     {
         return column >= 0 && column < int(dateTime_.size()) && dateTime_[size_t(column)];

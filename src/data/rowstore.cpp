@@ -1,7 +1,5 @@
 #include "data/rowstore.h"
 
-#include <QHashFunctions>
-#include <atomic>
 #include <bit>
 #include <cstring>
 #include <sqlite3.h>
@@ -20,7 +18,7 @@ constexpr qint64 SmallLimit = qint64(1) << (31 - TagBits);
 // More values than this in one column would need rows beyond what a list can hold.
 constexpr size_t PoolLimit = size_t(1) << (32 - TagBits);
 
-// About a megabyte of codes to a block; the first block starts at this many rows.
+// About a megabyte of codes to a full block; the first block holds this many rows.
 constexpr size_t BlockCodes = size_t(1) << 18;
 constexpr int FirstRows = 64;
 // Texts go to blocks growing from the first size to the largest.
@@ -75,10 +73,26 @@ const unsigned char *getVarint(const unsigned char *p, size_t &n)
     }
 }
 
+// Eight bytes at a time, multiplied and mixed, inline: a list's texts are short and many.
 std::uint32_t hashText(const char *text, size_t bytes)
 {
-    const size_t h = qHashBits(text, bytes, 0);
-    return std::uint32_t(h ^ (std::uint64_t(h) >> 32));
+    constexpr std::uint64_t Multiplier = 0xbf58476d1ce4e5b9ULL;
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ bytes;
+    for (; bytes >= 8; text += 8, bytes -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text, 8);
+        h = (h ^ word) * Multiplier;
+        h ^= h >> 29;
+    }
+    if (bytes > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text, bytes);
+        h = (h ^ word) * Multiplier;
+    }
+    h ^= h >> 32;
+    h *= 0x94d049bb133111ebULL;
+    h ^= h >> 29;
+    return std::uint32_t(h);
 }
 
 std::uint32_t hashNumber(std::uint64_t bits)
@@ -140,12 +154,6 @@ RowStore::CellValue cellOf(const QVariant &value, QByteArray &text)
     return cell;
 }
 
-std::uint64_t newKeySpace()
-{
-    static std::atomic<std::uint64_t> last{0};
-    return ++last;
-}
-
 } // namespace
 
 struct RowStore::Column {
@@ -159,7 +167,7 @@ struct RowStore::Column {
     std::uint32_t lastText = 0;
 };
 
-RowStore::RowStore() : keySpace_(newKeySpace()) {}
+RowStore::RowStore() = default;
 RowStore::~RowStore() = default;
 
 std::unique_ptr<RowStore> RowStore::selection(std::shared_ptr<const RowStore> from,
@@ -198,9 +206,8 @@ void RowStore::clear()
     std::vector<std::unique_ptr<unsigned char[]>>().swap(textBlocks_);
     used_ = capacity_ = 0;
     rows_ = columns_ = 0;
-    firstCapacity_ = 0;
+    blockShift_ = firstShift_ = 0;
     shared_.reset();
-    keySpace_ = newKeySpace();
 }
 
 unsigned char *RowStore::allocate(size_t bytes)
@@ -287,47 +294,53 @@ std::uint32_t *RowStore::newRow(int columns)
         columns_ = columns;
         pools_.resize(size_t(columns));
         const size_t perBlock = std::max<size_t>(1, BlockCodes / size_t(std::max(1, columns)));
-        blockShift_ = std::bit_width(perBlock) - 1;
+        blockShift_ = int(std::bit_width(perBlock)) - 1;
+        firstShift_ = std::min(blockShift_, int(std::bit_width(size_t(FirstRows))) - 1);
     }
-    const size_t width = size_t(columns_);
-    const size_t blockRows = size_t(1) << blockShift_;
-    const size_t inBlock = size_t(rows_) & (blockRows - 1);
-    if (blocks_.size() == 1 && size_t(rows_) == size_t(firstCapacity_) && inBlock != 0) {
-        // The first block is full before its final size: twice as large, up to that size.
-        const size_t grown = std::min(blockRows, size_t(firstCapacity_) * 2);
-        auto bigger = std::make_unique_for_overwrite<std::uint32_t[]>(grown * width);
-        std::memcpy(bigger.get(), blocks_[0].get(), size_t(rows_) * width * sizeof(std::uint32_t));
-        blocks_[0] = std::move(bigger);
-        firstCapacity_ = int(grown);
-    } else if (inBlock == 0) {
-        const size_t rows = blocks_.empty() ? std::min<size_t>(blockRows, FirstRows) : blockRows;
-        if (blocks_.empty())
-            firstCapacity_ = int(rows);
+    const size_t row = size_t(rows_), width = size_t(columns_);
+    const size_t first = size_t(1) << firstShift_, blockRows = size_t(1) << blockShift_;
+    // A row that starts a block: the first, each power of two up to the full size, then every
+    // multiple of it.
+    if (row == 0 || (row >= first &&
+                     (row < blockRows ? std::has_single_bit(row) : (row & (blockRows - 1)) == 0))) {
+        const size_t rows = row == 0 ? first : std::min(row, blockRows);
+        // Not zeroed: every code is written before it is read.
         blocks_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(rows * width));
     }
-    std::uint32_t *row = blocks_.back().get() + inBlock * width;
     if (!order_.empty())
         order_.push_back(std::uint32_t(rows_));
     ++rows_;
-    return row;
+    return const_cast<std::uint32_t *>(storedRow(row));
+}
+
+const std::uint32_t *RowStore::storedRow(size_t stored) const
+{
+    size_t block = 0, offset = stored;
+    if (stored >= (size_t(1) << firstShift_)) {
+        // Block k (1..) of the growing ones starts at row 2^(firstShift_ + k - 1).
+        const int k = std::bit_width(stored >> firstShift_);
+        if (k <= blockShift_ - firstShift_) {
+            block = size_t(k);
+            offset = stored - (size_t(1) << (firstShift_ + k - 1));
+        } else {
+            block = size_t(blockShift_ - firstShift_) + (stored >> blockShift_);
+            offset = stored & ((size_t(1) << blockShift_) - 1);
+        }
+    }
+    return blocks_[block].get() + offset * size_t(columns_);
 }
 
 std::uint32_t RowStore::code(int row, int column) const
 {
     if (shared_)
         return shared_->code(int(order_[size_t(row)]), column);
-    const size_t stored = order_.empty() ? size_t(row) : order_[size_t(row)];
-    const size_t blockRows = size_t(1) << blockShift_;
-    return blocks_[stored >> blockShift_]
-                  [(stored & (blockRows - 1)) * size_t(columns_) + size_t(column)];
+    return storedRow(order_.empty() ? size_t(row) : order_[size_t(row)])[column];
 }
 
 std::uint32_t &RowStore::codeAt(int row, int column)
 {
-    const size_t stored = order_.empty() ? size_t(row) : order_[size_t(row)];
-    const size_t blockRows = size_t(1) << blockShift_;
-    return blocks_[stored >> blockShift_]
-                  [(stored & (blockRows - 1)) * size_t(columns_) + size_t(column)];
+    return const_cast<std::uint32_t *>(
+        storedRow(order_.empty() ? size_t(row) : order_[size_t(row)]))[column];
 }
 
 void RowStore::appendFrom(sqlite3_stmt *stmt, int columns)
@@ -386,6 +399,39 @@ QVariant RowStore::value(int row, int column) const
     default:
         return {};
     }
+}
+
+RowStore::CellValue RowStore::cell(int row, int column) const
+{
+    if (shared_)
+        return shared_->cell(int(order_[size_t(row)]), column);
+    const std::uint32_t code = this->code(row, column);
+    const Column &pool = pools_[size_t(column)];
+    CellValue c;
+    switch (tagOf(code)) {
+    case SmallInt:
+        c.kind = CellValue::Int;
+        c.i = std::int32_t(code) >> TagBits;
+        break;
+    case PooledInt:
+        c.kind = CellValue::Int;
+        c.i = qint64(pool.numbers[placeOf(code)]);
+        break;
+    case PooledFloat:
+        c.kind = CellValue::Float;
+        c.d = std::bit_cast<double>(pool.numbers[placeOf(code)]);
+        break;
+    case Text: {
+        size_t n;
+        c.kind = CellValue::Text;
+        c.text = reinterpret_cast<const char *>(getVarint(pool.texts[placeOf(code)], n));
+        c.bytes = n;
+        break;
+    }
+    default:
+        break;
+    }
+    return c;
 }
 
 bool RowStore::isNumber(int row, int column) const

@@ -27,9 +27,6 @@ public:
     void clear();
     int size() const { return rows_; }
     bool empty() const { return rows_ == 0; }
-    // Not 0 for a selection: a key of valueKey met in a selection of the same space is the same
-    // value of that column. 0 for rows of its own, whose keys no other list shares.
-    std::uint64_t keySpace() const { return shared_ ? shared_->keySpace_ : 0; }
 
     // Appends the statement's current row (its first `columns` columns; the same for every row).
     void appendFrom(sqlite3_stmt *stmt, int columns);
@@ -46,6 +43,9 @@ public:
     void appendCells(const CellValue *cells, int count);
     // The value as the rows were read: qint64, double, QString, or invalid for NULL.
     QVariant value(int row, int column) const;
+    // The same without a QVariant or a QString: its text points into the store and stays valid
+    // until the store is cleared.
+    CellValue cell(int row, int column) const;
     // Whether the cell holds a number (an integer or a float), without making its value.
     bool isNumber(int row, int column) const;
     // The same key for the same value of a column, a different one for another value.
@@ -69,11 +69,13 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     std::vector<Column> pools_;
-    // Rows of codes, blockRows_ (a power of two) to a block; the first block grows to that size,
-    // so a short list takes little.
+    // Rows of codes in blocks that are never moved: a first block of a few rows, then blocks as
+    // large as all before them together up to 2^blockShift_ rows (about a megabyte), then blocks
+    // of that size. A short list takes little, and a long one is never copied as it grows.
     std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
     int blockShift_ = 0;
-    int firstCapacity_ = 0; // rows the first block holds
+    int firstShift_ = 0; // the first block holds 2^firstShift_ rows
+    const std::uint32_t *storedRow(size_t stored) const;
     // The stored row shown at each place after a sort; empty while the rows are in read order.
     std::vector<std::uint32_t> order_;
     // The texts of the pools, in blocks.
@@ -82,5 +84,4 @@ private:
     size_t capacity_ = 0; // size of the last text block
     // A selection: the store whose rows order_ names (the rows here are then all in order_).
     std::shared_ptr<const RowStore> shared_;
-    std::uint64_t keySpace_;
 };

@@ -99,9 +99,7 @@ bool prepareEntryDocumentPrint(Session &session, EntryDocument &doc)
         return false;
     if (doc.afterChecks)
         doc.afterChecks();
-    stampHeaderForPrint(session, doc);
-    assignPrintPages(session);
-    fillWorkingPrintTables(session, doc);
+    fillWorkingPrint(session, doc, true);
     return true;
 }
 
@@ -116,8 +114,7 @@ void printDocumentDirect(Session &session, EntryDocument &doc)
 {
     if (!workingLinesShown(session))
         return;
-    assignPrintPages(session);
-    fillWorkingPrintTables(session, doc);
+    fillWorkingPrint(session, doc, false);
     runReport(session, selectDocumentTemplate(*session.settings, doc.kind), ReportAction::Print);
 }
 

@@ -15,9 +15,14 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QWheelEvent>
+#include <bit>
+#include <bitset>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <list>
 #include <optional>
+#include <string>
+#include <unordered_set>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -142,7 +147,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole) {
         // Asked for every cell painted: the cell's kind, without making its value.
         const int f = fieldColumn(index.column());
-        if (f >= 0 && ds_->isNumber(index.row(), f))
+        const RowStore::CellValue v = f >= 0 ? ds_->cell(index.row(), f) : RowStore::CellValue{};
+        if (v.kind == RowStore::CellValue::Int || v.kind == RowStore::CellValue::Float)
             return int(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};
@@ -256,6 +262,74 @@ bool isNumberField(const QString &field)
     return numbers.contains(field.toLower());
 }
 
+bool sameCell(const RowStore::CellValue &a, const RowStore::CellValue &b)
+{
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case RowStore::CellValue::Int:
+        return a.i == b.i;
+    case RowStore::CellValue::Float:
+        return std::bit_cast<quint64>(a.d) == std::bit_cast<quint64>(b.d);
+    case RowStore::CellValue::Text:
+        return a.text == b.text && a.bytes == b.bytes;
+    default:
+        return true;
+    }
+}
+
+// An amount of at most two decimals below 1e13 has at most fifteen digits, so generalFormat shows
+// each of them and no exponent: its shape follows from its sign, its whole digits and its
+// decimals, here one small number (or -1 for any other value).
+constexpr int AmountShapes = 2 * 16 * 4;
+int amountShape(double d)
+{
+    if (d == 0)
+        return 1 * 4; // "0", also for -0
+    if (!(std::fabs(d) < 1e13))
+        return -1;
+    // A guess at the cents, kept only if it gives the value back exactly.
+    const qint64 cents = qint64(d * 100 + (d < 0 ? -0.5 : 0.5));
+    if (cents == 0 || double(cents) / 100 != d)
+        return -1;
+    const quint64 magnitude = quint64(cents < 0 ? -cents : cents);
+    const int fraction = int(magnitude % 100);
+    const int decimals = fraction == 0 ? 0 : fraction % 10 == 0 ? 1 : 2;
+    int whole = 1;
+    for (quint64 w = magnitude / 100; w >= 10; w /= 10)
+        ++whole;
+    return (cents < 0 ? 16 * 4 : 0) + whole * 4 + decimals;
+}
+
+std::string amountShapeText(int key)
+{
+    std::string shape = key >= 16 * 4 ? "-" : "";
+    shape.append(size_t(key / 4 % 16), '0');
+    if (key % 4 != 0)
+        shape.append(".").append(size_t(key % 4), '0');
+    return shape;
+}
+
+// The text a cell shows, from its kept value where that text is plainly the value (a text as
+// stored, a whole number) without a QString. False: the shown text must be asked for.
+bool plainText(const RowStore::CellValue &v, std::string &text)
+{
+    char digits[24];
+    switch (v.kind) {
+    case RowStore::CellValue::Text:
+        text.assign(v.text, v.bytes);
+        return true;
+    case RowStore::CellValue::Int:
+        text.assign(digits, std::to_chars(digits, digits + sizeof digits, v.i).ptr);
+        return true;
+    case RowStore::CellValue::Null:
+        text.clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A table column SQLite gives text affinity never holds a number, so its cells need no look.
 bool holdsTextOnly(const QString &declaredType)
 {
@@ -263,35 +337,6 @@ bool holdsTextOnly(const QString &declaredType)
     return !t.contains(QLatin1String("INT")) &&
            (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
             t.contains(QLatin1String("TEXT")));
-}
-} // namespace
-
-namespace
-{
-// The width each value of a column needs, by its key, for the lists that share their keys (found
-// in one index in memory): a list shown again, in this grid or a new one, measures only the
-// values not shown before. The spaces of keys used last are kept.
-QHash<quint32, int> &sharedWidths(quint64 space, const QFont &font, const GridColumn &column,
-                                  const QString &field)
-{
-    struct Space {
-        quint64 id;
-        QString font;
-        QHash<QString, QHash<quint32, int>> columns; // by field and display format
-    };
-    static std::list<Space> kept;
-    constexpr size_t Kept = 2;
-    const QString fontKey = font.key();
-    auto it = std::find_if(kept.begin(), kept.end(),
-                           [&](const Space &s) { return s.id == space && s.font == fontKey; });
-    if (it == kept.end()) {
-        kept.push_front({space, fontKey, {}});
-        if (kept.size() > Kept)
-            kept.pop_back();
-    } else if (it != kept.begin()) {
-        kept.splice(kept.begin(), kept, it);
-    }
-    return kept.front().columns[field + QLatin1Char('\x1f') + column.displayFormat];
 }
 } // namespace
 
@@ -319,37 +364,40 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
         // text affinity is not read at all: a long list has many such cells.
         const bool numberField = measured && isNumberField(gc->field);
         if (measured && (numberField || !holdsTextOnly(ds->declaredType(f)))) {
-            QHash<quint32, int> own;
-            QHash<quint32, int> &known =
-                ds->keySpace() ? sharedWidths(ds->keySpace(), font(), *gc, ds->fieldNames()[f])
-                               : own;
             // Digits are all as wide as "0" in the program's fonts, so a long list of numbers has
             // only a few shapes to measure ("XS000000000000").
-            QHash<QString, int> shapes;
-            std::optional<quint32> lastKey;
+            const bool plain = gc->displayFormat.isEmpty() && !ds->isDateTimeColumn(f);
+            std::unordered_set<std::string> seen;
+            std::bitset<AmountShapes> amounts;
+            std::string shape;
+            // Most often a value is that of the row before (the lines of one document). A text is
+            // kept once per column, so the same text is at the same place.
+            RowStore::CellValue last;
             int widest = 0;
             for (int r = from; r < to; ++r) {
-                if (!numberField && !ds->isNumber(r, f))
+                const RowStore::CellValue v = ds->cell(r, f);
+                const bool number =
+                    v.kind == RowStore::CellValue::Int || v.kind == RowStore::CellValue::Float;
+                if ((!numberField && !number) || sameCell(v, last))
                     continue;
-                // A value met before has its width known; most often it is that of the row
-                // before (the lines of one document).
-                const quint32 key = ds->valueKey(r, f);
-                if (key == lastKey)
-                    continue;
-                lastKey = key;
-                auto found = known.constFind(key);
-                if (found == known.constEnd()) {
-                    QString shape = model_.cellText(r, c);
-                    for (QChar &ch : shape)
-                        if (ch >= QLatin1Char('1') && ch <= QLatin1Char('9'))
-                            ch = QLatin1Char('0');
-                    auto measuredShape = shapes.constFind(shape);
-                    if (measuredShape == shapes.constEnd())
-                        measuredShape =
-                            shapes.insert(shape, shape.isEmpty() ? 0 : fm.horizontalAdvance(shape));
-                    found = known.insert(key, *measuredShape);
+                last = v;
+                if (const int amount =
+                        plain && v.kind == RowStore::CellValue::Float ? amountShape(v.d) : -1;
+                    amount >= 0) {
+                    if (amounts.test(size_t(amount)))
+                        continue;
+                    amounts.set(size_t(amount));
+                    shape = amountShapeText(amount);
+                } else {
+                    if (!plain || !plainText(v, shape))
+                        shape = model_.cellText(r, c).toStdString();
+                    for (char &ch : shape)
+                        if (ch >= '1' && ch <= '9')
+                            ch = '0';
                 }
-                widest = std::max(widest, *found);
+                if (shape.empty() || !seen.insert(shape).second)
+                    continue;
+                widest = std::max(widest, fm.horizontalAdvance(QString::fromStdString(shape)));
             }
             width = std::max(width, widest + margins);
         } else if (!fromDesign) {

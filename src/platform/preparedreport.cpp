@@ -101,10 +101,14 @@ QRectF reportTextRect(const QRectF &cell, double pixelsPerMm)
 namespace
 {
 
-bool fitsIn(const QFontMetricsF &fm, const QRectF &room, int flags, const QString &text)
+// Where the text's lines lie in the room (from its top-left corner) when they fit there.
+std::optional<QRectF> fittingBox(const QFontMetricsF &fm, const QRectF &room, int flags,
+                                 const QString &text)
 {
     const QRectF need = fm.boundingRect(room, flags, text);
-    return need.width() <= room.width() + 0.5 && need.height() <= room.height() + 0.5;
+    if (need.width() > room.width() + 0.5 || need.height() > room.height() + 0.5)
+        return std::nullopt;
+    return need.translated(-room.topLeft());
 }
 
 // The lines of a wrapping text that fit the room's height, the last one cut with "…".
@@ -143,17 +147,17 @@ QString cutToRoom(const QFont &font, const QRectF &room, int flags, const QStrin
 namespace
 {
 
-// The largest size from `from` down to `smallest`, by quarter points, at which the text fits the
-// room with these flags.
-std::optional<QFont> largestFitting(const ReportObject &o, double from, double smallest,
-                                    const QRectF &room, int flags, double pixelsPerMm)
+// The text in the largest size from `from` down to `smallest`, by quarter points, at which it
+// fits the room with these flags.
+std::optional<ReportFittedText> largestFitting(const ReportObject &o, double from, double smallest,
+                                               const QRectF &room, int flags, double pixelsPerMm)
 {
     ReportFont font = o.font;
     for (double size = from; size >= smallest - 1e-9; size -= 0.25) {
         font.size = size;
         const QFont f = reportQFont(font, pixelsPerMm);
-        if (fitsIn(QFontMetricsF(f), room, flags, o.text))
-            return f;
+        if (const auto box = fittingBox(QFontMetricsF(f), room, flags, o.text))
+            return ReportFittedText{f, o.text, true, flags, *box};
     }
     return std::nullopt;
 }
@@ -163,17 +167,17 @@ ReportFittedText fitWhole(const ReportObject &o, const QRectF &room, double pixe
     const double from = std::max(o.font.size, ReportMinimumFontSize);
     const int align = reportTextFlags(o) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
     const int oneLine = align | Qt::TextSingleLine;
-    if (const auto f = largestFitting(o, from, ReportMinimumFontSize, room, oneLine, pixelsPerMm))
-        return {*f, o.text, true, oneLine};
+    if (auto f = largestFitting(o, from, ReportMinimumFontSize, room, oneLine, pixelsPerMm))
+        return *f;
     // Broken between words (a certificate number after its Chinese name) where that fits,
     // otherwise at any character.
     const int wrapped = align | Qt::TextWrapAnywhere;
     for (const int lines : {align | Qt::TextWordWrap, wrapped})
-        if (const auto f = largestFitting(o, from, ReportMinimumFontSize, room, lines, pixelsPerMm))
-            return {*f, o.text, true, lines};
+        if (auto f = largestFitting(o, from, ReportMinimumFontSize, room, lines, pixelsPerMm))
+            return *f;
     ReportFont smallest = o.font;
     smallest.size = ReportMinimumFontSize;
-    return {reportQFont(smallest, pixelsPerMm), o.text, true, wrapped};
+    return {reportQFont(smallest, pixelsPerMm), o.text, true, wrapped, {}};
 }
 
 } // namespace
@@ -183,15 +187,17 @@ ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double
     const int flags = reportTextFlags(o);
     if (o.keepWhole && !o.text.isEmpty())
         return fitWhole(o, room, pixelsPerMm);
-    ReportFittedText fitted{reportQFont(o.font, pixelsPerMm), o.text, true, flags};
-    if (o.text.isEmpty() || fitsIn(QFontMetricsF(fitted.font), room, flags, o.text))
+    ReportFittedText fitted{reportQFont(o.font, pixelsPerMm), o.text, true, flags, {}};
+    if (o.text.isEmpty())
         return fitted;
-    // Smaller by quarter points: the largest size at which the whole text fits.
-    const double smallest = std::min(o.font.size, ReportMinimumFontSize);
-    if (const auto f = largestFitting(o, o.font.size - 0.25, smallest, room, flags, pixelsPerMm)) {
-        fitted.font = *f;
+    if (const auto box = fittingBox(QFontMetricsF(fitted.font), room, flags, o.text)) {
+        fitted.box = *box;
         return fitted;
     }
+    // Smaller by quarter points: the largest size at which the whole text fits.
+    const double smallest = std::min(o.font.size, ReportMinimumFontSize);
+    if (auto f = largestFitting(o, o.font.size - 0.25, smallest, room, flags, pixelsPerMm))
+        return *f;
     ReportFont font = o.font;
     font.size = smallest;
     fitted.font = reportQFont(font, pixelsPerMm);
@@ -200,8 +206,44 @@ ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double
     return fitted;
 }
 
+size_t qHash(const ReportTextFits::Key &key, size_t seed)
+{
+    return qHashMulti(seed, key.text, key.font.family, key.font.size, key.font.bold,
+                      key.font.italic, key.font.underline, key.flags, key.keepWhole, key.width,
+                      key.height, key.pixelsPerMm);
+}
+
+const ReportFittedText &ReportTextFits::fit(const ReportObject &o, const QRectF &room,
+                                            double pixelsPerMm)
+{
+    Key key{o.text,       o.font,        reportTextFlags(o), o.keepWhole,
+            room.width(), room.height(), pixelsPerMm};
+    auto at = fits_.constFind(key);
+    if (at == fits_.constEnd())
+        at = fits_.insert(std::move(key), fitReportText(o, room, pixelsPerMm));
+    return *at;
+}
+
+namespace
+{
+
+// Whether a fitted text's lines lie inside its room, where Qt sets no clip of its own, and inside
+// its cell with room to spare (a tenth of the font's size on every side, for any glyph reaching
+// past its line), so that a clip would cut nothing.
+bool liesInside(const ReportFittedText &fitted, const QRectF &room, const QRectF &cell)
+{
+    if (fitted.box.isEmpty())
+        return false;
+    const QRectF box = fitted.box.translated(room.topLeft());
+    const double spare = std::max(1.0, 0.1 * fitted.font.pixelSize());
+    return room.adjusted(0.01, 0.01, -0.01, -0.01).contains(box) &&
+           cell.contains(box.adjusted(-spare, -spare, spare, spare));
+}
+
+} // namespace
+
 void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
-                       double pixelsPerMm, const QColor &textColor)
+                       double pixelsPerMm, const QColor &textColor, ReportTextFits *fits)
 {
     const double k = pixelsPerMm;
     const QRectF n = r.normalized();
@@ -232,21 +274,31 @@ void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
     if (o.text.isEmpty())
         return;
     const QRectF room = reportTextRect(n, k);
-    const ReportFittedText fitted = fitReportText(o, room, k);
-    // Set again only when it changes: each setting makes the painter match the font anew.
+    ReportFittedText own;
+    const ReportFittedText &fitted =
+        fits ? fits->fit(o, room, k) : (own = fitReportText(o, room, k));
+    // Set again only when it changes: each setting makes the painter match the font anew, and
+    // a preview records every change of font, pen and clip for every page.
     if (painter.font() != fitted.font)
         painter.setFont(fitted.font);
-    painter.setPen(textColor);
-    painter.save();
+    // Text takes only its pen's colour, so the border's pen of that colour serves as it is.
+    if (painter.pen().style() != Qt::SolidLine || painter.pen().brush() != QBrush(textColor))
+        painter.setPen(textColor);
     // Free text never spills over its neighbours; a text kept whole stays within its cell's
     // width by wrapping, and is printed whole even where its lines need more than the height.
-    if (!o.keepWhole)
+    const bool clip = !o.keepWhole && !liesInside(fitted, room, n);
+    if (clip) {
+        painter.save();
         painter.setClipRect(n);
-    painter.drawText(room, fitted.flags, fitted.text);
-    painter.restore();
+    }
+    // Qt would clip a text longer than its room to the room itself: one kept whole is not clipped
+    // at all, and so never cut.
+    painter.drawText(room, fitted.flags | (o.keepWhole ? Qt::TextDontClip : 0), fitted.text);
+    if (clip)
+        painter.restore();
 }
 
-void PreparedReport::paintPage(QPainter &painter, int page, double dpi) const
+void PreparedReport::paintPage(QPainter &painter, int page, double dpi, ReportTextFits *fits) const
 {
     if (page < 0 || page >= pages.size())
         return;
@@ -255,7 +307,8 @@ void PreparedReport::paintPage(QPainter &painter, int page, double dpi) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const ReportObject &o : pages.at(page).objects)
-        paintReportObject(painter, o, QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k);
+        paintReportObject(painter, o, QRectF(o.x * k, o.y * k, o.w * k, o.h * k), k, Qt::black,
+                          fits);
     painter.restore();
 }
 
@@ -304,10 +357,11 @@ void PreparedReport::print(QPrinter &printer) const
     if (!painter.begin(&printer))
         throw AppError(QStringLiteral("无法开始打印"));
     const double dpi = printer.resolution();
+    ReportTextFits fits;
     for (int p = from; p <= to; ++p) {
         if (p > from)
             printer.newPage();
-        paintPage(painter, p - 1, dpi);
+        paintPage(painter, p - 1, dpi, &fits);
     }
     painter.end();
 }
@@ -324,10 +378,11 @@ void PreparedReport::writePdf(const QString &path) const
         QPainter painter;
         if (!painter.begin(&pdf))
             throw AppError(notWritten(path, file.errorString()));
+        ReportTextFits fits;
         for (int p = 0; p < pages.size(); ++p) {
             if (p > 0)
                 pdf.newPage();
-            paintPage(painter, p, pdf.resolution());
+            paintPage(painter, p, pdf.resolution(), &fits);
         }
         painter.end();
     }

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -37,12 +38,37 @@ struct ReportFittedText {
     QString text;
     bool whole = true;
     int flags = 0; // the text flags to draw it with
+    // Where the lines of a text that fits lie, from the room's top-left corner; empty for a
+    // text that does not fit.
+    QRectF box;
 };
 ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm);
 
-// Draws one object into r (device pixels; a line runs from r's top-left corner by r's size).
+// The fitted texts of one output of a report (a preview, a print, a file): a column's title, a
+// header's label or a value repeated in the same kind of cell is measured once for all pages.
+class ReportTextFits
+{
+public:
+    const ReportFittedText &fit(const ReportObject &o, const QRectF &room, double pixelsPerMm);
+
+private:
+    struct Key {
+        QString text;
+        ReportFont font;
+        int flags;
+        bool keepWhole;
+        double width, height, pixelsPerMm;
+        bool operator==(const Key &) const = default;
+    };
+    friend size_t qHash(const Key &key, size_t seed);
+    QHash<Key, ReportFittedText> fits_;
+};
+
+// Draws one object into r (device pixels; a line runs from r's top-left corner by r's size);
+// fits, when given, keeps the fitted texts for the next objects.
 void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r,
-                       double pixelsPerMm, const QColor &textColor = Qt::black);
+                       double pixelsPerMm, const QColor &textColor = Qt::black,
+                       ReportTextFits *fits = nullptr);
 
 // A page ready to print: the template's objects placed on the page (millimetres from the
 // sheet's top-left corner) with their placeholders filled in.
@@ -73,8 +99,9 @@ public:
     // The warning for a form larger than the printer's paper, or nothing when it fits.
     QString paperWarning(const QPrinter &printer) const;
 
-    // Paints one page on a device of the given resolution whose origin is the sheet's corner.
-    void paintPage(QPainter &painter, int page, double dpi) const;
+    // Paints one page on a device of the given resolution whose origin is the sheet's corner;
+    // fits, when given, keeps the fitted texts for the next pages.
+    void paintPage(QPainter &painter, int page, double dpi, ReportTextFits *fits = nullptr) const;
     // Prints every page within the printer's page range on the paper the printer is set to (the
     // operator's choice in the print dialog), at full size from the sheet's top-left corner.
     void print(QPrinter &printer) const;

@@ -140,8 +140,11 @@ using Kind = ReportBand::Kind;
 class PageBuilder
 {
 public:
-    PageBuilder(const ReportTemplate &t, const ReportData &data, const QDate &date, int totalPages)
-        : t_(t), data_(data), date_(date), totalPages_(totalPages)
+    // Without totalPages only the pages are counted: the bands are placed with no objects.
+    PageBuilder(const ReportTemplate &t, const ReportData &data, const QDate &date,
+                std::optional<int> totalPages)
+        : t_(t), data_(data), date_(date), totalPages_(totalPages.value_or(0)),
+          countOnly_(!totalPages)
     {
         out_.pageSize = t.pageSize();
         out_.landscape = t.landscape;
@@ -225,6 +228,10 @@ private:
             return;
         if (kind != Kind::PageHeader && kind != Kind::PageFooter)
             pageMaster_ = master_;
+        if (countOnly_) {
+            y_ += b->height;
+            return;
+        }
         const bool detailFirst = kind == Kind::Detail;
         PreparedPage &page = out_.pages.last();
         for (ReportObject o : b->objects) {
@@ -271,6 +278,7 @@ private:
     const ReportData &data_;
     QDate date_;
     int totalPages_;
+    bool countOnly_;
     PreparedReport out_;
     bool open_ = false;
     double y_ = 0;
@@ -288,6 +296,6 @@ PreparedReport ReportEngine::prepare(const ReportTemplate &t, const ReportData &
                                      const QDate &printDate)
 {
     // Texts never change the layout, so a first pass counts the pages for [#pages].
-    const int pages = int(PageBuilder(t, data, printDate, 0).run().pages.size());
+    const int pages = int(PageBuilder(t, data, printDate, std::nullopt).run().pages.size());
     return PageBuilder(t, data, printDate, pages).run();
 }

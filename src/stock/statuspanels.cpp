@@ -48,3 +48,8 @@ void StatusPanels::setPanelText(int index, const QString &text)
     if (index >= 0 && index < labels_.size())
         labels_[index]->setText(text);
 }
+
+QLabel *StatusPanels::panel(int index) const
+{
+    return index >= 0 && index < labels_.size() ? labels_[index] : nullptr;
+}

@@ -20,6 +20,8 @@ public:
 
     QString panelText(int index) const;
     void setPanelText(int index, const QString &text);
+    // The label of one panel; nullptr when there is no such panel.
+    QLabel *panel(int index) const;
 
 private:
     QVector<QLabel *> labels_;

@@ -6,7 +6,6 @@
 #include "data/datamodule.h"
 #include "data/dataset.h"
 #include "data/session.h"
-#include "data/values.h"
 #include "domain/admin/operators.h"
 #include "domain/rights.h"
 #include "domain/stock/stocklink.h"
@@ -14,6 +13,7 @@
 #include "masterdata/pickprotocol.h"
 #include "platform/gridexport.h"
 #include "platform/guard.h"
+#include "platform/latertotals.h"
 #include "platform/prompter.h"
 #include "stock/openingstockdialog.h"
 #include "stock/stocktakingform.h"
@@ -33,6 +33,9 @@ StockReportTab::StockReportTab(Session &session, QWidget *parent)
                               {"sl", "库存数量", 70},
                               {"kcje2", "库存金额(成本金额)", 120}});
     ui->DBGrid10->setDataset(&session_.dm->qtj);
+    // Summing every batch takes as long as reading them all: the totals come after the first
+    // screen has painted.
+    totals_ = new LaterTotals(*session_.prompter, ui->sbb7->panel(1), ui->sbb7->panel(3), this);
     Prompter &p = *session_.prompter;
     onClick(ui->BitBtn38, p, [this] { onSearch(); });
     onClick(ui->BitBtn39, p, [this] { onExportStock(); });
@@ -79,10 +82,7 @@ void StockReportTab::onSearch()
     Dataset &list = dm.qtj;
     report.list.applyTo(list);
     list.open();
-    Dataset sum(dm.democnn, QStringLiteral("stock report totals"));
-    const StockTotals totals = readStockTotals(sum, report.totals);
-    ui->sbb7->setPanelText(1, generalFormat(totals.quantity));
-    ui->sbb7->setPanelText(3, generalFormat(totals.value));
+    totals_->show(dm.democnn, report.totals);
     ui->pgg1->setValue(0);
 }
 

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <memory>
 
+class LaterTotals;
 class QComboBox;
 class Session;
 namespace Ui
@@ -34,4 +35,5 @@ public:
 private:
     std::unique_ptr<Ui::StockReportTab> ui;
     Session &session_;
+    LaterTotals *totals_;
 };

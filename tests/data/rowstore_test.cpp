@@ -174,6 +174,12 @@ TEST_F(RowStoreTest, AListLongerThanABlockKeepsItsRowsThroughAReorderAndAnEdit)
     };
     for (int i = 0; i < rows; i += 997)
         check(i, i);
+    // The rows on both sides of every place a block may end (the blocks grow by powers of two).
+    for (int edge = 1; edge < rows; edge *= 2)
+        for (int i : {edge - 1, edge}) {
+            SCOPED_TRACE(i);
+            check(i, i);
+        }
     check(rows - 1, rows - 1);
 
     // Last row first; then an edit reaches the row shown, not the row stored there.
@@ -213,9 +219,6 @@ TEST_F(RowStoreTest, ASelectionReadsItsRowsWhereTheyAreKeptAndCopiesThemForAnEdi
     const std::vector<std::uint32_t> chosen = {3, 0, 3};
     auto part = RowStore::selection(whole, chosen);
     ASSERT_EQ(part->size(), 3);
-    EXPECT_NE(part->keySpace(), 0u);
-    EXPECT_EQ(RowStore::selection(whole, {1})->keySpace(), part->keySpace());
-    EXPECT_EQ(whole->keySpace(), 0u);
     const auto readsAsChosen = [&] {
         for (int r = 0; r < part->size(); ++r)
             for (int c = 0; c < 2; ++c) {
@@ -237,7 +240,6 @@ TEST_F(RowStoreTest, ASelectionReadsItsRowsWhereTheyAreKeptAndCopiesThemForAnEdi
     EXPECT_TRUE(same(part->value(0, 1), all[7]));
     EXPECT_TRUE(same(part->value(1, 0), all[0]));
     EXPECT_TRUE(same(part->value(2, 0), all[6]));
-    EXPECT_EQ(part->keySpace(), 0u);
     EXPECT_TRUE(same(whole->value(3, 0), all[6]));
     EXPECT_EQ(whole->size(), int(all.size() / 2) + 1);
 }

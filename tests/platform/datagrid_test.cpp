@@ -1,4 +1,5 @@
 #include "data/errors.h"
+#include "data/values.h"
 #include "fixture.h"
 #include "platform/datagrid.h"
 
@@ -251,6 +252,30 @@ TEST_F(LongListTest, TheIdleSlicesReadOneListAtATimeTheLastOpenedFirst)
     EXPECT_EQ(other.value(299999, 1).asString(), "600000");
 }
 
+// The rows of a long list come in slices between which the window answers: a key pressed while
+// it loads moves the current row before the list is read to its end.
+TEST_F(LongListTest, AKeyIsAnsweredBetweenTheSlicesOfALongList)
+{
+    q.sql({"with recursive n(i) as (select 1 union all select i+1 from n where i<300000) "
+           "select i, i * 2 as t from n"});
+    q.open();
+    const int firstScreen = q.loadedCount();
+    for (int i = 0; i < 100000 && q.loadedCount() == firstScreen; ++i)
+        QCoreApplication::processEvents();
+    // A slice read, and more to come.
+    ASSERT_TRUE(q.loading());
+    ASSERT_EQ(q.recNo(), 0);
+    QCoreApplication::postEvent(&grid,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+    for (int i = 0; i < 100000 && q.recNo() == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(q.recNo(), 1);
+    EXPECT_TRUE(q.loading());
+    readToTheEnd();
+    EXPECT_EQ(grid.model()->rowCount(), 300000);
+    EXPECT_EQ(q.recNo(), 1);
+}
+
 TEST_F(LongListTest, AWriteOrTheCloseFirstReadsTheListAsItWasOpened)
 {
     q.open();
@@ -363,6 +388,24 @@ TEST_F(DataGridTest, MoneyAndNumberColumnsWidenToTheirLongestValue)
     for (const char *whole : {"B2025A0123456789", "-1234567.89"}) {
         const int column = grid.columnOfField(QString(whole).startsWith('B') ? "ph" : "dj");
         EXPECT_GT(grid.columnWidth(column), fm.horizontalAdvance(whole)) << whole;
+    }
+}
+
+// An amount's column is exactly as wide as the text it shows, measured beside the same text in a
+// number column: whole, one or two decimals, negative, below one, and values that are none of
+// these (more decimals, 1e13 and beyond, what is left of a sum that cancels out).
+TEST_F(DataGridTest, AnAmountColumnIsAsWideAsTheTextItShows)
+{
+    grid.setColumns({{"dj", "单价", 10}, {"ph", "批号", 10}});
+    const int dj = grid.columnOfField("dj"), ph = grid.columnOfField("ph");
+    for (double d : {5.0, -5.0, 0.5, -0.07, 12.3, 1234567.89, -9999999999999.99, 1e13, 0.1 + 0.2,
+                     5.55e-17, 1.005, 2.675, -1e-5, 123456789012345678.0}) {
+        q.sql({"select :d as dj, :t as ph"});
+        q.param("d").setFloat(d);
+        q.param("t").setString(generalFormat(d));
+        q.open();
+        EXPECT_GT(grid.columnWidth(ph), 10) << d;
+        EXPECT_EQ(grid.columnWidth(dj), grid.columnWidth(ph)) << d;
     }
 }
 

@@ -18,6 +18,8 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -667,6 +669,79 @@ TEST(ReportText, LongTextsShrinkToTheirBoxDownToALegibleSizeThenAreCutAtACharact
         EXPECT_LE(need.height(), room.height() + 1);
         EXPECT_EQ(qRound(need.height() / QFontMetricsF(fitted.font).height()), c.lines);
     }
+}
+
+// A print measures each text once for all its pages: a page drawn after others that hold the
+// same texts, in cells of other sizes, other flags or kept whole, looks exactly as drawn alone.
+TEST(ReportText, APageDrawnAfterOthersLooksAsDrawnAlone)
+{
+    const QString maker = "华北视康光学科技股份有限公司";
+    const auto cell = [](double y, double w, const QString &text, bool wrap, bool whole) {
+        ReportObject o = textAt(5, y, w, 7, text);
+        o.font.size = 8;
+        o.wrap = wrap;
+        o.keepWhole = whole;
+        o.borders = "ltrb";
+        return o;
+    };
+    PreparedReport report;
+    report.pageSize = {120, 60};
+    // cell widths: room to spare, a little smaller, cut; each text in another kind of cell too
+    const double widths[][3] = {{100, 30, 12}, {12, 100, 30}};
+    for (const auto &w : widths) {
+        PreparedPage page;
+        for (int i = 0; i < 3; ++i) {
+            page.objects << cell(5 + 8 * i, w[i], maker, i == 1, false);
+            page.objects << cell(30 + 8 * i, w[i], "B2025A0123456789", false, i != 0);
+        }
+        report.pages << page;
+    }
+    for (const double dpi : {96.0, 300.0}) {
+        ReportTextFits fits;
+        for (int p = 0; p < report.pages.size(); ++p) {
+            SCOPED_TRACE(QString("page %1 at %2 dpi").arg(p + 1).arg(dpi).toStdString());
+            QImage shared = report.pageImage(p, dpi);
+            shared.fill(Qt::white);
+            QPainter painter(&shared);
+            report.paintPage(painter, p, dpi, &fits);
+            painter.end();
+            EXPECT_TRUE(shared == report.pageImage(p, dpi));
+        }
+    }
+}
+
+// A number kept whole that needs more lines than its cell holds prints every line, below the cell
+// if need be, on paper and in the preview's recording alike; nothing clips it to its cell.
+TEST(ReportText, AWholeNumberLongerThanItsCellPrintsAllItsLines)
+{
+    PreparedReport report;
+    report.pageSize = {120, 60};
+    ReportObject batch = textAt(5, 5, 12, 4, "B2025A0123456789-20251130-0001-XYZ");
+    batch.keepWhole = true;
+    batch.borders = "ltrb";
+    report.pages << PreparedPage{{batch}};
+    const double dpi = 96, k = dpi / 25.4;
+    const auto inkBelowTheCell = [&](const QImage &page) {
+        int ink = 0;
+        for (int y = int((batch.y + batch.h) * k) + 2; y < int(30 * k); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                ink += qGray(page.pixel(x, y)) < 128;
+        return ink;
+    };
+    QImage paper = report.pageImage(0, dpi);
+    EXPECT_GT(inkBelowTheCell(paper), 20);
+    QPicture recording;
+    {
+        QPainter painter(&recording);
+        report.paintPage(painter, 0, dpi);
+    }
+    QImage preview(paper.size(), QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    {
+        QPainter painter(&preview);
+        recording.play(&painter);
+    }
+    EXPECT_GT(inkBelowTheCell(preview), 20);
 }
 
 TEST_F(ReportBuffersTest, DesignerEditsObjectsBandsAndPageAndSaves)

@@ -100,6 +100,8 @@ TEST_F(ExactTotalsTest, StockReportPanelsShowTheDecimalSumsOfQuantityAndValue)
         }
         click(named<QAbstractButton>(main.stockReportTab, "BitBtn38"));
         auto *sbb7 = named<StatusPanels>(main.stockReportTab, "sbb7");
+        // The totals follow the list's first screen.
+        EXPECT_TRUE(QTest::qWaitFor([sbb7] { return !sbb7->panelText(1).isEmpty(); }));
         EXPECT_EQ(sbb7->panelText(1), c.quantity);
         EXPECT_EQ(sbb7->panelText(3), c.value);
     }

@@ -80,7 +80,12 @@ protected:
         addStockRow(p, {.spmc = "阿莫西林孤行", .sl = 100, .jhdj = 1});
     }
 
-    QString total(int panel) const { return tab.sbb7->panelText(panel); }
+    // The totals follow the list's first screen: read once they have come.
+    QString total(int panel) const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !tab.sbb7->panelText(1).isEmpty(); }));
+        return tab.sbb7->panelText(panel);
+    }
 };
 
 TEST_F(StockReportTest, EnteringTheTabListsEveryBatchWithItsValueAndTotals)
@@ -150,6 +155,26 @@ TEST_F(StockReportTest, FiltersAndOrdersApplyToTheListAndItsTotals)
         EXPECT_EQ(total(1), c.quantity);
         EXPECT_EQ(total(3), c.value);
     }
+    EXPECT_TRUE(p.prompter.records.empty());
+}
+
+// The list shows before its totals; the panels never show the totals of an earlier query beside
+// a newer list, even when the newer query comes before the earlier totals were read.
+TEST_F(StockReportTest, TheTotalsFollowTheListAndBelongToTheLatestQuery)
+{
+    click(tab.BitBtn38);
+    EXPECT_EQ(qtj.recordCount(), 4);
+    EXPECT_EQ(tab.sbb7->panelText(1), "");
+    EXPECT_EQ(tab.sbb7->panelText(3), "");
+    tab.rbbb2->setChecked(true);
+    click(tab.BitBtn38);
+    EXPECT_EQ(columnOf(qtj, "spmc"), (QStringList{"阿莫西林", "维生素C"}));
+    EXPECT_EQ(tab.sbb7->panelText(1), "");
+    EXPECT_EQ(total(1), "17");
+    EXPECT_EQ(total(3), "17.331");
+    // Once read, the totals stay until the next query.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(total(1), "17");
     EXPECT_TRUE(p.prompter.records.empty());
 }
 

@@ -281,7 +281,7 @@ void fillWorkingPrintTables(Session &session, EntryDocument &doc)
     int ixh = 0;
     for (lines.first(); !lines.eof(); lines.next())
         insertLineRow(session, lines, ++ixh, price);
-    lines.open(); // back on the first line
+    lines.first();
 
     PageHead h = headFromFirstLine(session, lines, doc.kind, total, doc.totalAmount);
     h.ylk = doc.storage;
@@ -343,11 +343,14 @@ void fillSavedPrintTables(Session &session, DocumentKind kind)
     t.commit();
 }
 
-void stampHeaderForPrint(Session &session, const DocumentHeader &doc)
+void fillWorkingPrint(Session &session, EntryDocument &doc, bool stampHeader)
 {
-    const QDate date = dateFromText(doc.date); // refused before anything is written
-    stampHeaderOnWorkingLines(session, doc, date);
-    Dataset &lines = session.dm->qsplsb;
-    lines.sql({WorkingLines});
-    lines.open();
+    // One transaction: the file is synced once, not once for each part.
+    PrintTransaction t(*session.db);
+    // The stamp changes no line's place or number; the page ids list the lines again after it.
+    if (stampHeader)
+        stampHeaderOnWorkingLines(session, doc, dateFromText(doc.date));
+    assignPrintPages(session);
+    fillWorkingPrintTables(session, doc);
+    t.commit();
 }

@@ -45,6 +45,7 @@ void fillWorkingPrintTables(Session &session, EntryDocument &doc);
 // Fills them from the saved document of the selected line-query row.
 void fillSavedPrintTables(Session &session, DocumentKind kind);
 
-// The header boxes stamped on every working line before a preview (the date refused first when
-// it is no date), and the working lines listed again.
-void stampHeaderForPrint(Session &session, const DocumentHeader &header);
+// What a print of the working lines writes, as one write: with stampHeader first the header
+// boxes on every working line (a preview; the date refused before anything is written), then
+// the page ids (the working lines listed again) and the print buffers.
+void fillWorkingPrint(Session &session, EntryDocument &doc, bool stampHeader);

@@ -39,12 +39,21 @@ BoundQuery summaryCount(const SummaryFilter &f)
 
 SummaryQuery documentSummaryQuery(const SummaryFilter &f, qint64 headers)
 {
-    return {
-        conditions(f, headers >= SortedHeadersLimit)
-            .statement(QStringLiteral("select * from x_djhzb "), QStringLiteral(" order by djh ")),
-        conditions(f, false).statement(
-            QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djhzb ")
-                .arg(quantitySum(QStringLiteral("zsl")), amountSum(QStringLiteral("zje"))))};
+    // A short list sorts only the numbers and row ids, then reads each header by its row id: less
+    // to sort than whole headers. The keys come out of a subquery (its limit keeps the order by
+    // and keeps it from being merged into the join) that is read first (cross join); "+djh"
+    // keeps the number indexes out of the sort.
+    const bool alongIndex = headers >= SortedHeadersLimit;
+    return {alongIndex
+                ? conditions(f, true).statement(QStringLiteral("select * from x_djhzb "),
+                                                QStringLiteral(" order by djh "))
+                : conditions(f, false).statement(
+                      QStringLiteral("select x.* from (select iid from x_djhzb "),
+                      QStringLiteral(" order by +djh,iid limit -1) k cross join x_djhzb x on "
+                                     "x.iid=k.iid ")),
+            conditions(f, false).statement(
+                QStringLiteral("select %1 as expr1001,%2 as expr1002 from x_djhzb ")
+                    .arg(quantitySum(QStringLiteral("zsl")), amountSum(QStringLiteral("zje"))))};
 }
 
 BoundQuery summaryLines(const QString &djh)

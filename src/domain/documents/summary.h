@@ -25,7 +25,8 @@ BoundQuery summaryCount(const SummaryFilter &filter);
 // The headers the filter finds, by number, and the statement of their total quantity and amount
 // (expr1001 and expr1002). headers is how many there are (from the count): a long list is then
 // read along the number index, which holds the kind and the date, so its first rows come at once
-// instead of after a sort of every header. A date that is no date throws AppError.
+// instead of after a sort of every header; a short one sorts only the numbers and row ids. A
+// date that is no date throws AppError.
 struct SummaryQuery {
     BoundQuery headers;
     BoundQuery totals;

@@ -1,0 +1,42 @@
+#pragma once
+#include "domain/listquery.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class Database;
+class Dataset;
+class Prompter;
+class QLabel;
+
+// The totals of a list as shown in its status bar.
+struct LineQueryTotals {
+    QString quantity;
+    QString amount;
+};
+
+// Reads expr1001 and expr1002 of an open totals query and closes it; a sum over no rows is "0".
+LineQueryTotals readTotals(Dataset &qsum);
+
+// A list's quantity and amount in its status panel, read a moment after the list's first screen
+// has painted: summing a long period takes as long as reading all of it. The panel is empty until
+// then; a newer list, or cancel(), drops a read not yet made.
+class LaterTotals : public QObject
+{
+public:
+    LaterTotals(Prompter &prompter, QLabel *quantity, QLabel *amount, QObject *parent);
+    void show(Database &db, BoundQuery totals);
+    void cancel();
+
+private:
+    void read();
+
+    Prompter &prompter_;
+    QLabel *quantity_;
+    QLabel *amount_;
+    QTimer timer_;
+    int turnsToWait_ = 0;
+    Database *db_ = nullptr;
+    BoundQuery totals_;
+};
