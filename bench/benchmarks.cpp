@@ -56,7 +56,8 @@ void goodsKeystrokeOurs(benchmark::State &state)
     dialog.show();
     QCoreApplication::processEvents();
     QLineEdit *box = named<QLineEdit>(&dialog, "Edit1");
-    // The index of the batches is loaded once, before the keystrokes.
+    // The index of the batches is in memory, and searched once, before the keystrokes.
+    loadBatchIndex();
     box->setText(GoodsTyped[state.range(0)]);
     for (auto _ : state) {
         state.PauseTiming();
@@ -364,7 +365,7 @@ void registerAll()
     // The twins' kept unit list, read once as the program reads its own.
     RawTwins::keptUnits(program().raw);
     registerColdPaths();
-    add({"GoodsPick", goodsPickOurs, goodsPickTwin(), false, "search", 2});
+    add({"GoodsPick", goodsPickOurs, goodsPickTwin(true), false, "search", 2});
     add({"GoodsKeystroke", goodsKeystrokeOurs, goodsKeystrokeTwin(), false, "search", 2});
     add({"NewDocument", newDocumentOurs, newDocumentRaw});
     add({"LineQuery", lineQueryOurs, {}, false, "period", 4},

@@ -173,9 +173,9 @@ void registerFileCopies();
 
 // The benchmarks of coldpaths.cpp: the start, the login and the first goods pick.
 void registerColdPaths();
-// The raw twins of a goods pick (a new list window each time) and of a keystroke in the open
-// list window, on an index of the batches built untimed.
-Bench goodsPickTwin();
+// The raw twins of a goods pick of the sales or the purchase tab (a new list window each time)
+// and of a keystroke in the open list window, on an index of the batches built untimed.
+Bench goodsPickTwin(bool sales);
 Bench goodsKeystrokeTwin();
 // The start-up children this program runs as: returns their status, or -1 when argv asks for
 // none.

@@ -328,7 +328,9 @@ void firstPickOurs(benchmark::State &state)
 void firstPickRaw(benchmark::State &state)
 {
     program().db.settleLoading();
-    RawWindows::ListWindow window(RawWindows::PickIndex::titles());
+    using RawWindows::PickIndex;
+    const auto columns = PickIndex::columns(PickIndex::Prices::Sale);
+    RawWindows::ListWindow window(columns);
     qint64 listed = 0;
     std::vector<RawWindows::TextRow> found; // the rows the window shows
     for (auto _ : state) {
@@ -337,7 +339,10 @@ void firstPickRaw(benchmark::State &state)
         std::vector<const RawWindows::TextRow *> shown;
         for (const auto &r : found)
             shown.push_back(&r);
-        window.show(shown);
+        // The numbers' columns measured for the rows found.
+        window.show(shown, PickIndex::widths(columns, shown, [](const RawWindows::TextRow *r) {
+                        return PickIndex::roomOf(*r);
+                    }));
         listed = qint64(shown.size());
     }
     rows(state, listed);
@@ -349,31 +354,35 @@ const RawWindows::PickIndex &pickIndex()
     return index;
 }
 
-// A pick with the index built untimed: the search, and a new list window painted.
-void goodsPickRaw(benchmark::State &state)
+// A pick with the index built untimed: the search, and a new list window painted with the
+// price column of the side.
+void goodsPickRaw(benchmark::State &state, RawWindows::PickIndex::Prices prices)
 {
     program().db.settleLoading();
     const RawWindows::PickIndex &index = pickIndex();
+    const auto columns = RawWindows::PickIndex::columns(prices);
     qint64 listed = 0;
     for (auto _ : state) {
-        RawWindows::ListWindow window(RawWindows::PickIndex::titles());
+        RawWindows::ListWindow window(columns);
         const auto found = index.search(GoodsTyped[state.range(0)]);
-        window.show(found);
+        window.show(found, index.widths(columns, found));
         listed = qint64(found.size());
     }
     rows(state, listed);
 }
 
-// A keystroke in the open list window: the search, the list shown anew and painted.
+// A keystroke in the open list window: the search, batch numbers included, the list shown anew
+// and painted.
 void goodsKeystrokeRaw(benchmark::State &state)
 {
     program().db.settleLoading();
     const RawWindows::PickIndex &index = pickIndex();
-    RawWindows::ListWindow window(RawWindows::PickIndex::titles());
+    const auto columns = RawWindows::PickIndex::columns(RawWindows::PickIndex::Prices::Both);
+    RawWindows::ListWindow window(columns);
     qint64 listed = 0;
     for (auto _ : state) {
-        const auto found = index.search(GoodsTyped[state.range(0)]);
-        window.show(found);
+        const auto found = index.search(GoodsTyped[state.range(0)], true);
+        window.show(found, index.widths(columns, found));
         listed = qint64(found.size());
     }
     rows(state, listed);
@@ -404,9 +413,11 @@ void registerColdPaths()
     }
 }
 
-Bench goodsPickTwin()
+Bench goodsPickTwin(bool sales)
 {
-    return goodsPickRaw;
+    const auto prices =
+        sales ? RawWindows::PickIndex::Prices::Sale : RawWindows::PickIndex::Prices::Purchase;
+    return [prices](benchmark::State &state) { goodsPickRaw(state, prices); };
 }
 
 Bench goodsKeystrokeTwin()

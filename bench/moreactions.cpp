@@ -647,7 +647,7 @@ void registerMoreActions()
                 enterEntryPageRaw(state, sales);
             });
     }
-    add({"PurchaseGoodsPick", purchaseGoodsPickOurs, goodsPickTwin(), false, "search", 2});
+    add({"PurchaseGoodsPick", purchaseGoodsPickOurs, goodsPickTwin(false), false, "search", 2});
     add({"SaveButton", saveButtonOurs, saveButtonRaw, false, "side", 2});
     add({"DeleteButton", deleteButtonOurs, deleteButtonRaw, false, "side", 2});
     add({"Summary", summaryPeriodOurs, {}, false, "period", 4, 1}, [](sqlite3 *db,

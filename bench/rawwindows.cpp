@@ -5,9 +5,11 @@
 #include "rawstatement.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -20,15 +22,19 @@
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPdfWriter>
 #include <QPicture>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string_view>
 
@@ -79,7 +85,10 @@ QVariant RowsModel::data(const QModelIndex &i, int role) const
     if (role != Qt::DisplayRole)
         return {};
     const TextRow &r = *rows_[size_t(i.row())];
-    return size_t(i.column()) < r.size() ? QString::fromUtf8(r[size_t(i.column())]) : QString();
+    const int cell = cells_.empty() ? i.column() : cells_[size_t(i.column())];
+    if (cell < 0)
+        return QString::number(i.row() + 1);
+    return size_t(cell) < r.size() ? QString::fromUtf8(r[size_t(cell)]) : QString();
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation o, int role) const
@@ -483,11 +492,67 @@ ListWindow::ListWindow(const QStringList &titles) : parts_(std::make_unique<Part
     parts_->dialog.resize(900, 500);
 }
 
+ListWindow::ListWindow(const std::vector<Column> &columns) : parts_(std::make_unique<Parts>())
+{
+    auto *layout = new QVBoxLayout(&parts_->dialog);
+    parts_->box = new QLineEdit;
+    parts_->view = new QTableView;
+    QStringList titles;
+    std::vector<int> cells;
+    for (const Column &c : columns) {
+        titles << c.title;
+        cells.push_back(c.cell);
+    }
+    parts_->model = new RowsModel(titles, &parts_->dialog);
+    parts_->model->setCells(cells);
+    parts_->view->setModel(parts_->model);
+    parts_->view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    parts_->view->setAlternatingRowColors(true);
+    parts_->view->verticalHeader()->setDefaultSectionSize(22);
+    parts_->view->verticalHeader()->hide();
+    for (int c = 0; c < int(columns.size()); ++c) {
+        if (columns[size_t(c)].width == 0)
+            parts_->view->setColumnHidden(c, true);
+        else
+            parts_->view->setColumnWidth(c, columns[size_t(c)].width);
+    }
+    // The pick list's controls around its grid: the search row with its sort group, the hint
+    // and the two buttons.
+    auto *search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("输入商品型号规格或名称或拼音助记符或批号")));
+    search->addWidget(parts_->box);
+    search->addWidget(new QPushButton(QStringLiteral("查询")));
+    search->addWidget(new QPushButton(QStringLiteral("删除")));
+    auto *sort = new QGroupBox(QStringLiteral("排序条件"));
+    auto *radios = new QHBoxLayout(sort);
+    for (const QString &r :
+         {QStringLiteral("按名称和规格"), QStringLiteral("按有效期"), QStringLiteral("按批号")})
+        radios->addWidget(new QRadioButton(r));
+    static_cast<QRadioButton *>(radios->itemAt(0)->widget())->setChecked(true);
+    search->addWidget(sort);
+    auto *buttons = new QHBoxLayout;
+    auto *hint = new QLabel(QStringLiteral("提示：可以用键盘方向键选择记录后，直接回车！"));
+    QPalette red = hint->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    hint->setPalette(red);
+    buttons->addWidget(hint);
+    buttons->addStretch();
+    buttons->addWidget(new QPushButton(QStringLiteral("确定")));
+    buttons->addWidget(new QPushButton(QStringLiteral("取消")));
+    layout->addLayout(search);
+    layout->addWidget(parts_->view);
+    layout->addLayout(buttons);
+    parts_->dialog.resize(960, 520);
+}
+
 ListWindow::~ListWindow() = default;
 
-void ListWindow::show(const std::vector<const TextRow *> &rows)
+void ListWindow::show(const std::vector<const TextRow *> &rows, const std::vector<int> &widths)
 {
     parts_->model->setRows(rows);
+    for (int c = 0; c < int(widths.size()); ++c)
+        if (widths[size_t(c)] > 0 && widths[size_t(c)] != parts_->view->columnWidth(c))
+            parts_->view->setColumnWidth(c, widths[size_t(c)]);
     if (!rows.empty())
         parts_->view->selectRow(0);
     paintNow(parts_->dialog);
@@ -511,30 +576,98 @@ PickIndex::PickIndex(sqlite3 *db)
             goods_.back().model != model)
             goods_.push_back({std::move(name), std::move(code), std::move(model), i, i});
         goods_.back().end = i + 1;
+        batchStarts_.push_back(batchNumbers_.size());
+        batchNumbers_ += folded(r[2]);
+        batchNumbers_ += '\0';
     }
+    batchStarts_.push_back(batchNumbers_.size());
+    room_.reserve(rows_.size());
+    for (const TextRow &r : rows_)
+        room_.push_back(roomOf(r));
 }
 
-std::vector<const TextRow *> PickIndex::search(const QString &typed) const
+PickIndex::Room PickIndex::roomOf(const TextRow &row)
+{
+    // The cells of numbers (batch, registration and licence numbers, prices and stock) need
+    // the room of their widest value, with the cell's margins.
+    static const int margins =
+        2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 6;
+    const QFontMetrics fm(QApplication::font());
+    Room room{};
+    for (const int cell : {2, 4, 5, 10, 11, 12})
+        if (!row[size_t(cell)].isEmpty())
+            room[size_t(cell)] =
+                std::uint16_t(fm.horizontalAdvance(QString::fromUtf8(row[size_t(cell)])) + margins);
+    return room;
+}
+
+std::vector<int> PickIndex::widths(const std::vector<ListWindow::Column> &columns,
+                                   const std::vector<const TextRow *> &found) const
+{
+    return widths(columns, found, [this](const TextRow *r) -> const Room & {
+        return room_[size_t(r - rows_.data())];
+    });
+}
+
+std::vector<int> PickIndex::widths(const std::vector<ListWindow::Column> &columns,
+                                   const std::vector<const TextRow *> &found,
+                                   const std::function<Room(const TextRow *)> &room)
+{
+    Room widest{};
+    for (const TextRow *r : found) {
+        const Room cells = room(r);
+        for (size_t c = 0; c < cells.size(); ++c)
+            widest[c] = std::max(widest[c], cells[c]);
+    }
+    std::vector<int> out;
+    for (const ListWindow::Column &c : columns)
+        out.push_back(c.width == 0 || c.cell < 0 ? c.width
+                                                 : std::max(c.width, int(widest[size_t(c.cell)])));
+    return out;
+}
+
+std::vector<const TextRow *> PickIndex::search(const QString &typed, bool withBatchNumber) const
 {
     const std::string t = folded(typed.toUtf8());
+    std::vector<char> batchFound;
+    if (withBatchNumber && !t.empty()) {
+        batchFound.assign(rows_.size(), 0);
+        for (size_t from = 0;
+             const void *hit = memmem(batchNumbers_.data() + from, batchNumbers_.size() - from,
+                                      t.data(), t.size());) {
+            const size_t at = size_t(static_cast<const char *>(hit) - batchNumbers_.data());
+            const size_t row =
+                size_t(std::upper_bound(batchStarts_.begin(), batchStarts_.end(), at) -
+                       batchStarts_.begin()) -
+                1;
+            batchFound[row] = 1;
+            from = batchStarts_[row + 1];
+        }
+    }
     std::vector<const TextRow *> found;
     for (const Goods &g : goods_) {
-        if (g.name.find(t) == std::string::npos && g.code.find(t) == std::string::npos &&
-            g.model.find(t) == std::string::npos)
-            continue;
+        const bool all = g.name.find(t) != std::string::npos ||
+                         g.code.find(t) != std::string::npos ||
+                         g.model.find(t) != std::string::npos;
         for (size_t i = g.begin; i < g.end; ++i)
-            found.push_back(&rows_[i]);
+            if (all || (!batchFound.empty() && batchFound[i]))
+                found.push_back(&rows_[i]);
     }
     return found;
 }
 
-QStringList PickIndex::titles()
+std::vector<ListWindow::Column> PickIndex::columns(Prices prices)
 {
-    return {QStringLiteral("生产厂家"), QStringLiteral("生产日期"), QStringLiteral("批号"),
-            QStringLiteral("有效期"),   QStringLiteral("注册证号"), QStringLiteral("剂型"),
-            QStringLiteral("拼音码"),   QStringLiteral("名称"),     QStringLiteral("型号"),
-            QStringLiteral("单位"),     QStringLiteral("单价"),     QStringLiteral("库存"),
-            QStringLiteral("进价")};
+    // The cells of a row: sccj, scrq, ph, yxrq, pzwj, jx, pyzjh, spmc, xhgg, dw, dj, sl, jhdj.
+    const int purchase = prices == Prices::Sale ? 0 : prices == Prices::Purchase ? 88 : 70;
+    const int sale = prices == Prices::Purchase ? 0 : prices == Prices::Sale ? 88 : 70;
+    return {{-1, QStringLiteral("序号"), 40},           {7, QStringLiteral("商品名称"), 150},
+            {8, QStringLiteral("型号规格"), 110},       {9, QStringLiteral("单位"), 40},
+            {12, QStringLiteral("进货单价"), purchase}, {10, QStringLiteral("销售单价"), sale},
+            {11, QStringLiteral("库存数量"), 70},       {2, QStringLiteral("生产批号"), 80},
+            {4, QStringLiteral("注册证号"), 110},       {3, QStringLiteral("有效日期"), 80},
+            {0, QStringLiteral("生产厂家"), 130},       {1, QStringLiteral("生产日期"), 80},
+            {5, QStringLiteral("生产许可证号"), 100},   {6, QStringLiteral("拼音助记符"), 80}};
 }
 
 std::vector<TextRow> searchWithSql(sqlite3 *db, const QString &typed)

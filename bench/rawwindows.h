@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -34,6 +36,9 @@ class RowsModel : public QAbstractTableModel
 {
 public:
     RowsModel(const QStringList &titles, QObject *parent);
+    // The cell of a row each column shows (-1: the row's number); by default column i shows
+    // cell i.
+    void setCells(const std::vector<int> &cells) { cells_ = cells; }
     void setRows(const std::vector<const TextRow *> &rows);
     int rowCount(const QModelIndex &) const override { return int(rows_.size()); }
     int columnCount(const QModelIndex &) const override { return int(titles_.size()); }
@@ -42,6 +47,7 @@ public:
 
 private:
     QStringList titles_;
+    std::vector<int> cells_;
     std::vector<const TextRow *> rows_;
 };
 
@@ -93,8 +99,17 @@ class ListWindow
 {
 public:
     explicit ListWindow(const QStringList &titles);
+    // Of the pick list's size, rows as high as the program's, in the columns given (each a cell
+    // of the rows or -1 for the row's number, a title and a width; a width of 0 hides it).
+    struct Column {
+        int cell;
+        QString title;
+        int width;
+    };
+    explicit ListWindow(const std::vector<Column> &columns);
     ~ListWindow();
-    void show(const std::vector<const TextRow *> &rows);
+    // widths, when given: each shown column's width, set where it changes.
+    void show(const std::vector<const TextRow *> &rows, const std::vector<int> &widths = {});
     // Lists nothing, unpainted: before the rows shown are freed.
     void clear();
 
@@ -110,8 +125,23 @@ class PickIndex
 {
 public:
     explicit PickIndex(sqlite3 *db);
-    std::vector<const TextRow *> search(const QString &typed) const;
-    static QStringList titles();
+    // withBatchNumber: a batch whose number contains typed is found too, as the pick list's own
+    // search finds it.
+    std::vector<const TextRow *> search(const QString &typed, bool withBatchNumber = false) const;
+    // The pick list's columns, its widths, and the price column of the side shown wider, the
+    // other hidden; with no side, both at their width.
+    enum class Prices { Both, Sale, Purchase };
+    static std::vector<ListWindow::Column> columns(Prices prices);
+    // The widths of the columns for the rows found: a column of numbers as wide as its widest
+    // value among them, from the widths measured when the index was built; measured now for rows
+    // of no index.
+    std::vector<int> widths(const std::vector<ListWindow::Column> &columns,
+                            const std::vector<const TextRow *> &found) const;
+    using Room = std::array<std::uint16_t, 13>;
+    static Room roomOf(const TextRow &row);
+    static std::vector<int> widths(const std::vector<ListWindow::Column> &columns,
+                                   const std::vector<const TextRow *> &found,
+                                   const std::function<Room(const TextRow *)> &room);
 
 private:
     struct Goods {
@@ -120,6 +150,11 @@ private:
     };
     std::vector<TextRow> rows_;
     std::vector<Goods> goods_;
+    // Every row's folded batch number, each ended by a NUL, in row order, and where each starts.
+    std::string batchNumbers_;
+    std::vector<size_t> batchStarts_;
+    // Per row, the room each cell of numbers needs (0 for the other cells).
+    std::vector<Room> room_;
 };
 
 // The rows a goods pick lists, read with SQL: the batches whose name, search code or model

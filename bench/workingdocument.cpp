@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QThread>
 
 const EntrySide SalesSide{.sales = true,
                           .tab = "TabSheet1",
@@ -158,8 +160,22 @@ void showInTab(const EntrySide &side, const RawTwins::Header &h)
     QCoreApplication::processEvents();
 }
 
+void loadBatchIndex()
+{
+    BatchIndex &index = program().dm->batches;
+    QElapsedTimer waited;
+    waited.start();
+    // A load dropped for another connection's commit starts again.
+    while (!index.inMemory() && waited.elapsed() < 120000) {
+        index.loadInBackground();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+}
+
 void goodsPick(benchmark::State &state, const EntrySide &side, QWidget &tab)
 {
+    loadBatchIndex();
     qint64 listed = 0;
     const auto pick = [&] {
         named<QLineEdit>(&tab, side.model)->setText(GoodsTyped[state.range(0)]);

@@ -22,8 +22,12 @@ extern const EntrySide SalesSide, PurchaseSide;
 const EntrySide &entrySide(qint64 side);
 
 // The goods pick of the side's tab: the typed name, the list shown and painted, its first row
-// taken. A first pick, which loads the index of the batches once, runs untimed.
+// taken. The index of the batches is in memory before, and a first pick runs untimed.
 void goodsPick(benchmark::State &state, const EntrySide &side, QWidget &tab);
+
+// Waits, untimed, until the index of the batches is in memory, as the twins build theirs before
+// they are timed: a pick while the load after login still runs searches with SQL.
+void loadBatchIndex();
 
 // Fills the working table with lines of different recent batches (20 unless told) for a new
 // document number of the side, as the entry tab leaves them, and returns the header the tab's

@@ -100,10 +100,10 @@ LABELS = [
      "licences, in a plain-Qt copy of the page made current and painted"),
     ("GoodsPick", "sales goods pick, {search}",
      "the pick dialog on the loaded batch index, painted | the search of an index built untimed "
-     "the same way, a new painted list window"),
+     "the same way, a new painted list window of the dialog's size and columns"),
     ("GoodsKeystroke", "keystroke in the pick list, {search}",
-     "the open dialog searches again and repaints | the index searched, the open list window "
-     "refilled and painted"),
+     "the open dialog searches again and repaints | the index searched, batch numbers "
+     "included, the open list window of the dialog's size and columns refilled and painted"),
     ("NewDocument", "new sales document button",
      "the button | the kept units, the staff, the next number, the working table emptied and "
      "listed"),
@@ -120,7 +120,7 @@ LABELS = [
      "the preview and its PDF export | the same, the pages drawn into a QPdfWriter too"),
     ("PurchaseGoodsPick", "purchase goods pick, {search}",
      "the pick dialog on the loaded batch index, painted | the search of an index built untimed "
-     "the same way, a new painted list window"),
+     "the same way, a new painted list window of the dialog's size and columns"),
     ("SaveButton/side:1", "purchase save button, 20 lines (+ new document)",
      "the button | the save, then the new document"),
     ("DeleteButton/side:1", "purchase delete button, 20 lines",

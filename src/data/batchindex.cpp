@@ -199,6 +199,9 @@ bool BatchIndex::takeBackground()
     loaded_ = true;
     batchNumbersStale_ = true;
     units_.reset();
+    listed_.reset();
+    listing_.clear();
+    listedRows_ = leftRows_ = 0;
     // What this connection changed while the thread read is read again here.
     dirtyBatches_ = std::move(b->changedBatches);
     dirtyStock_ = std::move(b->changedStock);
@@ -267,6 +270,9 @@ void BatchIndex::reset()
     dirtyBatches_.clear();
     dirtyStock_.clear();
     inTransaction_.clear();
+    listed_.reset();
+    std::vector<Listing>().swap(listing_);
+    listedRows_ = leftRows_ = 0;
 }
 
 void BatchIndex::detached()
@@ -296,7 +302,6 @@ void BatchIndex::checkVersion()
 
 void BatchIndex::refresh()
 {
-    checkVersion();
     if (!loaded_) {
         load();
         return;
@@ -514,6 +519,7 @@ void BatchIndex::readBatches(const std::set<qint64> &iids)
             if (it != slots_.end()) {
                 Batch &gone = batches_[it->second];
                 gone.alive = false;
+                unlist(it->second);
                 reordered_.push_back(it->second);
                 slots_.erase(it);
                 units_.reset();
@@ -538,6 +544,7 @@ void BatchIndex::readBatches(const std::set<qint64> &iids)
         if (valueText(old.text, old.cells[UnitCell]) != valueText(b.text, b.cells[UnitCell]))
             units_.reset();
         old = std::move(b);
+        unlist(it->second);
     }
 }
 
@@ -545,14 +552,57 @@ void BatchIndex::readStock(const std::set<qint64> &iids)
 {
     Statement q(db_->handle(),
                 QByteArray("select iid,sl,") + KeyColumns + " from x_jxcb where iid= ?1");
+    std::set<const std::vector<StockRow> *> changed;
     for (qint64 iid : iids) {
+        if (auto it = stockOf_.find(iid); it != stockOf_.end())
+            changed.insert(it->second);
         removeStock(iid);
         q.rerun(iid);
         if (!q.step())
             continue;
         StockRow row{iid, {}, {}};
         row.sl = valueOf(q.s, 1, row.text);
-        addStock(keyOf(q.s, 2), std::move(row));
+        const std::string &key = keyOf(q.s, 2);
+        changed.insert(&stockRows(key));
+        addStock(key, std::move(row));
+    }
+    // The batches of the keys changed list their rows anew.
+    if (listedRows_ == 0 || changed.empty())
+        return;
+    for (std::uint32_t slot = 0; slot < listing_.size(); ++slot)
+        if (changed.contains(batches_[slot].stock))
+            unlist(slot);
+}
+
+void BatchIndex::unlist(std::uint32_t slot)
+{
+    if (slot >= listing_.size() || listing_[slot].first == Listing::None)
+        return;
+    listedRows_ -= listing_[slot].count;
+    leftRows_ += listing_[slot].count;
+    listing_[slot] = {};
+}
+
+void BatchIndex::list(std::uint32_t slot)
+{
+    const Batch &b = batches_[slot];
+    Listing &l = listing_[slot];
+    l.first = std::uint32_t(listed_->size());
+    l.count = std::uint32_t(b.stock->size());
+    listedRows_ += l.count;
+    std::array<RowStore::CellValue, Listed + 1> cells;
+    const auto put = [](RowStore::CellValue &to, const Value &v, const std::string &text) {
+        to.kind = RowStore::CellValue::Kind(v.kind);
+        to.i = v.n;
+        std::memcpy(&to.d, &v.n, sizeof to.d);
+        to.text = text.data() + (quint64(v.n) >> 32);
+        to.bytes = size_t(v.n & 0xffffffff);
+    };
+    for (int c = 0; c < Listed; ++c)
+        put(cells[size_t(c < SlPosition ? c : c + 1)], b.cells[size_t(c)], b.text);
+    for (const StockRow &row : *b.stock) {
+        put(cells[SlPosition], row.sl, row.text);
+        listed_->appendCells(cells.data(), int(cells.size()));
     }
 }
 
@@ -703,51 +753,28 @@ void BatchIndex::open(Dataset &ds, const QString &text, bool withBatchNumber, Or
         }
     }
 
-    auto rows = std::make_unique<RowStore>();
-    std::array<RowStore::CellValue, Listed + 1> cells;
-    const auto put = [](RowStore::CellValue &to, const Value &v, const std::string &text) {
-        to.kind = RowStore::CellValue::Kind(v.kind);
-        to.i = v.n;
-        std::memcpy(&to.d, &v.n, sizeof to.d);
-        to.text = text.data() + (quint64(v.n) >> 32);
-        to.bytes = size_t(v.n & 0xffffffff);
-    };
     // The batches found, in order, from the small arrays alone.
     std::vector<std::uint32_t> found;
     for (const Entry &e : sorted)
         if (goodsFound[e.goods] || (!batchFound.empty() && batchFound[e.slot]))
             found.push_back(e.slot);
-    // Each found batch and its stock lie anywhere in the index: the memory of the batches a few
-    // steps on is asked for ahead, then what they point to, so that the waits overlap.
-    constexpr size_t Ahead = 8;
-    const auto prefetchBatch = [this](std::uint32_t slot) {
-        const char *p = reinterpret_cast<const char *>(&batches_[slot]);
-        for (size_t at = 0; at < sizeof(Batch); at += 64)
-            __builtin_prefetch(p + at);
-    };
-    const auto prefetchLinks = [this](std::uint32_t slot) {
-        const Batch &b = batches_[slot];
-        __builtin_prefetch(b.stock);
-        __builtin_prefetch(b.text.data());
-    };
-    for (size_t k = 0; k < found.size(); ++k) {
-        if (k + 2 * Ahead < found.size())
-            prefetchBatch(found[k + 2 * Ahead]);
-        if (k + Ahead < found.size())
-            prefetchLinks(found[k + Ahead]);
-        if (k + Ahead / 2 < found.size())
-            __builtin_prefetch(batches_[found[k + Ahead / 2]].stock->data());
-        const Batch &b = batches_[found[k]];
-        if (b.stock->empty())
-            continue;
-        for (int c = 0; c < Listed; ++c)
-            put(cells[size_t(c < SlPosition ? c : c + 1)], b.cells[size_t(c)], b.text);
-        for (const StockRow &row : *b.stock) {
-            put(cells[SlPosition], row.sl, row.text);
-            rows->appendCells(cells.data(), int(cells.size()));
-        }
+    // Rows left behind by batches read again are dropped once they outnumber the rows in use.
+    if (!listed_ || leftRows_ > std::max<size_t>(listedRows_, 1 << 16)) {
+        listed_ = std::make_shared<RowStore>();
+        listing_.assign(batches_.size(), {});
+        listedRows_ = leftRows_ = 0;
     }
-    ds.openRows(names_, declared_, std::move(rows));
+    listing_.resize(batches_.size());
+    std::vector<std::uint32_t> rows;
+    rows.reserve(found.size());
+    for (std::uint32_t slot : found) {
+        if (listing_[slot].first == Listing::None)
+            list(slot);
+        const Listing l = listing_[slot];
+        for (std::uint32_t r = l.first; r < l.first + l.count; ++r)
+            rows.push_back(r);
+    }
+    ds.openRows(names_, declared_, RowStore::selection(listed_, std::move(rows)));
 }
 
 std::optional<QStringList> BatchIndex::units()

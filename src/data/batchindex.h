@@ -14,6 +14,7 @@
 #include <vector>
 
 class Dataset;
+class RowStore;
 
 // The goods batches (x_spmcb) joined to their stock rows (x_jxcb) on the seven batch columns,
 // held in memory so a pick answers each keystroke without reading every batch. Loaded at the
@@ -22,7 +23,8 @@ class Dataset;
 //
 // A search compares the typed text with each distinct goods (name, search code, model) once,
 // not with every batch, and with the batch numbers laid out in one buffer; the batches of each
-// order are kept sorted, so a search walks that order and lists the batches found.
+// order are kept sorted, so a search walks that order and lists the batches found. The rows of a
+// batch are made once, in a store every list found shares, so a list costs its row numbers.
 class BatchIndex : public RowChangeWatcher
 {
 public:
@@ -106,6 +108,8 @@ private:
     };
 
     void checkVersion();
+    // Brings the index up to date with this connection's changes; the caller has just asked for
+    // the file's data version.
     void refresh();
     void load();
     // Reads every batch and stock row on db; false when stop was set on the way.
@@ -122,6 +126,9 @@ private:
     std::vector<StockRow> &stockRows(const std::string &key);
     void addStock(const std::string &key, StockRow row);
     void removeStock(qint64 iid);
+    // The rows of a batch in listed_, made there when it has none.
+    void list(std::uint32_t slot);
+    void unlist(std::uint32_t slot);
 
     Database *db_;
     bool loaded_ = false;
@@ -151,4 +158,14 @@ private:
     std::set<qint64> dirtyBatches_, dirtyStock_;
     std::vector<std::pair<bool, qint64>> inTransaction_; // (is goods row, rowid)
     std::unique_ptr<Background> background_;
+    // The rows of the batches found so far, one per stock row of a batch, shared by the lists
+    // opened on them. A batch read again is listed anew at the end; the rows it leaves behind
+    // go when the store is begun anew, the lists still open keeping the old one.
+    std::shared_ptr<RowStore> listed_;
+    struct Listing {
+        static constexpr std::uint32_t None = 0xffffffff;
+        std::uint32_t first = None, count = 0;
+    };
+    std::vector<Listing> listing_; // by slot
+    size_t listedRows_ = 0, leftRows_ = 0;
 };

@@ -133,6 +133,27 @@ void growSlots(std::vector<Slot> &table, size_t count)
     table.swap(grown);
 }
 
+// A value as a cell of appendCells; a text's bytes are kept in `text`.
+RowStore::CellValue cellOf(const QVariant &value, QByteArray &text)
+{
+    RowStore::CellValue cell;
+    if (!value.isValid() || value.isNull()) {
+        cell.kind = RowStore::CellValue::Null;
+    } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
+        cell.kind = RowStore::CellValue::Int;
+        cell.i = value.toLongLong();
+    } else if (value.typeId() == QMetaType::Double) {
+        cell.kind = RowStore::CellValue::Float;
+        cell.d = value.toDouble();
+    } else {
+        cell.kind = RowStore::CellValue::Text;
+        text = value.toString().toUtf8();
+        cell.text = text.constData();
+        cell.bytes = size_t(text.size());
+    }
+    return cell;
+}
+
 } // namespace
 
 struct RowStore::Column {
@@ -149,6 +170,33 @@ struct RowStore::Column {
 RowStore::RowStore() = default;
 RowStore::~RowStore() = default;
 
+std::unique_ptr<RowStore> RowStore::selection(std::shared_ptr<const RowStore> from,
+                                              std::vector<std::uint32_t> rows)
+{
+    auto s = std::make_unique<RowStore>();
+    s->rows_ = int(rows.size());
+    s->columns_ = from->columns_;
+    s->order_ = std::move(rows);
+    s->shared_ = std::move(from);
+    return s;
+}
+
+void RowStore::ownRows()
+{
+    if (!shared_)
+        return;
+    const std::shared_ptr<const RowStore> from = std::move(shared_);
+    const std::vector<std::uint32_t> rows = std::move(order_);
+    clear();
+    std::vector<CellValue> cells(size_t(from->columns_));
+    std::vector<QByteArray> texts(cells.size());
+    for (const std::uint32_t r : rows) {
+        for (size_t c = 0; c < cells.size(); ++c)
+            cells[c] = cellOf(from->value(int(r), int(c)), texts[c]);
+        appendCells(cells.data(), int(cells.size()));
+    }
+}
+
 void RowStore::clear()
 {
     // Swapped out, so the memory is really returned.
@@ -159,6 +207,7 @@ void RowStore::clear()
     used_ = capacity_ = 0;
     rows_ = columns_ = 0;
     blockShift_ = firstShift_ = 0;
+    shared_.reset();
 }
 
 unsigned char *RowStore::allocate(size_t bytes)
@@ -240,6 +289,7 @@ std::uint32_t RowStore::encode(Column &column, const CellValue &cell)
 
 std::uint32_t *RowStore::newRow(int columns)
 {
+    ownRows();
     if (rows_ == 0 && blocks_.empty()) {
         columns_ = columns;
         pools_.resize(size_t(columns));
@@ -282,6 +332,8 @@ const std::uint32_t *RowStore::storedRow(size_t stored) const
 
 std::uint32_t RowStore::code(int row, int column) const
 {
+    if (shared_)
+        return shared_->code(int(order_[size_t(row)]), column);
     return storedRow(order_.empty() ? size_t(row) : order_[size_t(row)])[column];
 }
 
@@ -328,6 +380,8 @@ void RowStore::appendCells(const CellValue *cells, int count)
 
 QVariant RowStore::value(int row, int column) const
 {
+    if (shared_)
+        return shared_->value(int(order_[size_t(row)]), column);
     const std::uint32_t code = this->code(row, column);
     const Column &pool = pools_[size_t(column)];
     switch (tagOf(code)) {
@@ -349,6 +403,8 @@ QVariant RowStore::value(int row, int column) const
 
 RowStore::CellValue RowStore::cell(int row, int column) const
 {
+    if (shared_)
+        return shared_->cell(int(order_[size_t(row)]), column);
     const std::uint32_t code = this->code(row, column);
     const Column &pool = pools_[size_t(column)];
     CellValue c;
@@ -386,22 +442,9 @@ bool RowStore::isNumber(int row, int column) const
 
 void RowStore::setValue(int row, int column, const QVariant &value)
 {
-    CellValue cell;
     QByteArray text;
-    if (!value.isValid() || value.isNull()) {
-        cell.kind = CellValue::Null;
-    } else if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int) {
-        cell.kind = CellValue::Int;
-        cell.i = value.toLongLong();
-    } else if (value.typeId() == QMetaType::Double) {
-        cell.kind = CellValue::Float;
-        cell.d = value.toDouble();
-    } else {
-        cell.kind = CellValue::Text;
-        text = value.toString().toUtf8();
-        cell.text = text.constData();
-        cell.bytes = size_t(text.size());
-    }
+    const CellValue cell = cellOf(value, text);
+    ownRows();
     codeAt(row, column) = encode(pools_[size_t(column)], cell);
 }
 

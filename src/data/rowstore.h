@@ -16,6 +16,11 @@ class RowStore
 public:
     RowStore();
     ~RowStore();
+    // Some rows of another store, in the given order, read where that store keeps them: a list
+    // found in an index in memory costs its row numbers only. The other store may go on adding
+    // rows; the rows chosen must stay as they are. An edit first copies the chosen rows.
+    static std::unique_ptr<RowStore> selection(std::shared_ptr<const RowStore> from,
+                                               std::vector<std::uint32_t> rows);
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
@@ -59,6 +64,7 @@ private:
     std::uint32_t addText(Column &column, const char *text, size_t bytes);
     std::uint32_t addNumber(Column &column, std::uint64_t bits);
     unsigned char *allocate(size_t bytes);
+    void ownRows();
 
     int rows_ = 0;
     int columns_ = 0;
@@ -76,4 +82,6 @@ private:
     std::vector<std::unique_ptr<unsigned char[]>> textBlocks_;
     size_t used_ = 0;     // bytes used in the last text block
     size_t capacity_ = 0; // size of the last text block
+    // A selection: the store whose rows order_ names (the rows here are then all in order_).
+    std::shared_ptr<const RowStore> shared_;
 };

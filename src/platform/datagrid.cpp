@@ -145,9 +145,10 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return cellText(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
+        // Asked for every cell painted: the cell's kind, without making its value.
         const int f = fieldColumn(index.column());
-        const QVariant v = f >= 0 ? ds_->value(index.row(), f).value() : QVariant();
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong)
+        const RowStore::CellValue v = f >= 0 ? ds_->cell(index.row(), f) : RowStore::CellValue{};
+        if (v.kind == RowStore::CellValue::Int || v.kind == RowStore::CellValue::Float)
             return int(Qt::AlignRight | Qt::AlignVCenter);
     }
     return {};

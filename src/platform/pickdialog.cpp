@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 PickDialog::PickDialog(Session &session, Dataset &ds, QWidget *owner)
     : QDialog(owner), session_(session), ds_(ds)
@@ -105,12 +106,26 @@ void PickDialog::guard(const std::function<void()> &handler)
 
 void PickDialog::reopen(const BoundQuery &query, const std::function<void()> &openRows)
 {
-    ds_.close();
-    query.applyTo(ds_);
-    if (openRows)
-        openRows();
-    else
+    if (!openRows) {
+        ds_.close();
+        query.applyTo(ds_);
         ds_.open();
+        return;
+    }
+    // The rows made elsewhere come at once: the grid is told of the new rows only, not of the
+    // empty list between (each news lays the list out anew), unless none come.
+    {
+        const QSignalBlocker quiet(&ds_);
+        ds_.close();
+        query.applyTo(ds_);
+    }
+    try {
+        openRows();
+    } catch (...) {
+        if (!ds_.active())
+            Q_EMIT ds_.reset();
+        throw;
+    }
 }
 
 bool PickDialog::hasRows() const

@@ -137,6 +137,24 @@ TEST_F(BatchIndexTest, AnswersAsThePickStatementThroughTheProgramsWrites)
     expectSameAsStatement();
 }
 
+TEST_F(BatchIndexTest, AListKeepsTheRowsItFoundWhileLaterSearchesFindTheChanges)
+{
+    addBatch("阿莫西林", "0.25g", "B2", "2026-01", "盒", 5);
+    addBatch("维生素C", "100片", "C1", "2026-06", "瓶", 1);
+    Dataset kept(p.db, "kept");
+    kept.sql({pickSql(true, BatchIndex::Order::NameModelBatch)});
+    kept.param("p").setString("%%");
+    p.dm->batches.open(kept, "", true, BatchIndex::Order::NameModelBatch);
+    const QStringList found = rows(kept);
+    ASSERT_EQ(found.size(), 3); // the titles and two batches
+
+    p.sql("update x_jxcb set sl=sl+10 where ph='B2'");
+    p.sql("update x_spmcb set dj=99 where ph='C1'");
+    addBatch("阿莫西林", "0.25g", "B3", "2026-02", "盒", 8);
+    expectSameAsStatement();
+    EXPECT_EQ(rows(kept), found);
+}
+
 TEST_F(BatchIndexTest, FollowsAnotherConnectionsCommit)
 {
     addBatch("阿莫西林", "0.25g", "B2", "2026-01", "盒", 5);

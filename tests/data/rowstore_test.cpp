@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -203,4 +204,42 @@ TEST_F(RowStoreTest, AListLongerThanABlockKeepsItsRowsThroughAReorderAndAnEdit)
     ASSERT_EQ(store.size(), 1);
     EXPECT_EQ(store.value(0, 0).toString(), QStringLiteral("again"));
     EXPECT_FALSE(store.value(0, 1).isValid());
+}
+
+TEST_F(RowStoreTest, ASelectionReadsItsRowsWhereTheyAreKeptAndCopiesThemForAnEdit)
+{
+    // Every value kind, over a few rows; the selection names rows 3, 0 and 3 again.
+    const auto &all = cases();
+    std::string select;
+    for (size_t i = 0; i + 1 < all.size(); i += 2)
+        select +=
+            (i ? " union all " : "") + std::string("select ") + all[i].sql + ", " + all[i + 1].sql;
+    auto whole = std::make_shared<RowStore>();
+    readInto(*whole, db, select);
+    const std::vector<std::uint32_t> chosen = {3, 0, 3};
+    auto part = RowStore::selection(whole, chosen);
+    ASSERT_EQ(part->size(), 3);
+    const auto readsAsChosen = [&] {
+        for (int r = 0; r < part->size(); ++r)
+            for (int c = 0; c < 2; ++c) {
+                const Expected &e = all[size_t(chosen[size_t(r)]) * 2 + size_t(c)];
+                EXPECT_TRUE(same(part->value(r, c), e)) << r << "," << c << " " << e.sql;
+                EXPECT_EQ(part->valueKey(r, c), whole->valueKey(int(chosen[size_t(r)]), c));
+            }
+    };
+    readsAsChosen();
+
+    // The whole store goes on adding rows; the selection keeps reading its own.
+    readInto(*whole, db, "select 'later', 1");
+    readsAsChosen();
+
+    // A sort of the selection, then an edit: the whole store keeps its rows.
+    part->reorder({2, 1, 0});
+    part->setValue(0, 0, QStringLiteral("edited"));
+    EXPECT_EQ(part->value(0, 0).toString(), QStringLiteral("edited"));
+    EXPECT_TRUE(same(part->value(0, 1), all[7]));
+    EXPECT_TRUE(same(part->value(1, 0), all[0]));
+    EXPECT_TRUE(same(part->value(2, 0), all[6]));
+    EXPECT_TRUE(same(whole->value(3, 0), all[6]));
+    EXPECT_EQ(whole->size(), int(all.size() / 2) + 1);
 }

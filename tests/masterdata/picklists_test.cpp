@@ -601,3 +601,31 @@ TEST_F(PickListTest, DialogsShowTheirCaptionsColumnsAndButtons)
     EXPECT_EQ(stockTitle(goods), qMakePair(QColor(Qt::red), false));
     EXPECT_EQ(stockTitle(stock), qMakePair(QColor(Qt::red), true));
 }
+
+TEST_F(PickListTest, ColumnsOfNumbersFitTheWidestValueOfEachSearch)
+{
+    // Each batch has one long number: the first its registration number, the second its batch
+    // number; their short numbers fit the designed widths.
+    addBatch(p, {"甲药", "a", "1", "2026-01", "国药准字H2024000000000000000000", "", "", 1});
+    addBatch(p, {"乙药", "b", "2024000000000000000000000000", "2026-01", "短", "", "", 1});
+    const auto widths = [&](GoodsPickDialog &d, const QString &typed) {
+        child<QLineEdit>(d, "Edit1")->setText(typed);
+        const DataGrid *grid = d.grid();
+        return std::pair{grid->columnWidth(grid->columnOfField("ph")),
+                         grid->columnWidth(grid->columnOfField("pzwj"))};
+    };
+    GoodsPickDialog first(p.session, nullptr);
+    first.show();
+    const auto registration = widths(first, "甲");
+    const auto batch = widths(first, "乙");
+    EXPECT_EQ(registration.first, 80);
+    EXPECT_GT(registration.second, 110);
+    EXPECT_GT(batch.first, 80);
+    EXPECT_EQ(batch.second, 110);
+    EXPECT_EQ(widths(first, "甲"), registration);
+    // A new dialog searching the same rows shows them as wide.
+    GoodsPickDialog second(p.session, nullptr);
+    second.show();
+    EXPECT_EQ(widths(second, "乙"), batch);
+    EXPECT_EQ(widths(second, "药"), std::pair(batch.first, registration.second));
+}

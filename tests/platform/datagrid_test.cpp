@@ -326,6 +326,26 @@ TEST_F(DataGridTest, CellsKeepEveryKindOfValueAndAnEditedOne)
     EXPECT_EQ(v.field("big").asInt(), 9007199254740993LL);
 }
 
+TEST_F(DataGridTest, NumbersAreAlignedRightTextsAndEmptyCellsLeft)
+{
+    Dataset &v = p.qcx;
+    v.sql({"select 7 as i, -2.5 as f, :t as t, null as n"});
+    v.param("t").setString("12");
+    v.open();
+    DataGrid g;
+    g.setDataset(&v);
+    const auto right = [&](int column) {
+        return g.model()->index(0, column).data(Qt::TextAlignmentRole) ==
+               QVariant(int(Qt::AlignRight | Qt::AlignVCenter));
+    };
+    EXPECT_TRUE(right(0));
+    EXPECT_TRUE(right(1));
+    EXPECT_FALSE(right(2)); // digits stored as text
+    EXPECT_FALSE(right(3));
+    v.setCachedValue(0, 0, QString("改")); // an edit to text
+    EXPECT_FALSE(right(0));
+}
+
 // A certificate number's column is never narrower than its longest value, also when that value
 // arrives after the first screen while the list loads.
 TEST_F(DataGridTest, WholeValueColumnsWidenAsTheirRowsArrive)
