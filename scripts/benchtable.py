@@ -114,7 +114,9 @@ LABELS = [
     ("DeleteButton/side:0", "sales delete button, 20 lines",
      "the button, answered yes | stock moved back, lines and header deleted, next number"),
     ("Print200Lines/to:0", "print preview of 200 lines, every page drawn",
-     "the preview dialog: every page recorded, the pages in view painted | the lines read, "
+     "the button: header stamped, page ids and print buffers written in one transaction, the "
+     "report laid out, the preview dialog recording every page and painting the pages in view | "
+     "the lines read, "
      "every page laid out with QPainter into a recording, a window painting the pages in view"),
     ("Print200Lines/to:1", "print of 200 lines to a PDF file",
      "the preview and its PDF export | the same, the pages drawn into a QPdfWriter too"),

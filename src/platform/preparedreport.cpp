@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -65,10 +66,18 @@ QFont reportQFont(const ReportFont &font, double pixelsPerMm)
     const Key key{font.family, pixels, font.bold, font.italic, font.underline};
     if (const auto at = made.find(key); at != made.end())
         return at->second;
+    // Only the stand-ins this machine has: Qt passes over the others when it matches, and a
+    // preview records the font's whole family list with every text it draws.
+    thread_local const QStringList standIns = [] {
+        QStringList installed;
+        for (const char *name : {"SimSun", "Noto Serif CJK SC", "Noto Sans CJK SC",
+                                 "WenQuanYi Zen Hei", "WenQuanYi Micro Hei"})
+            if (QFontDatabase::hasFamily(QLatin1String(name)))
+                installed << QLatin1String(name);
+        return installed;
+    }();
     QFont f;
-    f.setFamilies({font.family, QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
-                   QStringLiteral("WenQuanYi Micro Hei")});
+    f.setFamilies(QStringList{font.family} + standIns);
     f.setPixelSize(pixels);
     f.setBold(font.bold);
     f.setItalic(font.italic);

@@ -369,6 +369,36 @@ TEST_F(PrintingTest, PreviewStampsTheHeaderAndShowsEveryPage)
     EXPECT_FALSE(pages[0].contains("许1"));
 }
 
+// A print line or page head the file refuses part way through leaves the working lines and the
+// print buffers as they were: no header stamp, no page ids, no rows, and no preview.
+TEST_F(PrintingTest, ARefusedPrintRowUndoesTheWholePrint)
+{
+    addLines(11);
+    showWorkingLines();
+    const char *const refusals[] = {
+        "create trigger refuse before insert on tb_mxb when new.ixh=7 "
+        "begin select raise(abort, 'full'); end",
+        "create trigger refuse before insert on tb_khb when new.zdjh like '%_3' "
+        "begin select raise(abort, 'full'); end"};
+    for (const char *refusal : refusals) {
+        SCOPED_TRACE(refusal);
+        p.sql(refusal);
+        p.prompter.clear();
+        EntryDocument doc = salesDocument();
+        try {
+            previewDocument(p.session, doc);
+            ADD_FAILURE() << "the print went on";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.text().contains("full")) << e.text().toStdString();
+        }
+        EXPECT_EQ(rows("select distinct khmc,zdjh from x_djmxlsb"), QStringList({"老客户|"}));
+        EXPECT_EQ(p.count("tb_mxb"), 0);
+        EXPECT_EQ(p.count("tb_khb"), 0);
+        EXPECT_TRUE(p.prompter.records.empty());
+        p.sql("drop trigger refuse");
+    }
+}
+
 TEST_F(PrintingTest, ReprintNumbersTheSavedDocumentAgainAndTakesItsHeader)
 {
     addLines(7, "x_djmxb", "XS250101000001", "出库单", "XS250101000001_1");

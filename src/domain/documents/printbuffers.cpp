@@ -61,27 +61,6 @@ const char *pricePattern(Settings &g)
     return g.priceDecimals.toNumber() == 2 ? "0.00" : "0.000";
 }
 
-// Numbers the lines of q (in its order) with page ids, through the update statement given.
-void numberPages(Session &session, Dataset &q, const QString &update, int perPage)
-{
-    Dataset up(*session.db, QStringLiteral("page ids"));
-    int page = 1, count = 0;
-    for (q.first(); !q.eof(); q.next()) {
-        if (!q.field(QStringLiteral("zdjh")).asString().isEmpty())
-            continue;
-        up.sql({update});
-        up.param(QStringLiteral("zdjh"))
-            .setString(q.field(QStringLiteral("djh")).asString() + QLatin1Char('_') +
-                       QString::number(page));
-        up.param(QStringLiteral("iid")).setInt(q.field(QStringLiteral("iid")).asInt());
-        up.exec();
-        if (++count >= perPage) {
-            ++page;
-            count = 0;
-        }
-    }
-}
-
 void emptyBuffers(Session &session)
 {
     Dataset del(*session.db, QStringLiteral("empty print buffers"));
@@ -91,31 +70,100 @@ void emptyBuffers(Session &session)
     del.exec();
 }
 
-// One tb_mxb row from a working or saved line.
-void insertLineRow(Session &session, const Dataset &line, int ixh, const char *price)
+// A write run once per row, bound by position: a print writes a row for every line and every
+// page, and looking each value up by name costs more than the write itself.
+class RowWrite
 {
-    Dataset in(*session.db, QStringLiteral("print line"));
-    in.sql(
-        {QStringLiteral("insert into "
-                        "tb_mxb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,xhgg,dw,dj,sl,je,jedx,"
-                        "ylk,ywy,sccj,jx,ph,zl,yxrq,zdjh,ixh,scrq) "),
-         QStringLiteral(" values(:djh,:khmc,:khzjh,:khdh,:khdz,:drq,:jsr,:spmc,:spzjh,:xhgg,:dw,:"
-                        "dj,:sl,:je,:jedx,:ylk,:ywy,:sccj,:jx,:ph,:zl,:yxrq,:zdjh,:ixh,:scrq)")});
-    for (const char *name :
-         {"djh", "khmc", "khdh", "khdz", "drq", "jsr", "spmc", "spzjh", "xhgg", "dw", "ylk", "ywy",
-          "sccj", "jx", "ph", "zl", "yxrq", "zdjh", "scrq"}) {
-        const QString n = QLatin1String(name);
-        in.param(n).setString(line.field(n).asString());
+public:
+    RowWrite(Database &db, const char *sql) : db_(db), sql_(QString::fromUtf8(sql))
+    {
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &st_, nullptr) != SQLITE_OK)
+            fail();
     }
-    in.param(QStringLiteral("khzjh")).setString(QString());
-    const Field je = line.field(QStringLiteral("je"));
-    in.param(QStringLiteral("dj"))
-        .setString(fixed(line.field(QStringLiteral("dj")).asFloat(), price));
-    in.param(QStringLiteral("sl")).setString(line.field(QStringLiteral("sl")).asString());
-    in.param(QStringLiteral("je")).setString(fixed(je.asFloat(), "0.00"));
-    in.param(QStringLiteral("jedx")).setString(amountInChineseCapitals(je.asString()));
-    in.param(QStringLiteral("ixh")).setInt(ixh);
-    in.exec();
+    ~RowWrite() { sqlite3_finalize(st_); }
+    RowWrite(const RowWrite &) = delete;
+    RowWrite &operator=(const RowWrite &) = delete;
+
+    // Empty text is bound as '' (never NULL), as every other write binds it.
+    RowWrite &text(const QString &v)
+    {
+        const QByteArray b = v.toUtf8();
+        sqlite3_bind_text(st_, ++bound_, b.isNull() ? "" : b.constData(), int(b.size()),
+                          SQLITE_TRANSIENT);
+        return *this;
+    }
+    RowWrite &integer(qint64 v)
+    {
+        sqlite3_bind_int64(st_, ++bound_, v);
+        return *this;
+    }
+    void run()
+    {
+        db_.settleLoading();
+        db_.beforeWrite();
+        const int rc = sqlite3_step(st_);
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        bound_ = 0;
+        if (rc != SQLITE_DONE)
+            fail();
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        throw DbError(sqlite3_extended_errcode(db_.handle()),
+                      QString::fromUtf8(sqlite3_errmsg(db_.handle())) + QLatin1Char('\n') + sql_);
+    }
+    Database &db_;
+    QString sql_;
+    sqlite3_stmt *st_ = nullptr;
+    int bound_ = 0;
+};
+
+// Numbers the lines of q (in its order) with page ids, through the update statement given
+// (zdjh, then iid).
+void numberPages(Session &session, Dataset &q, const char *update, int perPage)
+{
+    RowWrite up(*session.db, update);
+    int page = 1, count = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        if (!q.field(QStringLiteral("zdjh")).asString().isEmpty())
+            continue;
+        up.text(q.field(QStringLiteral("djh")).asString() + QLatin1Char('_') +
+                QString::number(page))
+            .integer(q.field(QStringLiteral("iid")).asInt())
+            .run();
+        if (++count >= perPage) {
+            ++page;
+            count = 0;
+        }
+    }
+}
+
+// The tb_mxb rows of the lines of q, in its order, numbered from 1.
+void insertLineRows(Session &session, Dataset &q, const char *price)
+{
+    RowWrite in(*session.db,
+                "insert into tb_mxb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,xhgg,dw,dj,sl,je,"
+                "jedx,ylk,ywy,sccj,jx,ph,zl,yxrq,zdjh,ixh,scrq) "
+                "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const auto value = [&q](const char *name) { return q.field(QLatin1String(name)).asString(); };
+    int ixh = 0;
+    for (q.first(); !q.eof(); q.next()) {
+        in.text(value("djh")).text(value("khmc")).text(QString()); // khzjh
+        for (const char *n : {"khdh", "khdz", "drq", "jsr", "spmc", "spzjh", "xhgg", "dw"})
+            in.text(value(n));
+        const Field je = q.field(QStringLiteral("je"));
+        in.text(fixed(q.field(QStringLiteral("dj")).asFloat(), price))
+            .text(value("sl"))
+            .text(fixed(je.asFloat(), "0.00"))
+            .text(amountInChineseCapitals(je.asString()));
+        for (const char *n : {"ylk", "ywy", "sccj", "jx", "ph", "zl", "yxrq", "zdjh"})
+            in.text(value(n));
+        in.integer(++ixh).text(value("scrq"));
+        in.run();
+    }
 }
 
 // The page ids of one document in page order. Their text order would put "_10" before "_2".
@@ -169,22 +217,15 @@ PageHead headFromFirstLine(Session &session, const Dataset &first, DocumentKind 
 
 void insertPageHeads(Session &session, const PageHead &h, const QStringList &pageIds)
 {
-    Dataset in(*session.db, QStringLiteral("print page head"));
+    RowWrite in(*session.db, "insert into tb_khb(khmc,khdh,khdz,gsmc,jsr,drq,djh,gsdh,gsdz,ylk,ywy,"
+                             "jedx,bz,zdjh,zje,zsl,sgdh) "
+                             "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     for (const QString &id : pageIds) {
-        in.sql({QStringLiteral("insert into "
-                               "tb_khb(khmc,khdh,khdz,gsmc,jsr,drq,djh,gsdh,gsdz,ylk,ywy,jedx,bz,"
-                               "zdjh,zje,zsl,sgdh) "),
-                QStringLiteral(" values(:khmc,:khdh,:khdz,:gsmc,:jsr,:drq,:djh,:gsdh,:gsdz,:ylk,:"
-                               "ywy,:jedx,:bz,:zdjh,:zje,:zsl,:sgdh )")});
-        const std::pair<const char *, const QString *> values[] = {
-            {"khmc", &h.khmc}, {"khdh", &h.khdh}, {"khdz", &h.khdz}, {"gsmc", &h.gsmc},
-            {"jsr", &h.jsr},   {"drq", &h.drq},   {"djh", &h.djh},   {"gsdh", &h.gsdh},
-            {"gsdz", &h.gsdz}, {"ylk", &h.ylk},   {"ywy", &h.ywy},   {"jedx", &h.jedx},
-            {"bz", &h.bz},     {"zdjh", &id},     {"zje", &h.zje},   {"zsl", &h.zsl},
-            {"sgdh", &h.sgdh}};
-        for (const auto &v : values)
-            in.param(QLatin1String(v.first)).setString(*v.second);
-        in.exec();
+        for (const QString *v :
+             {&h.khmc, &h.khdh, &h.khdz, &h.gsmc, &h.jsr, &h.drq, &h.djh, &h.gsdh, &h.gsdz, &h.ylk,
+              &h.ywy, &h.jedx, &h.bz, &id, &h.zje, &h.zsl, &h.sgdh})
+            in.text(*v);
+        in.run();
     }
 }
 
@@ -229,8 +270,7 @@ void assignPrintPages(Session &session)
     Dataset walk(*session.db, QStringLiteral("working lines"));
     walk.sql({WorkingLines});
     walk.open();
-    numberPages(session, walk, QStringLiteral("update x_djmxlsb set zdjh= :zdjh where iid= :iid "),
-                perPage);
+    numberPages(session, walk, "update x_djmxlsb set zdjh= ? where iid= ?", perPage);
     walk.close();
     t.commit();
     Dataset &lines = session.dm->qsplsb;
@@ -257,8 +297,7 @@ void assignSavedPrintPages(Session &session)
     q.sql({QStringLiteral("select * from x_djmxb where djh= :djh order by iid ")});
     q.param(QStringLiteral("djh")).setString(djh);
     q.open();
-    numberPages(session, q, QStringLiteral("update x_djmxb set zdjh= :zdjh where iid= :iid "),
-                perPage);
+    numberPages(session, q, "update x_djmxb set zdjh= ? where iid= ?", perPage);
     q.close();
     t.commit();
 }
@@ -278,9 +317,7 @@ void fillWorkingPrintTables(Session &session, EntryDocument &doc)
     Dataset lines(*session.db, QStringLiteral("working lines"));
     lines.sql({WorkingLines});
     lines.open();
-    int ixh = 0;
-    for (lines.first(); !lines.eof(); lines.next())
-        insertLineRow(session, lines, ++ixh, price);
+    insertLineRows(session, lines, price);
     lines.first();
 
     PageHead h = headFromFirstLine(session, lines, doc.kind, total, doc.totalAmount);
@@ -319,9 +356,7 @@ void fillSavedPrintTables(Session &session, DocumentKind kind)
     lines.sql({QStringLiteral("select * from x_djmxb where djh= :djh  order by iid ")});
     lines.param(QStringLiteral("djh")).setString(djh);
     lines.open();
-    int ixh = 0;
-    for (lines.first(); !lines.eof(); lines.next())
-        insertLineRow(session, lines, ++ixh, price);
+    insertLineRows(session, lines, price);
     lines.first();
 
     PageHead h = headFromFirstLine(session, lines, kind, total, generalFormat(total));
