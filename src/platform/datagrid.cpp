@@ -591,7 +591,9 @@ void DataGrid::keepingScrollBarsStill(const std::function<void()> &layout)
         b.box->setAttribute(Qt::WA_UpdatesDisabled, true);
     const auto restore = qScopeGuard([&] {
         for (size_t i = 0; i < 2; ++i) {
+            // Disabled with its box, the bar is not enabled with it.
             bars[i].box->setAttribute(Qt::WA_UpdatesDisabled, false);
+            bars[i].bar->setAttribute(Qt::WA_UpdatesDisabled, false);
             if (bars[i].state() != before[i])
                 bars[i].box->update();
         }

@@ -225,6 +225,8 @@ TEST_F(LongListTest, ARelayoutRepaintsOnlyWhatChanged)
     EXPECT_GE(count.paints[grid.viewport()], 1);
     EXPECT_GE(count.paints[down], 1);
     EXPECT_EQ(count.paints[across], 0);
+    for (QScrollBar *bar : {across, down})
+        EXPECT_TRUE(bar->updatesEnabled() && bar->parentWidget()->updatesEnabled());
 
     // A column hidden changes the horizontal bar's range, and the bar shows it.
     count.paints.clear();
