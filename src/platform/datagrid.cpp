@@ -586,6 +586,13 @@ void DataGrid::keepingScrollBarsStill(const std::function<void()> &layout)
     };
     const Bar bars[] = {{horizontalScrollBar(), horizontalScrollBar()->parentWidget()},
                         {verticalScrollBar(), verticalScrollBar()->parentWidget()}};
+    // Bars whose updates someone else has stopped are left as they are.
+    for (const Bar &b : bars) {
+        if (!b.box->updatesEnabled() || !b.bar->updatesEnabled()) {
+            layout();
+            return;
+        }
+    }
     const auto before = std::array{bars[0].state(), bars[1].state()};
     for (const Bar &b : bars)
         b.box->setAttribute(Qt::WA_UpdatesDisabled, true);
