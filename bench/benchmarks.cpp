@@ -227,6 +227,23 @@ void lineQueryAllRowsOurs(benchmark::State &state)
     state.counters["free_ms"] = freeMs;
 }
 
+// Every line read and kept so the list can be shown again, its first screen shown from them;
+// the kept lines of the last pass are freed untimed, as the program's are.
+void lineQueryAllRowsRaw(benchmark::State &state)
+{
+    const Period &p = LinePeriods[state.range(0)];
+    RawTwins::KeptRows kept;
+    qint64 listed = 0;
+    program().db.settleLoading();
+    for (auto _ : state) {
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
+        listed = RawTwins::lineQueryKept(program().raw, p.from, p.to, kept);
+    }
+    rows(state, listed);
+}
+
 // ---- the document summary over the last 30 days -----------------------------------------------
 
 void summaryOurs(benchmark::State &state)
@@ -373,11 +390,7 @@ void registerAll()
             const Period &p = LinePeriods[s.range(0)];
             return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::Screen, false);
         });
-    add({"LineQueryAllRows", lineQueryAllRowsOurs, {}, false, "period", 4},
-        [](sqlite3 *db, const benchmark::State &s) {
-            const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::All);
-        });
+    add({"LineQueryAllRows", lineQueryAllRowsOurs, lineQueryAllRowsRaw, false, "period", 4});
     using RawTwins::Totals;
     add({"Summary30Days", summaryOurs}, [](sqlite3 *db, const benchmark::State &) {
         return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen, Totals::Later);

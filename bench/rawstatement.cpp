@@ -122,6 +122,35 @@ quint64 RawStatement::readRow() const
     return sum;
 }
 
+void RawStatement::appendRow(std::string &out) const
+{
+    const int n = sqlite3_column_count(st_);
+    for (int c = 0; c < n; ++c) {
+        const int type = sqlite3_column_type(st_, c);
+        out.push_back(char(type));
+        switch (type) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(st_, c);
+            out.append(reinterpret_cast<const char *>(&v), sizeof v);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(st_, c);
+            out.append(reinterpret_cast<const char *>(&v), sizeof v);
+            break;
+        }
+        case SQLITE_NULL:
+            break;
+        default: {
+            const auto *t = static_cast<const char *>(sqlite3_column_blob(st_, c));
+            const quint32 bytes = quint32(sqlite3_column_bytes(st_, c));
+            out.append(reinterpret_cast<const char *>(&bytes), sizeof bytes);
+            out.append(t, bytes);
+        }
+        }
+    }
+}
+
 void rawExec(sqlite3 *db, const char *sql)
 {
     char *err = nullptr;

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,6 +38,9 @@ public:
     // Touches every column of the current row as the cheapest reader would; returns a checksum
     // so the reads cannot be optimised away.
     quint64 readRow() const;
+    // Appends the current row's cells to out, each as its type byte (SQLITE_INTEGER ..) and its
+    // value: the eight bytes of a number, or a text's length (four bytes) and its bytes.
+    void appendRow(std::string &out) const;
 
 private:
     sqlite3 *db_;

@@ -31,6 +31,12 @@ QByteArray stored(const QDate &d)
     return u8(d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
 }
 
+// The lines of a period and a document type (?1, ?2, ?3) in number order: only the keys sorted,
+// each line then read by its iid; less than sorting whole lines, for a screen and for every line.
+const char *const LinesInNumberOrder =
+    "select x.* from (select iid from x_djmxb where drq>= ?1 and drq< ?2 and djlx= ?3 order by "
+    "+djh,iid limit -1) k cross join x_djmxb x on x.iid=k.iid";
+
 const char *const BatchMatch =
     "spmc= ?1 and xhgg= ?2 and ph= ?3 and yxrq= ?4 and pzwj= ?5 and sccj= ?6 and scrq= ?7";
 
@@ -224,6 +230,65 @@ qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept)
     return rows + emptyWorkingLines(db);
 }
 
+void KeptRows::append(const RawStatement &q)
+{
+    // A block is filled up to about its size and a new one begun: a row never spans two.
+    constexpr size_t BlockBytes = 1 << 20;
+    if (blocks_.empty() || blocks_.back().size() >= BlockBytes - 4096) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(BlockBytes);
+    }
+    columns_ = q.columns();
+    starts_.emplace_back(quint32(blocks_.size() - 1), quint32(blocks_.back().size()));
+    q.appendRow(blocks_.back());
+}
+
+std::vector<QByteArray> KeptRows::texts(qint64 row) const
+{
+    std::vector<QByteArray> cells(static_cast<size_t>(columns_));
+    const auto [block, offset] = starts_[size_t(row)];
+    const char *p = blocks_[block].data() + offset;
+    for (QByteArray &cell : cells) {
+        const int type = *p++;
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            qint64 i;
+            double d;
+            std::memcpy(type == SQLITE_INTEGER ? static_cast<void *>(&i) : &d, p, 8);
+            p += 8;
+            cell = type == SQLITE_INTEGER ? QByteArray::number(i) : QByteArray::number(d, 'g', 15);
+        } else if (type != SQLITE_NULL) {
+            quint32 bytes;
+            std::memcpy(&bytes, p, sizeof bytes);
+            p += sizeof bytes;
+            cell = QByteArray(p, qsizetype(bytes));
+            p += bytes;
+        }
+    }
+    return cells;
+}
+
+void KeptRows::clear()
+{
+    std::vector<std::string>().swap(blocks_);
+    std::vector<std::pair<quint32, quint32>>().swap(starts_);
+}
+
+qint64 lineQueryKept(sqlite3 *db, const QDate &from, const QDate &to, KeptRows &kept)
+{
+    kept.clear();
+    RawStatement q(db, LinesInNumberOrder);
+    const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
+    q.text(1, rq0).text(2, rq1).text(3, Outbound);
+    while (q.step())
+        kept.append(q);
+    q.reset();
+    std::vector<RawWindows::TextRow> screen;
+    for (qint64 r = 0; r < std::min(kept.size(), ScreenRows); ++r)
+        screen.push_back(kept.texts(r));
+    RawWindows::showScreen(screen);
+    return kept.size();
+}
+
 qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, bool totals)
 {
     return linesOfKind(db, Outbound, from, to, rows, totals);
@@ -252,11 +317,7 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
                              "max((select max(djh) from x_djmxb where djlx= ?3 and drq=d.day) "
                              "collate nocase) from d) else (select max(djh) from x_djmxb where "
                              "djlx= ?3) end) order by djh,iid"
-                           // Only the keys sorted, each line then read by its iid: less than
-                           // sorting whole lines, for a screen and for every line.
-                           : "select x.* from (select iid from x_djmxb where drq>= ?1 and drq< ?2 "
-                             "and djlx= ?3 order by +djh,iid limit -1) k cross join x_djmxb x on "
-                             "x.iid=k.iid");
+                           : LinesInNumberOrder);
     RawStatement sum(db, "select sum(sl),sum(je) from x_djmxb indexed by x_djmxb_kind_date where "
                          "djlx= ?3 and drq>= ?1 and drq< ?2");
     const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));

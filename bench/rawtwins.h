@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 class RawStatement;
@@ -65,6 +66,28 @@ NewDocument readNewDocument(sqlite3 *db, bool sales, const QDate &today);
 // A new sales document: the unit list (kept, or read), the staff list, the next number, the
 // working table emptied and listed.
 qint64 newSalesDocument(sqlite3 *db, const QDate &today, bool unitsKept = true);
+
+// Rows kept as they were read, in the least a row can be kept in and shown again: every row's
+// cells one after another (RawStatement::appendRow) in blocks that are never moved, each row
+// found by its block and offset.
+class KeptRows
+{
+public:
+    void append(const RawStatement &q);
+    qint64 size() const { return qint64(starts_.size()); }
+    // A row's cells as texts, as a grid shows them.
+    std::vector<QByteArray> texts(qint64 row) const;
+    void clear();
+
+private:
+    std::vector<std::string> blocks_;
+    std::vector<std::pair<quint32, quint32>> starts_;
+    int columns_ = 0;
+};
+
+// The sales line query over [from, to] read to its last line, every line kept in kept (emptied
+// first) and the first screen shown from them; the totals follow later, as the program's do.
+qint64 lineQueryKept(sqlite3 *db, const QDate &from, const QDate &to, KeptRows &kept);
 
 // The sales line query over [from, to] and its totals (without totals: the first screen, which
 // the program shows before it sums the period).

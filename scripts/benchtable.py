@@ -132,7 +132,9 @@ LABELS = [
     ("LineQueryTotals", "line query totals on screen, {period}",
      "\"查询\" until the totals show the sum | a screen of the lines and the totals"),
     ("LineQueryAllRows", "line query read to the end, {period}",
-     "\"查询\" and every row read | every line and the totals"),
+     "\"查询\" and every row read and kept in the list, the first screen painted (the totals follow "
+     "a turn later on both sides) | every line read and kept in blocks of its cells' bytes, the "
+     "first screen shown from them in a painted list window"),
     ("Summary30Days", "document summary, 30 days",
      "\"查询\" to the first screen | a screen of headers and the first header's lines (the totals "
      "follow a turn later on both sides)"),

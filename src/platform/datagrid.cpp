@@ -13,8 +13,11 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <array>
 #include <bit>
 #include <bitset>
 #include <charconv>
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -564,6 +568,61 @@ void DataGrid::datasetMoved(int row)
         currentIndex().isValid() ? currentIndex().column() : (visibleModelColumns().value(0, 0));
     setCurrentIndex(model_.index(row, col));
     syncing_ = false;
+}
+
+void DataGrid::keepingScrollBarsStill(const std::function<void()> &layout)
+{
+    // The scroll area lays its scroll bars out again on every relayout of the list (each search,
+    // each slice of a long list) and raises both above each other in turn, which repaints both
+    // and the frame under them though nothing changed. Here a bar is repainted only when its
+    // place, size, visibility, range, step or position changed.
+    struct Bar {
+        QScrollBar *bar;
+        QWidget *box;
+        auto state() const
+        {
+            return std::tuple(box->geometry(), box->isVisible(), bar->minimum(), bar->maximum(),
+                              bar->pageStep(), bar->value());
+        }
+    };
+    const Bar bars[] = {{horizontalScrollBar(), horizontalScrollBar()->parentWidget()},
+                        {verticalScrollBar(), verticalScrollBar()->parentWidget()}};
+    // Bars whose updates someone else has stopped are left as they are.
+    for (const Bar &b : bars) {
+        if (!b.box->updatesEnabled() || !b.bar->updatesEnabled()) {
+            layout();
+            return;
+        }
+    }
+    const auto before = std::array{bars[0].state(), bars[1].state()};
+    for (const Bar &b : bars)
+        b.box->setAttribute(Qt::WA_UpdatesDisabled, true);
+    const auto restore = qScopeGuard([&] {
+        for (size_t i = 0; i < 2; ++i) {
+            // Disabled with its box, the bar is not enabled with it.
+            bars[i].box->setAttribute(Qt::WA_UpdatesDisabled, false);
+            bars[i].bar->setAttribute(Qt::WA_UpdatesDisabled, false);
+            if (bars[i].state() != before[i])
+                bars[i].box->update();
+        }
+    });
+    layout();
+}
+
+void DataGrid::updateGeometries()
+{
+    keepingScrollBarsStill([this] { QTableView::updateGeometries(); });
+}
+
+bool DataGrid::event(QEvent *e)
+{
+    // A change of a bar's range shows or hides the bars a turn later, laid out again the same way.
+    if (e->type() == QEvent::MetaCall || e->type() == QEvent::LayoutRequest) {
+        bool done = false;
+        keepingScrollBarsStill([&] { done = QTableView::event(e); });
+        return done;
+    }
+    return QTableView::event(e);
 }
 
 void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -123,9 +123,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void updateGeometries() override;
+    bool event(QEvent *e) override;
 
 private:
     void datasetMoved(int row);
+    // Runs a relayout of the scroll bars without repainting those it leaves where they were.
+    void keepingScrollBarsStill(const std::function<void()> &layout);
     void sortByHeader(int section);
     bool hasRows() const;
     void changeColumn(const QString &field, const std::function<void(GridColumn &)> &change);

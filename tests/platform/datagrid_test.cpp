@@ -4,9 +4,12 @@
 #include "platform/datagrid.h"
 
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <map>
 #include <sqlite3.h>
 
 namespace
@@ -174,6 +177,62 @@ TEST_F(LongListTest, TheGridShowsTheFirstRowsAtOnceAndGainsTheRestWhileIdle)
     EXPECT_FALSE(q.loading());
     EXPECT_EQ(grid.model()->rowCount(), 5000);
     EXPECT_EQ(grid.cellText(4999, 1), "c5000");
+}
+
+namespace
+{
+// Counts the paint events of some widgets.
+struct PaintCount : QObject {
+    explicit PaintCount(std::initializer_list<QWidget *> widgets)
+    {
+        for (QWidget *w : widgets)
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints[o];
+        return false;
+    }
+    std::map<QObject *, int> paints;
+};
+} // namespace
+
+TEST_F(LongListTest, ARelayoutRepaintsOnlyWhatChanged)
+{
+    // Wider than the grid and longer than a screen: both scroll bars show.
+    q.sql({"select iid,cytj,cytj as c2 from x_cytjb order by iid"});
+    grid.setColumns({{"iid", "序号", 200}, {"cytj", "储运条件", 200}, {"c2", "条件", 200}});
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    q.open();
+    readToTheEnd();
+    QScrollBar *across = grid.horizontalScrollBar(), *down = grid.verticalScrollBar();
+    ASSERT_TRUE(across->isVisible() && down->isVisible());
+    const int acrossMax = across->maximum();
+    QCoreApplication::processEvents();
+
+    // Searched again, the list is laid out anew on every slice: only the rows and the bar
+    // whose range changed on the way are painted.
+    PaintCount count{grid.viewport(), across, down};
+    q.close();
+    q.open();
+    readToTheEnd();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(q.recordCount(), 5000);
+    EXPECT_EQ(across->maximum(), acrossMax);
+    EXPECT_GE(count.paints[grid.viewport()], 1);
+    EXPECT_GE(count.paints[down], 1);
+    EXPECT_EQ(count.paints[across], 0);
+    for (QScrollBar *bar : {across, down})
+        EXPECT_TRUE(bar->updatesEnabled() && bar->parentWidget()->updatesEnabled());
+
+    // A column hidden changes the horizontal bar's range, and the bar shows it.
+    count.paints.clear();
+    grid.setFieldHidden("c2", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return count.paints[across] > 0; }));
+    EXPECT_NE(across->maximum(), acrossMax);
 }
 
 TEST_F(LongListTest, WhatNeedsEveryRowReadsTheRestAtOnce)
