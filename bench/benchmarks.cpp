@@ -388,7 +388,7 @@ void registerAll()
     add({"LineQuery", lineQueryOurs, {}, false, "period", 4},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::Screen, false);
+            return RawTwins::lineQuery(db, p.from, p.to, false);
         });
     add({"LineQueryAllRows", lineQueryAllRowsOurs, lineQueryAllRowsRaw, false, "period", 4});
     using RawTwins::Totals;

@@ -65,14 +65,14 @@ const PageEntry &pageEntry(int i)
         {"sales-line-query",
          "TabSheet2",
          [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::lineQuery(db, From30, Today, RawTwins::Rows::Screen, false);
+             return RawTwins::lineQuery(db, From30, Today, false);
          },
          {"DBGrid2"}},
         {"purchase-entry", "TabSheet24", {}},
         {"purchase-line-query",
          "TabSheet25",
          [](sqlite3 *db, const benchmark::State &) {
-             return RawTwins::lineQueryOf(db, false, From30, Today, RawTwins::Rows::Screen, false);
+             return RawTwins::lineQueryOf(db, false, From30, Today, false);
          },
          {"DBGridEh1"}},
         {"summary", "TabSheet3",
@@ -667,13 +667,13 @@ void registerMoreActions()
     add({"BatchStatements", batchStatementOurs, {}, false, "period", 4, 1},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::Screen, false);
+            return RawTwins::lineQuery(db, p.from, p.to, false);
         });
     add({"Print200Lines", printOurs, printRaw, false, "to", 2});
     add({"LineQueryTotals", lineQueryTotalsOurs, {}, false, "period", 4, 2},
         [](sqlite3 *db, const benchmark::State &s) {
             const Period &p = LinePeriods[s.range(0)];
-            return RawTwins::lineQuery(db, p.from, p.to, RawTwins::Rows::Screen);
+            return RawTwins::lineQuery(db, p.from, p.to);
         });
 }
 

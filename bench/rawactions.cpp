@@ -157,10 +157,9 @@ qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDat
     return 1;
 }
 
-qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to, Rows rows,
-                   bool totals)
+qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to, bool totals)
 {
-    return linesOfKind(db, sales ? Outbound : Inbound, from, to, rows, totals);
+    return linesOfKind(db, sales ? Outbound : Inbound, from, to, totals);
 }
 
 qint64 moneyRecords(sqlite3 *db, const QDate &from, const QDate &to)

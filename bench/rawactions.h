@@ -22,8 +22,7 @@ qint64 deleteDocument(sqlite3 *db, const QString &number, bool sales, const QDat
                       QString *next = nullptr);
 
 // The line query of one side over [from, to] and its totals.
-qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to, Rows rows,
-                   bool totals = true);
+qint64 lineQueryOf(sqlite3 *db, bool sales, const QDate &from, const QDate &to, bool totals = true);
 
 // A screen of the income records of [from, to] by record number, and the income and expense
 // totals.

@@ -289,41 +289,39 @@ qint64 lineQueryKept(sqlite3 *db, const QDate &from, const QDate &to, KeptRows &
     return kept.size();
 }
 
-qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, bool totals)
+qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, bool totals)
 {
-    return linesOfKind(db, Outbound, from, to, rows, totals);
+    return linesOfKind(db, Outbound, from, to, totals);
 }
 
 qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
-                   Rows rows, bool totals)
+                   bool totals)
 {
     // A screen of any period walks the number index from the first number the period's lines
     // carry to the last: each found from the first or last entry of every day of the period in
     // the kind-date index, when some line of the kind lies beyond that end of the period.
-    RawStatement q(db, rows == Rows::Screen
-                           ? "select * from x_djmxb indexed by x_djmxb_kind_number where djlx= ?3 "
-                             "and +drq>= ?1 and +drq< ?2 and djh>= (select case when exists("
-                             "select 1 from x_djmxb where djlx= ?3 and drq< ?1) then (with "
-                             "recursive d(day) as (select (select min(drq) from x_djmxb where "
-                             "djlx= ?3 and drq>= ?1 and drq< ?2) union all select (select "
-                             "min(drq) from x_djmxb where djlx= ?3 and drq>d.day and drq< ?2) "
-                             "from d where d.day is not null) select min((select min(djh) from "
-                             "x_djmxb where djlx= ?3 and drq=d.day) collate nocase) from d) else "
-                             "'' end) and djh<= (select case when exists(select 1 from x_djmxb "
-                             "where djlx= ?3 and drq>= ?2) then (with recursive d(day) as (select "
-                             "(select min(drq) from x_djmxb where djlx= ?3 and drq>= ?1 and drq< "
-                             "?2) union all select (select min(drq) from x_djmxb where djlx= ?3 "
-                             "and drq>d.day and drq< ?2) from d where d.day is not null) select "
-                             "max((select max(djh) from x_djmxb where djlx= ?3 and drq=d.day) "
-                             "collate nocase) from d) else (select max(djh) from x_djmxb where "
-                             "djlx= ?3) end) order by djh,iid"
-                           : LinesInNumberOrder);
+    RawStatement q(db, "select * from x_djmxb indexed by x_djmxb_kind_number where djlx= ?3 "
+                       "and +drq>= ?1 and +drq< ?2 and djh>= (select case when exists("
+                       "select 1 from x_djmxb where djlx= ?3 and drq< ?1) then (with "
+                       "recursive d(day) as (select (select min(drq) from x_djmxb where "
+                       "djlx= ?3 and drq>= ?1 and drq< ?2) union all select (select "
+                       "min(drq) from x_djmxb where djlx= ?3 and drq>d.day and drq< ?2) "
+                       "from d where d.day is not null) select min((select min(djh) from "
+                       "x_djmxb where djlx= ?3 and drq=d.day) collate nocase) from d) else "
+                       "'' end) and djh<= (select case when exists(select 1 from x_djmxb "
+                       "where djlx= ?3 and drq>= ?2) then (with recursive d(day) as (select "
+                       "(select min(drq) from x_djmxb where djlx= ?3 and drq>= ?1 and drq< "
+                       "?2) union all select (select min(drq) from x_djmxb where djlx= ?3 "
+                       "and drq>d.day and drq< ?2) from d where d.day is not null) select "
+                       "max((select max(djh) from x_djmxb where djlx= ?3 and drq=d.day) "
+                       "collate nocase) from d) else (select max(djh) from x_djmxb where "
+                       "djlx= ?3) end) order by djh,iid");
     RawStatement sum(db, "select sum(sl),sum(je) from x_djmxb indexed by x_djmxb_kind_date where "
                          "djlx= ?3 and drq>= ?1 and drq< ?2");
     const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
     q.text(1, rq0).text(2, rq1).text(3, kind);
     sum.text(1, rq0).text(2, rq1).text(3, kind);
-    const qint64 listed = read(q, rows);
+    const qint64 listed = read(q, Rows::Screen);
     if (totals)
         readAll(sum);
     return listed;

@@ -89,13 +89,13 @@ private:
 // first) and the first screen shown from them; the totals follow later, as the program's do.
 qint64 lineQueryKept(sqlite3 *db, const QDate &from, const QDate &to, KeptRows &kept);
 
-// The sales line query over [from, to] and its totals (without totals: the first screen, which
-// the program shows before it sums the period).
-qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, bool totals = true);
+// A screen of the sales line query over [from, to] and its totals (without totals: the first
+// screen, which the program shows before it sums the period).
+qint64 lineQuery(sqlite3 *db, const QDate &from, const QDate &to, bool totals = true);
 // The same for the lines of the document type kind ("出库单", "入库单"); the totals read the
 // type's covering date index.
 qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const QDate &to,
-                   Rows rows, bool totals = true);
+                   bool totals = true);
 
 // The summary of sales headers over [from, to], its totals (when read with the list) and the
 // first header's lines; a screen of them is shown on the summary page with the lines below
