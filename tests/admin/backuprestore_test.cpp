@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -650,6 +651,45 @@ TEST_F(BackupRestoreTest, RestoreReadsTheRowsStillInTheSourcesWriteAheadLog)
     // The source is read, never written.
     EXPECT_EQ(fileBytes(source), sourceBytes);
     EXPECT_EQ(fileBytes(source + "-wal"), logBytes);
+}
+
+// A source whose writer was killed in the middle of a change: part of the change is already in
+// the main file, the rest only in the hot journal beside it that would roll it back. Its bytes
+// as they lie are a torn file, and a read-only reader cannot roll the journal back.
+TEST_F(BackupRestoreTest, ASourceAKilledWriterLeftHalfChangedIsRefusedAndTheLiveFileKept)
+{
+    addParty("甲医院");
+    const QString source = p.dir() + "usb/chosen.mdb";
+    QDir().mkpath(p.dir() + "usb");
+    makeTestDatabase(source);
+    sqlOnFile(source, "with recursive n(i) as (select 1 union all select i+1 from n where i<3000) "
+                      "insert into x_khmcb(khmc,bz) select '医院'||i,'客户' from n");
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(source.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        // A cache of two pages spills the changed pages into the file before any commit.
+        sqlite3_exec(db, "pragma cache_size=2; begin; update x_khmcb set khmc=khmc||'（已改）';",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(QFile::exists(source + "-journal"));
+    const QByteArray sourceBytes = fileBytes(source), journal = fileBytes(source + "-journal");
+    const QByteArray live = fileBytes(p.session.databasePath());
+
+    EXPECT_EQ(restoreFrom(source), QDialog::Rejected);
+    EXPECT_EQ(p.prompter.messages(),
+              QStringList{"出错!系统恢复数据时,应关闭所有数据表,建议您先退出本系统,再登录进行"
+                          "恢复!\n原因：读取所选文件或写入恢复的副本时出错"});
+    EXPECT_EQ(fileBytes(p.session.databasePath()), live);
+    EXPECT_EQ(p.rowsOf("select khmc from x_khmcb"), QStringList{"甲医院"});
+    EXPECT_EQ(databaseFiles(), QStringList{"qmrDemo.mdb"});
+    // The source and its journal stay as they are, for SQLite to roll back when it is written.
+    EXPECT_EQ(fileBytes(source), sourceBytes);
+    EXPECT_EQ(fileBytes(source + "-journal"), journal);
 }
 
 TEST_F(BackupRestoreTest, ASourceWhoseLogCannotBeReadIsRefusedWithTheReason)

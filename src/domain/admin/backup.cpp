@@ -161,6 +161,45 @@ std::pair<RestoreResult, QString> sourceReadFailure(int code, const QString &sou
     return {RestoreResult::Failed, QStringLiteral("读取所选文件或写入恢复的副本时出错")};
 }
 
+// Copies the rollback-journal database at source to target as its bytes lie, by the kernel,
+// while a read-only connection holds its shared lock: no writer can change the file meanwhile,
+// and a hot journal beside it (a writer that crashed) stops the copy as it stops SQLite's own
+// read. The copy is written as target.part, flushed and renamed when whole.
+RestoreResult copyLockedFile(const QString &source, const QString &target, QString *why)
+{
+    const QString part = target + Unfinished;
+    sqlite3 *from = nullptr;
+    auto closeSource = qScopeGuard([&] { sqlite3_close_v2(from); });
+    int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY,
+                             nullptr);
+    sqlite3_stmt *st = nullptr;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(from, 5000);
+        rc = sqlite3_exec(from, "BEGIN", nullptr, nullptr, nullptr);
+    }
+    // The first read takes the lock, which the open transaction keeps until the copy is done.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(from, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(from);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) {
+        const auto [result, reason] = sourceReadFailure(rc, source, part, from);
+        if (why)
+            *why = reason;
+        return result;
+    }
+    QString error;
+    if (!copyFileSafely(source, target, &error)) {
+        std::fprintf(stderr, "copying %s to %s failed: %s\n", qPrintable(source),
+                     qPrintable(target), qPrintable(error));
+        if (why)
+            *why = writeFailureReason(part, QFileInfo(source).size());
+        return RestoreResult::Failed;
+    }
+    return RestoreResult::Restored;
+}
+
 // Reads every committed row of the database at source, its -wal included, through SQLite on a
 // read-only connection (the source stays as it is) into a new file at target, in the program's
 // rollback-journal mode. The copy is written as target.part and renamed when whole.
@@ -173,13 +212,16 @@ RestoreResult copyWholeDatabase(const QString &source, const QString &target, QS
         return result;
     };
     // A source in rollback-journal mode is read as it lies, so its header must pass the live
-    // file's check; a write-ahead source's main file may lag behind its -wal: SQLite judges it.
+    // file's check; its pages are all in the file, which is then copied whole far faster than
+    // SQLite copies it page by page. A write-ahead source's main file may lag behind its -wal:
+    // SQLite judges and reads it.
     if (!writeAheadFile(source)) {
         try {
             checkFileHeader(source);
         } catch (const DbError &e) {
             return refuse(RestoreResult::NotProgramDatabase, e.text());
         }
+        return copyLockedFile(source, target, why);
     }
     const QString part = target + Unfinished;
     removeDatabaseFiles(part);

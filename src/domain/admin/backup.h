@@ -42,9 +42,11 @@ BackupResult backupDatabase(Session &session, const QString &folder, QString *wh
 
 enum class RestoreResult { Restored, NotProgramDatabase, Failed };
 
-// Replaces the live database file by a copy of source. The source is read through SQLite on a
-// read-only connection, so the rows still in its -wal file are copied too, into a file beside the
-// live one that is put in the program's journal mode and checked (restoreCopyProblems). The live
+// Replaces the live database file by a copy of source, made beside the live one and checked
+// (restoreCopyProblems). A source in write-ahead mode is read through SQLite on a read-only
+// connection, so the rows still in its -wal file are copied too, and the copy is put in the
+// program's journal mode; one in that mode already is copied as its bytes lie while a read-only
+// connection holds its lock. The live
 // file is kept aside until the restored file has opened and passed the open's checks, and comes
 // back when anything fails. The connection is closed around the swap and opened again. Unless
 // Restored, why says what failed, and the live file is as it was.
