@@ -213,8 +213,10 @@ void EntryTabBase::showWorkingTotals()
 
 void EntryTabBase::clearTotals()
 {
-    c_.totalQuantity->clear();
-    c_.totalAmount->clear();
+    // Clearing a label lays out and repaints the whole page even when it is empty already.
+    for (QLabel *panel : {c_.totalQuantity, c_.totalAmount})
+        if (!panel->text().isEmpty())
+            panel->clear();
 }
 
 QString EntryTabBase::totalQuantityText() const
