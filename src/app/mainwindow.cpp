@@ -28,6 +28,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -58,6 +60,23 @@ QString fileIdentity(const QString &path)
         return {};
     return QStringLiteral("%1:%2").arg(qulonglong(st.st_dev)).arg(qulonglong(st.st_ino));
 }
+
+// Fills a widget's background as its automatic fill does, before the widget paints.
+class BackgroundPainter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *w = static_cast<QWidget *>(watched);
+            QPainter p(w);
+            p.fillRect(static_cast<QPaintEvent *>(event)->rect(),
+                       w->palette().brush(w->backgroundRole()));
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -173,6 +192,11 @@ void MainWindow::scrollWhenSmall(QWidget *page)
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    // The content paints its background itself: filled by Qt, it would count as opaque and be
+    // painted once on its own and again with the window each time the tab is entered.
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->installEventFilter(new BackgroundPainter(content));
     auto *outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
