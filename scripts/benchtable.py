@@ -162,7 +162,9 @@ LABELS = [
     ("Backup", "manual backup of the whole file",
      "the dialog's backup | the file copied, flushed, integrity_check, renamed"),
     ("Restore", "restore of the whole file from a copy",
-     "the dialog's restore | the copy checked beside the live file and swapped in"),
+     "the dialog's restore: the copy made by the kernel under the source's read lock, flushed, "
+     "integrity_check and the structure compared, swapped in, the file opened | the copy made by "
+     "the kernel beside the live file, flushed, integrity_check, swapped in by renames"),
 ]
 VARIANTS = {"search:0": "typical name", "search:1": "busiest name",
             "grouping:0": "per customer", "grouping:1": "per goods", "grouping:2": "per salesman",
