@@ -36,8 +36,9 @@ void LineQueryConditions::addPeriod(const QString &column, const QString &from, 
 
 void LineQueryConditions::addEquals(const QString &column, const QString &value)
 {
-    conditions_ << QStringLiteral("%1= :%1").arg(column);
-    values_.append({column, Param()});
+    const QString name = column.startsWith(QLatin1Char('+')) ? column.mid(1) : column;
+    conditions_ << QStringLiteral("%1= :%2").arg(column, name);
+    values_.append({name, Param()});
     values_.last().second.setString(value);
 }
 
