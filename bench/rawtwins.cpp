@@ -334,27 +334,28 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, Tot
     // headers carry to the last, each found from the first or last entry of every day of the
     // period in the kind-date index when some header of the kind lies beyond that end of the
     // period, else the kind's own first or last number.
-    RawStatement q(db, walkNumbers(from, to, listed)
-                           ? "select * from x_djhzb indexed by x_djhzb_djh where +drq>= ?1 and "
-                             "+drq< ?2 and +djlx= ?3 and djh>= (select case when exists(select 1 "
-                             "from x_djhzb where djlx= ?3 and drq< ?1) then (with recursive "
-                             "d(day) as (select (select min(drq) from x_djhzb where djlx= ?3 and "
-                             "drq>= ?1 and drq< ?2) union all select (select min(drq) from "
-                             "x_djhzb where djlx= ?3 and drq>d.day and drq< ?2) from d where "
-                             "d.day is not null) select min((select min(djh) from x_djhzb where "
-                             "djlx= ?3 and drq=d.day) collate nocase) from d) else (select "
-                             "min(djh) from x_djhzb where djlx= ?3) end) and djh<= (select case "
-                             "when exists(select 1 from x_djhzb where djlx= ?3 and drq>= ?2) then "
-                             "(with recursive d(day) as (select (select min(drq) from x_djhzb "
-                             "where djlx= ?3 and drq>= ?1 and drq< ?2) union all select (select "
-                             "min(drq) from x_djhzb where djlx= ?3 and drq>d.day and drq< ?2) "
-                             "from d where d.day is not null) select max((select max(djh) from "
-                             "x_djhzb where djlx= ?3 and drq=d.day) collate nocase) from d) else "
-                             "(select max(djh) from x_djhzb where djlx= ?3) end) order by djh,iid"
-                           // Only the keys sorted, each header then read by its iid.
-                           : "select x.* from (select iid from x_djhzb where drq>= ?1 and drq< "
-                             "?2 and djlx= ?3 order by +djh,iid limit -1) k cross join x_djhzb x "
-                             "on x.iid=k.iid");
+    RawStatement q(db,
+                   walkNumbers(from, to, listed)
+                       ? "select * from x_djhzb indexed by x_djhzb_kind_number where +drq>= ?1 "
+                         "and +drq< ?2 and djlx= ?3 and djh>= (select case when exists(select 1 "
+                         "from x_djhzb where djlx= ?3 and drq< ?1) then (with recursive "
+                         "d(day) as (select (select min(drq) from x_djhzb where djlx= ?3 and "
+                         "drq>= ?1 and drq< ?2) union all select (select min(drq) from "
+                         "x_djhzb where djlx= ?3 and drq>d.day and drq< ?2) from d where "
+                         "d.day is not null) select min((select min(djh) from x_djhzb where "
+                         "djlx= ?3 and drq=d.day) collate nocase) from d) else (select "
+                         "min(djh) from x_djhzb where djlx= ?3) end) and djh<= (select case "
+                         "when exists(select 1 from x_djhzb where djlx= ?3 and drq>= ?2) then "
+                         "(with recursive d(day) as (select (select min(drq) from x_djhzb "
+                         "where djlx= ?3 and drq>= ?1 and drq< ?2) union all select (select "
+                         "min(drq) from x_djhzb where djlx= ?3 and drq>d.day and drq< ?2) "
+                         "from d where d.day is not null) select max((select max(djh) from "
+                         "x_djhzb where djlx= ?3 and drq=d.day) collate nocase) from d) else "
+                         "(select max(djh) from x_djhzb where djlx= ?3) end) order by djh,iid"
+                       // Only the keys sorted, each header then read by its iid.
+                       : "select x.* from (select iid from x_djhzb where drq>= ?1 and drq< "
+                         "?2 and djlx= ?3 order by +djh,iid limit -1) k cross join x_djhzb x "
+                         "on x.iid=k.iid");
     RawStatement lines(db, "select * from x_djmxb where djh= ?1 order by iid");
     const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
     q.text(1, rq0).text(2, rq1).text(3, Outbound);

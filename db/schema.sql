@@ -394,8 +394,10 @@ CREATE INDEX x_djmxb_kind_date ON x_djmxb(djlx, drq, djh, sl, je);
 CREATE INDEX x_djhzb_djh ON x_djhzb(djh);
 CREATE INDEX x_djhzb_drq ON x_djhzb(drq);
 CREATE INDEX x_djhzb_khmc ON x_djhzb(khmc);
--- The document summary: the first and last number of each day of a kind (where its walk along
--- the number index starts and ends for a period), and a period's headers of one kind.
+-- The document summary: one kind's headers in number order with their date, read without a
+-- sort; the first and last number of each day (where that walk starts and ends for a period),
+-- and a period's headers of one kind.
+CREATE INDEX x_djhzb_kind_number ON x_djhzb(djlx, djh, iid, drq);
 CREATE INDEX x_djhzb_kind_date ON x_djhzb(djlx, drq, djh);
 CREATE INDEX x_hkb_qkdh ON x_hkb(qkdh);
 CREATE INDEX x_hkb_zddh ON x_hkb(zddh);

@@ -168,7 +168,8 @@ TEST(DocumentSummaryWalkTest, TheNumberWalkHoldsExactlyThePeriodsHeadersWhatever
     BoundQuery plan = documentSummaryQuery(f, 0).headers;
     plan.lines.prepend("explain query plan ");
     const QString steps = column(p, plan, "detail").join('\n');
-    EXPECT_TRUE(steps.contains("USING INDEX x_djhzb_djh (djh>? AND djh<?)")) << steps.toStdString();
+    EXPECT_TRUE(steps.contains("USING INDEX x_djhzb_kind_number (djlx=? AND djh>? AND djh<?)"))
+        << steps.toStdString();
     EXPECT_TRUE(steps.contains("COVERING INDEX x_djhzb_kind_date (djlx=? AND drq=?)"))
         << steps.toStdString();
     EXPECT_FALSE(steps.contains("TEMP B-TREE")) << steps.toStdString();

@@ -36,9 +36,8 @@ void LineQueryConditions::addPeriod(const QString &column, const QString &from, 
 
 void LineQueryConditions::addEquals(const QString &column, const QString &value)
 {
-    const QString name = column.startsWith(QLatin1Char('+')) ? column.mid(1) : column;
-    conditions_ << QStringLiteral("%1= :%2").arg(column, name);
-    values_.append({name, Param()});
+    conditions_ << QStringLiteral("%1= :%1").arg(column);
+    values_.append({column, Param()});
     values_.last().second.setString(value);
 }
 

@@ -15,8 +15,6 @@ public:
     // column within the days from..to ("YYYY-MM-DD"), the last day whole whatever its time of
     // day; an empty bound adds no condition. Throws AppError for a text that is no date.
     void addPeriod(const QString &column, const QString &from, const QString &to);
-    // "djlx= :djlx"; written "+djlx" the condition keeps the column's indexes out of the plan
-    // and its parameter is still :djlx.
     void addEquals(const QString &column, const QString &value);
     // A condition with one float parameter: "wfkje> :wfkje".
     void addCompare(const QString &column, const QString &op, double value);

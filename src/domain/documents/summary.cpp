@@ -8,9 +8,9 @@
 namespace
 {
 
-// The conditions of the filter. alongIndex writes the date bounds as "+drq" and the kind as
-// "+djlx", which no index may serve: the planner then walks the number index, whose order is the
-// list's, rather than the period's headers through the kind-date index and a sort.
+// The conditions of the filter. alongIndex writes the date bounds as "+drq", which no index may
+// serve: the planner then walks the kind-number index, whose order is the list's and which holds
+// the date, rather than the period's headers through the kind-date index and a sort.
 LineQueryConditions conditions(const SummaryFilter &f, bool alongIndex)
 {
     LineQueryConditions c;
@@ -25,7 +25,7 @@ LineQueryConditions conditions(const SummaryFilter &f, bool alongIndex)
         c.addCompare(QStringLiteral("wfkje"), QStringLiteral("<="), 0);
     else if (f.paid == SummaryFilter::Owing)
         c.addCompare(QStringLiteral("wfkje"), QStringLiteral(">"), 0);
-    c.addEquals(alongIndex ? QStringLiteral("+djlx") : QStringLiteral("djlx"), f.kind);
+    c.addEquals(QStringLiteral("djlx"), f.kind);
     return c;
 }
 
@@ -35,11 +35,11 @@ bool narrowed(const SummaryFilter &f)
     return !f.party.isEmpty() || !f.number.isEmpty() || f.paid != SummaryFilter::All;
 }
 
-// The headers of the filter in number order, read along the number index from the first number
-// the kind's headers of the period carry to the last (see periodNumber): the walk passes no
-// header numbered before or after the period, nor any of the other kind, so its first rows come
-// at once however long the period and the books are. Headers of one number come in the order
-// they were entered (the index holds the row id after the number), as in the sorted list.
+// The headers of the filter in number order, read along the kind-number index from the first
+// number the kind's headers of the period carry to the last (see periodNumber): the walk passes
+// no header numbered before or after the period, so its first rows come at once however long the
+// period and the books are. Headers of one number come in the order they were entered (the index
+// holds the row id after the number), as in the sorted list.
 BoundQuery headersInNumberOrder(const SummaryFilter &f)
 {
     LineQueryConditions c = conditions(f, true);
