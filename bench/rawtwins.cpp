@@ -25,6 +25,17 @@ QByteArray u8(const QString &s)
     return s.toUtf8();
 }
 
+// A row's cells in the order of a grid's columns: each a column of the statement, or -1 for the
+// row's serial number.
+RawWindows::TextRow gridRow(const RawStatement &q, const std::vector<int> &columns, qint64 serial)
+{
+    RawWindows::TextRow r;
+    r.reserve(columns.size());
+    for (const int c : columns)
+        r.push_back(c < 0 ? QByteArray::number(serial) : q.text(c));
+    return r;
+}
+
 // A date-time column's one stored form, at midnight.
 QByteArray stored(const QDate &d)
 {
@@ -367,7 +378,10 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, Tot
         if (rows++ == 0)
             first = q.text(1);
         if (listed == Rows::Screen)
-            screen.push_back(RawWindows::textRow(q));
+            // Entered, the page's grid shows the serial number and its columns of the header.
+            screen.push_back(
+                entered ? gridRow(q, {-1, 1, 2, 4, 5, 8, 9, 6, 7, 10, 11, 12, 13, 16}, rows)
+                        : RawWindows::textRow(q));
         else
             check += q.readRow();
     }
@@ -384,9 +398,17 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, Tot
     }
     lines.text(1, first);
     while (lines.step())
-        lineRows.push_back(RawWindows::textRow(lines));
-    if (listed == Rows::Screen)
-        RawWindows::showSummaryPage(screen, lineRows, quantity, amount, entered);
+        lineRows.push_back(
+            entered
+                ? gridRow(lines, {1, 8, 10, 11, 13, 12, 14, 6, 7, 22, 17, 20, 24, 21, 18, 25}, 0)
+                : RawWindows::textRow(lines));
+    if (listed == Rows::Screen && entered) {
+        // The grids of the headers and of the lines, in the page's copy.
+        RawWindows::showScreen(screen);
+        RawWindows::showScreen(lineRows);
+    } else if (listed == Rows::Screen) {
+        RawWindows::showSummaryPage(screen, lineRows, quantity, amount);
+    }
     static volatile quint64 sink;
     sink = sink + check;
     return rows;
