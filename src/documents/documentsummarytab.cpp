@@ -125,13 +125,10 @@ void DocumentSummaryTab::onSearch()
     dm.qdjhz.close();
     // For a narrowed list the count chooses the plan: a long one comes along the number index, a
     // short one sorted.
-    qint64 headers = 0;
-    if (summaryNeedsCount(f)) {
-        Dataset count(*session_.db, QStringLiteral("summary count"));
-        summaryCount(f).openIn(count);
-        headers = count.field(QStringLiteral("headers")).asInt();
-        count.close();
-    }
+    const qint64 headers =
+        summaryNeedsCount(f)
+            ? qint64(readNumbers(*session_.db, summaryCount(f), {QStringLiteral("headers")})[0])
+            : 0;
     const SummaryQuery query = documentSummaryQuery(f, headers);
     query.headers.openIn(dm.qdjhz);
     dm.qdjhz.first();

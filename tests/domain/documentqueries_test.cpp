@@ -120,21 +120,16 @@ TEST(DocumentSummaryWalkTest, TheNumberWalkHoldsExactlyThePeriodsHeadersWhatever
           "('XS07-1','乙','2025-01-02 00:00:00','出库单'),"
           "('XS05-7','甲','2025-01-05 00:00:00','入库单')");
     // The headers of the period by a sort of the whole headers; an empty bound bounds nothing.
-    const auto wholeSort = [&p](const QString &from, const QString &to) {
-        Dataset q(p.db, QStringLiteral("whole"));
-        q.sql({QStringLiteral("select iid from x_djhzb where djlx= :k and (length(:a)=0 or drq>= "
-                              ":a) and (length(:b)=0 or drq< :b) order by djh,iid")});
-        q.param("k").setString(QStringLiteral("出库单"));
-        q.param("a").setString(from.isEmpty() ? QString() : from + QStringLiteral(" 00:00:00"));
-        q.param("b").setString(
-            to.isEmpty() ? QString()
-                         : QDate::fromString(to, Qt::ISODate).addDays(1).toString(Qt::ISODate) +
-                               QStringLiteral(" 00:00:00"));
-        q.open();
-        QStringList out;
-        for (q.first(); !q.eof(); q.next())
-            out << q.field(QStringLiteral("iid")).asString();
-        return out;
+    const auto wholeSort = [&p](const char *from, const char *to) {
+        BoundQuery q{{QStringLiteral("select iid from x_djhzb where djlx= :k and (length(:a)=0 or "
+                                     "drq>= datetime(:a)) and (length(:b)=0 or drq< datetime(:b, "
+                                     ":day)) order by djh,iid")},
+                     {}};
+        q.param(QStringLiteral("k")).setString(QStringLiteral("出库单"));
+        q.param(QStringLiteral("a")).setString(QString::fromLatin1(from));
+        q.param(QStringLiteral("b")).setString(QString::fromLatin1(to));
+        q.param(QStringLiteral("day")).setString(QStringLiteral("+1 day"));
+        return column(p, q, "iid");
     };
     const struct {
         const char *from, *to;
@@ -150,8 +145,7 @@ TEST(DocumentSummaryWalkTest, TheNumberWalkHoldsExactlyThePeriodsHeadersWhatever
     };
     for (const auto &period : periods) {
         SCOPED_TRACE(std::string(period.from) + ".." + period.to);
-        const QStringList expected =
-            wholeSort(QString::fromLatin1(period.from), QString::fromLatin1(period.to));
+        const QStringList expected = wholeSort(period.from, period.to);
         ASSERT_EQ(expected.size(), period.headers);
         SummaryFilter f{"出库单", "", "", period.from, period.to, SummaryFilter::All};
         EXPECT_FALSE(summaryNeedsCount(f));
