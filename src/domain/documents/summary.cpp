@@ -29,12 +29,6 @@ LineQueryConditions conditions(const SummaryFilter &f, bool alongIndex)
     return c;
 }
 
-// A list narrowed by more than its kind and period.
-bool narrowed(const SummaryFilter &f)
-{
-    return !f.party.isEmpty() || !f.number.isEmpty() || f.paid != SummaryFilter::All;
-}
-
 // The headers of the filter in number order, read along the kind-number index from the first
 // number the kind's headers of the period carry to the last (see periodNumber): the walk passes
 // no header numbered before or after the period, so its first rows come at once however long the
@@ -62,7 +56,7 @@ BoundQuery summaryCount(const SummaryFilter &f)
 
 bool summaryNeedsCount(const SummaryFilter &f)
 {
-    return narrowed(f);
+    return !f.party.isEmpty() || !f.number.isEmpty() || f.paid != SummaryFilter::All;
 }
 
 SummaryQuery documentSummaryQuery(const SummaryFilter &f, qint64 headers)
@@ -71,7 +65,7 @@ SummaryQuery documentSummaryQuery(const SummaryFilter &f, qint64 headers)
     // to sort than whole headers. The keys come out of a subquery (its limit keeps the order by
     // and keeps it from being merged into the join) that is read first (cross join); "+djh"
     // keeps the number indexes out of the sort.
-    return {!narrowed(f) || headers >= SortedHeadersLimit
+    return {!summaryNeedsCount(f) || headers >= SortedHeadersLimit
                 ? headersInNumberOrder(f)
                 : conditions(f, false).statement(
                       QStringLiteral("select x.* from (select iid from x_djhzb "),
