@@ -75,11 +75,13 @@ const PageEntry &pageEntry(int i)
              return RawTwins::lineQueryOf(db, false, From30, Today, false);
          },
          {"DBGridEh1"}},
-        {"summary", "TabSheet3",
+        {"summary",
+         "TabSheet3",
          [](sqlite3 *db, const benchmark::State &) {
              return RawTwins::summary(db, From30, Today, RawTwins::Rows::Screen,
                                       RawTwins::Totals::Later, true);
-         }},
+         },
+         {"dbgrid3", "DBGrid4"}},
         {"sales-analysis", "TabSheet6", {}},
         {"profit", "TabSheet8", {}},
         {"batch-statements", "TabSheet18", {}},

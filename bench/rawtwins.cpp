@@ -25,6 +25,17 @@ QByteArray u8(const QString &s)
     return s.toUtf8();
 }
 
+// A row's cells in the order of a grid's columns: each a column of the statement, or -1 for the
+// row's serial number.
+RawWindows::TextRow gridRow(const RawStatement &q, const std::vector<int> &columns, qint64 serial)
+{
+    RawWindows::TextRow r;
+    r.reserve(columns.size());
+    for (const int c : columns)
+        r.push_back(c < 0 ? QByteArray::number(serial) : q.text(c));
+    return r;
+}
+
 // A date-time column's one stored form, at midnight.
 QByteArray stored(const QDate &d)
 {
@@ -330,13 +341,32 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
 qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, Totals totals,
                bool entered)
 {
-    RawStatement q(db, walkNumbers(from, to, listed)
-                           ? "select * from x_djhzb indexed by x_djhzb_number_kind where "
-                             "drq>= ?1 and drq< ?2 and djlx= ?3 order by djh"
-                           // Only the keys sorted, each header then read by its iid.
-                           : "select x.* from (select iid from x_djhzb where drq>= ?1 and drq< "
-                             "?2 and djlx= ?3 order by +djh,iid limit -1) k cross join x_djhzb x "
-                             "on x.iid=k.iid");
+    // A screen of a long period walks the number index from the first number the period's
+    // headers carry to the last, each found from the first or last entry of every day of the
+    // period in the kind-date index when some header of the kind lies beyond that end of the
+    // period, else the kind's own first or last number.
+    RawStatement q(db,
+                   walkNumbers(from, to, listed)
+                       ? "select * from x_djhzb indexed by x_djhzb_kind_number where +drq>= ?1 "
+                         "and +drq< ?2 and djlx= ?3 and djh>= (select case when exists(select 1 "
+                         "from x_djhzb where djlx= ?3 and drq< ?1) then (with recursive "
+                         "d(day) as (select (select min(drq) from x_djhzb where djlx= ?3 and "
+                         "drq>= ?1 and drq< ?2) union all select (select min(drq) from "
+                         "x_djhzb where djlx= ?3 and drq>d.day and drq< ?2) from d where "
+                         "d.day is not null) select min((select min(djh) from x_djhzb where "
+                         "djlx= ?3 and drq=d.day) collate nocase) from d) else (select "
+                         "min(djh) from x_djhzb where djlx= ?3) end) and djh<= (select case "
+                         "when exists(select 1 from x_djhzb where djlx= ?3 and drq>= ?2) then "
+                         "(with recursive d(day) as (select (select min(drq) from x_djhzb "
+                         "where djlx= ?3 and drq>= ?1 and drq< ?2) union all select (select "
+                         "min(drq) from x_djhzb where djlx= ?3 and drq>d.day and drq< ?2) "
+                         "from d where d.day is not null) select max((select max(djh) from "
+                         "x_djhzb where djlx= ?3 and drq=d.day) collate nocase) from d) else "
+                         "(select max(djh) from x_djhzb where djlx= ?3) end) order by djh,iid"
+                       // Only the keys sorted, each header then read by its iid.
+                       : "select x.* from (select iid from x_djhzb where drq>= ?1 and drq< "
+                         "?2 and djlx= ?3 order by +djh,iid limit -1) k cross join x_djhzb x "
+                         "on x.iid=k.iid");
     RawStatement lines(db, "select * from x_djmxb where djh= ?1 order by iid");
     const QByteArray rq0 = stored(from), rq1 = stored(to.addDays(1));
     q.text(1, rq0).text(2, rq1).text(3, Outbound);
@@ -348,7 +378,10 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, Tot
         if (rows++ == 0)
             first = q.text(1);
         if (listed == Rows::Screen)
-            screen.push_back(RawWindows::textRow(q));
+            // Entered, the page's grid shows the serial number and its columns of the header.
+            screen.push_back(
+                entered ? gridRow(q, {-1, 1, 2, 4, 5, 8, 9, 6, 7, 10, 11, 12, 13, 16}, rows)
+                        : RawWindows::textRow(q));
         else
             check += q.readRow();
     }
@@ -365,9 +398,17 @@ qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows listed, Tot
     }
     lines.text(1, first);
     while (lines.step())
-        lineRows.push_back(RawWindows::textRow(lines));
-    if (listed == Rows::Screen)
-        RawWindows::showSummaryPage(screen, lineRows, quantity, amount, entered);
+        lineRows.push_back(
+            entered
+                ? gridRow(lines, {1, 8, 10, 11, 13, 12, 14, 6, 7, 22, 17, 20, 24, 21, 18, 25}, 0)
+                : RawWindows::textRow(lines));
+    if (listed == Rows::Screen && entered) {
+        // The grids of the headers and of the lines, in the page's copy.
+        RawWindows::showScreen(screen);
+        RawWindows::showScreen(lineRows);
+    } else if (listed == Rows::Screen) {
+        RawWindows::showSummaryPage(screen, lineRows, quantity, amount);
+    }
     static volatile quint64 sink;
     sink = sink + check;
     return rows;

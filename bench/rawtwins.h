@@ -99,7 +99,8 @@ qint64 linesOfKind(sqlite3 *db, const QByteArray &kind, const QDate &from, const
 
 // The summary of sales headers over [from, to], its totals (when read with the list) and the
 // first header's lines; a screen of them is shown on the summary page with the lines below
-// (entered: the page switched to, as entering the tab does).
+// (entered: the two screens go to the page's grids through the screen sink, as a plain copy of
+// the program's page entered shows them).
 qint64 summary(sqlite3 *db, const QDate &from, const QDate &to, Rows rows, Totals totals,
                bool entered = false);
 

@@ -150,7 +150,7 @@ void showScreen(const std::vector<TextRow> &rows)
 }
 
 void showSummaryPage(const std::vector<TextRow> &headers, const std::vector<TextRow> &lines,
-                     const QString &quantity, const QString &amount, bool entered)
+                     const QString &quantity, const QString &amount)
 {
     // Made once and kept until the process ends, as the program's page is.
     struct Page {
@@ -207,8 +207,6 @@ void showSummaryPage(const std::vector<TextRow> &headers, const std::vector<Text
         p->window.setCurrentWidget(p->page);
         paintNow(p->window);
     }
-    if (entered)
-        p->window.setCurrentIndex(0);
     const auto fill = [](RowsModel *model, std::vector<TextRow> &kept,
                          const std::vector<TextRow> &rows) {
         kept = rows;
@@ -221,8 +219,6 @@ void showSummaryPage(const std::vector<TextRow> &headers, const std::vector<Text
     fill(p->lines, p->lineRows, lines);
     p->quantity->setText(quantity);
     p->amount->setText(amount);
-    if (entered)
-        p->window.setCurrentWidget(p->page);
     QCoreApplication::processEvents();
 }
 

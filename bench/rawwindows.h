@@ -62,10 +62,9 @@ void setScreenSink(std::function<void(const std::vector<TextRow> &)> sink);
 
 // The document summary page in a tab window of the main window's size: the filter boxes, the
 // buttons and the type radios, a grid with a screen of headers, a lower tab with a grid of the
-// first header's lines, and the totals panels. entered: switched to from another page, as the
-// operator enters the tab; otherwise the page stays shown, as after "查询". Painted.
+// first header's lines, and the totals panels; the page stays shown, as after "查询". Painted.
 void showSummaryPage(const std::vector<TextRow> &headers, const std::vector<TextRow> &lines,
-                     const QString &quantity, const QString &amount, bool entered);
+                     const QString &quantity, const QString &amount);
 
 // A document entry page as a tab of a window of twelve tabs, in plain widgets of the kinds and
 // numbers the program's entry page shows (a hint, the header boxes and lists, the line editors

@@ -4,7 +4,7 @@
 PRAGMA journal_mode=DELETE;
 -- The schema's version. A file of an earlier version is brought up to this one by the steps in
 -- db/upgrade/ when it opens; a file of a later version is refused.
-PRAGMA user_version=7;
+PRAGMA user_version=8;
 
 -- Working lines of the document being entered; the same columns in the same order as x_djmxb,
 -- so rows copy between them with insert ... select * and keep their iid.
@@ -394,9 +394,11 @@ CREATE INDEX x_djmxb_kind_date ON x_djmxb(djlx, drq, djh, sl, je);
 CREATE INDEX x_djhzb_djh ON x_djhzb(djh);
 CREATE INDEX x_djhzb_drq ON x_djhzb(drq);
 CREATE INDEX x_djhzb_khmc ON x_djhzb(khmc);
--- The document summary: one kind's headers of a long period in number order, the kind and the
--- date tested on the index before a header is read.
-CREATE INDEX x_djhzb_number_kind ON x_djhzb(djh, djlx, drq);
+-- The document summary: one kind's headers in number order with their date, read without a
+-- sort; the first and last number of each day (where that walk starts and ends for a period),
+-- and a period's headers of one kind.
+CREATE INDEX x_djhzb_kind_number ON x_djhzb(djlx, djh, iid, drq);
+CREATE INDEX x_djhzb_kind_date ON x_djhzb(djlx, drq, djh);
 CREATE INDEX x_hkb_qkdh ON x_hkb(qkdh);
 CREATE INDEX x_hkb_zddh ON x_hkb(zddh);
 CREATE INDEX x_hkb_khmc ON x_hkb(khmc, djrq);

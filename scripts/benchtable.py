@@ -80,8 +80,9 @@ LABELS = [
      "the tab's start action, first screen, the page painted | a screen of the lines (the totals "
      "follow), in a plain-Qt copy of the page made current and painted"),
     ("EnterTab/summary", "enter tab: document summary (30 days)",
-     "the tab's start action, first screen | a screen of the headers and the first header's "
-     "lines (the totals follow a turn later on both sides)"),
+     "the tab's start action, first screen, the page painted | a screen of the headers and the "
+     "first header's lines (the totals follow a turn later on both sides), in a plain-Qt copy of "
+     "the page made current and painted"),
     ("EnterStockTab", "enter tab: stock report",
      "the tab's start action, first screen, the page painted | a screen of stock rows from the "
      "covering index (the totals follow a turn later on both sides), in a plain-Qt copy of the "

@@ -123,11 +123,12 @@ void DocumentSummaryTab::onSearch()
     f.kind = ui->rrb1->isChecked() ? QStringLiteral("入库单") : QStringLiteral("出库单");
     DataModule &dm = *session_.dm;
     dm.qdjhz.close();
-    // The count chooses the plan: a long list comes along the number index, a short one sorted.
-    Dataset count(*session_.db, QStringLiteral("summary count"));
-    summaryCount(f).openIn(count);
-    const qint64 headers = count.field(QStringLiteral("headers")).asInt();
-    count.close();
+    // For a narrowed list the count chooses the plan: a long one comes along the number index, a
+    // short one sorted.
+    const qint64 headers =
+        summaryNeedsCount(f)
+            ? qint64(readNumbers(*session_.db, summaryCount(f), {QStringLiteral("headers")})[0])
+            : 0;
     const SummaryQuery query = documentSummaryQuery(f, headers);
     query.headers.openIn(dm.qdjhz);
     dm.qdjhz.first();

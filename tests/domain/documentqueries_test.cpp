@@ -88,19 +88,85 @@ TEST_F(DocumentQueriesTest, SummaryListsOneKindByNumberAndItsTotalsAgree)
         }
     }
 
-    // A long list comes along the number index, not out of a sort of every header.
-    SummaryFilter tenYears{"出库单", "", "", "2015-01-01", "2025-01-05", SummaryFilter::All};
-    BoundQuery plan = documentSummaryQuery(tenYears, SortedHeadersLimit).headers;
-    plan.lines.prepend("explain query plan ");
-    const QString steps = column(p, plan, "detail").join('\n');
-    EXPECT_TRUE(steps.contains("x_djhzb_number_kind")) << steps.toStdString();
-    EXPECT_FALSE(steps.contains("TEMP B-TREE")) << steps.toStdString();
-
     SummaryFilter bad;
     bad.kind = "出库单";
     bad.dateTo = "2025-02-30";
     EXPECT_THROW(documentSummaryQuery(bad, 0), AppError);
     EXPECT_THROW(summaryCount(bad), AppError);
+}
+
+// A list of the kind and period alone, or a long narrowed one, walks the number index only
+// between the first and the last number of its period's headers: it holds exactly the headers a
+// whole sort gives, however the numbers lie against the dates (one numbered before every other in
+// lower case, one after, headers of other days numbered inside the period's numbers, one number
+// twice with the later entry dated earlier, a header of the other kind inside the span), with
+// either bound of the period or none, and with headers of the kind before and after the period or
+// not.
+TEST(DocumentSummaryWalkTest, TheNumberWalkHoldsExactlyThePeriodsHeadersWhateverTheirNumbers)
+{
+    TestProgram p;
+    // Ten days of three headers each, numbered by day, for both kinds; then the odd ones.
+    p.sql("with recursive n(i) as (select 0 union all select i+1 from n where i<59) "
+          "insert into x_djhzb(djh,khmc,drq,djlx,wfkje) select printf('%s%02d-%d',case i%2 when "
+          "0 then 'XS' else 'RK' end,1+i/6,i%3),case i%4 when 0 then '甲' else '乙' end,"
+          "datetime('2025-01-01',(i/6)||' days'),case i%2 when 0 then '出库单' else '入库单' end,"
+          "i%3 from n");
+    p.sql("insert into x_djhzb(djh,khmc,drq,djlx) values"
+          "('xs00-0','甲','2025-01-05 00:00:00','出库单'),"
+          "('XS99-9','甲','2025-01-06 00:00:00','出库单'),"
+          "('XS04-5','甲','2024-12-31 00:00:00','出库单'),"
+          "('XS06-5','甲','2025-01-20 00:00:00','出库单'),"
+          "('XS05-5','甲',null,'出库单'),"
+          "('XS07-1','乙','2025-01-02 00:00:00','出库单'),"
+          "('XS05-7','甲','2025-01-05 00:00:00','入库单')");
+    // The headers of the period by a sort of the whole headers; an empty bound bounds nothing.
+    const auto wholeSort = [&p](const char *from, const char *to) {
+        BoundQuery q{{QStringLiteral("select iid from x_djhzb where djlx= :k and (length(:a)=0 or "
+                                     "drq>= datetime(:a)) and (length(:b)=0 or drq< datetime(:b, "
+                                     ":day)) order by djh,iid")},
+                     {}};
+        q.param(QStringLiteral("k")).setString(QStringLiteral("出库单"));
+        q.param(QStringLiteral("a")).setString(QString::fromLatin1(from));
+        q.param(QStringLiteral("b")).setString(QString::fromLatin1(to));
+        q.param(QStringLiteral("day")).setString(QStringLiteral("+1 day"));
+        return column(p, q, "iid");
+    };
+    const struct {
+        const char *from, *to;
+        int headers;
+    } periods[] = {
+        {"2025-01-02", "2025-01-07", 21}, // headers before and after, numbers out of order inside
+        {"2025-01-06", "2025-01-06", 4},  // one day
+        {"", "2025-01-04", 14},           // no start
+        {"2025-01-08", "", 10},           // no end
+        {"", "", 36},                     // every header, the undated one too
+        {"2024-01-01", "2025-12-31", 35}, // nothing of the kind outside
+        {"2025-01-11", "2025-01-19", 0},  // no header at all
+    };
+    for (const auto &period : periods) {
+        SCOPED_TRACE(std::string(period.from) + ".." + period.to);
+        const QStringList expected = wholeSort(period.from, period.to);
+        ASSERT_EQ(expected.size(), period.headers);
+        SummaryFilter f{"出库单", "", "", period.from, period.to, SummaryFilter::All};
+        EXPECT_FALSE(summaryNeedsCount(f));
+        EXPECT_EQ(column(p, documentSummaryQuery(f, 0).headers, "iid"), expected);
+        // Narrowed by the party: the long list walks the span, the short one sorts.
+        f.party = QStringLiteral("甲");
+        EXPECT_TRUE(summaryNeedsCount(f));
+        EXPECT_EQ(column(p, documentSummaryQuery(f, SortedHeadersLimit).headers, "iid"),
+                  column(p, documentSummaryQuery(f, 0).headers, "iid"));
+    }
+
+    // The walk goes along the number index, its span found from the kind-date index.
+    SummaryFilter f{"出库单", "", "", "2025-01-02", "2025-01-07", SummaryFilter::All};
+    BoundQuery plan = documentSummaryQuery(f, 0).headers;
+    plan.lines.prepend("explain query plan ");
+    const QString steps = column(p, plan, "detail").join('\n');
+    EXPECT_TRUE(steps.contains("USING INDEX x_djhzb_kind_number (djlx=? AND djh>? AND djh<?)"))
+        << steps.toStdString();
+    EXPECT_TRUE(steps.contains("COVERING INDEX x_djhzb_kind_date (djlx=? AND drq=?)"))
+        << steps.toStdString();
+    EXPECT_FALSE(steps.contains("TEMP B-TREE")) << steps.toStdString();
 }
 
 TEST_F(DocumentQueriesTest, SummaryShowsTheLinesAndTheMoneyOfOneDocument)

@@ -38,30 +38,6 @@ LineQueryConditions conditions(const LineQueryFilter &f, bool alongIndex)
     return c;
 }
 
-// The first (min) or last (max) number the kind's lines of the period carry, from the first or
-// last entry of each of its days in the kind-date index: a step per day, however many lines a
-// day holds. Any line numbered out of date order counts like the others. "collate nocase": the
-// days' numbers compare as the numbers themselves do. The days are stepped through only when
-// some line of the kind lies beyond that end of the period (beyond: dated before it for the
-// first number, on or after its end for the last); otherwise the kind's own first or last
-// number (one step) bounds the walk as well.
-QString periodNumber(bool first, bool from, bool to)
-{
-    const QString pick = first ? QStringLiteral("min") : QStringLiteral("max");
-    const QString before = to ? QStringLiteral(" and drq< :rq1") : QString();
-    const QString days =
-        QStringLiteral("with recursive d(day) as (select (select min(drq) from x_djmxb where "
-                       "djlx= :djlx%1%2) union all select (select min(drq) from x_djmxb where "
-                       "djlx= :djlx and drq>d.day%2) from d where d.day is not null) select "
-                       "%3((select %3(djh) from x_djmxb where djlx= :djlx and drq=d.day) "
-                       "collate nocase) from d")
-            .arg(from ? QStringLiteral(" and drq>= :rq0") : QString(), before, pick);
-    return QStringLiteral("(select case when exists(select 1 from x_djmxb where djlx= :djlx and "
-                          "%1) then (%2) else (select %3(djh) from x_djmxb where djlx= :djlx) "
-                          "end)")
-        .arg(first ? QStringLiteral("drq< :rq0") : QStringLiteral("drq>= :rq1"), days, pick);
-}
-
 // A list narrowed by more than its kind and period.
 bool narrowed(const LineQueryFilter &f)
 {
@@ -70,12 +46,33 @@ bool narrowed(const LineQueryFilter &f)
 
 } // namespace
 
+QString periodNumber(const QString &table, bool first, bool from, bool to)
+{
+    const QString pick = first ? QStringLiteral("min") : QStringLiteral("max");
+    const QString kinds =
+        QStringLiteral("(select %1(djh) from %2 where djlx= :djlx)").arg(pick, table);
+    if (first ? !from : !to)
+        return kinds;
+    const QString before = to ? QStringLiteral(" and drq< :rq1") : QString();
+    const QString days =
+        QStringLiteral("with recursive d(day) as (select (select min(drq) from %4 where "
+                       "djlx= :djlx%1%2) union all select (select min(drq) from %4 where "
+                       "djlx= :djlx and drq>d.day%2) from d where d.day is not null) select "
+                       "%3((select %3(djh) from %4 where djlx= :djlx and drq=d.day) "
+                       "collate nocase) from d")
+            .arg(from ? QStringLiteral(" and drq>= :rq0") : QString(), before, pick, table);
+    return QStringLiteral("(select case when exists(select 1 from %1 where djlx= :djlx and "
+                          "%2) then (%3) else %4 end)")
+        .arg(table, first ? QStringLiteral("drq< :rq0") : QStringLiteral("drq>= :rq1"), days,
+             kinds);
+}
+
 BoundQuery linesInNumberOrder(LineQueryConditions c, bool from, bool to)
 {
     if (from)
-        c.add(QStringLiteral("djh>= ") + periodNumber(true, from, to));
+        c.add(QStringLiteral("djh>= ") + periodNumber(QStringLiteral("x_djmxb"), true, from, to));
     if (to)
-        c.add(QStringLiteral("djh<= ") + periodNumber(false, from, to));
+        c.add(QStringLiteral("djh<= ") + periodNumber(QStringLiteral("x_djmxb"), false, from, to));
     return c.statement(QStringLiteral("select * from x_djmxb "), NumberOrderAlongIndex);
 }
 

@@ -35,6 +35,17 @@ bool lineQueryNeedsCount(const LineQueryFilter &filter);
 
 class LineQueryConditions;
 
+// The first (first: min) or last (max) number that the rows of table (x_djmxb or x_djhzb) of the
+// kind :djlx within the period (from: it has the bound :rq0; to: :rq1) carry, as an expression
+// of the statement that binds them. It is found from the first or last entry of each of the
+// period's days in the table's kind-date index: a step per day, however many rows a day holds.
+// Any row numbered out of date order counts like the others. "collate nocase": the days'
+// numbers compare as the numbers themselves do. The days are stepped through only when some row
+// of the kind lies beyond that end of the period (beyond: dated before it for the first number,
+// on or after its end for the last); otherwise, and for an end the period leaves open, the
+// kind's own first or last number (one step) bounds the walk as well.
+QString periodNumber(const QString &table, bool first, bool from, bool to);
+
 // The lines that meet conditions (their date written "+drq", their kind as djlx; from and to:
 // whether the period has that bound) in number order, read along the kind-number index from the
 // first number the kind's lines of the period carry to the last. The walk thus passes no line

@@ -3,13 +3,14 @@
 
 #include "data/dataset.h"
 #include "domain/documents/linequeryconditions.h"
+#include "domain/documents/linequerylists.h"
 
 namespace
 {
 
 // The conditions of the filter. alongIndex writes the date bounds as "+drq", which no index may
-// serve: the planner then takes the number index, whose order is the list's and which holds the
-// kind and the date, rather than the period's headers through the date index and a sort.
+// serve: the planner then walks the kind-number index, whose order is the list's and which holds
+// the date, rather than the period's headers through the kind-date index and a sort.
 LineQueryConditions conditions(const SummaryFilter &f, bool alongIndex)
 {
     LineQueryConditions c;
@@ -28,6 +29,22 @@ LineQueryConditions conditions(const SummaryFilter &f, bool alongIndex)
     return c;
 }
 
+// The headers of the filter in number order, read along the kind-number index from the first
+// number the kind's headers of the period carry to the last (see periodNumber): the walk passes
+// no header numbered before or after the period, so its first rows come at once however long the
+// period and the books are. Headers of one number come in the order they were entered (the index
+// holds the row id after the number), as in the sorted list.
+BoundQuery headersInNumberOrder(const SummaryFilter &f)
+{
+    LineQueryConditions c = conditions(f, true);
+    const bool from = !f.dateFrom.isEmpty(), to = !f.dateTo.isEmpty();
+    const QString headers = QStringLiteral("x_djhzb");
+    c.add(QStringLiteral("djh>= ") + periodNumber(headers, true, from, to));
+    c.add(QStringLiteral("djh<= ") + periodNumber(headers, false, from, to));
+    return c.statement(QStringLiteral("select * from x_djhzb "),
+                       QStringLiteral(" order by djh,iid "));
+}
+
 } // namespace
 
 BoundQuery summaryCount(const SummaryFilter &f)
@@ -37,16 +54,19 @@ BoundQuery summaryCount(const SummaryFilter &f)
         QStringLiteral(" limit %1)").arg(SortedHeadersLimit));
 }
 
+bool summaryNeedsCount(const SummaryFilter &f)
+{
+    return !f.party.isEmpty() || !f.number.isEmpty() || f.paid != SummaryFilter::All;
+}
+
 SummaryQuery documentSummaryQuery(const SummaryFilter &f, qint64 headers)
 {
     // A short list sorts only the numbers and row ids, then reads each header by its row id: less
     // to sort than whole headers. The keys come out of a subquery (its limit keeps the order by
     // and keeps it from being merged into the join) that is read first (cross join); "+djh"
     // keeps the number indexes out of the sort.
-    const bool alongIndex = headers >= SortedHeadersLimit;
-    return {alongIndex
-                ? conditions(f, true).statement(QStringLiteral("select * from x_djhzb "),
-                                                QStringLiteral(" order by djh "))
+    return {!summaryNeedsCount(f) || headers >= SortedHeadersLimit
+                ? headersInNumberOrder(f)
                 : conditions(f, false).statement(
                       QStringLiteral("select x.* from (select iid from x_djhzb "),
                       QStringLiteral(" order by +djh,iid limit -1) k cross join x_djhzb x on "

@@ -13,8 +13,10 @@ struct SummaryFilter {
     enum Paid { All, PaidUp, Owing } paid = All;
 };
 
-// From this many headers on, reading in number order along the index beats sorting them: the
-// sort reads and orders every header before the first shows.
+// From this many headers on, a list narrowed by more than its kind and period is read in number
+// order along the index rather than sorted: the sort reads and orders every header before the
+// first shows. Below it the walk may lose, since it passes every header of the period's numbers
+// that the other conditions drop.
 constexpr qint64 SortedHeadersLimit = 5000;
 
 // How many headers the filter finds, counted up to SortedHeadersLimit (the column headers):
@@ -22,11 +24,16 @@ constexpr qint64 SortedHeadersLimit = 5000;
 // date throws AppError.
 BoundQuery summaryCount(const SummaryFilter &filter);
 
-// The headers the filter finds, by number, and the statement of their total quantity and amount
-// (expr1001 and expr1002). headers is how many there are (from the count): a long list is then
-// read along the number index, which holds the kind and the date, so its first rows come at once
-// instead of after a sort of every header; a short one sorts only the numbers and row ids. A
-// date that is no date throws AppError.
+// Whether the list's plan depends on the count: only for a list narrowed by more than its kind
+// and period.
+bool summaryNeedsCount(const SummaryFilter &filter);
+
+// The headers the filter finds, by number (headers of one number in the order they were
+// entered), and the statement of their total quantity and amount (expr1001 and expr1002).
+// headers is how many there are (from the count). A list of the kind and period alone, or a long
+// one, is read along the number index from the first number of the period's headers to the
+// last, so its first rows come at once instead of after a sort of every header; a short one
+// sorts only the numbers and row ids. A date that is no date throws AppError.
 struct SummaryQuery {
     BoundQuery headers;
     BoundQuery totals;
