@@ -140,16 +140,14 @@ std::vector<int> columnsOf(const Dataset &q, std::initializer_list<const char *>
     return columns;
 }
 
-// Numbers the lines of q (in its order) with page ids, through the update statement given
-// (zdjh, then iid).
+// Numbers every line of q (in its order) with its page id, through the update statement given
+// (zdjh, then iid): each line's old page id is written over, so none needs emptying first.
 void numberPages(Session &session, Dataset &q, const char *update, int perPage)
 {
     RowWrite up(*session.db, update);
-    const int zdjh = columnOf(q, "zdjh"), djh = columnOf(q, "djh"), iid = columnOf(q, "iid");
+    const int djh = columnOf(q, "djh"), iid = columnOf(q, "iid");
     int page = 1, count = 0;
     for (q.first(); !q.eof(); q.next()) {
-        if (!q.value(q.recNo(), zdjh).asString().isEmpty())
-            continue;
         up.text(q.value(q.recNo(), djh).asString() + QLatin1Char('_') + QString::number(page))
             .integer(q.value(q.recNo(), iid).asInt())
             .run();
@@ -290,10 +288,6 @@ void assignPrintPages(Session &session)
         return;
     const int perPage = linesPerPage(*session.settings);
     PrintTransaction t(*session.db);
-    Dataset up(*session.db, QStringLiteral("page ids"));
-    up.sql({QStringLiteral("update x_djmxlsb set zdjh= :zdjh ")});
-    up.param(QStringLiteral("zdjh")).setString(QString());
-    up.exec();
     // Walked on a dataset of its own: the list on show would follow every line.
     Dataset walk(*session.db, QStringLiteral("working lines"));
     walk.sql({WorkingLines});
@@ -315,11 +309,6 @@ void assignSavedPrintPages(Session &session)
     const int perPage = linesPerPage(*session.settings);
     const QString djh = query.field(QStringLiteral("djh")).asString();
     PrintTransaction t(*session.db);
-    Dataset up(*session.db, QStringLiteral("page ids"));
-    up.sql({QStringLiteral("update x_djmxb set zdjh= :zdjh where djh= :djh  ")});
-    up.param(QStringLiteral("zdjh")).setString(QString());
-    up.param(QStringLiteral("djh")).setString(djh);
-    up.exec();
     // In iid order, the order the lines are printed in, so each page holds the lines it lists.
     Dataset q(*session.db, QStringLiteral("saved lines"));
     q.sql({QStringLiteral("select * from x_djmxb where djh= :djh order by iid ")});
