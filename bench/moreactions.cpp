@@ -478,9 +478,9 @@ void printOurs(benchmark::State &state)
     prepare(state, [&] { click(&tab, "BitBtn9"); });
 }
 
-// The same lines read and every page laid out with plain Qt into a recording, as the preview
-// records its pages; the window paints the pages in view from their recordings. With pdf, every
-// page is drawn into a PDF file too.
+// The same lines read and shown in Qt's own print preview dialog, which gives the same toolbar,
+// zoom, navigation and print: every page drawn with plain QPainter on the printer it hands over,
+// the pages in view painted. With pdf, every page is drawn into a PDF file too.
 void printRaw(benchmark::State &state)
 {
     if (!prepare(state, [] { workingDocument(700000, true, 200); }))

@@ -24,7 +24,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPdfWriter>
-#include <QPicture>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -772,44 +773,16 @@ void drawPage(QPainter &p, const PrintedDocument &doc, size_t first, size_t coun
     text(p, 0, y + 6.5, 90, 5, 9, Qt::AlignLeft, QStringLiteral("备注："), false);
 }
 
-// The laid-out pages one under another, as a preview shows them: each drawn from its recording
-// when it comes into view.
-class PagesView : public QWidget
+// Every page of the document drawn on device, one after another, at the sheet's 96 dots per
+// inch scaled to the device's own.
+void drawPages(QPainter &p, QPagedPaintDevice &device, const PrintedDocument &doc, int pages)
 {
-public:
-    PagesView(const std::vector<QPicture> &pages, QSize page) : pages_(pages), page_(page)
-    {
-        resize(page.width(), int(pages.size()) * (page.height() + Gap));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter p(this);
-        for (size_t i = 0; i < pages_.size(); ++i) {
-            const QRect r(QPoint(0, int(i) * (page_.height() + Gap)), page_);
-            if (!r.intersects(event->rect()))
-                continue;
-            p.fillRect(r, Qt::white);
-            p.drawPicture(r.topLeft(), pages_[i]);
-        }
-    }
-
-private:
-    static constexpr int Gap = 10;
-    const std::vector<QPicture> &pages_;
-    QSize page_;
-};
-
-} // namespace
-
-int printDocument(const PrintedDocument &doc, const QString &pdfFile)
-{
-    const int pages = int((doc.lines.size() + LinesPerPage - 1) / LinesPerPage);
-    const int width = pixels(PageWidthMm), height = pixels(PageHeightMm);
-    // Laid out once, drawn into the window as its pages come into view and into the PDF.
-    std::vector<QPicture> laidOut(static_cast<size_t>(pages));
+    const double scale = device.logicalDpiX() / Dpi;
+    if (scale != 1)
+        p.scale(scale, scale);
     for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            device.newPage();
         const size_t first = size_t(i) * LinesPerPage;
         const size_t count = std::min(LinesPerPage, doc.lines.size() - first);
         double zsl = 0, zje = 0;
@@ -817,26 +790,39 @@ int printDocument(const PrintedDocument &doc, const QString &pdfFile)
             zsl += doc.lines[k].value(10).toDouble();
             zje += doc.lines[k].value(12).toDouble();
         }
-        QPainter p(&laidOut[size_t(i)]);
         drawPage(p, doc, first, count, zsl, zje);
     }
-    PagesView window(laidOut, QSize(width, height));
-    QScrollArea area;
-    area.setWidget(&window);
-    area.resize(1000, 700);
-    paintNow(area);
-    area.takeWidget();
+}
+
+QPageLayout sheetLayout()
+{
+    return QPageLayout(QPageSize(QSizeF(PageWidthMm, PageHeightMm), QPageSize::Millimeter,
+                                 QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF());
+}
+
+} // namespace
+
+int printDocument(const PrintedDocument &doc, const QString &pdfFile)
+{
+    const int pages = int((doc.lines.size() + LinesPerPage - 1) / LinesPerPage);
+    // Qt's own preview: it asks for the pages, records them as they are drawn on its printer and
+    // paints those in view, with its toolbar.
+    QPrintPreviewDialog preview;
+    preview.printer()->setFullPage(true);
+    preview.printer()->setPageLayout(sheetLayout());
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&](QPrinter *printer) {
+        QPainter p(printer);
+        drawPages(p, *printer, doc, pages);
+    });
+    preview.resize(900, 700);
+    paintNow(preview);
     if (!pdfFile.isEmpty()) {
         QPdfWriter pdf(pdfFile);
-        pdf.setPageSize(QPageSize(QSizeF(PageWidthMm, PageHeightMm), QPageSize::Millimeter));
-        pdf.setPageMargins(QMarginsF());
+        pdf.setPageLayout(sheetLayout());
         pdf.setResolution(int(Dpi));
         QPainter p(&pdf);
-        for (int i = 0; i < pages; ++i) {
-            if (i > 0)
-                pdf.newPage();
-            laidOut[size_t(i)].play(&p);
-        }
+        drawPages(p, pdf, doc, pages);
     }
     return pages;
 }

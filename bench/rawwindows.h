@@ -169,9 +169,9 @@ struct PrintedDocument {
 PrintedDocument readWorkingDocument(sqlite3 *db);
 
 // The document laid out with QPainter in the pages of the program's sales sheet (241 x 93 mm,
-// five lines a page, header, column titles, lines and totals): the preview draws every page into
-// an image and paints them in a window; with pdfFile, the pages are also drawn into that PDF.
-// Returns the pages.
+// five lines a page, header, column titles, lines and totals) and shown in Qt's print preview
+// dialog, every page drawn on the printer it hands over and the pages in view painted; with
+// pdfFile, the pages are also drawn into that PDF. Returns the pages.
 int printDocument(const PrintedDocument &doc, const QString &pdfFile = QString());
 
 } // namespace RawWindows

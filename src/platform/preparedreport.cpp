@@ -241,12 +241,16 @@ namespace
 // past its line), so that a clip would cut nothing.
 bool liesInside(const ReportFittedText &fitted, const QRectF &room, const QRectF &cell)
 {
-    if (fitted.box.isEmpty())
+    const QRectF &box = fitted.box; // from the room's top-left corner
+    if (box.isEmpty())
         return false;
-    const QRectF box = fitted.box.translated(room.topLeft());
+    // Qt counts a box touching the room's edge as inside: a text aligned left or top starts
+    // exactly there. Its far edges are sums that may round either way, so they keep a margin.
+    const bool inRoom = box.left() >= 0 && box.top() >= 0 && box.right() <= room.width() - 0.01 &&
+                        box.bottom() <= room.height() - 0.01;
     const double spare = std::max(1.0, 0.1 * fitted.font.pixelSize());
-    return room.adjusted(0.01, 0.01, -0.01, -0.01).contains(box) &&
-           cell.contains(box.adjusted(-spare, -spare, spare, spare));
+    return inRoom &&
+           cell.contains(box.translated(room.topLeft()).adjusted(-spare, -spare, spare, spare));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace
 {
@@ -121,18 +122,34 @@ private:
     int bound_ = 0;
 };
 
-// Numbers the lines of q (in its order) with page ids, through the update statement given
-// (zdjh, then iid).
+// Where q holds a field, looked up once for all its rows rather than by name in each; an unknown
+// name throws as Dataset::field does.
+int columnOf(const Dataset &q, const char *name)
+{
+    const int c = q.fieldIndex(QLatin1String(name));
+    if (c < 0)
+        q.field(QLatin1String(name));
+    return c;
+}
+
+std::vector<int> columnsOf(const Dataset &q, std::initializer_list<const char *> names)
+{
+    std::vector<int> columns;
+    for (const char *name : names)
+        columns.push_back(columnOf(q, name));
+    return columns;
+}
+
+// Numbers every line of q (in its order) with its page id, through the update statement given
+// (zdjh, then iid): each line's old page id is written over, so none needs emptying first.
 void numberPages(Session &session, Dataset &q, const char *update, int perPage)
 {
     RowWrite up(*session.db, update);
+    const int djh = columnOf(q, "djh"), iid = columnOf(q, "iid");
     int page = 1, count = 0;
     for (q.first(); !q.eof(); q.next()) {
-        if (!q.field(QStringLiteral("zdjh")).asString().isEmpty())
-            continue;
-        up.text(q.field(QStringLiteral("djh")).asString() + QLatin1Char('_') +
-                QString::number(page))
-            .integer(q.field(QStringLiteral("iid")).asInt())
+        up.text(q.value(q.recNo(), djh).asString() + QLatin1Char('_') + QString::number(page))
+            .integer(q.value(q.recNo(), iid).asInt())
             .run();
         if (++count >= perPage) {
             ++page;
@@ -148,20 +165,29 @@ void insertLineRows(Session &session, Dataset &q, const char *price)
                 "insert into tb_mxb(djh,khmc,khzjh,khdh,khdz,drq,jsr,spmc,spzjh,xhgg,dw,dj,sl,je,"
                 "jedx,ylk,ywy,sccj,jx,ph,zl,yxrq,zdjh,ixh,scrq) "
                 "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    const auto value = [&q](const char *name) { return q.field(QLatin1String(name)).asString(); };
+    const std::vector<int> party = columnsOf(q, {"djh", "khmc"});
+    const std::vector<int> goods =
+        columnsOf(q, {"khdh", "khdz", "drq", "jsr", "spmc", "spzjh", "xhgg", "dw"});
+    const int dj = columnOf(q, "dj"), sl = columnOf(q, "sl"), je = columnOf(q, "je");
+    const std::vector<int> batch =
+        columnsOf(q, {"ylk", "ywy", "sccj", "jx", "ph", "zl", "yxrq", "zdjh"});
+    const int scrq = columnOf(q, "scrq");
+    const auto value = [&q](int column) { return q.value(q.recNo(), column); };
     int ixh = 0;
     for (q.first(); !q.eof(); q.next()) {
-        in.text(value("djh")).text(value("khmc")).text(QString()); // khzjh
-        for (const char *n : {"khdh", "khdz", "drq", "jsr", "spmc", "spzjh", "xhgg", "dw"})
-            in.text(value(n));
-        const Field je = q.field(QStringLiteral("je"));
-        in.text(fixed(q.field(QStringLiteral("dj")).asFloat(), price))
-            .text(value("sl"))
-            .text(fixed(je.asFloat(), "0.00"))
-            .text(amountInChineseCapitals(je.asString()));
-        for (const char *n : {"ylk", "ywy", "sccj", "jx", "ph", "zl", "yxrq", "zdjh"})
-            in.text(value(n));
-        in.integer(++ixh).text(value("scrq"));
+        for (const int c : party)
+            in.text(value(c).asString());
+        in.text(QString()); // khzjh
+        for (const int c : goods)
+            in.text(value(c).asString());
+        const Field amount = value(je);
+        in.text(fixed(value(dj).asFloat(), price))
+            .text(value(sl).asString())
+            .text(fixed(amount.asFloat(), "0.00"))
+            .text(amountInChineseCapitals(amount.asString()));
+        for (const int c : batch)
+            in.text(value(c).asString());
+        in.integer(++ixh).text(value(scrq).asString());
         in.run();
     }
 }
@@ -262,10 +288,6 @@ void assignPrintPages(Session &session)
         return;
     const int perPage = linesPerPage(*session.settings);
     PrintTransaction t(*session.db);
-    Dataset up(*session.db, QStringLiteral("page ids"));
-    up.sql({QStringLiteral("update x_djmxlsb set zdjh= :zdjh ")});
-    up.param(QStringLiteral("zdjh")).setString(QString());
-    up.exec();
     // Walked on a dataset of its own: the list on show would follow every line.
     Dataset walk(*session.db, QStringLiteral("working lines"));
     walk.sql({WorkingLines});
@@ -287,11 +309,6 @@ void assignSavedPrintPages(Session &session)
     const int perPage = linesPerPage(*session.settings);
     const QString djh = query.field(QStringLiteral("djh")).asString();
     PrintTransaction t(*session.db);
-    Dataset up(*session.db, QStringLiteral("page ids"));
-    up.sql({QStringLiteral("update x_djmxb set zdjh= :zdjh where djh= :djh  ")});
-    up.param(QStringLiteral("zdjh")).setString(QString());
-    up.param(QStringLiteral("djh")).setString(djh);
-    up.exec();
     // In iid order, the order the lines are printed in, so each page holds the lines it lists.
     Dataset q(*session.db, QStringLiteral("saved lines"));
     q.sql({QStringLiteral("select * from x_djmxb where djh= :djh order by iid ")});
