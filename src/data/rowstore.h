@@ -7,7 +7,8 @@
 struct sqlite3_stmt;
 
 // The rows of a result as one 4-byte code per cell, the rows one after another in large blocks.
-// A code holds NULL or a small integer itself; any other value is kept once in its column's pool
+// A code holds NULL, a small integer or an amount of at most two decimals itself (most prices,
+// quantities and amounts); any other value is kept once in its column's pool
 // (a document's party on each of its lines, a goods name on each of its batches, the same price
 // on many lines) and the code refers to it. A long list costs little more than its codes, a cell
 // is read in one step, and freeing the list is a few big blocks.
