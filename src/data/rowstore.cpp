@@ -256,6 +256,7 @@ void RowStore::clear()
 {
     // Swapped out, so the memory is really returned.
     std::vector<Column>().swap(pools_);
+    std::vector<TextLookup>().swap(lookups_);
     std::vector<std::unique_ptr<std::uint32_t[]>>().swap(blocks_);
     std::vector<std::uint32_t>().swap(order_);
     std::vector<std::unique_ptr<unsigned char[]>>().swap(textBlocks_);
@@ -280,32 +281,82 @@ unsigned char *RowStore::allocate(size_t bytes)
     return p;
 }
 
-std::uint32_t RowStore::addText(Column &column, const char *text, size_t bytes)
+// A text of a row being looked up in its column's pool, in steps: the steps of a row's texts
+// are taken column by column, so each step's reads from memory go out together and the row waits
+// for the slowest of them only, not for each in turn.
+struct RowStore::TextLookup {
+    Column *column;
+    std::uint32_t *code;
+    const char *text;
+    size_t bytes;
+    std::uint32_t hash;
+    size_t slot;
+};
+
+bool RowStore::sameAsLast(Column &column, const char *text, size_t bytes, std::uint32_t &code)
 {
-    if (column.lastStored && sameText(column.lastStored, text, bytes))
-        return column.lastText;
-    auto &texts = column.texts;
-    growSlots(column.textSlots, texts.size());
-    const std::uint32_t hash = hashText(text, bytes);
+    if (!column.lastStored || !sameText(column.lastStored, text, bytes))
+        return false;
+    code = column.lastText;
+    return true;
+}
+
+void RowStore::startLookup(TextLookup &l)
+{
+    Column &column = *l.column;
+    growSlots(column.textSlots, column.texts.size());
+    l.hash = hashText(l.text, l.bytes);
+    l.slot = l.hash & (column.textSlots.size() - 1);
+    __builtin_prefetch(&column.textSlots[l.slot]);
+}
+
+void RowStore::probeLookup(TextLookup &l)
+{
+    // To the first slot that is free or may hold the text; its text is asked for ahead.
+    const std::vector<TextSlot> &table = l.column->textSlots;
+    const size_t mask = table.size() - 1;
+    while (table[l.slot].stored && table[l.slot].hash != l.hash)
+        l.slot = (l.slot + 1) & mask;
+    if (table[l.slot].stored)
+        __builtin_prefetch(table[l.slot].stored);
+}
+
+void RowStore::finishLookup(TextLookup &l)
+{
+    Column &column = *l.column;
     const size_t mask = column.textSlots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        TextSlot &slot = column.textSlots[i];
+    for (;; l.slot = (l.slot + 1) & mask) {
+        TextSlot &slot = column.textSlots[l.slot];
         if (!slot.stored) {
-            const std::uint32_t code = makeCode(Text, texts.size());
-            unsigned char *p = allocate(varintSize(bytes) + bytes);
-            slot = {p, std::uint32_t(texts.size()), hash};
-            texts.push_back(p);
+            const std::uint32_t code = makeCode(Text, column.texts.size());
+            unsigned char *p = allocate(varintSize(l.bytes) + l.bytes);
+            slot = {p, std::uint32_t(column.texts.size()), l.hash};
+            column.texts.push_back(p);
             column.lastStored = p;
-            p = putVarint(p, bytes);
-            if (bytes)
-                std::memcpy(p, text, bytes);
-            return column.lastText = code;
+            p = putVarint(p, l.bytes);
+            if (l.bytes)
+                std::memcpy(p, l.text, l.bytes);
+            *l.code = column.lastText = code;
+            return;
         }
-        if (slot.hash == hash && sameText(slot.stored, text, bytes)) {
+        if (slot.hash == l.hash && sameText(slot.stored, l.text, l.bytes)) {
             column.lastStored = slot.stored;
-            return column.lastText = makeCode(Text, slot.place);
+            *l.code = column.lastText = makeCode(Text, slot.place);
+            return;
         }
     }
+}
+
+std::uint32_t RowStore::addText(Column &column, const char *text, size_t bytes)
+{
+    std::uint32_t code;
+    if (sameAsLast(column, text, bytes, code))
+        return code;
+    TextLookup l{&column, &code, text, bytes, 0, 0};
+    startLookup(l);
+    probeLookup(l);
+    finishLookup(l);
+    return code;
 }
 
 std::uint32_t RowStore::addNumber(Column &column, std::uint64_t bits)
@@ -427,12 +478,23 @@ void RowStore::appendFrom(sqlite3_stmt *stmt, int columns)
         case SQLITE_NULL:
             row[c] = NullCell;
             break;
-        default:
+        default: {
             // Blobs are kept as their text, as they were read before.
-            row[c] = addText(pool, reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                             size_t(sqlite3_column_bytes(stmt, c)));
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            const size_t bytes = size_t(sqlite3_column_bytes(stmt, c));
+            if (!sameAsLast(pool, text, bytes, row[c])) {
+                lookups_.push_back({&pool, &row[c], text, bytes, 0, 0});
+                startLookup(lookups_.back());
+            }
+        }
         }
     }
+    // The texts stay where SQLite keeps them until the next step of the statement.
+    for (TextLookup &l : lookups_)
+        probeLookup(l);
+    for (TextLookup &l : lookups_)
+        finishLookup(l);
+    lookups_.clear();
 }
 
 void RowStore::appendCells(const CellValue *cells, int count)

@@ -63,6 +63,11 @@ private:
     std::uint32_t &codeAt(int row, int column);
     std::uint32_t encode(Column &column, const CellValue &cell);
     std::uint32_t addText(Column &column, const char *text, size_t bytes);
+    struct TextLookup;
+    static bool sameAsLast(Column &column, const char *text, size_t bytes, std::uint32_t &code);
+    static void startLookup(TextLookup &lookup);
+    static void probeLookup(TextLookup &lookup);
+    void finishLookup(TextLookup &lookup);
     std::uint32_t addNumber(Column &column, std::uint64_t bits);
     unsigned char *allocate(size_t bytes);
     void ownRows();
@@ -70,6 +75,7 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     std::vector<Column> pools_;
+    std::vector<TextLookup> lookups_; // the texts of the row being appended not found at once
     // Rows of codes in blocks that are never moved: a first block of a few rows, then blocks as
     // large as all before them together up to 2^blockShift_ rows (about a megabyte), then blocks
     // of that size. A short list takes little, and a long one is never copied as it grows.
