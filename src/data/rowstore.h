@@ -49,7 +49,7 @@ public:
     CellValue cell(int row, int column) const;
     // Whether the cell holds a number (an integer or a float), without making its value.
     bool isNumber(int row, int column) const;
-    // The same key for the same value of a column, a different one for another value.
+    // The same key for the same value of a column, a different one for another value; NULL is 0.
     std::uint32_t valueKey(int row, int column) const { return code(row, column); }
     // Replaces one value of a row (qint64 or int, double, text, or invalid for NULL).
     void setValue(int row, int column, const QVariant &value);
