@@ -194,31 +194,42 @@ void lineQueryOurs(benchmark::State &state)
 }
 
 // The line query read to its last row, as the find, a sort or the export do: the time, the peak
-// memory, and the time the next query spends freeing the rows (free_ms).
+// memory, and the time the next query spends freeing the rows (free_ms). The peak is taken on an
+// untimed pass of its own, begun with the freed memory handed back to the system; the timed
+// passes then start, as the raw twin's and the operator's next query do, with the memory of the
+// last list freed but not handed back.
 void lineQueryAllRowsOurs(benchmark::State &state)
 {
     auto &tab = page("TabSheet2");
     const Period &p = LinePeriods[state.range(0)];
     named<QLineEdit>(&tab, "Edit14")->setText(dateText(p.from));
     named<QLineEdit>(&tab, "Edit15")->setText(dateText(p.to));
-    double peak = 0, freeMs = 0;
-    qint64 listed = 0;
+    Dataset &lines = program().dm->qdjcx;
+    const auto query = [&] {
+        click(&tab, "BitBtn14");
+        return lines.recordCount();
+    };
+    lines.close();
     MemoryPeak memory;
+    memory.start();
+    if (!prepare(state, [&] {
+            query();
+            QCoreApplication::processEvents();
+        }))
+        return;
+    const double peak = memory.mb();
+    double freeMs = 0;
+    qint64 listed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        program().dm->qdjcx.close();
-        memory.start();
+        lines.close();
         state.ResumeTiming();
-        if (!act(state, [&] {
-                click(&tab, "BitBtn14");
-                listed = program().dm->qdjcx.recordCount();
-            }))
+        if (!act(state, [&] { listed = query(); }))
             break;
         state.PauseTiming();
-        peak = std::max(peak, memory.mb());
         QElapsedTimer clock;
         clock.start();
-        program().dm->qdjcx.close();
+        lines.close();
         freeMs = std::max(freeMs, clock.nsecsElapsed() / 1e6);
         state.ResumeTiming();
     }

@@ -466,6 +466,13 @@ RowStore::CellValue Dataset::cell(int row, int column) const
     return rows_->cell(row, column);
 }
 
+std::uint32_t Dataset::valueKey(int row, int column) const
+{
+    if (row < 0 || row >= rows_->size() || column < 0 || column >= names_.size())
+        return 0;
+    return rows_->valueKey(row, column);
+}
+
 Field Dataset::field(const QString &name) const
 {
     const int c = fieldIndex(name);

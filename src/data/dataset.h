@@ -118,6 +118,9 @@ public:
     // A cell of a row read so far as it is kept (a text points into the rows until they change);
     // a NULL cell for a row or column outside them.
     RowStore::CellValue cell(int row, int column) const;
+    // The same key for the same value of a column among the rows read so far, a different one
+    // for another value, without reading the value; 0 for NULL and outside the rows.
+    std::uint32_t valueKey(int row, int column) const;
     bool isDateTimeColumn(int column) const
     {
         return column >= 0 && column < int(dateTime_.size()) && dateTime_[size_t(column)];

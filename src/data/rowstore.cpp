@@ -8,9 +8,16 @@
 namespace
 {
 
-// A code: what the cell holds in its low three bits, above them a small integer or the place of
-// the value in its column's pool. NULL is the code 0.
-enum Tag : std::uint32_t { NullCell = 0, SmallInt = 1, PooledInt = 2, PooledFloat = 3, Text = 4 };
+// A code: what the cell holds in its low three bits, above them a small integer, an amount in
+// cents, or the place of the value in its column's pool. NULL is the code 0.
+enum Tag : std::uint32_t {
+    NullCell = 0,
+    SmallInt = 1,
+    PooledInt = 2,
+    PooledFloat = 3,
+    Text = 4,
+    Cents = 5
+};
 constexpr int TagBits = 3;
 constexpr std::uint32_t TagMask = (1u << TagBits) - 1;
 // Integers that fit the code itself: ids, counts, most whole numbers.
@@ -95,6 +102,27 @@ std::uint32_t hashText(const char *text, size_t bytes)
     return std::uint32_t(h);
 }
 
+// A price, quantity or amount of at most two decimals is most of a list's numbers: kept in the
+// code itself as its cents, when the cents give back the very bits of the value (so -0.0, NaN and
+// a value of more decimals are pooled as they are).
+bool fitsCents(double d, std::uint32_t &code)
+{
+    const double scaled = d * 100;
+    if (!(scaled > double(-SmallLimit) - 1 && scaled < double(SmallLimit)))
+        return false;
+    const qint64 cents = qint64(scaled + (scaled < 0 ? -0.5 : 0.5));
+    if (cents < -SmallLimit || cents >= SmallLimit ||
+        std::bit_cast<std::uint64_t>(double(cents) / 100) != std::bit_cast<std::uint64_t>(d))
+        return false;
+    code = (std::uint32_t(cents) << TagBits) | Cents;
+    return true;
+}
+
+double centsOf(std::uint32_t code)
+{
+    return double(std::int32_t(code) >> TagBits) / 100;
+}
+
 std::uint32_t hashNumber(std::uint64_t bits)
 {
     bits ^= bits >> 33;
@@ -110,27 +138,52 @@ struct Slot {
     std::uint32_t hash = 0;
 };
 
-// The slot of the value `equal` accepts, or the free slot where it belongs.
-template <typename Equal> Slot &slotFor(std::vector<Slot> &table, std::uint32_t hash, Equal equal)
+// A slot of a pool's texts: where the text is kept (its length, then its bytes; null: a free
+// slot), its place in the pool and its hash. A look-up that finds the text thus reads the slot
+// and the text, not the pool's list of texts as well.
+struct TextSlot {
+    const unsigned char *stored = nullptr;
+    std::uint32_t place = 0;
+    std::uint32_t hash = 0;
+};
+
+bool isFree(const Slot &s)
+{
+    return s.place == 0;
+}
+
+bool isFree(const TextSlot &s)
+{
+    return s.stored == nullptr;
+}
+
+// The free slot of table where a value of this hash belongs.
+template <typename S> S &freeSlot(std::vector<S> &table, std::uint32_t hash)
 {
     const size_t mask = table.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot &slot = table[i];
-        if (slot.place == 0 || (slot.hash == hash && equal(slot.place - 1)))
-            return slot;
-    }
+    for (size_t i = hash & mask;; i = (i + 1) & mask)
+        if (isFree(table[i]))
+            return table[i];
 }
 
 // Makes room for one more value beside the `count` there are.
-void growSlots(std::vector<Slot> &table, size_t count)
+template <typename S> void growSlots(std::vector<S> &table, size_t count)
 {
     if ((count + 1) * 4 <= table.size() * 3)
         return;
-    std::vector<Slot> grown(std::max<size_t>(16, table.size() * 2));
-    for (const Slot &s : table)
-        if (s.place != 0)
-            slotFor(grown, s.hash, [](std::uint32_t) { return false; }) = s;
+    std::vector<S> grown(std::max<size_t>(16, table.size() * 2));
+    for (const S &s : table)
+        if (!isFree(s))
+            freeSlot(grown, s.hash) = s;
     table.swap(grown);
+}
+
+// Whether the text kept at stored is text.
+bool sameText(const unsigned char *stored, const char *text, size_t bytes)
+{
+    size_t n;
+    const unsigned char *p = getVarint(stored, n);
+    return n == bytes && std::memcmp(p, text, n) == 0;
 }
 
 // A value as a cell of appendCells; a text's bytes are kept in `text`.
@@ -161,10 +214,12 @@ struct RowStore::Column {
     std::vector<const unsigned char *> texts;
     // Each distinct number once, by its bits: a qint64 or a double, as its codes say.
     std::vector<std::uint64_t> numbers;
-    std::vector<Slot> textSlots, numberSlots;
+    std::vector<TextSlot> textSlots;
+    std::vector<Slot> numberSlots;
     // The text added last, most often that of the row before (a document's lines one after
     // another): compared first, at no cost of a look-up.
     std::uint32_t lastText = 0;
+    const unsigned char *lastStored = nullptr;
 };
 
 RowStore::RowStore() = default;
@@ -201,6 +256,7 @@ void RowStore::clear()
 {
     // Swapped out, so the memory is really returned.
     std::vector<Column>().swap(pools_);
+    std::vector<TextLookup>().swap(lookups_);
     std::vector<std::unique_ptr<std::uint32_t[]>>().swap(blocks_);
     std::vector<std::uint32_t>().swap(order_);
     std::vector<std::unique_ptr<unsigned char[]>>().swap(textBlocks_);
@@ -225,33 +281,82 @@ unsigned char *RowStore::allocate(size_t bytes)
     return p;
 }
 
+// A text of a row being looked up in its column's pool, in steps: the steps of a row's texts
+// are taken column by column, so each step's reads from memory go out together and the row waits
+// for the slowest of them only, not for each in turn.
+struct RowStore::TextLookup {
+    Column *column;
+    std::uint32_t *code;
+    const char *text;
+    size_t bytes;
+    std::uint32_t hash;
+    size_t slot;
+};
+
+bool RowStore::sameAsLast(Column &column, const char *text, size_t bytes, std::uint32_t &code)
+{
+    if (!column.lastStored || !sameText(column.lastStored, text, bytes))
+        return false;
+    code = column.lastText;
+    return true;
+}
+
+void RowStore::startLookup(TextLookup &l)
+{
+    Column &column = *l.column;
+    growSlots(column.textSlots, column.texts.size());
+    l.hash = hashText(l.text, l.bytes);
+    l.slot = l.hash & (column.textSlots.size() - 1);
+    __builtin_prefetch(&column.textSlots[l.slot]);
+}
+
+void RowStore::probeLookup(TextLookup &l)
+{
+    // To the first slot that is free or may hold the text; its text is asked for ahead.
+    const std::vector<TextSlot> &table = l.column->textSlots;
+    const size_t mask = table.size() - 1;
+    while (table[l.slot].stored && table[l.slot].hash != l.hash)
+        l.slot = (l.slot + 1) & mask;
+    if (table[l.slot].stored)
+        __builtin_prefetch(table[l.slot].stored);
+}
+
+void RowStore::finishLookup(TextLookup &l)
+{
+    Column &column = *l.column;
+    const size_t mask = column.textSlots.size() - 1;
+    for (;; l.slot = (l.slot + 1) & mask) {
+        TextSlot &slot = column.textSlots[l.slot];
+        if (!slot.stored) {
+            const std::uint32_t code = makeCode(Text, column.texts.size());
+            unsigned char *p = allocate(varintSize(l.bytes) + l.bytes);
+            slot = {p, std::uint32_t(column.texts.size()), l.hash};
+            column.texts.push_back(p);
+            column.lastStored = p;
+            p = putVarint(p, l.bytes);
+            if (l.bytes)
+                std::memcpy(p, l.text, l.bytes);
+            *l.code = column.lastText = code;
+            return;
+        }
+        if (slot.hash == l.hash && sameText(slot.stored, l.text, l.bytes)) {
+            column.lastStored = slot.stored;
+            *l.code = column.lastText = makeCode(Text, slot.place);
+            return;
+        }
+    }
+}
+
 std::uint32_t RowStore::addText(Column &column, const char *text, size_t bytes)
 {
-    auto &texts = column.texts;
-    if (column.lastText != 0) {
-        size_t n;
-        const unsigned char *p = getVarint(texts[placeOf(column.lastText)], n);
-        if (n == bytes && std::memcmp(p, text, n) == 0)
-            return column.lastText;
-    }
-    growSlots(column.textSlots, texts.size());
-    const std::uint32_t hash = hashText(text, bytes);
-    Slot &slot = slotFor(column.textSlots, hash, [&](std::uint32_t place) {
-        size_t n;
-        const unsigned char *p = getVarint(texts[place], n);
-        return n == bytes && std::memcmp(p, text, n) == 0;
-    });
-    if (slot.place == 0) {
-        const std::uint32_t code = makeCode(Text, texts.size());
-        unsigned char *p = allocate(varintSize(bytes) + bytes);
-        texts.push_back(p);
-        slot = {std::uint32_t(texts.size()), hash};
-        p = putVarint(p, bytes);
-        if (bytes)
-            std::memcpy(p, text, bytes);
-        return column.lastText = code;
-    }
-    return column.lastText = makeCode(Text, slot.place - 1);
+    std::uint32_t code;
+    if (sameAsLast(column, text, bytes, code))
+        return code;
+    TextLookup l{&column, &code, text, bytes, 0, 0};
+    startLookup(l);
+    probeLookup(l);
+    finishLookup(l);
+    return code;
 }
 
 std::uint32_t RowStore::addNumber(Column &column, std::uint64_t bits)
@@ -259,8 +364,12 @@ std::uint32_t RowStore::addNumber(Column &column, std::uint64_t bits)
     auto &numbers = column.numbers;
     growSlots(column.numberSlots, numbers.size());
     const std::uint32_t hash = hashNumber(bits);
-    Slot &slot = slotFor(column.numberSlots, hash,
-                         [&](std::uint32_t place) { return numbers[place] == bits; });
+    const size_t mask = column.numberSlots.size() - 1;
+    size_t i = hash & mask;
+    while (!isFree(column.numberSlots[i]) &&
+           (column.numberSlots[i].hash != hash || numbers[column.numberSlots[i].place - 1] != bits))
+        i = (i + 1) & mask;
+    Slot &slot = column.numberSlots[i];
     if (slot.place == 0) {
         // Checked before the value is added, so a refused value leaves the pool as it was.
         makeCode(PooledInt, numbers.size());
@@ -277,9 +386,13 @@ std::uint32_t RowStore::encode(Column &column, const CellValue &cell)
         if (cell.i >= -SmallLimit && cell.i < SmallLimit)
             return (std::uint32_t(cell.i) << TagBits) | SmallInt;
         return makeCode(PooledInt, addNumber(column, std::uint64_t(cell.i)));
-    case CellValue::Float:
+    case CellValue::Float: {
+        std::uint32_t code;
+        if (fitsCents(cell.d, code))
+            return code;
         // By its bits: 0.0 and -0.0 stay what they were.
         return makeCode(PooledFloat, addNumber(column, std::bit_cast<std::uint64_t>(cell.d)));
+    }
     case CellValue::Text:
         return addText(column, cell.text, cell.bytes);
     default:
@@ -356,19 +469,32 @@ void RowStore::appendFrom(sqlite3_stmt *stmt, int columns)
                          : makeCode(PooledInt, addNumber(pool, std::uint64_t(i)));
             break;
         }
-        case SQLITE_FLOAT:
-            row[c] = makeCode(PooledFloat, addNumber(pool, std::bit_cast<std::uint64_t>(
-                                                               sqlite3_column_double(stmt, c))));
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(stmt, c);
+            if (!fitsCents(d, row[c]))
+                row[c] = makeCode(PooledFloat, addNumber(pool, std::bit_cast<std::uint64_t>(d)));
             break;
+        }
         case SQLITE_NULL:
             row[c] = NullCell;
             break;
-        default:
+        default: {
             // Blobs are kept as their text, as they were read before.
-            row[c] = addText(pool, reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                             size_t(sqlite3_column_bytes(stmt, c)));
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
+            const size_t bytes = size_t(sqlite3_column_bytes(stmt, c));
+            if (!sameAsLast(pool, text, bytes, row[c])) {
+                lookups_.push_back({&pool, &row[c], text, bytes, 0, 0});
+                startLookup(lookups_.back());
+            }
+        }
         }
     }
+    // The texts stay where SQLite keeps them until the next step of the statement.
+    for (TextLookup &l : lookups_)
+        probeLookup(l);
+    for (TextLookup &l : lookups_)
+        finishLookup(l);
+    lookups_.clear();
 }
 
 void RowStore::appendCells(const CellValue *cells, int count)
@@ -391,6 +517,8 @@ QVariant RowStore::value(int row, int column) const
         return QVariant(qint64(pool.numbers[placeOf(code)]));
     case PooledFloat:
         return QVariant(std::bit_cast<double>(pool.numbers[placeOf(code)]));
+    case Cents:
+        return QVariant(centsOf(code));
     case Text: {
         size_t n;
         const unsigned char *p = getVarint(pool.texts[placeOf(code)], n);
@@ -421,6 +549,10 @@ RowStore::CellValue RowStore::cell(int row, int column) const
         c.kind = CellValue::Float;
         c.d = std::bit_cast<double>(pool.numbers[placeOf(code)]);
         break;
+    case Cents:
+        c.kind = CellValue::Float;
+        c.d = centsOf(code);
+        break;
     case Text: {
         size_t n;
         c.kind = CellValue::Text;
@@ -437,7 +569,7 @@ RowStore::CellValue RowStore::cell(int row, int column) const
 bool RowStore::isNumber(int row, int column) const
 {
     const Tag tag = tagOf(code(row, column));
-    return tag == SmallInt || tag == PooledInt || tag == PooledFloat;
+    return tag == SmallInt || tag == PooledInt || tag == PooledFloat || tag == Cents;
 }
 
 void RowStore::setValue(int row, int column, const QVariant &value)

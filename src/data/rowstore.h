@@ -7,7 +7,8 @@
 struct sqlite3_stmt;
 
 // The rows of a result as one 4-byte code per cell, the rows one after another in large blocks.
-// A code holds NULL or a small integer itself; any other value is kept once in its column's pool
+// A code holds NULL, a small integer or an amount of at most two decimals itself (most prices,
+// quantities and amounts); any other value is kept once in its column's pool
 // (a document's party on each of its lines, a goods name on each of its batches, the same price
 // on many lines) and the code refers to it. A long list costs little more than its codes, a cell
 // is read in one step, and freeing the list is a few big blocks.
@@ -48,7 +49,7 @@ public:
     CellValue cell(int row, int column) const;
     // Whether the cell holds a number (an integer or a float), without making its value.
     bool isNumber(int row, int column) const;
-    // The same key for the same value of a column, a different one for another value.
+    // The same key for the same value of a column, a different one for another value; NULL is 0.
     std::uint32_t valueKey(int row, int column) const { return code(row, column); }
     // Replaces one value of a row (qint64 or int, double, text, or invalid for NULL).
     void setValue(int row, int column, const QVariant &value);
@@ -62,6 +63,11 @@ private:
     std::uint32_t &codeAt(int row, int column);
     std::uint32_t encode(Column &column, const CellValue &cell);
     std::uint32_t addText(Column &column, const char *text, size_t bytes);
+    struct TextLookup;
+    static bool sameAsLast(Column &column, const char *text, size_t bytes, std::uint32_t &code);
+    static void startLookup(TextLookup &lookup);
+    static void probeLookup(TextLookup &lookup);
+    void finishLookup(TextLookup &lookup);
     std::uint32_t addNumber(Column &column, std::uint64_t bits);
     unsigned char *allocate(size_t bytes);
     void ownRows();
@@ -69,6 +75,7 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     std::vector<Column> pools_;
+    std::vector<TextLookup> lookups_; // the texts of the row being appended not found at once
     // Rows of codes in blocks that are never moved: a first block of a few rows, then blocks as
     // large as all before them together up to 2^blockShift_ rows (about a megabyte), then blocks
     // of that size. A short list takes little, and a long one is never copied as it grows.

@@ -18,7 +18,6 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <array>
-#include <bit>
 #include <bitset>
 #include <charconv>
 #include <cmath>
@@ -27,6 +26,8 @@
 #include <string>
 #include <tuple>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -266,21 +267,47 @@ bool isNumberField(const QString &field)
     return numbers.contains(field.toLower());
 }
 
-bool sameCell(const RowStore::CellValue &a, const RowStore::CellValue &b)
+// The values of a column already measured, by their kept keys: a value met again costs a look
+// in this small table, not the reading of its text. Key 0 (NULL) marks a free slot and is kept
+// aside.
+class SeenKeys
 {
-    if (a.kind != b.kind)
-        return false;
-    switch (a.kind) {
-    case RowStore::CellValue::Int:
-        return a.i == b.i;
-    case RowStore::CellValue::Float:
-        return std::bit_cast<quint64>(a.d) == std::bit_cast<quint64>(b.d);
-    case RowStore::CellValue::Text:
-        return a.text == b.text && a.bytes == b.bytes;
-    default:
+public:
+    // False when key was seen before.
+    bool insert(std::uint32_t key)
+    {
+        if (key == 0)
+            return !std::exchange(zero_, true);
+        if ((count_ + 1) * 2 > table_.size())
+            grow();
+        std::uint32_t &slot = find(table_, key);
+        if (slot == key)
+            return false;
+        slot = key;
+        ++count_;
         return true;
     }
-}
+
+private:
+    static std::uint32_t &find(std::vector<std::uint32_t> &table, std::uint32_t key)
+    {
+        const size_t mask = table.size() - 1;
+        for (size_t i = (key * 0x9e3779b1u) >> 7 & mask;; i = (i + 1) & mask)
+            if (table[i] == key || table[i] == 0)
+                return table[i];
+    }
+    void grow()
+    {
+        std::vector<std::uint32_t> grown(std::max<size_t>(64, table_.size() * 2));
+        for (const std::uint32_t key : table_)
+            if (key != 0)
+                find(grown, key) = key;
+        table_.swap(grown);
+    }
+    std::vector<std::uint32_t> table_;
+    size_t count_ = 0;
+    bool zero_ = false;
+};
 
 // An amount of at most two decimals below 1e13 has at most fifteen digits, so generalFormat shows
 // each of them and no exponent: its shape follows from its sign, its whole digits and its
@@ -374,17 +401,21 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
             std::unordered_set<std::string> seen;
             std::bitset<AmountShapes> amounts;
             std::string shape;
-            // Most often a value is that of the row before (the lines of one document). A text is
-            // kept once per column, so the same text is at the same place.
-            RowStore::CellValue last;
+            // Each value once: most often a value is that of the row before (the lines of one
+            // document), and a long list repeats its batches, prices and amounts many times.
+            std::uint32_t last = 0;
+            SeenKeys measured;
             int widest = 0;
             for (int r = from; r < to; ++r) {
+                const std::uint32_t key = ds->valueKey(r, f);
+                if ((r > from && key == last) || !measured.insert(key))
+                    continue;
+                last = key;
                 const RowStore::CellValue v = ds->cell(r, f);
                 const bool number =
                     v.kind == RowStore::CellValue::Int || v.kind == RowStore::CellValue::Float;
-                if ((!numberField && !number) || sameCell(v, last))
+                if (!numberField && !number)
                     continue;
-                last = v;
                 if (const int amount =
                         plain && v.kind == RowStore::CellValue::Float ? amountShape(v.d) : -1;
                     amount >= 0) {

@@ -86,6 +86,17 @@ const std::vector<Expected> &cases()
         {"0.0", QMetaType::Double, 0.0},
         {"-0.0", QMetaType::Double, -0.0},
         {"1e308", QMetaType::Double, 1e308},
+        // Amounts of at most two decimals, within the range kept as cents and just past it, and
+        // numbers near them that are no such amount.
+        {"16.71", QMetaType::Double, 16.71},
+        {"-501.3", QMetaType::Double, -501.3},
+        {"2684354.55", QMetaType::Double, 2684354.55},
+        {"2684354.56", QMetaType::Double, 2684354.56},
+        {"-2684354.56", QMetaType::Double, -2684354.56},
+        {"-2684354.57", QMetaType::Double, -2684354.57},
+        {"0.005", QMetaType::Double, 0.005},
+        {"16.71 + 1e-12", QMetaType::Double, 16.71 + 1e-12},
+        {"4.9e-324", QMetaType::Double, 4.9e-324},
         {"'阿莫西林胶囊'", QMetaType::QString, QStringLiteral("阿莫西林胶囊")},
         {"' 阿莫西林胶囊'", QMetaType::QString, QStringLiteral(" 阿莫西林胶囊")},
         {"'阿莫西林胶囊'", QMetaType::QString, QStringLiteral("阿莫西林胶囊")},
