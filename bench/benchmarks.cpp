@@ -172,20 +172,22 @@ void lineQueryOurs(benchmark::State &state)
     const Period &p = LinePeriods[state.range(0)];
     named<QLineEdit>(&tab, "Edit14")->setText(dateText(p.from));
     named<QLineEdit>(&tab, "Edit15")->setText(dateText(p.to));
-    double peak = 0;
+    // The peak is the query's own, taken on an untimed pass begun with freed memory handed back
+    // to the system; the timed passes reuse the last list's freed memory, as the raw twin's and
+    // the operator's next query do.
+    program().dm->qdjcx.close();
     MemoryPeak memory;
+    memory.start();
+    if (!prepare(state, [&] { click(&tab, "BitBtn14"); }))
+        return;
+    const double peak = memory.mb();
     for (auto _ : state) {
         state.PauseTiming();
-        // The rows of the last pass are freed untimed, so the peak is this query's own; the
-        // freeing is timed by LineQueryAllRows.
+        // The rows of the last pass are freed untimed; the freeing is timed by LineQueryAllRows.
         program().dm->qdjcx.close();
-        memory.start();
         state.ResumeTiming();
         if (!act(state, [&] { click(&tab, "BitBtn14"); }))
             break;
-        state.PauseTiming();
-        peak = std::max(peak, memory.mb());
-        state.ResumeTiming();
     }
     rows(state, program().dm->qdjcx.recordCount());
     state.counters["peak_MB"] = peak;
