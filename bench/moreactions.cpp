@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 namespace
 {
@@ -334,21 +335,60 @@ void summaryPeriodOurs(benchmark::State &state)
     periodQuery(state, summaryOfPeriod(state), "BitBtn20", program().dm->qdjhz);
 }
 
-// "查询" until the totals show: they follow the first screen a turn later, and the click empties
-// their panel at once.
+// Stops the clock when a totals panel paints a text that shown accepts: the sum is on screen
+// then, whatever the rest of that turn of the event loop does (the list reading on in the
+// background, say), which the raw twin's "list and totals" leaves out as well.
+class TotalsPainted : public QObject
+{
+public:
+    TotalsPainted(benchmark::State &state, QLabel *panel, std::function<bool()> shown)
+        : state_(state), shown_(std::move(shown))
+    {
+        panel->installEventFilter(this);
+    }
+    // The timed action: "查询", then the event loop until the panel has painted the sum.
+    bool act(const std::function<void()> &query)
+    {
+        painted_ = false;
+        const bool ok = ::act(state_, [&] {
+            query();
+            QElapsedTimer waited;
+            waited.start();
+            while (!painted_) {
+                if (waited.elapsed() > 120000)
+                    throw std::runtime_error("the totals did not show");
+                QCoreApplication::processEvents();
+            }
+        });
+        // A failed action has ended the benchmark with its error, clock and all.
+        if (ok)
+            state_.ResumeTiming();
+        return ok;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted_ && shown_()) {
+            state_.PauseTiming();
+            painted_ = true;
+        }
+        return false;
+    }
+
+private:
+    benchmark::State &state_;
+    std::function<bool()> shown_;
+    bool painted_ = false;
+};
+
+// "查询" until the totals show: they follow the first screen, and the click empties their panel
+// at once.
 void untilTotalsShow(benchmark::State &state, QWidget &tab, const char *button, QLabel *total)
 {
+    TotalsPainted painted(state, total, [total] { return !total->text().isEmpty(); });
     for (auto _ : state)
-        if (!act(state, [&] {
-                click(&tab, button);
-                QElapsedTimer waited;
-                waited.start();
-                while (total->text().isEmpty()) {
-                    if (waited.elapsed() > 120000)
-                        throw std::runtime_error("the totals did not show");
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                }
-            }))
+        if (!painted.act([&] { click(&tab, button); }))
             break;
 }
 
@@ -411,22 +451,13 @@ void lineQueryTotalsOurs(benchmark::State &state)
         const double v = total->text().remove(QLatin1Char(',')).toDouble(&ok);
         return ok && std::abs(v - expected) < 0.01;
     };
+    TotalsPainted painted(state, total, shown);
     for (auto _ : state) {
         state.PauseTiming();
         program().dm->qdjcx.close();
         total->clear();
         state.ResumeTiming();
-        if (!act(state, [&] {
-                click(&tab, "BitBtn14");
-                QElapsedTimer waited;
-                waited.start();
-                while (!shown()) {
-                    if (waited.elapsed() > 120000)
-                        throw std::runtime_error("the totals did not show the period's sum: " +
-                                                 total->text().toStdString());
-                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-                }
-            }))
+        if (!painted.act([&] { click(&tab, "BitBtn14"); }))
             break;
     }
     rows(state, program().dm->qdjcx.recordCount());

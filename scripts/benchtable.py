@@ -133,7 +133,7 @@ LABELS = [
     ("LineQuery", "line query, {period}",
      "\"查询\" to the first screen | a screen of the lines (the totals follow)"),
     ("LineQueryTotals", "line query totals on screen, {period}",
-     "\"查询\" until the totals show the sum | a screen of the lines and the totals"),
+     "\"查询\" until the totals panel paints the sum | a screen of the lines and the totals"),
     ("LineQueryAllRows", "line query read to the end, {period}",
      "\"查询\" and every row read and kept in the list, the first screen painted (the totals follow "
      "a turn later on both sides) | every line read and kept in blocks of its cells' bytes, the "
@@ -150,10 +150,11 @@ LABELS = [
      "\"查询\" to the first screen | a screen of stock rows from the covering index (the totals "
      "follow a turn later on both sides)"),
     ("SummaryTotals", "document summary totals on screen, {period}",
-     "\"查询\" until the totals show | a screen of headers, the totals, the first header's lines"),
+     "\"查询\" until the totals panel paints them | a screen of headers, the totals, the first "
+     "header's lines"),
     ("StockReportTotals", "stock report totals on screen",
-     "\"查询\" until the totals show | a screen of stock rows from the covering index and the "
-     "totals"),
+     "\"查询\" until the totals panel paints them | a screen of stock rows from the covering index "
+     "and the totals"),
     ("Export100kRows", "stock report listed and exported",
      "\"查询\" and the export | every stock row from the covering index, the totals, 65535 "
      "written as BIFF2"),

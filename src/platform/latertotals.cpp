@@ -5,7 +5,14 @@
 #include "platform/guard.h"
 #include "platform/prompter.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+
+namespace
+{
+const QEvent::Type ReadTotals = QEvent::Type(QEvent::registerEventType());
+} // namespace
 
 LineQueryTotals readTotals(Dataset &qsum)
 {
@@ -26,17 +33,20 @@ LaterTotals::LaterTotals(Prompter &prompter, QLabel *quantity, QLabel *amount, Q
         label->setFixedHeight(label->sizeHint().height());
         label->setText(shown);
     }
-    timer_.setSingleShot(true);
-    timer_.setInterval(0);
-    connect(&timer_, &QTimer::timeout, this, [this] {
-        // One more turn of the event loop first: the turn after the query paints the list and
-        // reads its first slice, in whatever order it takes its events, before the sum holds it.
-        if (turnsToWait_-- > 0) {
-            timer_.start();
-            return;
-        }
-        guarded(prompter_, [this] { read(); });
+    // The turn after the query paints the list's first screen. The read is posted at its end, as
+    // late as a repaint: posted events come before the next turn's timers, so the sum comes before
+    // the list's first background slice (a timer), and after any repaint still waiting.
+    turn_.setSingleShot(true);
+    turn_.setInterval(0);
+    connect(&turn_, &QTimer::timeout, this, [this] {
+        QCoreApplication::postEvent(this, new QEvent(ReadTotals), Qt::LowEventPriority);
     });
+}
+
+void LaterTotals::customEvent(QEvent *event)
+{
+    if (event->type() == ReadTotals)
+        guarded(prompter_, [this] { read(); });
 }
 
 void LaterTotals::show(Database &db, BoundQuery totals)
@@ -45,13 +55,14 @@ void LaterTotals::show(Database &db, BoundQuery totals)
     totals_ = std::move(totals);
     quantity_->clear();
     amount_->clear();
-    turnsToWait_ = 1;
-    timer_.start();
+    cancel();
+    turn_.start();
 }
 
 void LaterTotals::cancel()
 {
-    timer_.stop();
+    turn_.stop();
+    QCoreApplication::removePostedEvents(this, ReadTotals);
 }
 
 void LaterTotals::read()
@@ -62,4 +73,7 @@ void LaterTotals::read()
     const LineQueryTotals t = readTotals(sum);
     quantity_->setText(t.quantity);
     amount_->setText(t.amount);
+    // Painted now: a repaint waits for the next turn, after the list's background slice.
+    quantity_->repaint();
+    amount_->repaint();
 }

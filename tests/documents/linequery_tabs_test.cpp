@@ -175,6 +175,59 @@ TEST_F(LineQueryTest, TheTotalsFollowTheListAndBelongToTheLatestQuery)
     EXPECT_EQ(s.sb2_3->text(), "162.25");
 }
 
+namespace
+{
+// What a shown tab has painted by the time its quantity panel first paints a sum: whether the
+// list's grid painted first, and how many of the list's rows were read then.
+struct TotalsPaintOrder : QObject {
+    TotalsPaintOrder(QWidget *grid, QLabel *total, const Dataset &list)
+        : grid(grid), total(total), list(list)
+    {
+        grid->installEventFilter(this);
+        total->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() != QEvent::Paint || rowsAtTotals >= 0)
+            return false;
+        if (o == grid)
+            gridPainted = true;
+        else if (!total->text().isEmpty())
+            rowsAtTotals = list.loadedCount();
+        return false;
+    }
+    QWidget *grid;
+    QLabel *total;
+    const Dataset &list;
+    bool gridPainted = false;
+    int rowsAtTotals = -1;
+};
+} // namespace
+
+// On screen the totals come after the list's first screen and before the rest of the list is
+// read in the background: the operator waits for the sum, not for the rows below the screen.
+TEST_F(LineQueryTest, TheTotalsPaintAfterTheFirstScreenAndBeforeTheListReadsOn)
+{
+    p.sql("with recursive n(i) as (select 1 union all select i+1 from n where i<300) "
+          "insert into x_djmxb(djh,khmc,khzjh,spmc,spzjh,drq,djlx,sl,je) select "
+          "printf('XS250102%06d',i),'华东医药','hdyy','布洛芬片','blfp','2025-01-02 00:00:00',"
+          "'出库单',1,2 from n");
+    purchase->hide();
+    window.resize(1000, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    TotalsPaintOrder order(s.DBGrid2->viewport(), s.sb2_1, p.dm->qdjcx);
+    QTest::mouseClick(s.BitBtn14, Qt::LeftButton);
+    const int firstScreen = p.dm->qdjcx.loadedCount();
+    ASSERT_LT(firstScreen, 303);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.rowsAtTotals >= 0; }));
+    EXPECT_TRUE(order.gridPainted);
+    EXPECT_EQ(order.rowsAtTotals, firstScreen);
+    EXPECT_EQ(s.sb2_1->text(), "306.5");
+    EXPECT_EQ(s.sb2_3->text(), "642.25");
+    EXPECT_EQ(p.dm->qdjcx.recordCount(), 303);
+}
+
 TEST_F(LineQueryTest, FiltersMatchFromTheStartAndDatesIncludeTheWholeLastDay)
 {
     insertLines(p, {{"XS25_1", "A_B公司", "a_bgs", "x", "x", "2025-01-01 00:00:00"},   // iid 7
