@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -846,6 +847,11 @@ int printDocument(const PrintedDocument &doc, const QString &pdfFile)
         QPainter p(printer);
         drawPages(p, *printer, doc, pages);
     });
+    // The program's preview has its export button in the toolbar.
+    if (auto *bar = preview.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        bar->addAction(QStringLiteral("导出"));
+    }
     preview.resize(900, 700);
     paintNow(preview);
     if (!pdfFile.isEmpty()) {

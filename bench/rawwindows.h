@@ -174,9 +174,9 @@ PrintedDocument readWorkingDocument(sqlite3 *db, const Settings &settings);
 
 // The document laid out with QPainter in the pages of the program's sales sheet (241 x 93 mm,
 // five lines a page: title, header, column titles, lines, the document's totals and the page
-// footer) and shown in Qt's print preview dialog, every page drawn on the printer it hands over
-// and the pages in view painted; with pdfFile, the pages are also drawn into that PDF. Returns
-// the pages.
+// footer) and shown in Qt's print preview dialog with an export button, every page drawn on the
+// printer it hands over and the pages in view painted; with pdfFile, the pages are also drawn into
+// that PDF. Returns the pages.
 int printDocument(const PrintedDocument &doc, const QString &pdfFile = QString());
 
 } // namespace RawWindows

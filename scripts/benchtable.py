@@ -118,7 +118,8 @@ LABELS = [
      "the button: header stamped, page ids and print buffers written in one transaction, the "
      "report laid out, the preview dialog recording every page and painting the pages in view | "
      "the lines read with the document's totals, the company's texts from the settings, Qt's "
-     "print preview dialog (the same toolbar, zoom, navigation and print) shown, every page "
+     "print preview dialog (the same toolbar, zoom, navigation, print and export button) shown, "
+     "every page "
      "(title, header, lines, totals in figures and capitals, footer) drawn with QPainter on the "
      "printer it hands over and the pages in view painted"),
     ("Print200Lines/to:1", "print of 200 lines to a PDF file",
