@@ -520,7 +520,8 @@ void printRaw(benchmark::State &state)
     const QString file = program().dir + QStringLiteral("print-200-raw.pdf");
     int pages = 0;
     for (auto _ : state) {
-        const RawWindows::PrintedDocument doc = RawWindows::readWorkingDocument(program().raw);
+        const RawWindows::PrintedDocument doc =
+            RawWindows::readWorkingDocument(program().raw, *program().settings);
         pages = RawWindows::printDocument(doc, pdf ? file : QString());
         rows(state, qint64(doc.lines.size()));
     }

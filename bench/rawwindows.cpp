@@ -2,6 +2,10 @@
 
 #include "app/mainwindow.h"
 #include "benchprogram.h"
+#include "data/settings.h"
+#include "data/values.h"
+#include "domain/capitals.h"
+#include "domain/documents/printbuffers.h"
 #include "rawstatement.h"
 
 #include <QAbstractTableModel>
@@ -33,6 +37,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstring>
@@ -680,117 +685,144 @@ std::vector<TextRow> searchWithSql(sqlite3 *db, const QString &typed)
     return rows;
 }
 
-PrintedDocument readWorkingDocument(sqlite3 *db)
+PrintedDocument readWorkingDocument(sqlite3 *db, const Settings &settings)
 {
-    RawStatement q(db, "select khmc,khdh,drq,djh,khdz,ylk,ywy,sgdh,spmc,xhgg,dw,sccj,ph,scrq,"
+    RawStatement q(db, "select khmc,khdh,drq,djh,khdz,ylk,ywy,sgdh,jsr,spmc,xhgg,dw,sccj,ph,scrq,"
                        "yxrq,zl,jx,sl,dj,je from x_djmxlsb order by iid");
     PrintedDocument doc;
+    double quantity = 0, amount = 0;
     while (q.step()) {
-        if (doc.header.isEmpty())
-            for (int c = 0; c < 8; ++c)
+        if (doc.header.isEmpty()) {
+            for (int c = 0; c < 9; ++c)
                 doc.header << QString::fromUtf8(q.text(c));
+            // The print stamps the day at midnight, which shows as the day alone.
+            if (doc.header[2].endsWith(QLatin1String(" 00:00:00")))
+                doc.header[2].chop(9);
+        }
         QStringList line{QString::number(doc.lines.size() + 1)};
-        for (int c = 8; c < 17; ++c)
+        for (int c = 9; c < 18; ++c)
             line << QString::fromUtf8(q.text(c));
-        for (int c = 17; c < 20; ++c)
-            line << QString::number(q.real(c), 'f', 2);
+        quantity += q.real(18);
+        amount += q.real(20);
+        line << generalFormat(q.real(18)) << QString::number(q.real(19), 'f', 2)
+             << QString::number(q.real(20), 'f', 2);
         doc.lines.push_back(line);
     }
+    doc.title = settings.companyName + documentTitle(DocumentKind::Outbound, amount);
+    doc.quantity = generalFormat(quantity);
+    doc.amount = QString::number(amount, 'f', 2);
+    doc.capitals = amountInChineseCapitals(generalFormat(amount));
+    doc.companyAddress = settings.companyAddress;
+    doc.companyPhone = settings.companyPhone;
     return doc;
 }
 
 namespace
 {
 
-// The sales document's sheet: 241 x 93 mm, five lines a page, drawn at the screen's 96 dots per
-// inch in millimetres.
-constexpr double PageWidthMm = 241, PageHeightMm = 93, Left = 8, Top = 5, Dpi = 96;
+// The sales document's sheet: 241 x 93 mm inside margins of 8 and 5 mm, five lines a page,
+// measured in millimetres and drawn in the device's own pixels, as the program's report draws it.
+constexpr double PageWidthMm = 241, PageHeightMm = 93, Left = 8, Top = 5;
 constexpr size_t LinesPerPage = 5;
-constexpr double Columns[] = {6.5, 31, 20, 7, 30.5, 15, 15, 15, 27, 22, 10, 11, 15};
+// The footer's top: the sheet's height less the bottom margin of 4 mm and its own 10.5 mm.
+constexpr double FooterTop = PageHeightMm - 4 - 10.5 - Top;
+constexpr double Columns[] = {6.5, 27, 18, 7, 24, 22, 15, 15, 28, 22, 10.5, 13.5, 16.5};
 const char *const Titles[] = {"序号", "商品名称", "规格",     "单位",     "生产厂家",
                               "批号", "生产日期", "有效期至", "注册证号", "生产许可证号",
                               "数量", "单价",     "金额"};
+// How each column's lines are set: names, models, makers and certificates wrap.
+constexpr int Wrap = Qt::AlignLeft | Qt::TextWordWrap;
+constexpr int Cells[] = {
+    Qt::AlignHCenter, Wrap, Wrap, Qt::AlignHCenter, Wrap,           Qt::AlignLeft, Qt::AlignHCenter,
+    Qt::AlignHCenter, Wrap, Wrap, Qt::AlignRight,   Qt::AlignRight, Qt::AlignRight};
 
-int pixels(double mm)
+// The sheet's font in each of its sizes on a device of k pixels a millimetre, in whole pixels as
+// the program's report sizes it; each made once.
+const QFont &sheetFont(double points, bool bold, double k)
 {
-    return int(mm * Dpi / 25.4 + 0.5);
-}
-
-// The sheet's font in each of its sizes, made once.
-const QFont &sheetFont(double points)
-{
-    static std::map<double, QFont> fonts;
-    auto [at, made] = fonts.try_emplace(points, QStringLiteral("宋体"));
-    if (made)
-        at->second.setPointSizeF(points);
+    static std::map<std::pair<int, bool>, QFont> fonts;
+    const int pixels = std::max(1, int(std::lround(points * 25.4 / 72 * k)));
+    auto [at, made] = fonts.try_emplace({pixels, bold}, QStringLiteral("宋体"));
+    if (made) {
+        at->second.setPixelSize(pixels);
+        at->second.setBold(bold);
+    }
     return at->second;
 }
 
-void text(QPainter &p, double x, double y, double w, double h, double points, int align,
-          const QString &t, bool border)
+struct Cell {
+    double x, y, w, h, points;
+    int flags;
+    bool border = false, bold = false;
+};
+
+void text(QPainter &p, double k, const Cell &c, const QString &t)
 {
-    if (p.font() != sheetFont(points))
-        p.setFont(sheetFont(points));
-    const QRect r(pixels(Left + x), pixels(Top + y), pixels(w), pixels(h));
-    if (border)
+    const QRectF r((Left + c.x) * k, (Top + c.y) * k, c.w * k, c.h * k);
+    if (c.border)
         p.drawRect(r);
+    if (t.isEmpty())
+        return;
+    if (const QFont &f = sheetFont(c.points, c.bold, k); p.font() != f)
+        p.setFont(f);
     // Unclipped: the clip Qt sets around a text longer than its cell would stay in the recording
     // and hide every border drawn after it when the page is played.
-    if (!t.isEmpty())
-        p.drawText(r.adjusted(2, 0, -2, 0),
-                   align | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextDontClip, t);
+    p.drawText(r.adjusted(0.5 * k, 0, -0.5 * k, 0), c.flags | Qt::AlignVCenter | Qt::TextDontClip,
+               t);
 }
 
-void drawPage(QPainter &p, const PrintedDocument &doc, size_t first, size_t count, double zsl,
-              double zje)
+void drawPage(QPainter &p, double k, const PrintedDocument &doc, int page, int pages)
 {
     const QStringList &h = doc.header;
-    text(p, 0, 0, 225, 7, 14, Qt::AlignHCenter, QStringLiteral("销售出库单"), false);
+    text(p, k, {0, 0, 225, 7, 14, Qt::AlignHCenter, false, true}, doc.title);
     const char *const heads[] = {"购买单位：", "电话：",     "日期：",   "单号：",
                                  "地址：",     "储运条件：", "业务员：", "手工单号："};
     const double xs[] = {0, 88, 144, 175}, ws[] = {88, 56, 31, 50};
     for (int i = 0; i < 8; ++i)
-        text(p, xs[i % 4], i < 4 ? 7.5 : 13, ws[i % 4], 5.5, 9, Qt::AlignLeft,
-             QString::fromUtf8(heads[i]) + h.value(i), false);
+        text(p, k, {xs[i % 4], i < 4 ? 7.5 : 13, ws[i % 4], 5.5, 9, Qt::AlignLeft},
+             QString::fromUtf8(heads[i]) + h.value(i));
     double x = 0, y = 19;
     for (size_t c = 0; c < std::size(Columns); ++c) {
-        text(p, x, y, Columns[c], 6, 7, Qt::AlignHCenter, QString::fromUtf8(Titles[c]), true);
+        text(p, k, {x, y, Columns[c], 6, c == 9 ? 6.5 : 7, Qt::AlignHCenter, true, true},
+             QString::fromUtf8(Titles[c]));
         x += Columns[c];
     }
     y += 6;
-    for (size_t i = first; i < first + count; ++i, y += 7) {
+    const size_t first = size_t(page) * LinesPerPage;
+    const size_t end = std::min(first + LinesPerPage, doc.lines.size());
+    for (size_t i = first; i < end; ++i, y += 7) {
         x = 0;
         for (size_t c = 0; c < std::size(Columns); ++c) {
-            text(p, x, y, Columns[c], 7, 7, c >= 10 ? Qt::AlignRight : Qt::AlignLeft,
-                 doc.lines[i].value(int(c)), true);
+            text(p, k, {x, y, Columns[c], 7, 7, Cells[c], true}, doc.lines[i].value(int(c)));
             x += Columns[c];
         }
     }
-    text(p, 0, y, 189, 6, 8, Qt::AlignLeft, QStringLiteral("合计金额(大写)："), true);
-    text(p, 189, y, 10, 6, 7, Qt::AlignRight, QString::number(zsl), true);
-    text(p, 199, y, 11, 6, 7, Qt::AlignRight, QString(), true);
-    text(p, 210, y, 15, 6, 7, Qt::AlignRight, QString::number(zje, 'f', 2), true);
-    text(p, 0, y + 6.5, 90, 5, 9, Qt::AlignLeft, QStringLiteral("备注："), false);
+    text(p, k, {0, y, 184.5, 6, 8, Qt::AlignLeft, true},
+         QStringLiteral("合计金额(大写)：") + doc.capitals);
+    text(p, k, {184.5, y, 10.5, 6, 7, Qt::AlignRight, true}, doc.quantity);
+    text(p, k, {195, y, 13.5, 6, 7, Qt::AlignRight, true}, QString());
+    text(p, k, {208.5, y, 16.5, 6, 7, Qt::AlignRight, true, true}, doc.amount);
+    y = FooterTop + 0.5;
+    text(p, k, {0, y, 90, 5, 9, Qt::AlignLeft}, QStringLiteral("备注："));
+    text(p, k, {90, y, 56, 5, 9, Qt::AlignLeft}, QStringLiteral("开票员：") + h.value(8));
+    text(p, k, {146, y, 51, 5, 9, Qt::AlignLeft}, QStringLiteral("收货人签字："));
+    text(p, k, {197, y, 28, 5, 8, Qt::AlignRight},
+         QStringLiteral("第%1页 共%2页").arg(page + 1).arg(pages));
+    text(p, k, {0, y + 5, 146, 5, 9, Qt::AlignLeft},
+         QStringLiteral("公司地址：") + doc.companyAddress);
+    text(p, k, {146, y + 5, 79, 5, 9, Qt::AlignLeft},
+         QStringLiteral("公司电话：") + doc.companyPhone);
 }
 
-// Every page of the document drawn on device, one after another, at the sheet's 96 dots per
-// inch scaled to the device's own.
+// Every page of the document drawn on device, one after another, its lines 0.2 mm wide.
 void drawPages(QPainter &p, QPagedPaintDevice &device, const PrintedDocument &doc, int pages)
 {
-    const double scale = device.logicalDpiX() / Dpi;
-    if (scale != 1)
-        p.scale(scale, scale);
+    const double k = device.logicalDpiX() / 25.4;
+    p.setPen(QPen(Qt::black, std::max(1.0, 0.2 * k)));
     for (int i = 0; i < pages; ++i) {
         if (i > 0)
             device.newPage();
-        const size_t first = size_t(i) * LinesPerPage;
-        const size_t count = std::min(LinesPerPage, doc.lines.size() - first);
-        double zsl = 0, zje = 0;
-        for (size_t k = first; k < first + count; ++k) {
-            zsl += doc.lines[k].value(10).toDouble();
-            zje += doc.lines[k].value(12).toDouble();
-        }
-        drawPage(p, doc, first, count, zsl, zje);
+        drawPage(p, k, doc, i, pages);
     }
 }
 
@@ -815,12 +847,17 @@ int printDocument(const PrintedDocument &doc, const QString &pdfFile)
         QPainter p(printer);
         drawPages(p, *printer, doc, pages);
     });
+    // The program's preview has its export button in the toolbar.
+    if (auto *bar = preview.findChild<QToolBar *>()) {
+        bar->addSeparator();
+        bar->addAction(QStringLiteral("导出"));
+    }
     preview.resize(900, 700);
     paintNow(preview);
     if (!pdfFile.isEmpty()) {
         QPdfWriter pdf(pdfFile);
         pdf.setPageLayout(sheetLayout());
-        pdf.setResolution(int(Dpi));
+        pdf.setResolution(300);
         QPainter p(&pdf);
         drawPages(p, pdf, doc, pages);
     }

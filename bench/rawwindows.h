@@ -13,6 +13,7 @@ class QDialog;
 class QMainWindow;
 class QPaintDevice;
 class RawStatement;
+class Settings;
 struct sqlite3;
 
 // The windows and pages of the raw twins, made with plain Qt: the least a window or a page with
@@ -160,18 +161,22 @@ private:
 // contains typed, with their stock, in pinyin order.
 std::vector<TextRow> searchWithSql(sqlite3 *db, const QString &typed);
 
-// A printed sales document: its header and lines (number, name, model, unit, maker, batch,
-// made, expiry, registration, licence, quantity, price, amount) read from the working table.
+// A printed sales document: its header (buyer, phone, date, number, address, storage,
+// salesperson, manual number, biller) and lines (number, name, model, unit, maker, batch, made,
+// expiry, registration, licence, quantity, price, amount) read from the working table, with the
+// document's totals over all its lines and the company's texts from the settings.
 struct PrintedDocument {
     QStringList header;
     std::vector<QStringList> lines;
+    QString title, quantity, amount, capitals, companyAddress, companyPhone;
 };
-PrintedDocument readWorkingDocument(sqlite3 *db);
+PrintedDocument readWorkingDocument(sqlite3 *db, const Settings &settings);
 
 // The document laid out with QPainter in the pages of the program's sales sheet (241 x 93 mm,
-// five lines a page, header, column titles, lines and totals) and shown in Qt's print preview
-// dialog, every page drawn on the printer it hands over and the pages in view painted; with
-// pdfFile, the pages are also drawn into that PDF. Returns the pages.
+// five lines a page: title, header, column titles, lines, the document's totals and the page
+// footer) and shown in Qt's print preview dialog with an export button, every page drawn on the
+// printer it hands over and the pages in view painted; with pdfFile, the pages are also drawn into
+// that PDF. Returns the pages.
 int printDocument(const PrintedDocument &doc, const QString &pdfFile = QString());
 
 } // namespace RawWindows

@@ -117,12 +117,14 @@ LABELS = [
     ("Print200Lines/to:0", "print preview of 200 lines, every page drawn",
      "the button: header stamped, page ids and print buffers written in one transaction, the "
      "report laid out, the preview dialog recording every page and painting the pages in view | "
-     "the lines read, Qt's print preview dialog (the same toolbar, zoom, navigation and "
-     "print) shown, every page drawn with QPainter on the printer it hands over and the pages "
-     "in view painted"),
+     "the lines read with the document's totals, the company's texts from the settings, Qt's "
+     "print preview dialog (the same toolbar, zoom, navigation, print and export button) shown, "
+     "every page "
+     "(title, header, lines, totals in figures and capitals, footer) drawn with QPainter on the "
+     "printer it hands over and the pages in view painted"),
     ("Print200Lines/to:1", "print of 200 lines to a PDF file",
      "the preview and its PDF export | the same, every page drawn with QPainter into a "
-     "QPdfWriter too"),
+     "300-dpi QPdfWriter too"),
     ("PurchaseGoodsPick", "purchase goods pick, {search}",
      "the pick dialog on the loaded batch index, painted | the search of an index built untimed "
      "the same way, a new painted list window of the dialog's size and columns"),
