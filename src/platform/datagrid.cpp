@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <charconv>
 #include <cmath>
@@ -269,43 +270,38 @@ bool isNumberField(const QString &field)
 
 // The values of a column already measured, by their kept keys: a value met again costs a look
 // in this small table, not the reading of its text. Key 0 (NULL) marks a free slot and is kept
-// aside.
+// aside. Made once for all the columns of a measuring, with room for every row's key: a search
+// re-measured at each keystroke neither grows nor allocates it column by column.
 class SeenKeys
 {
 public:
+    // Empties the table, with room for keys distinct keys.
+    void reset(size_t keys)
+    {
+        table_.assign(std::bit_ceil(std::max<size_t>(32, keys) * 2), 0);
+        zero_ = false;
+    }
     // False when key was seen before.
     bool insert(std::uint32_t key)
     {
         if (key == 0)
             return !std::exchange(zero_, true);
-        if ((count_ + 1) * 2 > table_.size())
-            grow();
-        std::uint32_t &slot = find(table_, key);
+        std::uint32_t &slot = find(key);
         if (slot == key)
             return false;
         slot = key;
-        ++count_;
         return true;
     }
 
 private:
-    static std::uint32_t &find(std::vector<std::uint32_t> &table, std::uint32_t key)
+    std::uint32_t &find(std::uint32_t key)
     {
-        const size_t mask = table.size() - 1;
+        const size_t mask = table_.size() - 1;
         for (size_t i = (key * 0x9e3779b1u) >> 7 & mask;; i = (i + 1) & mask)
-            if (table[i] == key || table[i] == 0)
-                return table[i];
-    }
-    void grow()
-    {
-        std::vector<std::uint32_t> grown(std::max<size_t>(64, table_.size() * 2));
-        for (const std::uint32_t key : table_)
-            if (key != 0)
-                find(grown, key) = key;
-        table_.swap(grown);
+            if (table_[i] == key || table_[i] == 0)
+                return table_[i];
     }
     std::vector<std::uint32_t> table_;
-    size_t count_ = 0;
     bool zero_ = false;
 };
 
@@ -383,6 +379,7 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 6;
     if (open)
         to = std::min(to, ds->loadedCount());
+    SeenKeys seenKeys;
     for (int c = 0; c < model_.columnCount(); ++c) {
         const GridColumn *gc = model_.gridColumn(c);
         const int f = model_.fieldColumn(c);
@@ -404,11 +401,11 @@ void DataGrid::widenToWholeValues(int from, int to, int modelColumn, bool fromDe
             // Each value once: most often a value is that of the row before (the lines of one
             // document), and a long list repeats its batches, prices and amounts many times.
             std::uint32_t last = 0;
-            SeenKeys measured;
+            seenKeys.reset(size_t(std::max(0, to - from)));
             int widest = 0;
             for (int r = from; r < to; ++r) {
                 const std::uint32_t key = ds->valueKey(r, f);
-                if ((r > from && key == last) || !measured.insert(key))
+                if ((r > from && key == last) || !seenKeys.insert(key))
                     continue;
                 last = key;
                 const RowStore::CellValue v = ds->cell(r, f);
