@@ -275,7 +275,7 @@ bool isNumberField(const QString &field)
 class SeenKeys
 {
 public:
-    // Empties the table, with room for keys distinct keys.
+    // Empties the table, with room for that many distinct keys.
     void reset(size_t keys)
     {
         table_.assign(std::bit_ceil(std::max<size_t>(32, keys) * 2), 0);
