@@ -680,6 +680,11 @@ void registerMoreActions()
             registerBench(name + "/raw", [sales = e.key[0] == 's'](benchmark::State &state) {
                 enterEntryPageRaw(state, sales);
             });
+        else // a page that reads nothing: its plain copy made current and painted
+            registerBench(name + "/raw",
+                          RawPages::enterPage(e.sheet, {}, [](sqlite3 *, const benchmark::State &) {
+                              return qint64(0);
+                          }));
     }
     add({"PurchaseGoodsPick", purchaseGoodsPickOurs, goodsPickTwin(false), false, "search", 2});
     add({"SaveButton", saveButtonOurs, saveButtonRaw, false, "side", 2});
