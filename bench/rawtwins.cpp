@@ -61,15 +61,15 @@ const char *const StockInPinyinOrder = " from x_spmcb s cross join x_jxcb j on j
 const char *const StockTotals = "select sum(j.sl),sum(j.sl*s.jhdj) from x_jxcb j cross join "
                                 "x_spmcb s on s.iid=j.spiid where j.spiid>0";
 
-// A list and its totals over a period of outbound documents: both bind the period as ?1, ?2 and
-// the document type as ?3. Returns the rows listed.
+// A list (a screen of it shown in a painted list window) and its totals over a period of outbound
+// documents: both bind the period as ?1, ?2 and the document type as ?3. Returns the rows listed.
 qint64 listWithTotals(sqlite3 *db, const char *list, const char *totals, const QByteArray &rq0,
-                      const QByteArray &rq1, RawTwins::Rows rows = RawTwins::Rows::All)
+                      const QByteArray &rq1)
 {
     RawStatement q(db, list), sum(db, totals);
     q.text(1, rq0).text(2, rq1).text(3, Outbound);
     sum.text(1, rq0).text(2, rq1).text(3, Outbound);
-    const qint64 listed = RawTwins::read(q, rows);
+    const qint64 listed = RawTwins::read(q, RawTwins::Rows::Screen);
     readAll(sum);
     return listed;
 }

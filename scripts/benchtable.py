@@ -167,8 +167,11 @@ LABELS = [
      "\"查询\" and the export | every stock row from the covering index, the totals, 65535 "
      "written as BIFF2"),
     ("SalesAnalysisMonth", "sales analysis, a month, {grouping}",
-     "\"查询\" | the grouped sums in pinyin order and the totals"),
-    ("ProfitMonth", "profit, a month", "\"查询\" | the grouped sums in pinyin order and the totals"),
+     "\"查询\" to the first screen painted | the grouped sums in pinyin order, a screen of them in "
+     "a painted list window, and the totals"),
+    ("ProfitMonth", "profit, a month",
+     "\"查询\" to the first screen painted | the grouped sums in pinyin order, a screen of them in "
+     "a painted list window, and the totals"),
     ("Reconciliation1Year", "reconciliation of one customer, a year",
      "the statement built | the same rows computed and written, one transaction, listed"),
     ("Backup", "manual backup of the whole file",
