@@ -141,16 +141,19 @@ std::vector<int> columnsOf(const Dataset &q, std::initializer_list<const char *>
 }
 
 // Numbers every line of q (in its order) with its page id, through the update statement given
-// (zdjh, then iid): each line's old page id is written over, so none needs emptying first.
+// (zdjh, then iid): each line's old page id is written over, so none needs emptying first, and a
+// line that has its page id already (printed before with as many lines a page) is left as it is.
 void numberPages(Session &session, Dataset &q, const char *update, int perPage)
 {
     RowWrite up(*session.db, update);
-    const int djh = columnOf(q, "djh"), iid = columnOf(q, "iid");
+    const int djh = columnOf(q, "djh"), iid = columnOf(q, "iid"), zdjh = columnOf(q, "zdjh");
     int page = 1, count = 0;
     for (q.first(); !q.eof(); q.next()) {
-        up.text(q.value(q.recNo(), djh).asString() + QLatin1Char('_') + QString::number(page))
-            .integer(q.value(q.recNo(), iid).asInt())
-            .run();
+        const QString id =
+            q.value(q.recNo(), djh).asString() + QLatin1Char('_') + QString::number(page);
+        const Field old = q.value(q.recNo(), zdjh);
+        if (old.isNull() || old.asString() != id)
+            up.text(id).integer(q.value(q.recNo(), iid).asInt()).run();
         if (++count >= perPage) {
             ++page;
             count = 0;
@@ -295,7 +298,13 @@ void assignPrintPages(Session &session)
     numberPages(session, walk, "update x_djmxlsb set zdjh= ? where iid= ?", perPage);
     walk.close();
     t.commit();
+    // The entry grid shows none of the fields written here: listed again in place, it keeps
+    // its widths and is not repainted.
     Dataset &lines = session.dm->qsplsb;
+    if (lines.sqlText() == WorkingLines) {
+        lines.reopenInPlace();
+        return;
+    }
     lines.sql({WorkingLines});
     lines.open();
     lines.first();
