@@ -93,6 +93,16 @@ public:
                           SQLITE_TRANSIENT);
         return *this;
     }
+    // A field of q as its text (Field::asString): a stored text is bound as it is kept, without
+    // a QString made and encoded again for each of a line's many texts.
+    RowWrite &field(const Dataset &q, int row, int column)
+    {
+        const RowStore::CellValue c = q.cell(row, column);
+        if (q.isDateTimeColumn(column) || (c.kind != c.Text && c.kind != c.Null))
+            return text(q.value(row, column).asString());
+        sqlite3_bind_text(st_, ++bound_, c.text ? c.text : "", int(c.bytes), SQLITE_TRANSIENT);
+        return *this;
+    }
     RowWrite &integer(qint64 v)
     {
         sqlite3_bind_int64(st_, ++bound_, v);
@@ -178,19 +188,20 @@ void insertLineRows(Session &session, Dataset &q, const char *price)
     const auto value = [&q](int column) { return q.value(q.recNo(), column); };
     int ixh = 0;
     for (q.first(); !q.eof(); q.next()) {
+        const int row = q.recNo();
         for (const int c : party)
-            in.text(value(c).asString());
+            in.field(q, row, c);
         in.text(QString()); // khzjh
         for (const int c : goods)
-            in.text(value(c).asString());
+            in.field(q, row, c);
         const Field amount = value(je);
         in.text(fixed(value(dj).asFloat(), price))
-            .text(value(sl).asString())
+            .field(q, row, sl)
             .text(fixed(amount.asFloat(), "0.00"))
             .text(amountInChineseCapitals(amount.asString()));
         for (const int c : batch)
-            in.text(value(c).asString());
-        in.integer(++ixh).text(value(scrq).asString());
+            in.field(q, row, c);
+        in.integer(++ixh).field(q, row, scrq);
         in.run();
     }
 }
