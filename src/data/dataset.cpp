@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <sqlite3.h>
 #include <utility>
 
@@ -408,6 +409,52 @@ void Dataset::refresh()
     open();
     if (row >= 0 && !isEmpty())
         setRecNo(std::min(row, recordCount() - 1));
+}
+
+namespace
+{
+
+bool sameCell(const RowStore::CellValue &a, const RowStore::CellValue &b)
+{
+    if (a.kind != b.kind)
+        return false;
+    switch (a.kind) {
+    case RowStore::CellValue::Null:
+        return true;
+    case RowStore::CellValue::Int:
+        return a.i == b.i;
+    case RowStore::CellValue::Float:
+        // Bit for bit: a value read again is the same double.
+        return std::memcmp(&a.d, &b.d, sizeof a.d) == 0;
+    case RowStore::CellValue::Text:
+        return a.bytes == b.bytes && std::memcmp(a.text, b.text, a.bytes) == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+void Dataset::reopenInPlace()
+{
+    if (!active_ || pending_) {
+        open();
+        return;
+    }
+    Dataset fresh(db_, name());
+    fresh.lines_ = lines_;
+    fresh.params_ = params_;
+    fresh.open();
+    fresh.fetchAll();
+    if (fresh.names_ != names_ || fresh.rows_->size() != rows_->size()) {
+        open();
+        return;
+    }
+    const int cols = int(names_.size());
+    for (int r = 0; r < rows_->size(); ++r)
+        for (int c = 0; c < cols; ++c)
+            if (!sameCell(rows_->cell(r, c), fresh.rows_->cell(r, c)))
+                setCachedValue(r, c, fresh.rows_->value(r, c));
+    first();
 }
 
 void Dataset::next()

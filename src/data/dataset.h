@@ -88,6 +88,11 @@ public:
     int exec();     // rows changed
     void open();    // runs the query, current row = first
     void refresh(); // runs the same query again, keeping the current row where possible
+    // Runs the same query again and goes to the first row. When the same columns and the same
+    // number of rows come back, only the values that differ are changed in place (valueChanged),
+    // as setCachedValue would: a grid whose shown values stayed the same keeps its widths and
+    // needs no repaint. Otherwise the rows are replaced as open() does.
+    void reopenInPlace();
     // Opens on rows made elsewhere (an index in memory) as open() would have read them, with
     // their column names and declared types. The SQL text and parameters stay for open().
     void openRows(const QStringList &names, const QStringList &declared,

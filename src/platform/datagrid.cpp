@@ -51,8 +51,10 @@ void DatasetModel::setDataset(Dataset *ds)
             rows_ = count;
             endInsertRows();
         });
-        connect(ds_, &Dataset::valueChanged, this, [this](int row, int) {
-            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+        connect(ds_, &Dataset::valueChanged, this, [this](int row, int column) {
+            // A field the grid does not show changes nothing on screen.
+            if (columns_.isEmpty() || fieldIndex_.contains(column))
+                Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
         });
     }
     resolve();

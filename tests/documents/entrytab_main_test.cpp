@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace
 {
@@ -200,12 +201,35 @@ TEST_F(EntryTabInMainWindow, PreviewFillsThePrintBuffersFromTheTab)
     EXPECT_EQ(p.scalar("select zdjh from x_djmxlsb"), l.djh + "_1");
     EXPECT_EQ(s.Edit8->text(), "0"); // the empty line editors read 0 after the checks
 
+    // A second line and another customer: the working lines hold the stamp and the page ids
+    // as the table does, on their first line, and the grid, which shows neither, is not listed
+    // anew.
+    l.spmc = "头孢";
+    addLine(p, l);
+    main.salesEntryTab->reloadWorkingLines();
+    Dataset &lines = p.dm->qsplsb;
+    lines.last();
+    QSignalSpy resets(s.DBGrid1->model(), &QAbstractItemModel::modelReset);
+    s.Edit3->setText("华西医院");
+    p.settings->linesPerPage.setText("1");
+    QTest::mouseClick(s.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(lines.recNo(), 0);
+    EXPECT_EQ(s.DBGrid1->currentIndex().row(), 0);
+    QStringList shown;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        shown << lines.value(r, lines.fieldIndex("khmc")).asString() + "|" +
+                     lines.value(r, lines.fieldIndex("zdjh")).asString();
+    EXPECT_EQ(shown, p.rowsOf("select khmc,zdjh from x_djmxlsb order by iid"));
+    EXPECT_EQ(shown, (QStringList{"华西医院|" + l.djh + "_1", "华西医院|" + l.djh + "_2"}));
+    p.settings->linesPerPage.setText("5");
+
     // Printing on save uses the same document.
     p.settings->printOnSave.setText("Y");
     p.sql("delete from tb_mxb");
     QTest::mouseClick(s.BitBtn2, Qt::LeftButton);
 
-    EXPECT_EQ(p.count("tb_mxb"), 1);
+    EXPECT_EQ(p.count("tb_mxb"), 2);
     EXPECT_EQ(p.prompter.records.back().text, "PrintDialog");
 
     // The blank form menu.

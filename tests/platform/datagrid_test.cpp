@@ -385,6 +385,41 @@ TEST_F(DataGridTest, CellsKeepEveryKindOfValueAndAnEditedOne)
     EXPECT_EQ(v.field("big").asInt(), 9007199254740993LL);
 }
 
+// A list read again in place tells the grid only of the values it shows; a list whose rows come
+// back in another number or order is read again whole, as a reopen would.
+TEST_F(DataGridTest, AListReadAgainInPlaceRepaintsOnlyTheValuesItShows)
+{
+    QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+    const auto spmc = [&](int row) { return q.value(row, q.fieldIndex("spmc")).asString(); };
+    q.setRecNo(2);
+
+    p.sql("update x_spmcb set xhgg='10片'");
+    q.reopenInPlace();
+    EXPECT_EQ(resets.count() + changes.count(), 0);
+    EXPECT_EQ(q.recNo(), 0);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(q.value(2, q.fieldIndex("xhgg")).asString(), "10片");
+
+    p.sql("update x_spmcb set dj=2.5 where spmc='乙'");
+    q.reopenInPlace();
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(grid.cellText(1, grid.columnOfField("dj")), "2.5");
+
+    q.sortRows({{q.fieldIndex("dj"), false}});
+    ASSERT_EQ(spmc(0), "丙");
+    resets.clear();
+    q.reopenInPlace();
+    EXPECT_EQ((QStringList{spmc(0), spmc(1), spmc(2)}), (QStringList{"甲", "乙", "丙"}));
+
+    p.sql("insert into x_spmcb(spmc,dj) values('丁',4)");
+    q.reopenInPlace();
+    EXPECT_GE(resets.count(), 1);
+    EXPECT_EQ(grid.model()->rowCount(), 4);
+    EXPECT_EQ(grid.cellText(3, grid.columnOfField("spmc")), "丁");
+}
+
 TEST_F(DataGridTest, NumbersAreAlignedRightTextsAndEmptyCellsLeft)
 {
     Dataset &v = p.qcx;

@@ -93,6 +93,16 @@ public:
                           SQLITE_TRANSIENT);
         return *this;
     }
+    // A field of q as its text (Field::asString): a stored text is bound as it is kept, without
+    // a QString made and encoded again for each of a line's many texts.
+    RowWrite &field(const Dataset &q, int row, int column)
+    {
+        const RowStore::CellValue c = q.cell(row, column);
+        if (q.isDateTimeColumn(column) || (c.kind != c.Text && c.kind != c.Null))
+            return text(q.value(row, column).asString());
+        sqlite3_bind_text(st_, ++bound_, c.text ? c.text : "", int(c.bytes), SQLITE_TRANSIENT);
+        return *this;
+    }
     RowWrite &integer(qint64 v)
     {
         sqlite3_bind_int64(st_, ++bound_, v);
@@ -141,16 +151,19 @@ std::vector<int> columnsOf(const Dataset &q, std::initializer_list<const char *>
 }
 
 // Numbers every line of q (in its order) with its page id, through the update statement given
-// (zdjh, then iid): each line's old page id is written over, so none needs emptying first.
+// (zdjh, then iid): each line's old page id is written over, so none needs emptying first, and a
+// line that has its page id already (printed before with as many lines a page) is left as it is.
 void numberPages(Session &session, Dataset &q, const char *update, int perPage)
 {
     RowWrite up(*session.db, update);
-    const int djh = columnOf(q, "djh"), iid = columnOf(q, "iid");
+    const int djh = columnOf(q, "djh"), iid = columnOf(q, "iid"), zdjh = columnOf(q, "zdjh");
     int page = 1, count = 0;
     for (q.first(); !q.eof(); q.next()) {
-        up.text(q.value(q.recNo(), djh).asString() + QLatin1Char('_') + QString::number(page))
-            .integer(q.value(q.recNo(), iid).asInt())
-            .run();
+        const QString id =
+            q.value(q.recNo(), djh).asString() + QLatin1Char('_') + QString::number(page);
+        const Field old = q.value(q.recNo(), zdjh);
+        if (old.isNull() || old.asString() != id)
+            up.text(id).integer(q.value(q.recNo(), iid).asInt()).run();
         if (++count >= perPage) {
             ++page;
             count = 0;
@@ -175,19 +188,20 @@ void insertLineRows(Session &session, Dataset &q, const char *price)
     const auto value = [&q](int column) { return q.value(q.recNo(), column); };
     int ixh = 0;
     for (q.first(); !q.eof(); q.next()) {
+        const int row = q.recNo();
         for (const int c : party)
-            in.text(value(c).asString());
+            in.field(q, row, c);
         in.text(QString()); // khzjh
         for (const int c : goods)
-            in.text(value(c).asString());
+            in.field(q, row, c);
         const Field amount = value(je);
         in.text(fixed(value(dj).asFloat(), price))
-            .text(value(sl).asString())
+            .field(q, row, sl)
             .text(fixed(amount.asFloat(), "0.00"))
             .text(amountInChineseCapitals(amount.asString()));
         for (const int c : batch)
-            in.text(value(c).asString());
-        in.integer(++ixh).text(value(scrq).asString());
+            in.field(q, row, c);
+        in.integer(++ixh).field(q, row, scrq);
         in.run();
     }
 }
@@ -295,7 +309,13 @@ void assignPrintPages(Session &session)
     numberPages(session, walk, "update x_djmxlsb set zdjh= ? where iid= ?", perPage);
     walk.close();
     t.commit();
+    // The entry grid shows none of the fields written here: listed again in place, it keeps
+    // its widths and is not repainted.
     Dataset &lines = session.dm->qsplsb;
+    if (lines.sqlText() == WorkingLines) {
+        lines.reopenInPlace();
+        return;
+    }
     lines.sql({WorkingLines});
     lines.open();
     lines.first();
