@@ -340,9 +340,7 @@ void firstPickRaw(benchmark::State &state)
         for (const auto &r : found)
             shown.push_back(&r);
         // The numbers' columns measured for the rows found.
-        window.show(shown, PickIndex::widths(columns, shown, [](const RawWindows::TextRow *r) {
-                        return PickIndex::roomOf(*r);
-                    }));
+        window.show(shown, PickIndex::widths(columns, shown));
         listed = qint64(shown.size());
     }
     rows(state, listed);
@@ -365,7 +363,7 @@ void goodsPickRaw(benchmark::State &state, RawWindows::PickIndex::Prices prices)
     for (auto _ : state) {
         RawWindows::ListWindow window(columns);
         const auto found = index.search(GoodsTyped[state.range(0)]);
-        window.show(found, index.widths(columns, found));
+        window.show(found, RawWindows::PickIndex::widths(columns, found));
         listed = qint64(found.size());
     }
     rows(state, listed);
@@ -382,7 +380,7 @@ void goodsKeystrokeRaw(benchmark::State &state)
     qint64 listed = 0;
     for (auto _ : state) {
         const auto found = index.search(GoodsTyped[state.range(0)], true);
-        window.show(found, index.widths(columns, found));
+        window.show(found, RawWindows::PickIndex::widths(columns, found));
         listed = qint64(found.size());
     }
     rows(state, listed);

@@ -42,7 +42,9 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace
 {
@@ -583,48 +585,47 @@ PickIndex::PickIndex(sqlite3 *db)
         batchNumbers_ += '\0';
     }
     batchStarts_.push_back(batchNumbers_.size());
-    room_.reserve(rows_.size());
-    for (const TextRow &r : rows_)
-        room_.push_back(roomOf(r));
 }
 
-PickIndex::Room PickIndex::roomOf(const TextRow &row)
+namespace
 {
-    // The cells of numbers (batch, registration and licence numbers, prices and stock) need
-    // the room of their widest value, with the cell's margins.
+// The pick list's cells of numbers: batch, registration and licence numbers, prices and stock.
+bool isNumberCell(int cell)
+{
+    return cell == 2 || cell == 4 || cell == 5 || cell == 10 || cell == 11 || cell == 12;
+}
+} // namespace
+
+std::vector<int> PickIndex::widths(const std::vector<ListWindow::Column> &columns,
+                                   const std::vector<const TextRow *> &found)
+{
+    // A column of numbers needs the room of its widest value, with the cell's margins.
     static const int margins =
         2 * (QApplication::style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 6;
     const QFontMetrics fm(QApplication::font());
-    Room room{};
-    for (const int cell : {2, 4, 5, 10, 11, 12})
-        if (!row[size_t(cell)].isEmpty())
-            room[size_t(cell)] =
-                std::uint16_t(fm.horizontalAdvance(QString::fromUtf8(row[size_t(cell)])) + margins);
-    return room;
-}
-
-std::vector<int> PickIndex::widths(const std::vector<ListWindow::Column> &columns,
-                                   const std::vector<const TextRow *> &found) const
-{
-    return widths(columns, found, [this](const TextRow *r) -> const Room & {
-        return room_[size_t(r - rows_.data())];
-    });
-}
-
-std::vector<int> PickIndex::widths(const std::vector<ListWindow::Column> &columns,
-                                   const std::vector<const TextRow *> &found,
-                                   const std::function<Room(const TextRow *)> &room)
-{
-    Room widest{};
-    for (const TextRow *r : found) {
-        const Room cells = room(r);
-        for (size_t c = 0; c < cells.size(); ++c)
-            widest[c] = std::max(widest[c], cells[c]);
-    }
     std::vector<int> out;
-    for (const ListWindow::Column &c : columns)
-        out.push_back(c.width == 0 || c.cell < 0 ? c.width
-                                                 : std::max(c.width, int(widest[size_t(c.cell)])));
+    std::unordered_set<std::string> shapes;
+    std::string shape;
+    for (const ListWindow::Column &c : columns) {
+        int width = c.width;
+        if (c.width != 0 && c.cell >= 0 && isNumberCell(c.cell)) {
+            shapes.clear();
+            for (const TextRow *r : found) {
+                const QByteArray &value = (*r)[size_t(c.cell)];
+                if (value.isEmpty())
+                    continue;
+                shape.assign(value.constData(), size_t(value.size()));
+                for (char &ch : shape)
+                    if (ch >= '1' && ch <= '9')
+                        ch = '0';
+                if (shapes.insert(shape).second)
+                    width = std::max(width, fm.horizontalAdvance(QString::fromUtf8(
+                                                shape.data(), qsizetype(shape.size()))) +
+                                                margins);
+            }
+        }
+        out.push_back(width);
+    }
     return out;
 }
 

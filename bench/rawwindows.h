@@ -133,15 +133,10 @@ public:
     enum class Prices { Both, Sale, Purchase };
     static std::vector<ListWindow::Column> columns(Prices prices);
     // The widths of the columns for the rows found: a column of numbers as wide as its widest
-    // value among them, from the widths measured when the index was built; measured now for rows
-    // of no index.
-    std::vector<int> widths(const std::vector<ListWindow::Column> &columns,
-                            const std::vector<const TextRow *> &found) const;
-    using Room = std::array<std::uint16_t, 13>;
-    static Room roomOf(const TextRow &row);
+    // value among them, measured now (the program's index keeps no widths either): each distinct
+    // shape of a value once, digits being as wide as "0" in the program's fonts.
     static std::vector<int> widths(const std::vector<ListWindow::Column> &columns,
-                                   const std::vector<const TextRow *> &found,
-                                   const std::function<Room(const TextRow *)> &room);
+                                   const std::vector<const TextRow *> &found);
 
 private:
     struct Goods {
@@ -153,8 +148,6 @@ private:
     // Every row's folded batch number, each ended by a NUL, in row order, and where each starts.
     std::string batchNumbers_;
     std::vector<size_t> batchStarts_;
-    // Per row, the room each cell of numbers needs (0 for the other cells).
-    std::vector<Room> room_;
 };
 
 // The rows a goods pick lists, read with SQL: the batches whose name, search code or model

@@ -107,10 +107,12 @@ LABELS = [
      "licences, in a plain-Qt copy of the page made current and painted"),
     ("GoodsPick", "sales goods pick, {search}",
      "the pick dialog on the loaded batch index, painted | the search of an index built untimed "
-     "the same way, a new painted list window of the dialog's size and columns"),
+     "the same way (no widths kept), a new painted list window of the dialog's size and columns, "
+     "its number columns measured for the rows found"),
     ("GoodsKeystroke", "keystroke in the pick list, {search}",
      "the open dialog searches again and repaints | the index searched, batch numbers "
-     "included, the open list window of the dialog's size and columns refilled and painted"),
+     "included, the open list window of the dialog's size and columns refilled, its number "
+     "columns measured for the rows found, and painted"),
     ("NewDocument", "new sales document button",
      "the button | the kept units, the staff, the next number, the working table emptied and "
      "listed"),
@@ -133,7 +135,8 @@ LABELS = [
      "300-dpi QPdfWriter too"),
     ("PurchaseGoodsPick", "purchase goods pick, {search}",
      "the pick dialog on the loaded batch index, painted | the search of an index built untimed "
-     "the same way, a new painted list window of the dialog's size and columns"),
+     "the same way (no widths kept), a new painted list window of the dialog's size and columns, "
+     "its number columns measured for the rows found"),
     ("SaveButton/side:1", "purchase save button, 20 lines (+ new document)",
      "the button | the save, then the new document"),
     ("DeleteButton/side:1", "purchase delete button, 20 lines",
