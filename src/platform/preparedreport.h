@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QSizeF>
 #include <QStringList>
+#include <memory>
 
 class QPainter;
 class QPrinter;
@@ -20,6 +21,8 @@ QFont reportQFont(const ReportFont &font, double pixelsPerMm);
 // The text flags paintReportObject draws a text object with, and the rectangle inside the cell.
 int reportTextFlags(const ReportObject &o);
 QRectF reportTextRect(const QRectF &cell, double pixelsPerMm);
+
+class ReportTextLines;
 
 // The smallest size, in points, a text is made smaller to; a template's smaller size stays for
 // free text, while a text kept whole is never printed smaller.
@@ -41,6 +44,9 @@ struct ReportFittedText {
     // Where the lines of a text that fits lie, from the room's top-left corner; empty for a
     // text that does not fit.
     QRectF box;
+    // The text as drawn last, laid out in the painter's font, so that a text repeated on every
+    // page (a title, a column heading, a unit) is laid out once for all of them.
+    std::shared_ptr<const ReportTextLines> lines;
 };
 ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm);
 
@@ -49,7 +55,10 @@ ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double
 class ReportTextFits
 {
 public:
-    const ReportFittedText &fit(const ReportObject &o, const QRectF &room, double pixelsPerMm);
+    // With the painter the text is drawn with, it is laid out once for both its fit and its
+    // drawing.
+    const ReportFittedText &fit(const ReportObject &o, const QRectF &room, double pixelsPerMm,
+                                QPainter *painter = nullptr);
 
 private:
     struct Key {
