@@ -115,9 +115,16 @@ class ReportTextLines
 public:
     // whole: every line, as drawText lays a text out to measure it; otherwise only those that
     // fill the room, as it does to draw a text it may clip.
-    ReportTextLines(const QString &text, const QFont &font, Qt::LayoutDirection direction,
+    ReportTextLines(const QString &text, const QPainter &painter, const QSizeF &room, int flags,
+                    bool whole)
+        : ReportTextLines(text, painter.font(), painter.layoutDirection(),
+                          painter.device()->logicalDpiY(), room, flags, whole)
+    {
+    }
+
+    ReportTextLines(const QString &text, const QFont &font, Qt::LayoutDirection direction, int dpi,
                     const QSizeF &room, int flags, bool whole)
-        : font_(font), direction_(direction), layout_(shown(text, flags), font)
+        : font_(font), direction_(direction), dpi_(dpi), layout_(shown(text, flags), font)
     {
         QTextOption option;
         option.setTextDirection(direction);
@@ -148,7 +155,10 @@ public:
     // Whether these are the lines drawText would lay out with the painter's font now.
     bool matches(const QPainter &painter) const
     {
-        return painter.layoutDirection() == direction_ && painter.font() == font_;
+        // Fonts that differ only in the device's resolution compare equal, and a picture
+        // records the resolution with each text.
+        return painter.layoutDirection() == direction_ && painter.font() == font_ &&
+               painter.device()->logicalDpiY() == dpi_;
     }
 
     // Whether drawText lays the text out as this does: no decorations (drawn after each line),
@@ -233,6 +243,7 @@ private:
 
     QFont font_;
     Qt::LayoutDirection direction_;
+    int dpi_;
     QTextLayout layout_;
     double height_ = 0, width_ = 0;
 };
@@ -259,8 +270,8 @@ public:
             // Set only when it changes: each setting is recorded before the next text.
             if (painter_->font() != font)
                 painter_->setFont(font);
-            lines = std::make_shared<const ReportTextLines>(
-                text, painter_->font(), painter_->layoutDirection(), room.size(), flags, true);
+            lines =
+                std::make_shared<const ReportTextLines>(text, *painter_, room.size(), flags, true);
             need = lines->bounds(room, flags);
         } else {
             need = QFontMetricsF(font).boundingRect(room, flags, text);
@@ -396,13 +407,13 @@ size_t qHash(const ReportTextFits::Key &key, size_t seed)
                       key.height, key.pixelsPerMm);
 }
 
-const ReportFittedText &ReportTextFits::fit(const ReportObject &o, const QRectF &room,
-                                            double pixelsPerMm, QPainter *painter)
+ReportFittedText &ReportTextFits::fit(const ReportObject &o, const QRectF &room, double pixelsPerMm,
+                                      QPainter *painter)
 {
     Key key{o.text,       o.font,        reportTextFlags(o), o.keepWhole,
             room.width(), room.height(), pixelsPerMm};
-    auto at = fits_.constFind(key);
-    if (at == fits_.constEnd()) {
+    auto at = fits_.find(key);
+    if (at == fits_.end()) {
         TextMeasure measure(painter);
         at = fits_.insert(std::move(key), fitText(o, room, pixelsPerMm, measure));
     }
@@ -414,17 +425,18 @@ namespace
 
 // Draws a fitted text into its room as QPainter::drawText would, from the lines kept with it
 // when they were laid out in the same font and direction.
-void drawFitted(QPainter &painter, const QRectF &room, int flags, const ReportFittedText &fitted)
+void drawFitted(QPainter &painter, const QRectF &room, int flags, ReportFittedText &fitted)
 {
     if (!ReportTextLines::canLayOut(fitted.text, painter.font(), painter.layoutDirection())) {
         painter.drawText(room, flags, fitted.text);
         return;
     }
-    auto &lines = const_cast<std::shared_ptr<const ReportTextLines> &>(fitted.lines);
-    if (!lines || !lines->matches(painter))
-        lines = std::make_shared<const ReportTextLines>(
-            fitted.text, painter.font(), painter.layoutDirection(), room.size(), flags, false);
-    lines->draw(painter, room, flags);
+    if (!fitted.lines || !fitted.lines->matches(painter))
+        fitted.lines = std::make_shared<const ReportTextLines>(fitted.text, painter, room.size(),
+                                                               flags, false);
+    fitted.lines->draw(painter, room, flags);
+    if (++fitted.timesDrawn == 1)
+        fitted.lines.reset();
 }
 
 // Whether a fitted text's lines lie inside its room, where Qt sets no clip of its own, and inside
@@ -480,7 +492,7 @@ void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
     const QRectF room = reportTextRect(n, k);
     ReportFittedText own;
     TextMeasure measure(&painter);
-    const ReportFittedText &fitted =
+    ReportFittedText &fitted =
         fits ? fits->fit(o, room, k, &painter) : (own = fitText(o, room, k, measure));
     // Set again only when it changes: each setting makes the painter match the font anew, and
     // a preview records every change of font, pen and clip for every page.

@@ -44,9 +44,12 @@ struct ReportFittedText {
     // Where the lines of a text that fits lie, from the room's top-left corner; empty for a
     // text that does not fit.
     QRectF box;
-    // The text as drawn last, laid out in the painter's font, so that a text repeated on every
-    // page (a title, a column heading, a unit) is laid out once for all of them.
+    // The text laid out in the painter's font as it was measured or last drawn. Kept once the
+    // text is drawn a second time (a title, a column heading, a unit repeated on every page), so
+    // that it is laid out once for all of them; a text drawn once keeps nothing, so that a long
+    // print holds no layout of each of its lines.
     std::shared_ptr<const ReportTextLines> lines;
+    int timesDrawn = 0;
 };
 ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm);
 
@@ -57,8 +60,8 @@ class ReportTextFits
 public:
     // With the painter the text is drawn with, it is laid out once for both its fit and its
     // drawing.
-    const ReportFittedText &fit(const ReportObject &o, const QRectF &room, double pixelsPerMm,
-                                QPainter *painter = nullptr);
+    ReportFittedText &fit(const ReportObject &o, const QRectF &room, double pixelsPerMm,
+                          QPainter *painter = nullptr);
 
 private:
     struct Key {
