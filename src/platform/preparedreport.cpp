@@ -117,17 +117,11 @@ public:
     // fill the room, as it does to draw a text it may clip.
     ReportTextLines(const QString &text, const QPainter &painter, const QSizeF &room, int flags,
                     bool whole)
-        : ReportTextLines(text, painter.font(), painter.layoutDirection(),
-                          painter.device()->logicalDpiY(), room, flags, whole)
-    {
-    }
-
-    ReportTextLines(const QString &text, const QFont &font, Qt::LayoutDirection direction, int dpi,
-                    const QSizeF &room, int flags, bool whole)
-        : font_(font), direction_(direction), dpi_(dpi), layout_(shown(text, flags), font)
+        : font_(painter.font()), direction_(painter.layoutDirection()),
+          dpi_(painter.device()->logicalDpiY()), layout_(shown(text, flags), font_)
     {
         QTextOption option;
-        option.setTextDirection(direction);
+        option.setTextDirection(direction_);
         option.setAlignment(Qt::AlignLeft); // aligned line by line below
         if (flags & Qt::TextWrapAnywhere)
             option.setWrapMode(QTextOption::WrapAnywhere);
@@ -136,7 +130,7 @@ public:
         const bool wrap = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
         const bool dontClip = flags & Qt::TextDontClip;
         const double lineWidth = wrap ? std::max(0.0, room.width()) : double(0x01000000);
-        const double leading = QFontMetricsF(font).leading();
+        const double leading = QFontMetricsF(font_).leading();
         height_ = -leading;
         layout_.beginLayout();
         for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
