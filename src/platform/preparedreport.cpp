@@ -115,10 +115,11 @@ class ReportTextLines
 public:
     // whole: every line, as drawText lays a text out to measure it; otherwise only those that
     // fill the room, as it does to draw a text it may clip.
-    ReportTextLines(const QString &text, const QPainter &painter, const QSizeF &room, int flags,
-                    bool whole)
-        : font_(painter.font()), direction_(painter.layoutDirection()),
-          dpi_(painter.device()->logicalDpiY()), layout_(shown(text, flags), font_)
+    // font: the painter's font as QPainter::font() gives it, made for the painter's device.
+    ReportTextLines(const QString &text, const QFont &font, const QPainter &painter,
+                    const QSizeF &room, int flags, bool whole)
+        : font_(font), direction_(painter.layoutDirection()), dpi_(painter.device()->logicalDpiY()),
+          layout_(shown(text, flags), font_)
     {
         QTextOption option;
         option.setTextDirection(direction_);
@@ -261,11 +262,13 @@ public:
         std::shared_ptr<const ReportTextLines> lines;
         QRectF need;
         if (painter_ && ReportTextLines::canLayOut(text, font, painter_->layoutDirection())) {
-            // Set only when it changes: each setting is recorded before the next text.
-            if (painter_->font() != font)
-                painter_->setFont(font);
-            lines =
-                std::make_shared<const ReportTextLines>(text, *painter_, room.size(), flags, true);
+            // The font as the painter would make it, without setting it: a preview records every
+            // font set before the next text, and a text may be tried in several sizes.
+            // QPainter::setFont fills what a font leaves unset from the device's font, which the
+            // painter's present font holds for every font made here (they all set the same).
+            const QFont drawn(font.resolve(painter_->font()), painter_->device());
+            lines = std::make_shared<const ReportTextLines>(text, drawn, *painter_, room.size(),
+                                                            flags, true);
             need = lines->bounds(room, flags);
         } else {
             need = QFontMetricsF(font).boundingRect(room, flags, text);
@@ -426,8 +429,8 @@ void drawFitted(QPainter &painter, const QRectF &room, int flags, ReportFittedTe
         return;
     }
     if (!fitted.lines || !fitted.lines->matches(painter))
-        fitted.lines = std::make_shared<const ReportTextLines>(fitted.text, painter, room.size(),
-                                                               flags, false);
+        fitted.lines = std::make_shared<const ReportTextLines>(fitted.text, painter.font(), painter,
+                                                               room.size(), flags, false);
     fitted.lines->draw(painter, room, flags);
     if (++fitted.timesDrawn == 1)
         fitted.lines.reset();
