@@ -107,18 +107,183 @@ QRectF reportTextRect(const QRectF &cell, double pixelsPerMm)
     return cell.normalized().adjusted(0.5 * pixelsPerMm, 0, -0.5 * pixelsPerMm, 0);
 }
 
+// A text laid out as QPainter::drawText(rect, flags, text) lays it out, for a room of one size, in
+// one font and direction: drawn from here at any room of that size, it gives the same text items
+// at the same places, without shaping the text again.
+class ReportTextLines
+{
+public:
+    // whole: every line, as drawText lays a text out to measure it; otherwise only those that
+    // fill the room, as it does to draw a text it may clip.
+    // font: the painter's font as QPainter::font() gives it, made for the painter's device.
+    ReportTextLines(const QString &text, const QFont &font, const QPainter &painter,
+                    const QSizeF &room, int flags, bool whole)
+        : font_(font), direction_(painter.layoutDirection()), dpi_(painter.device()->logicalDpiY()),
+          layout_(shown(text, flags), font_)
+    {
+        QTextOption option;
+        option.setTextDirection(direction_);
+        option.setAlignment(Qt::AlignLeft); // aligned line by line below
+        if (flags & Qt::TextWrapAnywhere)
+            option.setWrapMode(QTextOption::WrapAnywhere);
+        layout_.setTextOption(option);
+        layout_.setCacheEnabled(true);
+        const bool wrap = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
+        const bool dontClip = flags & Qt::TextDontClip;
+        const double lineWidth = wrap ? std::max(0.0, room.width()) : double(0x01000000);
+        const double leading = QFontMetricsF(font_).leading();
+        height_ = -leading;
+        layout_.beginLayout();
+        for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+            line.setLineWidth(lineWidth);
+            // Lines start on whole pixels.
+            height_ = std::ceil(height_ + leading);
+            line.setPosition(QPointF(0, height_));
+            height_ += line.ascent() + line.descent();
+            width_ = std::max(width_, line.naturalTextWidth());
+            if (!whole && !dontClip && height_ >= room.height())
+                break;
+        }
+        layout_.endLayout();
+    }
+
+    // Whether these are the lines drawText would lay out with the painter's font now.
+    bool matches(const QPainter &painter) const
+    {
+        // Fonts that differ only in the device's resolution compare equal, and a picture
+        // records the resolution with each text.
+        return painter.layoutDirection() == direction_ && painter.font() == font_ &&
+               painter.device()->logicalDpiY() == dpi_;
+    }
+
+    // Whether drawText lays the text out as this does: no decorations (drawn after each line),
+    // nothing that runs right to left (measured and drawn in the same order, a line aligned
+    // right placed by its advance alone) and no string of length variants.
+    static bool canLayOut(const QString &text, const QFont &font, Qt::LayoutDirection direction)
+    {
+        if (direction == Qt::RightToLeft || font.underline() || font.overline() || font.strikeOut())
+            return false;
+        return std::none_of(text.begin(), text.end(), [](QChar c) {
+            switch (c.direction()) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirAN:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirRLI:
+                return true;
+            default:
+                return c == QChar(0x9c);
+            }
+        });
+    }
+
+    // Where drawText puts the lines in the room r.
+    QRectF bounds(const QRectF &r, int flags) const
+    {
+        const QPointF off = offset(r, flags);
+        return QRectF(r.x() + off.x(), r.y() + off.y(), width_, height_);
+    }
+
+    void draw(QPainter &painter, const QRectF &r, int flags) const
+    {
+        const double yoff = offset(r, flags).y();
+        const bool clip = !(flags & Qt::TextDontClip) && !r.contains(bounds(r, flags));
+        if (clip) {
+            painter.save();
+            painter.setClipRect(r, Qt::IntersectClip);
+        }
+        for (int i = 0; i < layout_.lineCount(); ++i) {
+            const QTextLine line = layout_.lineAt(i);
+            const double advance = line.horizontalAdvance();
+            double xoff = 0;
+            if (flags & Qt::AlignRight)
+                xoff = r.width() - advance;
+            else if (flags & Qt::AlignHCenter)
+                xoff = (r.width() - advance) / 2;
+            line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
+        }
+        if (clip)
+            painter.restore();
+    }
+
+private:
+    QPointF offset(const QRectF &r, int flags) const
+    {
+        double yoff = 0;
+        if (flags & Qt::AlignBottom)
+            yoff = r.height() - height_;
+        else if (flags & Qt::AlignVCenter)
+            yoff = (r.height() - height_) / 2;
+        double xoff = 0;
+        if (flags & Qt::AlignRight)
+            xoff = r.width() - width_;
+        else if (flags & Qt::AlignHCenter)
+            xoff = (r.width() - width_) / 2;
+        return {xoff, yoff};
+    }
+
+    // The text as drawText shows it: a carriage return as a space, a line break as a space on
+    // a single line and as a break otherwise, a tab as a space.
+    static QString shown(QString text, int flags)
+    {
+        for (QChar &c : text) {
+            if (c == u'\r' || c == u'\t' || (c == u'\n' && (flags & Qt::TextSingleLine)))
+                c = u' ';
+            else if (c == u'\n')
+                c = QChar::LineSeparator;
+        }
+        return text;
+    }
+
+    QFont font_;
+    Qt::LayoutDirection direction_;
+    int dpi_;
+    QTextLayout layout_;
+    double height_ = 0, width_ = 0;
+};
+
 namespace
 {
 
-// Where the text's lines lie in the room (from its top-left corner) when they fit there.
-std::optional<QRectF> fittingBox(const QFontMetricsF &fm, const QRectF &room, int flags,
-                                 const QString &text)
+// Measures texts for their fit as drawText lays them out. With the painter they are drawn with, a
+// text is laid out in the painter's own font, and the lines of the last text that fit are kept to
+// draw it from.
+class TextMeasure
 {
-    const QRectF need = fm.boundingRect(room, flags, text);
-    if (need.width() > room.width() + 0.5 || need.height() > room.height() + 0.5)
-        return std::nullopt;
-    return need.translated(-room.topLeft());
-}
+public:
+    explicit TextMeasure(QPainter *painter = nullptr) : painter_(painter) {}
+
+    // Where the text's lines lie in the room (from its top-left corner) when they fit there.
+    std::optional<QRectF> fittingBox(const QFont &font, const QRectF &room, int flags,
+                                     const QString &text)
+    {
+        fitting.reset();
+        std::shared_ptr<const ReportTextLines> lines;
+        QRectF need;
+        if (painter_ && ReportTextLines::canLayOut(text, font, painter_->layoutDirection())) {
+            // The font as the painter would make it, without setting it: a preview records every
+            // font set before the next text, and a text may be tried in several sizes.
+            // QPainter::setFont fills what a font leaves unset from the device's font, which the
+            // painter's present font holds for every font made here (they all set the same).
+            const QFont drawn(font.resolve(painter_->font()), painter_->device());
+            lines = std::make_shared<const ReportTextLines>(text, drawn, *painter_, room.size(),
+                                                            flags, true);
+            need = lines->bounds(room, flags);
+        } else {
+            need = QFontMetricsF(font).boundingRect(room, flags, text);
+        }
+        if (need.width() > room.width() + 0.5 || need.height() > room.height() + 0.5)
+            return std::nullopt;
+        fitting = std::move(lines);
+        return need.translated(-room.topLeft());
+    }
+
+    std::shared_ptr<const ReportTextLines> fitting; // of the last text that fit, when laid out
+
+private:
+    QPainter *painter_;
+};
 
 // The lines of a wrapping text that fit the room's height, the last one cut with "…".
 QString cutToRoom(const QFont &font, const QRectF &room, int flags, const QString &text)
@@ -159,53 +324,62 @@ namespace
 // The text in the largest size from `from` down to `smallest`, by quarter points, at which it
 // fits the room with these flags.
 std::optional<ReportFittedText> largestFitting(const ReportObject &o, double from, double smallest,
-                                               const QRectF &room, int flags, double pixelsPerMm)
+                                               const QRectF &room, int flags, double pixelsPerMm,
+                                               TextMeasure &measure)
 {
     ReportFont font = o.font;
     for (double size = from; size >= smallest - 1e-9; size -= 0.25) {
         font.size = size;
         const QFont f = reportQFont(font, pixelsPerMm);
-        if (const auto box = fittingBox(QFontMetricsF(f), room, flags, o.text))
-            return ReportFittedText{f, o.text, true, flags, *box};
+        if (const auto box = measure.fittingBox(f, room, flags, o.text))
+            return ReportFittedText{f, o.text, true, flags, *box, measure.fitting};
     }
     return std::nullopt;
 }
 
-ReportFittedText fitWhole(const ReportObject &o, const QRectF &room, double pixelsPerMm)
+ReportFittedText fitWhole(const ReportObject &o, const QRectF &room, double pixelsPerMm,
+                          TextMeasure &measure)
 {
     const double from = std::max(o.font.size, ReportMinimumFontSize);
     const int align = reportTextFlags(o) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask);
     const int oneLine = align | Qt::TextSingleLine;
-    if (auto f = largestFitting(o, from, ReportMinimumFontSize, room, oneLine, pixelsPerMm))
+    if (auto f =
+            largestFitting(o, from, ReportMinimumFontSize, room, oneLine, pixelsPerMm, measure))
         return *f;
     // Broken between words (a certificate number after its Chinese name) where that fits,
     // otherwise at any character.
     const int wrapped = align | Qt::TextWrapAnywhere;
     for (const int lines : {align | Qt::TextWordWrap, wrapped})
-        if (auto f = largestFitting(o, from, ReportMinimumFontSize, room, lines, pixelsPerMm))
+        if (auto f =
+                largestFitting(o, from, ReportMinimumFontSize, room, lines, pixelsPerMm, measure))
             return *f;
     ReportFont smallest = o.font;
     smallest.size = ReportMinimumFontSize;
-    return {reportQFont(smallest, pixelsPerMm), o.text, true, wrapped, {}};
+    return {reportQFont(smallest, pixelsPerMm), o.text, true, wrapped, {}, {}};
 }
 
 } // namespace
 
-ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm)
+namespace
+{
+
+ReportFittedText fitText(const ReportObject &o, const QRectF &room, double pixelsPerMm,
+                         TextMeasure &measure)
 {
     const int flags = reportTextFlags(o);
     if (o.keepWhole && !o.text.isEmpty())
-        return fitWhole(o, room, pixelsPerMm);
-    ReportFittedText fitted{reportQFont(o.font, pixelsPerMm), o.text, true, flags, {}};
+        return fitWhole(o, room, pixelsPerMm, measure);
+    ReportFittedText fitted{reportQFont(o.font, pixelsPerMm), o.text, true, flags, {}, {}};
     if (o.text.isEmpty())
         return fitted;
-    if (const auto box = fittingBox(QFontMetricsF(fitted.font), room, flags, o.text)) {
+    if (const auto box = measure.fittingBox(fitted.font, room, flags, o.text)) {
         fitted.box = *box;
+        fitted.lines = measure.fitting;
         return fitted;
     }
     // Smaller by quarter points: the largest size at which the whole text fits.
     const double smallest = std::min(o.font.size, ReportMinimumFontSize);
-    if (auto f = largestFitting(o, o.font.size - 0.25, smallest, room, flags, pixelsPerMm))
+    if (auto f = largestFitting(o, o.font.size - 0.25, smallest, room, flags, pixelsPerMm, measure))
         return *f;
     ReportFont font = o.font;
     font.size = smallest;
@@ -215,6 +389,14 @@ ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double
     return fitted;
 }
 
+} // namespace
+
+ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm)
+{
+    TextMeasure measure;
+    return fitText(o, room, pixelsPerMm, measure);
+}
+
 size_t qHash(const ReportTextFits::Key &key, size_t seed)
 {
     return qHashMulti(seed, key.text, key.font.family, key.font.size, key.font.bold,
@@ -222,19 +404,37 @@ size_t qHash(const ReportTextFits::Key &key, size_t seed)
                       key.height, key.pixelsPerMm);
 }
 
-const ReportFittedText &ReportTextFits::fit(const ReportObject &o, const QRectF &room,
-                                            double pixelsPerMm)
+ReportFittedText &ReportTextFits::fit(const ReportObject &o, const QRectF &room, double pixelsPerMm,
+                                      QPainter *painter)
 {
     Key key{o.text,       o.font,        reportTextFlags(o), o.keepWhole,
             room.width(), room.height(), pixelsPerMm};
-    auto at = fits_.constFind(key);
-    if (at == fits_.constEnd())
-        at = fits_.insert(std::move(key), fitReportText(o, room, pixelsPerMm));
+    auto at = fits_.find(key);
+    if (at == fits_.end()) {
+        TextMeasure measure(painter);
+        at = fits_.insert(std::move(key), fitText(o, room, pixelsPerMm, measure));
+    }
     return *at;
 }
 
 namespace
 {
+
+// Draws a fitted text into its room as QPainter::drawText would, from the lines kept with it
+// when they were laid out in the same font and direction.
+void drawFitted(QPainter &painter, const QRectF &room, int flags, ReportFittedText &fitted)
+{
+    if (!ReportTextLines::canLayOut(fitted.text, painter.font(), painter.layoutDirection())) {
+        painter.drawText(room, flags, fitted.text);
+        return;
+    }
+    if (!fitted.lines || !fitted.lines->matches(painter))
+        fitted.lines = std::make_shared<const ReportTextLines>(fitted.text, painter.font(), painter,
+                                                               room.size(), flags, false);
+    fitted.lines->draw(painter, room, flags);
+    if (++fitted.timesDrawn == 1)
+        fitted.lines.reset();
+}
 
 // Whether a fitted text's lines lie inside its room, where Qt sets no clip of its own, and inside
 // its cell with room to spare (a tenth of the font's size on every side, for any glyph reaching
@@ -288,8 +488,9 @@ void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
         return;
     const QRectF room = reportTextRect(n, k);
     ReportFittedText own;
-    const ReportFittedText &fitted =
-        fits ? fits->fit(o, room, k) : (own = fitReportText(o, room, k));
+    TextMeasure measure(&painter);
+    ReportFittedText &fitted =
+        fits ? fits->fit(o, room, k, &painter) : (own = fitText(o, room, k, measure));
     // Set again only when it changes: each setting makes the painter match the font anew, and
     // a preview records every change of font, pen and clip for every page.
     if (painter.font() != fitted.font)
@@ -306,7 +507,7 @@ void paintReportObject(QPainter &painter, const ReportObject &o, const QRectF &r
     }
     // Qt would clip a text longer than its room to the room itself: one kept whole is not clipped
     // at all, and so never cut.
-    painter.drawText(room, fitted.flags | (o.keepWhole ? Qt::TextDontClip : 0), fitted.text);
+    drawFitted(painter, room, fitted.flags | (o.keepWhole ? Qt::TextDontClip : 0), fitted);
     if (clip)
         painter.restore();
 }

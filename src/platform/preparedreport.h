@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QSizeF>
 #include <QStringList>
+#include <memory>
 
 class QPainter;
 class QPrinter;
@@ -20,6 +21,8 @@ QFont reportQFont(const ReportFont &font, double pixelsPerMm);
 // The text flags paintReportObject draws a text object with, and the rectangle inside the cell.
 int reportTextFlags(const ReportObject &o);
 QRectF reportTextRect(const QRectF &cell, double pixelsPerMm);
+
+class ReportTextLines;
 
 // The smallest size, in points, a text is made smaller to; a template's smaller size stays for
 // free text, while a text kept whole is never printed smaller.
@@ -41,6 +44,12 @@ struct ReportFittedText {
     // Where the lines of a text that fits lie, from the room's top-left corner; empty for a
     // text that does not fit.
     QRectF box;
+    // The text laid out in the painter's font as it was measured or last drawn. Kept once the
+    // text is drawn a second time (a title, a column heading, a unit repeated on every page), so
+    // that it is laid out once for all of them; a text drawn once keeps nothing, so that a long
+    // print holds no layout of each of its lines.
+    std::shared_ptr<const ReportTextLines> lines;
+    int timesDrawn = 0;
 };
 ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double pixelsPerMm);
 
@@ -49,7 +58,10 @@ ReportFittedText fitReportText(const ReportObject &o, const QRectF &room, double
 class ReportTextFits
 {
 public:
-    const ReportFittedText &fit(const ReportObject &o, const QRectF &room, double pixelsPerMm);
+    // With the painter the text is drawn with, it is laid out once for both its fit and its
+    // drawing.
+    ReportFittedText &fit(const ReportObject &o, const QRectF &room, double pixelsPerMm,
+                          QPainter *painter = nullptr);
 
 private:
     struct Key {

@@ -710,6 +710,101 @@ TEST(ReportText, APageDrawnAfterOthersLooksAsDrawnAlone)
     }
 }
 
+// Each text is drawn exactly where and as QPainter::drawText draws its fitted text, on paper and
+// through a preview's recording: in every alignment, wrapped, kept whole, shrunk, cut, with line
+// breaks and tabs, right to left, and again in a second cell of the same size.
+TEST(ReportText, TextsLandWhereQtDrawsThem)
+{
+    using H = ReportObject::HAlign;
+    using V = ReportObject::VAlign;
+    const QString maker = "武汉海王药业有限公司";
+    const struct {
+        double x, y, w, h;
+        QString text;
+        H align;
+        V valign;
+        bool wrap = false, whole = false, bold = false;
+    } cases[] = {
+        {2, 2, 90, 6, "购买单位：南宁长安中医院", H::Left, V::Top},
+        {95, 2, 13.5, 6, "单价", H::Center, V::Center, false, false, true},
+        {110, 2, 16.5, 6, "36831.92", H::Right, V::Bottom, false, true},
+        {2, 10, 22, 7, maker, H::Left, V::Center, true},
+        {26, 10, 15, 7, "国药准字H80449766-2025-0001", H::Left, V::Center, false, true},
+        {44, 10, 30, 6, "甲\t乙\n丙\r丁", H::Center, V::Center},
+        {76, 10, 20, 12, "第一行\n第二行", H::Right, V::Top, true},
+        {98, 10, 26.6, 6, "华北视康光学科技股份有限公司", H::Left, V::Center, true},
+        {2, 24, 15, 5, "华北视康光学科技股份有限公司", H::Left, V::Center},
+        {20, 24, 30, 6, "مرحبا 123", H::Right, V::Center},
+        {52, 24, 20, 6, "12.50  ", H::Right, V::Center},
+        {74, 24, 22, 7, maker, H::Left, V::Center, true}, // the fourth again, elsewhere
+    };
+    PreparedReport report;
+    report.pageSize = {130, 40};
+    PreparedPage page;
+    for (const auto &c : cases) {
+        ReportObject o = textAt(c.x, c.y, c.w, c.h, c.text);
+        o.font.size = 8;
+        o.align = c.align;
+        o.valign = c.valign;
+        o.wrap = c.wrap;
+        o.keepWhole = c.whole;
+        o.font.bold = c.bold;
+        page.objects << o;
+    }
+    report.pages << page;
+    // Qt's own drawing of the same fitted texts, each clipped to its cell unless kept whole.
+    const auto drawnByQt = [&](QPainter &painter, double dpi) {
+        const double k = dpi / 25.4;
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setPen(Qt::black);
+        for (const ReportObject &o : page.objects) {
+            const QRectF cell(o.x * k, o.y * k, o.w * k, o.h * k);
+            const QRectF room = reportTextRect(cell, k);
+            const ReportFittedText fitted = fitReportText(o, room, k);
+            painter.save();
+            if (!o.keepWhole)
+                painter.setClipRect(cell);
+            painter.setFont(fitted.font);
+            painter.drawText(room, fitted.flags | (o.keepWhole ? Qt::TextDontClip : 0),
+                             fitted.text);
+            painter.restore();
+        }
+    };
+    for (const double dpi : {96.0, 300.0}) {
+        SCOPED_TRACE(dpi);
+        const QImage ours = report.pageImage(0, dpi);
+        QImage qt(ours.size(), ours.format());
+        qt.setDotsPerMeterX(ours.dotsPerMeterX());
+        qt.setDotsPerMeterY(ours.dotsPerMeterY());
+        qt.fill(Qt::white);
+        {
+            QPainter painter(&qt);
+            drawnByQt(painter, dpi);
+        }
+        EXPECT_TRUE(ours == qt);
+    }
+    // Through recordings, as the preview draws its pages, with the fits kept for the page.
+    QPicture ourRecording, qtRecording;
+    {
+        QPainter painter(&ourRecording);
+        ReportTextFits fits;
+        report.paintPage(painter, 0, 96, &fits);
+    }
+    {
+        QPainter painter(&qtRecording);
+        drawnByQt(painter, 96);
+    }
+    const auto played = [&](const QPicture &recording) {
+        QImage image(report.pageImage(0, 96).size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.drawPicture(0, 0, recording);
+        return image;
+    };
+    EXPECT_TRUE(played(ourRecording) == played(qtRecording));
+}
+
 // A number kept whole that needs more lines than its cell holds prints every line, below the cell
 // if need be, on paper and in the preview's recording alike; nothing clips it to its cell.
 TEST(ReportText, AWholeNumberLongerThanItsCellPrintsAllItsLines)
