@@ -465,6 +465,10 @@ int main(int argc, char **argv)
     font.setPixelSize(12);
     app.setFont(font);
 
+    // The pairs make their repetitions in turns (see add()), so they need the count first.
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0)
+            setPairRounds(std::atoi(argv[i] + 24));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

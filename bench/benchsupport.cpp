@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QStringList>
+#include <algorithm>
 #include <malloc.h>
+#include <utility>
+#include <vector>
 
 StartedProgram::StartedProgram(const QString &dir, const char *ini, bool logIn,
                                const std::function<int(QDialog &)> &answer)
@@ -123,6 +126,8 @@ double MemoryPeak::mb() const
 namespace
 {
 
+int pairRounds = 1;
+
 void registerOne(const std::string &name, const Bench &fn, const Twins &t)
 {
     auto *b = registerBench(name, fn, t.warmUp);
@@ -130,7 +135,35 @@ void registerOne(const std::string &name, const Bench &fn, const Twins &t)
         b->ArgName(t.argName)->DenseRange(t.firstVariant, t.variants - 1);
 }
 
+// The sides of a pair, registered so that each repetition of ours is followed at once by one of
+// each twin: other work on the machine (a build, another program reading its files) slows an
+// action by up to half for seconds at a time, and with all of ours' repetitions before all of the
+// twin's such a spell fell on one side only. The copies of the whole file, seconds each, keep
+// their order: a restore renews the twins' connections.
+void registerSides(const Twins &t, const std::vector<std::pair<std::string, Bench>> &sides)
+{
+    if (!t.warmUp) {
+        for (const auto &[name, fn] : sides)
+            registerOne(name, fn, t);
+        return;
+    }
+    const int first = t.variants > 0 ? t.firstVariant : 0;
+    const int last = t.variants > 0 ? t.variants - 1 : 0;
+    for (int variant = first; variant <= last; ++variant)
+        for (int round = 0; round < pairRounds; ++round)
+            for (const auto &[name, fn] : sides) {
+                auto *b = registerBench(name, fn, true)->Repetitions(1);
+                if (t.variants > 0)
+                    b->ArgName(t.argName)->Arg(variant);
+            }
+}
+
 } // namespace
+
+void setPairRounds(int rounds)
+{
+    pairRounds = std::max(1, rounds);
+}
 
 benchmark::internal::Benchmark *registerBench(const std::string &name, const Bench &fn, bool warmUp)
 {
@@ -170,17 +203,18 @@ Bench idleFirst(const Bench &ours)
 
 void add(const Twins &t)
 {
-    registerOne(t.name + "/ours", idleFirst(t.ours), t);
-    registerOne(t.name + "/raw", t.raw, t);
+    registerSides(t, {{t.name + "/ours", idleFirst(t.ours)}, {t.name + "/raw", t.raw}});
 }
 
 void add(Twins t, const RawPass &pass)
 {
     t.raw = rawLoop(pass, program().raw);
-    add(t);
+    std::vector<std::pair<std::string, Bench>> sides{{t.name + "/ours", idleFirst(t.ours)},
+                                                     {t.name + "/raw", t.raw}};
     if (t.programCollation)
-        registerOne(t.name + "/raw_program_collation", rawLoop(pass, program().rawProgramCollation),
-                    t);
+        sides.emplace_back(t.name + "/raw_program_collation",
+                           rawLoop(pass, program().rawProgramCollation));
+    registerSides(t, sides);
 }
 
 void addOurs(const Twins &t)

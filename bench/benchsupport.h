@@ -159,7 +159,9 @@ benchmark::internal::Benchmark *registerBench(const std::string &name, const Ben
 // A raw twin made of one pass per iteration on the raw connection.
 Bench rawLoop(const RawPass &pass, sqlite3 *db);
 
-// Registers name/ours and name/raw.
+// How many repetitions each pair makes (--benchmark_repetitions): set before the registration.
+void setPairRounds(int rounds);
+// Registers name/ours and name/raw, each repetition of ours followed by one of the twin's.
 void add(const Twins &t);
 // The same with the raw twin made of one pass per iteration.
 void add(Twins t, const RawPass &pass);

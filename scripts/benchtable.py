@@ -7,6 +7,7 @@ repeated.
     benchtable.py --growth SIZE=RESULT.json SIZE=RESULT.json ..."""
 import json
 import re
+import statistics
 import sys
 
 # Every action with a raw twin: at most this multiple of the twin's time.
@@ -193,7 +194,9 @@ SIDES = ("ours", "raw", "raw_program_collation")
 def load(path):
     with open(path) as f:
         data = json.load(f)
-    results = {}  # action -> {"ours": ms, "raw": ms, "peak": MB, "free": ms, "rows": n}
+    # action -> side or counter -> the values of its runs: the median of the repetitions (the
+    # pairs run theirs in turns, one entry each) or the library's median.
+    values = {}
     failed = []
     for b in data["benchmarks"]:
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
@@ -201,19 +204,22 @@ def load(path):
         name = re.sub(r"/(real|manual)_time(_median)?$", "", b["name"])
         name = re.sub(r"_median$", "", name)
         parts = [p for p in name.split("/")
-                 if not p.startswith("min_warmup_time:") and not p.startswith("iterations:")]
+                 if not p.startswith(("min_warmup_time:", "iterations:", "repeats:"))]
         side = next((p for p in parts if p in SIDES), "ours")
         action = "/".join(p for p in parts if p not in SIDES)
-        r = results.setdefault(action, {})
+        r = values.setdefault(action, {})
         if b.get("error_occurred"):
             failed.append(f"{name}: {b.get('error_message', 'failed')}")
             r[side + " failed"] = True
             continue
-        r[side] = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        ms = b["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        r.setdefault(side, []).append(ms)
         if side == "ours":
             for key, counter in (("peak", "peak_MB"), ("free", "free_ms"), ("rows", "rows")):
                 if counter in b:
-                    r[key] = b[counter]
+                    r.setdefault(key, []).append(b[counter])
+    results = {a: {k: v if isinstance(v, bool) else statistics.median(v) for k, v in r.items()}
+               for a, r in values.items()}
     return results, failed
 
 
@@ -266,7 +272,8 @@ def table(size, path):
                             GOALS.get(action + " free", []), "ms", standard))
     print_rows(("action", "ours", "raw", "ratio", "goal", "meets"), rows)
     print()
-    print("Medians of the repetitions, wall-clock time. Every row with a raw twin has the goal")
+    print("Medians of the repetitions, wall-clock time; a pair takes its repetitions in turns, ours")
+    print("then the twin's. Every row with a raw twin has the goal")
     print(f"≤ {RATIO_GOAL}× raw; goals marked 1× are judged at the standard size only, and only")
     print("reported at the others. peak memory: the highest resident size during the action less the")
     print("resident size before it (freed memory handed back to the system first).")
