@@ -102,9 +102,17 @@ const PageEntry &pageEntry(int i)
 constexpr int PageEntries = 10;
 
 // The boxes a page's start action reads, as the start-up presets them (the last 30 days, no
-// other filter): the query benchmarks before may have left other periods there.
+// other filter), and the lists of a page that reads nothing on entry empty, as at start-up: the
+// query benchmarks before may have left other periods and their rows there.
 void startUpPresets(QWidget &tab, const char *sheet)
 {
+    DataModule &dm = *program().dm;
+    if (std::strcmp(sheet, "TabSheet6") == 0)
+        dm.qfx.close();
+    else if (std::strcmp(sheet, "TabSheet8") == 0)
+        dm.qllcx.close();
+    else if (std::strcmp(sheet, "TabSheet18") == 0)
+        dm.qdzcx.close();
     const auto set = [&tab](const char *box, const QString &text) {
         named<QLineEdit>(&tab, box)->setText(text);
     };

@@ -89,14 +89,14 @@ LABELS = [
      "covering index (the totals follow a turn later on both sides), in a plain-Qt copy of the "
      "page made current and painted"),
     ("EnterTab/sales-analysis", "enter tab: sales analysis",
-     "the tab's start action, the page painted | a plain-Qt copy of the page (which reads "
-     "nothing) made current and painted"),
+     "the tab's start action, the page painted, its list empty as at "
+     "start-up | a plain-Qt copy of the page (which reads nothing) made current and painted"),
     ("EnterTab/profit", "enter tab: profit",
-     "the tab's start action, the period preset, the page painted | a plain-Qt copy of the page "
-     "(which reads nothing) made current and painted"),
+     "the tab's start action, the period preset, the page painted, its list empty as at start-up "
+     "| a plain-Qt copy of the page (which reads nothing) made current and painted"),
     ("EnterTab/batch-statements", "enter tab: batch statements",
-     "the tab's start action, the page painted | a plain-Qt copy of the page (which reads "
-     "nothing) made current and painted"),
+     "the tab's start action, the page painted, its list empty as at "
+     "start-up | a plain-Qt copy of the page (which reads nothing) made current and painted"),
     ("EnterTab/finance", "enter tab: income and expense (this month)",
      "the tab's start action, the page painted | a screen of the records and the two totals, in a "
      "plain-Qt copy of the page made current and painted"),
