@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
